@@ -73,4 +73,10 @@ public:
     explicit TimeoutException(const std::string& message) : Exception(message) {}
 };
 
+/// A file or device operation that failed (open, write, sync, rename).
+class IOException : public Exception {
+public:
+    explicit IOException(const std::string& message) : Exception(message) {}
+};
+
 } // namespace Engine

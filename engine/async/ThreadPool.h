@@ -1,0 +1,51 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+
+/// One unit of work queued on the pool; the caller owns it and keeps it alive until Run() is called.
+class ThreadPoolItem {
+public:
+    virtual ~ThreadPoolItem() = default;
+    /// Runs on a worker thread.
+    virtual void Run() noexcept = 0;
+
+private:
+    friend class ThreadPool;
+    ThreadPoolItem* _next = nullptr;
+};
+
+/// The engine's small worker pool (save writes, config parsing). Items run in the order queued, on any
+/// worker. Destroying the pool finishes the items already queued, then joins the workers.
+class ThreadPool {
+public:
+    explicit ThreadPool(int workerCount);
+    ~ThreadPool();
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    /// The process-wide pool (two workers), started on first use.
+    static ThreadPool& Shared();
+
+    /// Queues `item` (thread-safe, allocation-free).
+    void Post(ThreadPoolItem* item) noexcept;
+
+    /// True on one of this pool's workers.
+    bool IsWorkerThread() const noexcept;
+
+private:
+    void WorkerMain();
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    ThreadPoolItem* _head = nullptr;
+    ThreadPoolItem* _tail = nullptr;
+    bool _stopping = false;
+    std::vector<std::thread> _workers;
+};
+
+} // namespace Engine

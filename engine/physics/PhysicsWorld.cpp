@@ -1,0 +1,500 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/core/Exceptions.h"
+#include "engine/physics/BulletShapes.h"
+#include "engine/physics/TriggerPairs.h"
+
+namespace Engine {
+
+namespace {
+
+btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+// Rays of unbounded length are cut here; nothing in a level is this far away.
+constexpr float MaxRayLength = 1.0e6f;
+
+glm::quat CapsuleAxisRotation(int direction) {
+    // Bullet's capsule stands along Y; turn it onto X or Z.
+    if (direction == 0)
+        return glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1));
+    if (direction == 2)
+        return glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    return glm::quat(1, 0, 0, 0);
+}
+
+void CheckShape(const ShapeDesc& shape) {
+    if (shape.size.x < 0 || shape.size.y < 0 || shape.size.z < 0 || shape.radius < 0 || shape.height < 0)
+        throw ArgumentException("Collider size must not be negative.");
+    if (shape.direction < 0 || shape.direction > 2)
+        throw ArgumentOutOfRangeException("Capsule direction must be 0, 1 or 2.");
+}
+
+void CheckLayer(int layer) {
+    if (layer < 0 || layer > 31)
+        throw ArgumentOutOfRangeException("Layer must be between 0 and 31.");
+}
+
+} // namespace
+
+struct PhysicsWorld::Slot {
+    uint32_t generation = 1;
+    bool live = false;
+    ColliderDesc desc;
+    btCollisionObject object;
+    ResizableBoxShape box;
+    btSphereShape sphere{0.5f};
+    ResizableCapsuleShape capsule;
+
+    ColliderId Id(uint32_t index) const { return ColliderId{index, generation}; }
+};
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    // The world never asks the broadphase for pairs (triggers are found by query), so no pair cache.
+    btNullPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    btSphereShape querySphere{1.0f};
+    ResizableBoxShape queryBox;
+    ResizableCapsuleShape sweepCapsule;
+    btCollisionObject queryObject;
+
+    Bullet() { broadphase.m_deferedcollide = true; }
+};
+
+struct PhysicsWorldAccess {
+    static PhysicsWorld::Slot* SlotOf(const PhysicsWorld& world, const btCollisionObject* object) {
+        const int index = object->getUserIndex();
+        if (index < 0 || size_t(index) >= world._slots.size())
+            return nullptr;
+        PhysicsWorld::Slot* slot = world._slots[size_t(index)].get();
+        return slot->live && &slot->object == object ? slot : nullptr;
+    }
+    static ColliderId IdOf(const btCollisionObject* object, const PhysicsWorld::Slot& slot) {
+        return slot.Id(uint32_t(object->getUserIndex()));
+    }
+    static Collider* OwnerOf(const PhysicsWorld::Slot& slot) { return slot.desc.owner; }
+    static bool Accepts(const PhysicsWorld& world, const PhysicsWorld::Slot& slot, uint32_t layerMask,
+                        QueryTriggerInteraction triggers) {
+        return world.Accepts(slot, layerMask, triggers);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : _bullet(std::make_unique<Bullet>()), _pairs(std::make_unique<TriggerPairs>()) {
+    // Room for a busy level's pairs up front, so steps where more pairs form do not allocate.
+    _pairs->Reserve(1024);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& slot : _slots)
+        if (slot->live)
+            _bullet->world.removeCollisionObject(&slot->object);
+}
+
+PhysicsWorld::Slot& PhysicsWorld::Get(ColliderId id) {
+    return const_cast<Slot&>(static_cast<const PhysicsWorld*>(this)->Get(id));
+}
+
+const PhysicsWorld::Slot& PhysicsWorld::Get(ColliderId id) const {
+    if (!Contains(id))
+        throw KeyNotFoundException("No collider with this id in the physics world.");
+    return *_slots[id.index];
+}
+
+bool PhysicsWorld::Contains(ColliderId id) const {
+    return id.IsValid() && id.index < _slots.size() && _slots[id.index]->live &&
+           _slots[id.index]->generation == id.generation;
+}
+
+ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
+    CheckShape(desc.shape);
+    CheckLayer(desc.layer);
+    uint32_t index;
+    if (!_freeSlots.empty()) {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        index = uint32_t(_slots.size());
+        _slots.push_back(std::make_unique<Slot>());
+        _candidates.reserve(_slots.size());
+    }
+    Slot& slot = *_slots[index];
+    slot.live = true;
+    slot.desc = desc;
+    slot.object.setUserIndex(int(index));
+    slot.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    ApplyShape(slot);
+    slot.object.setWorldTransform(btTransform::getIdentity());
+    _bullet->world.addCollisionObject(&slot.object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    ApplyTransform(slot);
+    ++_liveCount;
+    return slot.Id(index);
+}
+
+void PhysicsWorld::RemoveCollider(ColliderId id, bool reportExits) {
+    if (!Contains(id))
+        return;
+    _pairs->Drop(id, reportExits ? _events : nullptr);
+    // The exit callbacks may have removed it already.
+    if (!Contains(id))
+        return;
+    Slot& slot = *_slots[id.index];
+    _bullet->world.removeCollisionObject(&slot.object);
+    slot.live = false;
+    slot.desc.owner = nullptr;
+    ++slot.generation;
+    _freeSlots.push_back(id.index);
+    --_liveCount;
+}
+
+void PhysicsWorld::ApplyShape(Slot& slot) {
+    const ShapeDesc& shape = slot.desc.shape;
+    const glm::vec3 scale = glm::abs(slot.desc.pose.scale);
+    switch (shape.kind) {
+    case ColliderShape::Box:
+        slot.box.SetHalfExtents(ToBt(shape.size * scale * 0.5f));
+        slot.object.setCollisionShape(&slot.box);
+        break;
+    case ColliderShape::Sphere:
+        slot.sphere.setUnscaledRadius(shape.radius * std::max({scale.x, scale.y, scale.z}));
+        slot.object.setCollisionShape(&slot.sphere);
+        break;
+    case ColliderShape::Capsule: {
+        const int axis = shape.direction;
+        const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const float radius = shape.radius * radial;
+        const float height = shape.height * scale[axis];
+        slot.capsule.SetSize(radius, std::max(0.0f, height * 0.5f - radius));
+        slot.object.setCollisionShape(&slot.capsule);
+        break;
+    }
+    }
+}
+
+void PhysicsWorld::ApplyTransform(Slot& slot) {
+    const Pose& pose = slot.desc.pose;
+    const ShapeDesc& shape = slot.desc.shape;
+    glm::quat basis = pose.rotation;
+    if (shape.kind == ColliderShape::Capsule)
+        basis = basis * CapsuleAxisRotation(shape.direction);
+    const glm::vec3 origin = pose.position + pose.rotation * (pose.scale * shape.center);
+    slot.object.setWorldTransform(btTransform(ToBt(basis), ToBt(origin)));
+    _bullet->world.updateSingleAabb(&slot.object);
+}
+
+void PhysicsWorld::SetPose(ColliderId id, const Pose& pose) {
+    Slot& slot = Get(id);
+    const bool rescale = pose.scale != slot.desc.pose.scale;
+    slot.desc.pose = pose;
+    if (rescale)
+        ApplyShape(slot);
+    ApplyTransform(slot);
+}
+
+const Pose& PhysicsWorld::GetPose(ColliderId id) const { return Get(id).desc.pose; }
+
+void PhysicsWorld::SetShape(ColliderId id, const ShapeDesc& shape) {
+    CheckShape(shape);
+    Slot& slot = Get(id);
+    slot.desc.shape = shape;
+    ApplyShape(slot);
+    ApplyTransform(slot);
+}
+
+const ShapeDesc& PhysicsWorld::GetShape(ColliderId id) const { return Get(id).desc.shape; }
+
+void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+    Slot& slot = Get(id);
+    if (slot.desc.enabled == enabled)
+        return;
+    slot.desc.enabled = enabled;
+    if (!enabled)
+        _pairs->Drop(id, _events);
+}
+
+bool PhysicsWorld::IsEnabled(ColliderId id) const { return Get(id).desc.enabled; }
+
+void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
+    Slot& slot = Get(id);
+    if (slot.desc.isTrigger == isTrigger)
+        return;
+    slot.desc.isTrigger = isTrigger;
+    // Its pairs change meaning; they are found again at the next update.
+    _pairs->Drop(id, _events);
+}
+
+bool PhysicsWorld::IsTrigger(ColliderId id) const { return Get(id).desc.isTrigger; }
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+    CheckLayer(layer);
+    Get(id).desc.layer = layer;
+}
+
+int PhysicsWorld::GetLayer(ColliderId id) const { return Get(id).desc.layer; }
+
+Collider* PhysicsWorld::GetOwner(ColliderId id) const { return Get(id).desc.owner; }
+
+Bounds PhysicsWorld::GetBounds(ColliderId id) const {
+    const Slot& slot = Get(id);
+    btVector3 min, max;
+    slot.object.getCollisionShape()->getAabb(slot.object.getWorldTransform(), min, max);
+    return Bounds::FromMinMax(ToGlm(min), ToGlm(max));
+}
+
+bool PhysicsWorld::Accepts(const Slot& slot, uint32_t layerMask, QueryTriggerInteraction triggers) const {
+    if (!slot.live || !slot.desc.enabled || (layerMask & (1u << slot.desc.layer)) == 0)
+        return false;
+    if (!slot.desc.isTrigger)
+        return true;
+    return triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && _queriesHitTriggers);
+}
+
+namespace {
+
+struct CandidateCollector : btBroadphaseAabbCallback {
+    std::vector<uint32_t>& out;
+    explicit CandidateCollector(std::vector<uint32_t>& target) : out(target) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // Capacity is kept at the slot count, so this never allocates.
+        if (out.size() < out.capacity())
+            out.push_back(uint32_t(object->getUserIndex()));
+        return true;
+    }
+};
+
+struct OverlapResult : btCollisionWorld::ContactResultCallback {
+    bool overlapping = false;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= 0)
+            overlapping = true;
+        return 0;
+    }
+};
+
+} // namespace
+
+bool PhysicsWorld::Overlaps(uint32_t slotIndex, void* queryObject) {
+    OverlapResult result;
+    _bullet->world.contactPairTest(static_cast<btCollisionObject*>(queryObject), &_slots[slotIndex]->object, result);
+    return result.overlapping;
+}
+
+int PhysicsWorld::OverlapQuery(uint32_t layerMask, std::span<ColliderId> results, QueryTriggerInteraction triggers) {
+    btCollisionObject& query = _bullet->queryObject;
+    btVector3 min, max;
+    query.getCollisionShape()->getAabb(query.getWorldTransform(), min, max);
+    _candidates.clear();
+    CandidateCollector collector(_candidates);
+    _bullet->broadphase.aabbTest(min, max, collector);
+    int count = 0;
+    for (uint32_t index : _candidates) {
+        if (size_t(count) >= results.size())
+            break;
+        const Slot& slot = *_slots[index];
+        if (!Accepts(slot, layerMask, triggers) || !Overlaps(index, &query))
+            continue;
+        results[size_t(count++)] = slot.Id(index);
+    }
+    return count;
+}
+
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                std::span<ColliderId> results, QueryTriggerInteraction triggers) {
+    if (results.empty() || !(radius >= 0))
+        return 0;
+    _bullet->querySphere.setUnscaledRadius(radius);
+    _bullet->queryObject.setCollisionShape(&_bullet->querySphere);
+    _bullet->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    return OverlapQuery(layerMask, results, triggers);
+}
+
+int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                             uint32_t layerMask, std::span<ColliderId> results, QueryTriggerInteraction triggers) {
+    if (results.empty())
+        return 0;
+    _bullet->queryBox.SetHalfExtents(ToBt(glm::abs(halfExtents)));
+    _bullet->queryObject.setCollisionShape(&_bullet->queryBox);
+    _bullet->queryObject.setWorldTransform(btTransform(ToBt(glm::normalize(rotation)), ToBt(center)));
+    return OverlapQuery(layerMask, results, triggers);
+}
+
+namespace {
+
+struct QueryFilter {
+    const PhysicsWorld* world;
+    uint32_t layerMask;
+    QueryTriggerInteraction triggers;
+    ColliderId ignore;
+
+    PhysicsWorld::Slot* Pass(const btBroadphaseProxy* proxy) const {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        PhysicsWorld::Slot* slot = PhysicsWorldAccess::SlotOf(*world, object);
+        if (!slot || !PhysicsWorldAccess::Accepts(*world, *slot, layerMask, triggers))
+            return nullptr;
+        return PhysicsWorldAccess::IdOf(object, *slot) == ignore ? nullptr : slot;
+    }
+};
+
+glm::vec3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool inWorldSpace) {
+    return ToGlm(inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal);
+}
+
+struct AllHitsCallback : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    glm::vec3 origin;
+    glm::vec3 delta;
+    float length;
+    std::span<RaycastHit> out;
+    int count = 0;
+
+    AllHitsCallback(QueryFilter f, glm::vec3 from, glm::vec3 d, float len, std::span<RaycastHit> target)
+        : filter(f), origin(from), delta(d), length(len), out(target) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Pass(proxy) != nullptr; }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const btCollisionObject* object = result.m_collisionObject;
+        PhysicsWorld::Slot* slot = PhysicsWorldAccess::SlotOf(*filter.world, object);
+        if (!slot || size_t(count) >= out.size())
+            return m_closestHitFraction;
+        RaycastHit& hit = out[size_t(count++)];
+        hit.point = origin + delta * float(result.m_hitFraction);
+        hit.normal = WorldNormal(object, result.m_hitNormalLocal, normalInWorldSpace);
+        hit.distance = length * float(result.m_hitFraction);
+        hit.colliderId = PhysicsWorldAccess::IdOf(object, *slot);
+        hit.collider = PhysicsWorldAccess::OwnerOf(*slot);
+        m_collisionObject = object;
+        // Leaving the closest fraction at 1 keeps the ray looking past this hit.
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    QueryFilter filter;
+    glm::vec3 direction;
+    bool found = false;
+    SweepHit hit;
+    float distance;
+
+    SweepCallback(QueryFilter f, glm::vec3 dir, float dist) : filter(f), direction(dir), distance(dist) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Pass(proxy) != nullptr; }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btCollisionObject* object = result.m_hitCollisionObject;
+        const glm::vec3 normal = WorldNormal(object, result.m_hitNormalLocal, normalInWorldSpace);
+        // A surface the shape moves away from (or along) does not stop it.
+        if (glm::dot(normal, direction) >= -1.0e-4f || result.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        PhysicsWorld::Slot* slot = PhysicsWorldAccess::SlotOf(*filter.world, object);
+        if (!slot)
+            return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        found = true;
+        hit.point = ToGlm(result.m_hitPointLocal);
+        hit.normal = glm::normalize(normal);
+        hit.distance = distance * float(result.m_hitFraction);
+        hit.colliderId = PhysicsWorldAccess::IdOf(object, *slot);
+        return m_closestHitFraction;
+    }
+};
+
+} // namespace
+
+int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                             uint32_t layerMask, std::span<RaycastHit> results, QueryTriggerInteraction triggers) {
+    const float length = glm::length(direction);
+    if (results.empty() || !(length > 1.0e-12f) || !(maxDistance > 0))
+        return 0;
+    const float distance = std::min(maxDistance, MaxRayLength);
+    const glm::vec3 delta = direction / length * distance;
+    AllHitsCallback callback(QueryFilter{this, layerMask, triggers, ColliderId{}}, origin, delta, distance, results);
+    _bullet->world.rayTest(ToBt(origin), ToBt(origin + delta), callback);
+    return callback.count;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1.0e-12f) || !(maxDistance > 0))
+        return false;
+    const float distance = std::min(maxDistance, MaxRayLength);
+    const glm::vec3 delta = direction / length * distance;
+    const QueryFilter filter{this, layerMask, triggers, ColliderId{}};
+    struct Closest : btCollisionWorld::ClosestRayResultCallback {
+        QueryFilter filter;
+        Closest(const btVector3& from, const btVector3& to, QueryFilter f)
+            : btCollisionWorld::ClosestRayResultCallback(from, to), filter(f) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Pass(proxy) != nullptr; }
+    } callback(ToBt(origin), ToBt(origin + delta), filter);
+    _bullet->world.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
+    if (!callback.hasHit())
+        return false;
+    const Slot* slot = PhysicsWorldAccess::SlotOf(*this, callback.m_collisionObject);
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    hit.normal = ToGlm(callback.m_hitNormalWorld);
+    hit.distance = distance * float(callback.m_closestHitFraction);
+    hit.colliderId = PhysicsWorldAccess::IdOf(callback.m_collisionObject, *slot);
+    hit.collider = slot->desc.owner;
+    return true;
+}
+
+bool PhysicsWorld::SweepCapsule(const glm::vec3& center, float radius, float height, const glm::vec3& direction,
+                                float distance, uint32_t layerMask, ColliderId ignore, SweepHit& hit) {
+    if (!(distance > 0))
+        return false;
+    ResizableCapsuleShape& shape = _bullet->sweepCapsule;
+    shape.SetSize(radius, std::max(0.0f, height * 0.5f - radius));
+    const btTransform from(btQuaternion::getIdentity(), ToBt(center));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(center + direction * distance));
+    SweepCallback callback(QueryFilter{this, layerMask, QueryTriggerInteraction::Ignore, ignore}, direction, distance);
+    _bullet->world.convexSweepTest(&shape, from, to, callback, 0);
+    if (!callback.found)
+        return false;
+    hit = callback.hit;
+    return true;
+}
+
+void PhysicsWorld::CollectTriggerPairs() {
+    _pairs->BeginCollect();
+    for (uint32_t t = 0; t < _slots.size(); ++t) {
+        Slot& trigger = *_slots[t];
+        if (!trigger.live || !trigger.desc.enabled || !trigger.desc.isTrigger)
+            continue;
+        btVector3 min, max;
+        trigger.object.getCollisionShape()->getAabb(trigger.object.getWorldTransform(), min, max);
+        _candidates.clear();
+        CandidateCollector collector(_candidates);
+        _bullet->broadphase.aabbTest(min, max, collector);
+        for (uint32_t c : _candidates) {
+            Slot& other = *_slots[c];
+            if (c == t || !other.live || !other.desc.enabled)
+                continue;
+            // Two triggers make one pair, found from the lower slot.
+            if (other.desc.isTrigger && c < t)
+                continue;
+            if (Overlaps(c, &trigger.object))
+                _pairs->Add(trigger.Id(t), other.Id(c));
+        }
+    }
+}
+
+void PhysicsWorld::UpdateTriggers() {
+    CollectTriggerPairs();
+    _pairs->Dispatch(_events);
+}
+
+int PhysicsWorld::EnteredPairCount() const { return _pairs->EnteredCount(); }
+
+} // namespace Engine

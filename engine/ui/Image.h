@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+/// A sprite drawn in its rectangle, optionally filled part-way (bars, radial timers).
+class Image : public Graphic {
+public:
+    /// The sprite's name in the content; empty draws a plain colour rectangle.
+    const std::string& SpriteName() const { return _spriteName; }
+    void SetSpriteName(std::string name) { _spriteName = std::move(name); }
+    ImageType Type() const { return _type; }
+    void SetType(ImageType type) { _type = type; }
+    FillMethod GetFillMethod() const { return _fillMethod; }
+    void SetFillMethod(FillMethod method) { _fillMethod = method; }
+    /// The filled share, clamped to 0..1; only drawn by the Filled type.
+    float FillAmount() const { return _fillAmount; }
+    void SetFillAmount(float amount);
+    /// Which edge or corner the fill starts from (0 = left/bottom, meaning depends on the method).
+    int FillOrigin() const { return _fillOrigin; }
+    void SetFillOrigin(int origin) { _fillOrigin = origin; }
+    bool FillClockwise() const { return _fillClockwise; }
+    void SetFillClockwise(bool value) { _fillClockwise = value; }
+    /// Keep the sprite's aspect inside the rectangle (the renderer letterboxes it).
+    bool PreserveAspect() const { return _preserveAspect; }
+    void SetPreserveAspect(bool value) { _preserveAspect = value; }
+
+private:
+    std::string _spriteName;
+    ImageType _type = ImageType::Simple;
+    FillMethod _fillMethod = FillMethod::Radial360;
+    float _fillAmount = 1.0f;
+    int _fillOrigin = 0;
+    bool _fillClockwise = true;
+    bool _preserveAspect = false;
+};
+
+} // namespace Engine

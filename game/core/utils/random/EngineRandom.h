@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Tarnvale::Utils::Random {
+
+/// The run's global uniform generator (main thread only). The default source of weighted choices
+/// and range draws; start-up may seed it, tests pass their own sources instead.
+class EngineRandom {
+public:
+    /// A float from 0 to 1, both ends included.
+    static float Value();
+    static void SetSeed(std::uint32_t seed);
+};
+
+} // namespace Tarnvale::Utils::Random
