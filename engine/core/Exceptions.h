@@ -61,6 +61,12 @@ public:
     explicit NotSupportedException(const std::string& message) : Exception(message) {}
 };
 
+/// A case the code has no branch for (an enumeration value outside its known members).
+class NotImplementedException : public Exception {
+public:
+    explicit NotImplementedException(const std::string& message) : Exception(message) {}
+};
+
 /// Outside input (a file, a reply) that does not have the expected form.
 class FormatException : public Exception {
 public:
