@@ -124,6 +124,13 @@ private:
     mutable Predicate _predicate;
 };
 
+/// NOTE: g++ 12 destroys a lambda temporary written inside a co_await expression twice. A predicate
+/// that owns something (a captured shared_ptr, string, ...) must be named first and passed as an
+/// lvalue: `auto ready = [p] { ... }; co_await WaitUntil(ready, ct);`.
+template <typename Predicate>
+inline constexpr bool kSafeAwaitPredicate =
+    std::is_lvalue_reference_v<Predicate> || std::is_trivially_destructible_v<std::decay_t<Predicate>>;
+
 /// Waits until `predicate()` is true. The predicate is tested at once when awaited (true: completes
 /// synchronously, without suspending), then once per run of `timing` (default: each Update). An
 /// exception from the predicate ends the wait and is rethrown into the awaiting task.
@@ -131,6 +138,7 @@ template <typename Predicate>
 WaitPredicateAwaiter<std::decay_t<Predicate>, true> WaitUntil(Predicate&& predicate, const CancellationToken& ct = {},
                                                               PlayerLoopTiming timing = PlayerLoopTiming::Update,
                                                               PlayerLoop* loop = nullptr) {
+    static_assert(kSafeAwaitPredicate<Predicate>, "name a predicate that owns captures before awaiting it");
     return WaitPredicateAwaiter<std::decay_t<Predicate>, true>(std::forward<Predicate>(predicate), timing, ct,
                                                                 loop);
 }
@@ -141,6 +149,7 @@ WaitPredicateAwaiter<std::decay_t<Predicate>, false> WaitWhile(Predicate&& predi
                                                                const CancellationToken& ct = {},
                                                                PlayerLoopTiming timing = PlayerLoopTiming::Update,
                                                                PlayerLoop* loop = nullptr) {
+    static_assert(kSafeAwaitPredicate<Predicate>, "name a predicate that owns captures before awaiting it");
     return WaitPredicateAwaiter<std::decay_t<Predicate>, false>(std::forward<Predicate>(predicate), timing, ct,
                                                                  loop);
 }
