@@ -1,15 +1,26 @@
-#include <cstdlib>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/AppHost.h"
+#include "app/demo/DemoGame.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
-    long frames = -1;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc)
-            frames = std::strtol(argv[++i], nullptr, 10);
+    Tarnvale::App::AppOptions options;
+    try {
+        options = Tarnvale::App::AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "tarnvale: %s\n%s", e.what(), Tarnvale::App::AppOptions::Usage());
+        return 2;
     }
-    Engine::Log::Info("Tarnvale starting ({} frames)", frames);
-    return 0;
+    try {
+        Tarnvale::App::AppHost host(options);
+        Tarnvale::App::DemoGame game;
+        return host.Run(game);
+    } catch (const std::exception& e) {
+        Engine::Log::Error("Tarnvale cannot run: {}", e.what());
+        return 1;
+    }
 }

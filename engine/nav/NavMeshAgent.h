@@ -6,6 +6,7 @@
 
 #include "engine/nav/NavMeshPath.h"
 #include "engine/scene/Component.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -20,6 +21,8 @@ class NavMeshWorld;
 /// taken as the agent's new position (it is put back on the mesh). Allocates nothing per frame.
 class NavMeshAgent : public Component {
 public:
+    /// The authored fields (NavRegistration.cpp).
+    static const FieldList<NavMeshAgent>& Fields();
     NavMeshAgent();
     NavMeshAgent(const NavMeshAgent& other);
 

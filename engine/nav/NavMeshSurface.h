@@ -7,6 +7,7 @@
 
 #include "engine/nav/NavMeshTypes.h"
 #include "engine/scene/Component.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -19,11 +20,15 @@ class NavMeshWorld;
 /// through the object's resolver, replacing the surface's previous mesh.
 class NavMeshSurface : public Component {
 public:
+    /// The authored fields (NavRegistration.cpp).
+    static const FieldList<NavMeshSurface>& Fields();
     /// A box of the surface, in its object's local space.
     struct Box {
         glm::vec3 center{0.0f};
         glm::vec3 size{1.0f};
         int area = NavMeshAreas::Walkable;
+
+        static const FieldList<Box>& Fields();
     };
 
     NavMeshSurface() = default;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <glm/glm.hpp>
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -40,6 +41,8 @@ struct NavMeshBuildSettings {
     float cellHeight = 0.0f;
     /// Islands smaller than this many cells (squared side) are dropped.
     int minRegionSize = 2;
+
+    static const FieldList<NavMeshBuildSettings>& Fields();
 };
 
 } // namespace Engine

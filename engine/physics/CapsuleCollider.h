@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
 /// A capsule collider: `Radius`, full `Height` (caps included) along `Direction` (0 X, 1 Y, 2 Z).
 class CapsuleCollider : public Collider {
 public:
+    /// The authored fields (PhysicsRegistration.cpp).
+    static const FieldList<CapsuleCollider>& Fields();
     const glm::vec3& Center() const { return _center; }
     void SetCenter(const glm::vec3& value) { _center = value; ShapeChanged(); }
     float Radius() const { return _radius; }

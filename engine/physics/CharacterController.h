@@ -2,6 +2,7 @@
 
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -11,6 +12,8 @@ namespace Engine {
 /// enable it again (or just set the transform: the next Move starts from wherever the object is).
 class CharacterController : public Collider {
 public:
+    /// The authored fields (PhysicsRegistration.cpp).
+    static const FieldList<CharacterController>& Fields();
     /// Moves by `displacement` (world units, not per second) and returns where it touched.
     /// A disabled or inactive controller does not move and returns CollisionNone.
     uint8_t Move(const glm::vec3& displacement);

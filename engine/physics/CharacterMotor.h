@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -20,6 +21,8 @@ enum CollisionFlags : uint8_t {
 
 /// The upright capsule of a character and how it climbs.
 struct CharacterShape {
+    /// The authored fields (PhysicsRegistration.cpp).
+    static const FieldList<CharacterShape>& Fields();
     /// Capsule centre relative to the character's position.
     glm::vec3 center{0.0f, 1.0f, 0.0f};
     float radius = 0.5f;

@@ -3,6 +3,7 @@
 #include "engine/physics/Bounds.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -14,6 +15,8 @@ class PhysicsScene;
 /// its exit at once.
 class Collider : public Component {
 public:
+    /// The authored fields (PhysicsRegistration.cpp).
+    static const FieldList<Collider>& Fields();
     ~Collider() override;
 
     bool IsTrigger() const { return _isTrigger; }

@@ -62,20 +62,40 @@ void LifeCycle::DisableComponent(Component& c) {
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
+void LifeCycle::MarkSubtreeActive(GameObject& object, bool force) {
+    // No hooks run here, so the child list cannot change under the walk.
+    object._activeInHierarchy = true;
+    for (auto& child : object._children)
+        if (child->_activeSelf && (force || !child->_activeInHierarchy))
+            MarkSubtreeActive(*child, force);
+}
+
+void LifeCycle::RunActivation(GameObject& object, bool force) {
+    // Indexes, not iterators: hooks may add components. A hook may also deactivate this object
+    // or a child again; the flags say what is still active.
+    for (size_t i = 0; i < object._components.size() && object._activeInHierarchy; ++i)
+        EnableComponent(*object._components[i]);
+    ChildrenLock lock(object._childrenLock);
+    for (size_t i = 0; i < object._children.size(); ++i) {
+        GameObject& child = *object._children[i];
+        if (child._activeInHierarchy && object._activeInHierarchy)
+            RunActivation(child, force);
+        else
+            Refresh(child, force);
+    }
+}
+
 void LifeCycle::Refresh(GameObject& object, bool force) {
     const bool parentActive = object._parent ? object._parent->_activeInHierarchy : true;
     const bool active = object._activeSelf && parentActive;
     if (!force && active == object._activeInHierarchy)
         return;
-    object._activeInHierarchy = active;
     if (active) {
-        // Indexes, not iterators: hooks may add components.
-        for (size_t i = 0; i < object._components.size() && object._activeInHierarchy; ++i)
-            EnableComponent(*object._components[i]);
-        ChildrenLock lock(object._childrenLock);
-        for (size_t i = 0; i < object._children.size(); ++i)
-            Refresh(*object._children[i], force);
+        // The whole subtree is active in the hierarchy before the hooks run, parents first.
+        MarkSubtreeActive(object, force);
+        RunActivation(object, force);
     } else {
+        object._activeInHierarchy = false;
         {
             ChildrenLock lock(object._childrenLock);
             for (size_t i = 0; i < object._children.size(); ++i)

@@ -16,6 +16,12 @@ struct LifeCycle {
     /// Recomputes ActiveInHierarchy of `object` and its subtree and runs the hooks that the
     /// change calls for. Without `force`, an unchanged object stops the walk.
     static void Refresh(GameObject& object, bool force);
+    /// Sets ActiveInHierarchy on `object` and on every descendant whose own flag is on (through
+    /// active parents), without running hooks. Without `force`, subtrees already active are left.
+    static void MarkSubtreeActive(GameObject& object, bool force);
+    /// Runs the activation hooks of an object marked active and of its active children, parents
+    /// first; children a hook turned off again are refreshed instead.
+    static void RunActivation(GameObject& object, bool force);
     /// Awake / OnEnable of one component when its object runs.
     static void EnableComponent(Component& component);
     static void DisableComponent(Component& component);

@@ -4,6 +4,7 @@
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
 #include "engine/ui/Selectable.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -14,6 +15,8 @@ namespace Engine {
 /// the latest when its bag ends. Copies made by Instantiate get a fresh subject with no subscribers.
 class Button : public Selectable, public IPointerClickHandler {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<Button>& Fields();
     Button() = default;
     Button(const Button& other) : Selectable(other) {}
 

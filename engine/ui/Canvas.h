@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/ICanvasCamera.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -37,6 +38,8 @@ enum class CanvasShaderChannels : unsigned {
 /// system and the renderer walk; a canvas leaves it when disabled.
 class Canvas : public Component {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<Canvas>& Fields();
     Canvas() = default;
     Canvas(const Canvas& other);
     /// Leaves the registry even when its scene is torn down without disable hooks.

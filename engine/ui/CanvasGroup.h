@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/ui/PropertyField.h"
 
 namespace Engine {
 
@@ -13,6 +15,8 @@ class GameObject;
 /// and takes raycasts only when every such group allows it. Disabled groups count for nothing.
 class CanvasGroup : public Component {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<CanvasGroup>& Fields();
     float Alpha() const { return _alpha; }
     /// Clamped to 0..1.
     void SetAlpha(float alpha);
@@ -36,6 +40,7 @@ private:
     bool _interactable = true;
     bool _blocksRaycasts = true;
     bool _ignoreParentGroups = false;
+    PropertyField<CanvasGroup, &CanvasGroup::Alpha, &CanvasGroup::SetAlpha> _alphaField{this};
 };
 
 } // namespace Engine

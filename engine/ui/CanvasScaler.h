@@ -3,6 +3,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/ui/PropertyField.h"
 
 namespace Engine {
 
@@ -13,6 +15,8 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 /// reference resolution fit other screens.
 class CanvasScaler : public Component {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<CanvasScaler>& Fields();
     CanvasScaleMode ScaleMode() const { return _scaleMode; }
     void SetScaleMode(CanvasScaleMode mode);
     /// The factor of ConstantPixelSize (must be above 0).
@@ -42,6 +46,11 @@ private:
     glm::vec2 _referenceResolution{800.0f, 600.0f};
     ScreenMatchMode _matchMode = ScreenMatchMode::MatchWidthOrHeight;
     float _match = 0.0f;
+    // Authored through the setters, which reject what they cannot scale by.
+    PropertyField<CanvasScaler, &CanvasScaler::ScaleFactor, &CanvasScaler::SetScaleFactor> _scaleFactorField{this};
+    PropertyField<CanvasScaler, &CanvasScaler::ReferenceResolution, &CanvasScaler::SetReferenceResolution>
+        _referenceResolutionField{this};
+    PropertyField<CanvasScaler, &CanvasScaler::MatchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight> _matchField{this};
 };
 
 } // namespace Engine

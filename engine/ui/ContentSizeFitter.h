@@ -2,6 +2,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/ui/PropertyField.h"
 
 namespace Engine {
 
@@ -11,6 +13,8 @@ enum class FitMode { Unconstrained, MinSize, PreferredSize };
 /// layout is rebuilt; keeps the anchors.
 class ContentSizeFitter : public Component, public ILayoutSelfController {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<ContentSizeFitter>& Fields();
     FitMode HorizontalFit() const { return _fit[0]; }
     void SetHorizontalFit(FitMode mode) { _fit[0] = mode; }
     FitMode VerticalFit() const { return _fit[1]; }
@@ -23,6 +27,10 @@ private:
     void Fit(int axis);
 
     FitMode _fit[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
+    PropertyField<ContentSizeFitter, &ContentSizeFitter::HorizontalFit, &ContentSizeFitter::SetHorizontalFit>
+        _horizontalFitField{this};
+    PropertyField<ContentSizeFitter, &ContentSizeFitter::VerticalFit, &ContentSizeFitter::SetVerticalFit>
+        _verticalFitField{this};
 };
 
 } // namespace Engine

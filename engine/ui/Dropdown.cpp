@@ -44,7 +44,15 @@ void Dropdown::Set(int value, bool notify) {
 void Dropdown::RefreshCaption() {
     if (_caption == nullptr)
         return;
-    _caption->SetText(_options.empty() ? std::string() : _options[static_cast<size_t>(_value)]);
+    // An authored value may lie outside the options until the next Set clamps it.
+    const bool valid = _value >= 0 && static_cast<size_t>(_value) < _options.size();
+    _caption->SetText(valid ? _options[static_cast<size_t>(_value)] : std::string());
+}
+
+void Dropdown::OnEnable() {
+    Selectable::OnEnable();
+    _value = std::clamp(_value, 0, std::max(0, static_cast<int>(_options.size()) - 1));
+    RefreshCaption();
 }
 
 void Dropdown::Show() {

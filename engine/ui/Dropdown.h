@@ -6,6 +6,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/ui/Selectable.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -16,6 +17,8 @@ class Text;
 /// text in the caption and fires the value stream with the new index when it changes.
 class Dropdown : public Selectable, public IPointerClickHandler {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<Dropdown>& Fields();
     Dropdown() = default;
     Dropdown(const Dropdown& other)
         : Selectable(other), _options(other._options), _caption(other._caption), _template(other._template),
@@ -52,6 +55,9 @@ public:
     void OnCopied(const CopyMap& map) override;
 
 protected:
+    /// Brings authored values into step: clamps the value to the options (no notification) and
+    /// shows it in the caption.
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Color.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/ui/PropertyField.h"
 
 namespace Engine {
 
@@ -12,6 +14,8 @@ class RectTransform;
 /// of a selectable transition, the renderer alpha (toggle marks) and the group alpha multiplied in.
 class Graphic : public Component {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<Graphic>& Fields();
     const Color& GetColor() const { return _color; }
     virtual void SetColor(const Color& color) { _color = color; }
     /// Whether the graphic takes pointer raycasts.
@@ -36,6 +40,8 @@ private:
     Color _tint = Color::White();
     float _rendererAlpha = 1.0f;
     bool _raycastTarget = true;
+    // Authored through the (virtual) setter: a text re-parses its runs.
+    PropertyField<Graphic, &Graphic::GetColor, &Graphic::SetColor> _colorField{this};
 };
 
 } // namespace Engine

@@ -3,6 +3,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/ui/LayoutGroup.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/ui/PropertyField.h"
 
 namespace Engine {
 
@@ -13,6 +15,8 @@ enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 /// Children in cells of one size, filled row by row (or column by column) from a start corner.
 class GridLayoutGroup : public LayoutGroup {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<GridLayoutGroup>& Fields();
     glm::vec2 CellSize() const { return _cellSize; }
     void SetCellSize(glm::vec2 size) { _cellSize = size; }
     glm::vec2 Spacing() const { return _spacing; }
@@ -41,6 +45,8 @@ private:
     GridAxis _startAxis = GridAxis::Horizontal;
     GridConstraint _constraint = GridConstraint::Flexible;
     int _constraintCount = 2;
+    PropertyField<GridLayoutGroup, &GridLayoutGroup::ConstraintCount, &GridLayoutGroup::SetConstraintCount>
+        _constraintCountField{this};
 };
 
 } // namespace Engine

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/ui/PropertyField.h"
 
 namespace Engine {
 
@@ -12,6 +14,8 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 /// A sprite drawn in its rectangle, optionally filled part-way (bars, radial timers).
 class Image : public Graphic {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<Image>& Fields();
     /// The sprite's name in the content; empty draws a plain colour rectangle.
     const std::string& SpriteName() const { return _spriteName; }
     void SetSpriteName(std::string name) { _spriteName = std::move(name); }
@@ -39,6 +43,7 @@ private:
     int _fillOrigin = 0;
     bool _fillClockwise = true;
     bool _preserveAspect = false;
+    PropertyField<Image, &Image::FillAmount, &Image::SetFillAmount> _fillAmountField{this};
 };
 
 } // namespace Engine

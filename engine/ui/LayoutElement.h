@@ -2,12 +2,15 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
 /// Overrides the sizes a layout group sees for its object; -1 leaves a size to others.
 class LayoutElement : public Component, public ILayoutElement {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<LayoutElement>& Fields();
     /// Excluded from its parent group's layout (the group neither places nor sizes it).
     bool IgnoreLayout() const { return _ignoreLayout; }
     void SetIgnoreLayout(bool value) { _ignoreLayout = value; }

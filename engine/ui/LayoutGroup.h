@@ -5,6 +5,8 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutMath.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/ui/PropertyField.h"
 
 namespace Engine {
 
@@ -14,6 +16,8 @@ class RectTransform;
 /// layout) when the layout is rebuilt (LayoutRebuilder), and reports its own sizes to a parent.
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<LayoutGroup>& Fields();
     LayoutGroup() = default;
     LayoutGroup(const LayoutGroup& other)
         : Component(other), _padding(other._padding), _childAlignment(other._childAlignment) {}
@@ -53,6 +57,8 @@ private:
 /// Children one after another, left to right or top to bottom.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<HorizontalOrVerticalLayoutGroup>& Fields();
     float Spacing() const { return _spacing; }
     void SetSpacing(float spacing) { _spacing = spacing; }
     /// The group sets the children's widths/heights from their layout sizes.
@@ -81,10 +87,17 @@ private:
     std::vector<LayoutSizes> _sizes;
     std::vector<float> _current;
     std::vector<LayoutSlot> _slots;
+    using Self = HorizontalOrVerticalLayoutGroup;
+    PropertyField<Self, &Self::ChildControlWidth, &Self::SetChildControlWidth> _controlWidthField{this};
+    PropertyField<Self, &Self::ChildControlHeight, &Self::SetChildControlHeight> _controlHeightField{this};
+    PropertyField<Self, &Self::ChildForceExpandWidth, &Self::SetChildForceExpandWidth> _expandWidthField{this};
+    PropertyField<Self, &Self::ChildForceExpandHeight, &Self::SetChildForceExpandHeight> _expandHeightField{this};
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<HorizontalLayoutGroup>& Fields();
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override { CalcAlongAxis(1); }
@@ -94,6 +107,8 @@ public:
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<VerticalLayoutGroup>& Fields();
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override { CalcAlongAxis(1); }

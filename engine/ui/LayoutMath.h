@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "engine/reflect/FieldListFwd.h"
+
 namespace Engine {
 
 /// Padding inside a layout group, in canvas units.
@@ -13,6 +15,8 @@ struct RectOffset {
 
     float Horizontal() const { return left + right; }
     float Vertical() const { return top + bottom; }
+
+    static const FieldList<RectOffset>& Fields();
 };
 
 /// Where content sits inside a larger area; the order is row by row from the upper left.

@@ -8,6 +8,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectMath.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/ui/PropertyField.h"
 
 namespace Engine {
 
@@ -22,6 +24,8 @@ namespace Engine {
 /// anchors say. A RectTransform under a plain Transform measures against an empty parent rectangle.
 class RectTransform : public Transform {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<RectTransform>& Fields();
     RectTransform() = default;
     RectTransform(const RectTransform& other) = default;
 
@@ -82,6 +86,13 @@ private:
     // The rectangle as last propagated, to know what the children were placed against.
     Rect _lastRect;
     bool _lastRectValid = false;
+    // Authored through the setters, so the anchored position holds whatever order the keys come in.
+    PropertyField<RectTransform, &RectTransform::AnchorMin, &RectTransform::SetAnchorMin> _anchorMinField{this};
+    PropertyField<RectTransform, &RectTransform::AnchorMax, &RectTransform::SetAnchorMax> _anchorMaxField{this};
+    PropertyField<RectTransform, &RectTransform::Pivot, &RectTransform::SetPivot> _pivotField{this};
+    PropertyField<RectTransform, &RectTransform::SizeDelta, &RectTransform::SetSizeDelta> _sizeDeltaField{this};
+    PropertyField<RectTransform, &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition>
+        _anchoredPositionField{this};
 };
 
 } // namespace Engine

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Rect.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -22,6 +23,8 @@ enum class ScrollMovementType { Unrestricted, Elastic, Clamped };
 /// with the finger from the press point; there is no inertia, so nothing moves after the release.
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<ScrollRect>& Fields();
     ScrollRect() = default;
     ScrollRect(const ScrollRect& other);
 

@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/EventData.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -17,6 +18,8 @@ struct ColorBlock {
     Color pressed{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
     Color disabled{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 128 / 255.0f};
     float colorMultiplier = 1.0f;
+
+    static const FieldList<ColorBlock>& Fields();
 };
 
 /// Base of the controls: the interactable flag (combined with the canvas groups above), the
@@ -27,6 +30,8 @@ class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<Selectable>& Fields();
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool value);
     /// The own flag and every canvas group above allow interaction.

@@ -130,6 +130,12 @@ void Slider::OnDrag(PointerEventData& data) {
         UpdateFromPointer(data);
 }
 
+void Slider::OnEnable() {
+    Selectable::OnEnable();
+    _value = ClampValue(_value);
+    UpdateVisuals();
+}
+
 void Slider::OnCopied(const CopyMap& map) {
     Selectable::OnCopied(map);
     _fillRect = map.MapAs(_fillRect);

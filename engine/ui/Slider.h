@@ -3,6 +3,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/ui/Selectable.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -14,6 +15,8 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 /// pressing or dragging along it. The value stream fires on every change with the new value.
 class Slider : public Selectable, public IDragHandler {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<Slider>& Fields();
     Slider() = default;
     Slider(const Slider& other);
 
@@ -47,6 +50,11 @@ public:
     void OnPointerDown(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnCopied(const CopyMap& map) override;
+
+protected:
+    /// Brings authored values into step: clamps the value (no notification) and places the fill
+    /// and handle.
+    void OnEnable() override;
 
 private:
     void Set(float value, bool notify);

@@ -6,6 +6,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutMath.h"
 #include "engine/ui/RichText.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/ui/PropertyField.h"
 
 namespace Engine {
 
@@ -13,6 +15,8 @@ namespace Engine {
 /// colour is set, so drawing allocates nothing. Best fit is not offered: the font size is as set.
 class Text : public Graphic {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<Text>& Fields();
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);
     const std::string& FontName() const { return _fontName; }
@@ -40,6 +44,8 @@ private:
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _richText = true;
     std::vector<TextRun> _runs;
+    PropertyField<Text, &Text::GetText, &Text::SetText> _textField{this};
+    PropertyField<Text, &Text::SupportRichText, &Text::SetSupportRichText> _richTextField{this};
 };
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/ui/Selectable.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -13,6 +14,8 @@ class Toggle;
 /// Keeps at most one of its toggles on; with switch-off refused, exactly one once any is on.
 class ToggleGroup : public Component {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<ToggleGroup>& Fields();
     ToggleGroup() = default;
     ToggleGroup(const ToggleGroup& other) : Component(other), _allowSwitchOff(other._allowSwitchOff) {}
 
@@ -33,6 +36,8 @@ private:
 /// An on/off control; a click flips it. The value stream fires on every change, with the new value.
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
+    /// The authored fields (UiRegistration.cpp).
+    static const FieldList<Toggle>& Fields();
     Toggle() = default;
     Toggle(const Toggle& other)
         : Selectable(other), _graphic(other._graphic), _group(other._group), _isOn(other._isOn) {}

@@ -66,6 +66,46 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"-- activate P", "P.Awake", "P.OnEnable", "B.Awake", "B.OnEnable", "-- activate A", "A.Awake",
                        "A.OnEnable"}},
+        LifeCycleCase{"children_activated_with_a_parent_are_active_in_its_awake_and_on_enable",
+                      [](SceneFixture& f) {
+                          // Counts the recorders below it, as a widget collecting its parts in Awake does.
+                          struct Probe : Component {
+                              std::vector<std::string>* journal;
+                              explicit Probe(std::vector<std::string>* j) : journal(j) {}
+                              void Write(const char* hook) {
+                                  const size_t found = GetGameObject()->GetComponentsInChildren<Recorder>().size();
+                                  journal->push_back(std::string(hook) + " sees " + std::to_string(found));
+                              }
+                              void Awake() override { Write("Awake"); }
+                              void OnEnable() override { Write("OnEnable"); }
+                          };
+                          GameObject* p = f.Make("P", nullptr, false);
+                          p->AddComponent<Probe>(&f.journal);
+                          GameObject* a = f.MakeRecorded("A", p);
+                          f.MakeRecorded("A1", a);
+                          f.MakeRecorded("B", p);
+                          f.Make("C", p, false)->AddComponent<Recorder>(&f.journal);
+                          p->SetActive(true);
+                          f.journal.push_back("copy");
+                          GameObject::Instantiate(*p);
+                      },
+                      {"Awake sees 3", "OnEnable sees 3", "A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake",
+                       "B.OnEnable", "copy", "Awake sees 3", "OnEnable sees 3", "A.Awake", "A.OnEnable", "A1.Awake",
+                       "A1.OnEnable", "B.Awake", "B.OnEnable"}},
+        LifeCycleCase{"a_child_its_parent_turns_off_during_activation_gets_no_hooks",
+                      [](SceneFixture& f) {
+                          struct Closer : Component {
+                              void Awake() override { GetGameObject()->ChildAt(0)->SetActive(false); }
+                          };
+                          GameObject* p = f.Make("P", nullptr, false);
+                          p->AddComponent<Closer>();
+                          GameObject* a = f.MakeRecorded("A", p);
+                          f.MakeRecorded("A1", a);
+                          f.MakeRecorded("B", p);
+                          p->SetActive(true);
+                          f.journal.push_back(a->ActiveInHierarchy() || a->ChildAt(0)->ActiveInHierarchy() ? "A on" : "A off");
+                      },
+                      {"B.Awake", "B.OnEnable", "A off"}},
         LifeCycleCase{"deactivating_a_parent_disables_children_first",
                       [](SceneFixture& f) {
                           GameObject* p = BuildStartedTree(f);

@@ -1,0 +1,252 @@
+#include "app/AppHost.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "app/DebugConsole.h"
+#include "app/FrameRenderer.h"
+#include "app/IGame.h"
+#include "app/Window.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneLoopSystem.h"
+#include "engine/timeline/TimelineRegistration.h"
+#include "engine/timeline/TimelineSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRegistration.h"
+
+#ifndef TARN_SOURCE_DIR
+#define TARN_SOURCE_DIR "."
+#endif
+
+namespace Tarnvale::App {
+
+namespace {
+
+constexpr int kDefaultFps = 60;
+constexpr float kMaxFrameTime = 0.1f;
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+/// The font the canvas draws with: "DefaultFont" of <content>/fonts/Fonts.json, else DejaVu Sans.
+std::filesystem::path DefaultFontFile(const std::filesystem::path& contentRoot) {
+    const std::filesystem::path file = contentRoot / "fonts" / "Fonts.json";
+    std::ifstream in(file);
+    if (!in)
+        return kFallbackFont;
+    nlohmann::json json;
+    try {
+        in >> json;
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(file.string() + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!json.is_object() || !json.contains("DefaultFont") || !json["DefaultFont"].is_string())
+        throw std::runtime_error(file.string() + ": /DefaultFont: expected the path of a font file");
+    return json["DefaultFont"].get<std::string>();
+}
+
+} // namespace
+
+AppHost::AppHost(AppOptions options) : _options(std::move(options)) {
+    _previousLoop = Engine::PlayerLoop::SetCurrent(&_loop);
+    _application.SetContentRoot(_options.Content ? *_options.Content : std::filesystem::path(TARN_SOURCE_DIR) / "content");
+    if (_options.DataDir)
+        _application.SetPersistentDataPath(*_options.DataDir);
+    _sceneSystem = std::make_unique<Engine::SceneLoopSystem>(_loop, _scenes);
+    _renderSystem = std::make_unique<Engine::RenderSystem>(_loop);
+    _timelineSystem = std::make_unique<Engine::TimelineSystem>(_loop);
+    _audioSystem = std::make_unique<Engine::AudioSystem>(_loop);
+    Engine::RegisterUiTypes(_components);
+    Engine::RegisterRenderTypes(_components, _assets);
+    Engine::RegisterAudioTypes(_components);
+    Engine::RegisterTimelineTypes(_components);
+    _events.SetMultiTouchEnabled(_application.MultiTouchEnabled());
+    if (!_options.Headless || _options.Screenshot)
+        OpenWindow();
+    if (!_options.Headless) {
+        _audioDevice = Engine::SdlMixerAudioDevice::Open();
+        Engine::AudioSystem::SetDevice(_audioDevice.get());
+    }
+    ApplyScreenSize();
+}
+
+AppHost::~AppHost() {
+    Engine::AudioSystem::SetDevice(nullptr);
+    _frameRenderer.reset();
+    _console.reset();
+    _window.reset();
+    _audioDevice.reset();
+    Engine::PlayerLoop::SetCurrent(_previousLoop);
+}
+
+void AppHost::OpenWindow() {
+    if (_options.Headless && !SDL_getenv("SDL_VIDEODRIVER"))
+        // A headless run that takes a picture needs no display.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    _window = std::make_unique<Window>("Tarnvale", _options.Width, _options.Height, _options.Headless);
+    _frameRenderer = std::make_unique<FrameRenderer>(_loop, *_window, DefaultFontFile(_application.ContentRoot()));
+    if (_application.IsDebugBuild() && !_options.Headless) {
+        _console = std::make_unique<DebugConsole>(_window->Handle(), _window->Context());
+        _frameRenderer->SetConsole(_console.get());
+    }
+}
+
+float AppHost::FixedFrameTime() const {
+    const int fps = _application.TargetFrameRate() > 0 ? _application.TargetFrameRate() : kDefaultFps;
+    return 1.0f / float(fps);
+}
+
+void AppHost::ApplyScreenSize() {
+    const glm::vec2 size = _window ? glm::vec2(_window->DrawableSize()) : glm::vec2(_options.Width, _options.Height);
+    if (size == Engine::Canvas::ScreenSize() && size == Engine::Camera::ScreenSize())
+        return;
+    Engine::Camera::SetScreenSize(size);
+    Engine::Canvas::SetScreenSize(size);
+}
+
+float AppHost::NextFrameTime() {
+    if (!_window || _options.Frames)
+        return FixedFrameTime();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float elapsed = _lastCounter ? float(double(now - _lastCounter) / double(SDL_GetPerformanceFrequency())) : FixedFrameTime();
+    _lastCounter = now;
+    return std::clamp(elapsed, 0.0f, kMaxFrameTime);
+}
+
+void AppHost::HandlePointerEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            _mousePosition = _window->ToPixels(event.motion.x, event.motion.y);
+            _mouseSeen = true;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            _mousePosition = _window->ToPixels(event.button.x, event.button.y);
+            _mousePressed = event.type == SDL_MOUSEBUTTONDOWN;
+            _mouseSeen = true;
+            // Sent at once, so a press and release within one frame still clicks.
+            _events.ProcessPointer(0, _mousePosition, _mousePressed);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        const glm::vec2 size(_window->DrawableSize());
+        const glm::vec2 position{event.tfinger.x * size.x, (1.0f - event.tfinger.y) * size.y};
+        auto slot = std::find_if(_fingers.begin(), _fingers.end(),
+                                 [&](const Finger& f) { return f.active && f.id == event.tfinger.fingerId; });
+        if (slot == _fingers.end() && event.type == SDL_FINGERDOWN)
+            slot = std::find_if(_fingers.begin(), _fingers.end(), [](const Finger& f) { return !f.active; });
+        if (slot == _fingers.end())
+            break;
+        const int pointer = int(slot - _fingers.begin());
+        slot->id = event.tfinger.fingerId;
+        slot->position = position;
+        slot->active = event.type != SDL_FINGERUP;
+        if (event.type != SDL_FINGERMOTION)
+            _events.ProcessPointer(pointer, position, slot->active);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void AppHost::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (_console && _console->HandleEvent(event))
+            continue;
+        switch (event.type) {
+        case SDL_QUIT:
+            _quitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                _application.RaiseFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                _application.RaiseFocus(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                _application.RaisePause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (_application.IsPaused())
+                    _application.RaisePause(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                ApplyScreenSize();
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            HandlePointerEvent(event);
+            break;
+        }
+    }
+}
+
+void AppHost::FeedPointers() {
+    // Moves and drags: every known pointer's state once per frame.
+    if (_mouseSeen)
+        _events.ProcessPointer(0, _mousePosition, _mousePressed);
+    for (size_t i = 0; i < _fingers.size(); ++i)
+        if (_fingers[i].active)
+            _events.ProcessPointer(int(i), _fingers[i].position, true);
+}
+
+int AppHost::Run(IGame& game) {
+    try {
+        game.Start(*this);
+    } catch (const std::exception& e) {
+        Engine::Log::Error("The game failed to start: {}", e.what());
+        return 1;
+    }
+    while (!_quitRequested && !(_options.Frames && _frameCount >= *_options.Frames)) {
+        if (_window && !_options.Headless) {
+            PollEvents();
+            FeedPointers();
+        }
+        _loop.Step(NextFrameTime());
+        ++_frameCount;
+    }
+    int code = 0;
+    if (_options.Screenshot) {
+        try {
+            if (!_window)
+                throw std::runtime_error(_options.Screenshot->string() + ": no picture without a window");
+            _window->SavePng(_options.Screenshot->string());
+            Engine::Log::Info("Screenshot written to {}", _options.Screenshot->string());
+        } catch (const std::exception& e) {
+            Engine::Log::Error("{}", e.what());
+            code = 1;
+        }
+    }
+    EndRun();
+    game.Stop();
+    return code;
+}
+
+void AppHost::EndRun() {
+    // The game saves on pause, as on a phone that is put away before it is closed.
+    if (!_application.IsPaused())
+        _application.RaisePause(true);
+    _application.RaiseQuit();
+}
+
+} // namespace Tarnvale::App

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "engine/async/PlayerLoop.h"
+#include "engine/content/AssetTypeRegistry.h"
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+
+namespace Engine {
+class SceneLoopSystem;
+class RenderSystem;
+class TimelineSystem;
+class AudioSystem;
+class SdlMixerAudioDevice;
+} // namespace Engine
+
+namespace Tarnvale::App {
+
+class IGame;
+class Window;
+class DebugConsole;
+class FrameRenderer;
+
+/// The running program: owns the application object, the frame loop and its engine systems
+/// (scenes, render model, timelines, audio), the content type registries (with the UI, render,
+/// audio and timeline types registered), the UI event system,
+/// and, when there is a picture to make, the window with its renderer, the debug console and the
+/// sound device. The game plugs in through IGame.
+///
+/// A frame: window events become pointer input and application events, the loop steps one frame
+/// (the fixed frame time when headless or when a frame count is given, else the measured time),
+/// and the picture is drawn at the loop's rendering timing. When the run ends (the window closes,
+/// the frame count is reached, or RequestQuit) the host raises the application pause, then quit,
+/// as a phone would, writes the screenshot if asked, and stops the game.
+class AppHost {
+public:
+    /// Sets up everything but the game. Throws std::runtime_error when a window is needed and
+    /// cannot open.
+    explicit AppHost(AppOptions options);
+    ~AppHost();
+    AppHost(const AppHost&) = delete;
+    AppHost& operator=(const AppHost&) = delete;
+
+    /// Runs `game` until the end of the run; returns the process exit code.
+    int Run(IGame& game);
+    /// Ends the run after the current frame.
+    void RequestQuit() { _quitRequested = true; }
+
+    const AppOptions& Options() const { return _options; }
+    Engine::Application& Application() { return _application; }
+    Engine::PlayerLoop& Loop() { return _loop; }
+    Engine::SceneManager& Scenes() { return _scenes; }
+    Engine::ComponentTypeRegistry& Components() { return _components; }
+    Engine::AssetTypeRegistry& Assets() { return _assets; }
+    Engine::EventSystem& Events() { return _events; }
+    /// The debug console (debug builds with a window only), else null.
+    DebugConsole* Console() const { return _console.get(); }
+    bool HasWindow() const { return _window != nullptr; }
+    /// Seconds per frame when stepping at the fixed frame time.
+    float FixedFrameTime() const;
+    /// Frames run so far.
+    long FrameCount() const { return _frameCount; }
+
+private:
+    struct Finger {
+        SDL_FingerID id = 0;
+        bool active = false;
+        glm::vec2 position{0.0f};
+    };
+
+    void OpenWindow();
+    void PollEvents();
+    void HandlePointerEvent(const SDL_Event& event);
+    void FeedPointers();
+    void ApplyScreenSize();
+    float NextFrameTime();
+    void EndRun();
+
+    AppOptions _options;
+    Engine::Application _application;
+    Engine::PlayerLoop _loop;
+    Engine::PlayerLoop* _previousLoop = nullptr;
+    Engine::SceneManager _scenes;
+    Engine::ComponentTypeRegistry _components;
+    Engine::AssetTypeRegistry _assets;
+    Engine::EventSystem _events;
+    std::unique_ptr<Engine::SceneLoopSystem> _sceneSystem;
+    std::unique_ptr<Engine::RenderSystem> _renderSystem;
+    std::unique_ptr<Engine::TimelineSystem> _timelineSystem;
+    std::unique_ptr<Engine::AudioSystem> _audioSystem;
+    std::unique_ptr<Engine::SdlMixerAudioDevice> _audioDevice;
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<DebugConsole> _console;
+    std::unique_ptr<FrameRenderer> _frameRenderer;
+    std::array<Finger, Engine::EventSystem::MaxPointers> _fingers{};
+    glm::vec2 _mousePosition{0.0f};
+    bool _mousePressed = false;
+    bool _mouseSeen = false;
+    bool _quitRequested = false;
+    long _frameCount = 0;
+    Uint64 _lastCounter = 0;
+};
+
+} // namespace Tarnvale::App

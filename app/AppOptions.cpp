@@ -1,0 +1,58 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace Tarnvale::App {
+
+namespace {
+
+constexpr int kMinSize = 64;
+constexpr int kMaxSize = 8192;
+
+long ParseNumber(const std::string& option, const std::string& text, long min, long max) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        throw std::invalid_argument(option + ": expected a whole number from " + std::to_string(min) + " to " +
+                                    std::to_string(max) + ", got \"" + text + "\"");
+    return value;
+}
+
+} // namespace
+
+const char* AppOptions::Usage() {
+    return "usage: tarnvale [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--content DIR]\n"
+           "                [--width W] [--height H]\n";
+}
+
+AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
+    AppOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw std::invalid_argument(arg + ": expected a value");
+            return args[++i];
+        };
+        if (arg == "--headless")
+            options.Headless = true;
+        else if (arg == "--frames")
+            options.Frames = ParseNumber(arg, value(), 0, 100'000'000);
+        else if (arg == "--screenshot")
+            options.Screenshot = std::filesystem::path(value());
+        else if (arg == "--data-dir")
+            options.DataDir = std::filesystem::path(value());
+        else if (arg == "--content")
+            options.Content = std::filesystem::path(value());
+        else if (arg == "--width")
+            options.Width = int(ParseNumber(arg, value(), kMinSize, kMaxSize));
+        else if (arg == "--height")
+            options.Height = int(ParseNumber(arg, value(), kMinSize, kMaxSize));
+        else
+            throw std::invalid_argument("unknown option \"" + arg + "\"");
+    }
+    return options;
+}
+
+} // namespace Tarnvale::App

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tarnvale::App {
+
+/// The command line of `tarnvale`.
+struct AppOptions {
+    /// No window: the same game at the fixed frame time.
+    bool Headless = false;
+    /// Stop after this many frames (none: run until the window closes; headless runs need it or run forever).
+    std::optional<long> Frames;
+    /// Write a PNG of the last frame here.
+    std::optional<std::filesystem::path> Screenshot;
+    /// Where saves and preferences go (none: the platform default).
+    std::optional<std::filesystem::path> DataDir;
+    /// The content root (none: the source tree's content/).
+    std::optional<std::filesystem::path> Content;
+    int Width = 1280;
+    int Height = 720;
+
+    /// Parses the arguments after the program name. Throws std::invalid_argument with a message
+    /// naming the option for an unknown option, a missing value or a bad number.
+    static AppOptions Parse(const std::vector<std::string>& args);
+    /// The usage text.
+    static const char* Usage();
+};
+
+} // namespace Tarnvale::App

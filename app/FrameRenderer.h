@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/async/PlayerLoop.h"
+
+namespace Tarnvale::App {
+
+class Window;
+class DebugConsole;
+class WorldRenderer;
+class UiRenderer;
+class RenderTargets;
+
+/// Draws a frame at the loop's rendering timing: cameras with a target texture into their
+/// render textures, then every enabled screen camera in depth order (world and sky), then the canvases, then the debug console, and shows it.
+class FrameRenderer : public Engine::IPlayerLoopSystem {
+public:
+    FrameRenderer(Engine::PlayerLoop& loop, Window& window, const std::filesystem::path& fontFile);
+    ~FrameRenderer() override;
+
+    void SetConsole(DebugConsole* console) { _console = console; }
+    void OnPlayerLoop(Engine::PlayerLoop& loop, Engine::PlayerLoopTiming timing) override;
+
+private:
+    Engine::PlayerLoop& _loop;
+    Window& _window;
+    DebugConsole* _console = nullptr;
+    std::unique_ptr<WorldRenderer> _world;
+    std::unique_ptr<RenderTargets> _targets;
+    std::unique_ptr<UiRenderer> _ui;
+};
+
+} // namespace Tarnvale::App

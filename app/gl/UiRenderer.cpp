@@ -1,0 +1,329 @@
+#include "app/gl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Tarnvale::App {
+
+namespace {
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+})";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTexture, vUv); })";
+
+constexpr int kRadialSegments = 48;
+constexpr float kTwoPi = 6.28318530718f;
+constexpr int kMinRaster = 8;
+constexpr int kCornerSegments = 8;
+constexpr float kRoundedShare = 0.22f;
+constexpr const char* kCircleSprite = "Circle";
+constexpr const char* kRoundedSprite = "Rounded";
+constexpr int kMaxRaster = 104;
+
+glm::vec4 Rgba(const Engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+} // namespace
+
+UiRenderer::UiRenderer(const std::filesystem::path& fontFile, const RenderTargets& targets)
+    : _targets(targets), _font(fontFile), _program(kUiVertex, kUiFragment) {
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteTextures(1, &_white);
+    glDeleteBuffers(1, &_vbo);
+    glDeleteVertexArrays(1, &_vao);
+}
+
+glm::vec3 UiRenderer::At(const Engine::UiDrawItem& item, float u, float v) {
+    const auto& c = item.worldCorners;
+    return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
+}
+
+bool UiRenderer::ProjectionFor(const Engine::UiDrawItem& item, int width, int height, glm::mat4& projection) const {
+    const Engine::Canvas* root = item.canvas ? item.canvas->RootCanvas() : nullptr;
+    const bool overlay = !root || root->GetRenderMode() == Engine::RenderMode::ScreenSpaceOverlay || !root->WorldCamera();
+    if (overlay) {
+        projection = glm::ortho(0.0f, float(width), 0.0f, float(height), -1000.0f, 1000.0f);
+        return true;
+    }
+    const auto* camera = dynamic_cast<const Engine::Camera*>(root->WorldCamera());
+    if (!camera)
+        return false;
+    projection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+    return true;
+}
+
+void UiRenderer::AddQuad(const glm::vec3& bl, const glm::vec3& tl, const glm::vec3& tr, const glm::vec3& br,
+                         glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color) {
+    const Vertex quad[6] = {{bl, {uvMin.x, uvMax.y}, color}, {tl, uvMin, color}, {tr, {uvMax.x, uvMin.y}, color},
+                            {bl, {uvMin.x, uvMax.y}, color}, {tr, {uvMax.x, uvMin.y}, color}, {br, uvMax, color}};
+    _vertices.insert(_vertices.end(), std::begin(quad), std::end(quad));
+}
+
+void UiRenderer::AddRounded(const Engine::UiDrawItem& item, const glm::vec4& color, float radiusShare) {
+    const float width = glm::length(item.worldCorners[3] - item.worldCorners[0]);
+    const float height = glm::length(item.worldCorners[1] - item.worldCorners[0]);
+    if (width <= 0.0f || height <= 0.0f)
+        return;
+    const float radius = std::min(width, height) * radiusShare;
+    const float ru = radius / width, rv = radius / height;
+    const glm::vec2 centers[4] = {{1 - ru, 1 - rv}, {ru, 1 - rv}, {ru, rv}, {1 - ru, rv}};
+    const glm::vec3 middle = At(item, 0.5f, 0.5f);
+    glm::vec3 previous{};
+    bool first = true;
+    glm::vec3 start{};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int k = 0; k <= kCornerSegments; ++k) {
+            const float angle = kTwoPi * 0.25f * (float(corner) + float(k) / kCornerSegments);
+            const glm::vec3 point = At(item, centers[corner].x + std::cos(angle) * ru, centers[corner].y + std::sin(angle) * rv);
+            if (first) {
+                start = point;
+                first = false;
+            } else {
+                const Vertex tri[3] = {{middle, {0.5f, 0.5f}, color}, {previous, {0, 0}, color}, {point, {1, 1}, color}};
+                _vertices.insert(_vertices.end(), std::begin(tri), std::end(tri));
+            }
+            previous = point;
+        }
+    const Vertex closing[3] = {{middle, {0.5f, 0.5f}, color}, {previous, {0, 0}, color}, {start, {1, 1}, color}};
+    _vertices.insert(_vertices.end(), std::begin(closing), std::end(closing));
+}
+
+void UiRenderer::AddImage(const Engine::UiDrawItem& item, const Engine::Image& image) {
+    const glm::vec4 color = Rgba(item.color);
+    const float fill = image.FillAmount();
+    const bool partial = image.Type() == Engine::ImageType::Filled && fill < 1.0f;
+    // Until real sprites exist, two names draw procedural shapes.
+    if (!partial && (image.SpriteName() == kCircleSprite || image.SpriteName() == kRoundedSprite)) {
+        AddRounded(item, color, image.SpriteName() == kCircleSprite ? 0.5f : kRoundedShare);
+        return;
+    }
+    if (!partial) {
+        AddQuad(At(item, 0, 0), At(item, 0, 1), At(item, 1, 1), At(item, 1, 0), {0, 0}, {1, 1}, color);
+        return;
+    }
+    if (fill <= 0.0f)
+        return;
+    switch (image.GetFillMethod()) {
+    case Engine::FillMethod::Horizontal: {
+        const float a = image.FillOrigin() == 1 ? 1.0f - fill : 0.0f, b = a + fill;
+        AddQuad(At(item, a, 0), At(item, a, 1), At(item, b, 1), At(item, b, 0), {0, 0}, {1, 1}, color);
+        return;
+    }
+    case Engine::FillMethod::Vertical: {
+        const float a = image.FillOrigin() == 1 ? 1.0f - fill : 0.0f, b = a + fill;
+        AddQuad(At(item, 0, a), At(item, 0, b), At(item, 1, b), At(item, 1, a), {0, 0}, {1, 1}, color);
+        return;
+    }
+    default: {
+        // Radial fills sweep from the origin edge (0 bottom, 1 right, 2 top, 3 left) around the centre.
+        const float start = kTwoPi * 0.25f * float(3 - (image.FillOrigin() % 4)) - kTwoPi * 0.25f;
+        const float sweep = kTwoPi * fill * (image.FillClockwise() ? -1.0f : 1.0f);
+        const int segments = std::max(1, int(std::ceil(kRadialSegments * fill)));
+        const glm::vec3 center = At(item, 0.5f, 0.5f);
+        for (int i = 0; i < segments; ++i) {
+            auto edge = [&](int k) {
+                const float angle = start + sweep * float(k) / float(segments);
+                // Project the direction onto the rectangle's border so the fill covers it all.
+                const float cx = std::cos(angle), cy = std::sin(angle);
+                const float scale = 0.5f / std::max(std::abs(cx), std::abs(cy));
+                return At(item, 0.5f + cx * scale, 0.5f + cy * scale);
+            };
+            const glm::vec3 a = edge(i), b = edge(i + 1);
+            const Vertex tri[3] = {{center, {0.5f, 0.5f}, color}, {a, {0, 0}, color}, {b, {1, 1}, color}};
+            _vertices.insert(_vertices.end(), std::begin(tri), std::end(tri));
+        }
+        return;
+    }
+    }
+}
+
+void UiRenderer::AddText(const Engine::UiDrawItem& item, const Engine::Text& text, GLuint& texture) {
+    const Engine::RectTransform* rt = text.GetRectTransform();
+    if (!rt)
+        return;
+    const Engine::Rect rect = rt->GetRect();
+    if (rect.width <= 0.0f || rect.height <= 0.0f)
+        return;
+    const glm::vec3 axisX = (item.worldCorners[3] - item.worldCorners[0]) / rect.width;
+    const glm::vec3 axisY = (item.worldCorners[1] - item.worldCorners[0]) / rect.height;
+    const Engine::Canvas* root = item.canvas ? item.canvas->RootCanvas() : nullptr;
+    const bool overlay = !root || root->GetRenderMode() == Engine::RenderMode::ScreenSpaceOverlay;
+    // Overlay units are pixels times the canvas scale; other canvases raster at twice the size.
+    const float pixelsPerUnit = overlay ? glm::length(axisX) : 2.0f;
+    const int raster = std::clamp(int(std::lround(float(text.FontSize()) * pixelsPerUnit)), kMinRaster, kMaxRaster);
+    const int snapped = FontAtlas::SnapSize(raster);
+    const float k = float(text.FontSize()) / float(snapped);
+    texture = _font.Texture(raster);
+
+    _glyphs.clear();
+    const float alphaScale = item.color.a;
+    const Engine::Color tint = text.Tint();
+    for (const Engine::TextRun& run : text.Runs())
+        for (size_t i = 0; i < run.text.size();) {
+            const uint32_t cp = NextCodepoint(run.text, i);
+            glm::vec4 color = Rgba(run.color * tint);
+            color.a = run.color.a * alphaScale;
+            _glyphs.push_back({cp, color, cp == '\n' ? 0.0f : _font.Advance(raster, cp) * k});
+        }
+
+    WrapLines(rect.width);
+
+    const float lineHeight = _font.LineHeight(raster) * k;
+    const float ascent = _font.Ascent(raster) * k;
+    const float total = lineHeight * float(_lines.size());
+    const int anchor = static_cast<int>(text.Alignment());
+    const int row = anchor / 3, column = anchor % 3;
+    const float top = row == 0 ? 0.0f : row == 1 ? (rect.height - total) * 0.5f : rect.height - total;
+    for (size_t l = 0; l < _lines.size(); ++l) {
+        const Line& line = _lines[l];
+        const float left = column == 0 ? 0.0f : column == 1 ? (rect.width - line.width) * 0.5f : rect.width - line.width;
+        const float baseline = rect.height - (top + ascent + lineHeight * float(l));
+        float pen = 0.0f;
+        for (size_t i = line.begin; i < line.end; ++i) {
+            GlyphQuad q;
+            if (!_font.Glyph(raster, _glyphs[i].codepoint, pen, 0.0f, q))
+                continue;
+            auto world = [&](float gx, float gy) {
+                const float x = left + gx * k, y = baseline - gy * k;
+                return item.worldCorners[0] + axisX * x + axisY * y;
+            };
+            AddQuad(world(q.x0, q.y1), world(q.x0, q.y0), world(q.x1, q.y0), world(q.x1, q.y1), {q.s0, q.t0},
+                    {q.s1, q.t1}, _glyphs[i].color);
+        }
+    }
+}
+
+void UiRenderer::WrapLines(float maxWidth) {
+    // Breaks at the last space before the width runs out; a word longer than the line stays whole.
+    _lines.clear();
+    size_t lineStart = 0, lastSpace = SIZE_MAX;
+    float width = 0.0f, widthAtSpace = 0.0f;
+    for (size_t i = 0; i < _glyphs.size(); ++i) {
+        const GlyphRef& g = _glyphs[i];
+        if (g.codepoint == '\n') {
+            _lines.push_back({lineStart, i, width});
+            lineStart = i + 1;
+            width = 0.0f;
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        if (g.codepoint == ' ') {
+            lastSpace = i;
+            widthAtSpace = width;
+        }
+        width += g.advance;
+        if (width > maxWidth && lastSpace != SIZE_MAX && lastSpace > lineStart) {
+            _lines.push_back({lineStart, lastSpace, widthAtSpace});
+            lineStart = lastSpace + 1;
+            width -= widthAtSpace + _glyphs[lastSpace].advance;
+            lastSpace = SIZE_MAX;
+        }
+    }
+    _lines.push_back({lineStart, _glyphs.size(), width});
+}
+
+void UiRenderer::Flush(GLuint texture, const glm::mat4& projection) {
+    if (_vertices.empty())
+        return;
+    glUniformMatrix4fv(_program.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const size_t bytes = _vertices.size() * sizeof(Vertex);
+    if (bytes > _capacity) {
+        _capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
+    _vertices.clear();
+}
+
+void UiRenderer::Draw(int width, int height) {
+    Engine::CanvasWalk::Collect(_items);
+    if (_items.empty())
+        return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _program.Use();
+    glUniform1i(_program.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_vao);
+    glm::mat4 batchProjection(1.0f);
+    for (const Engine::UiDrawItem& item : _items) {
+        glm::mat4 projection;
+        if (!ProjectionFor(item, width, height, projection))
+            continue;
+        if (item.text) {
+            // Text samples the font atlas: it goes in a draw of its own.
+            Flush(_white, batchProjection);
+            GLuint texture = _white;
+            AddText(item, *item.text, texture);
+            Flush(texture, projection);
+        } else if (item.image) {
+            const GLuint picture = item.image->SpriteName().empty() ? 0 : _targets.Texture(item.image->SpriteName());
+            if (picture != 0) {
+                // A camera's picture: texture rows start at the bottom.
+                Flush(_white, batchProjection);
+                AddQuad(At(item, 0, 0), At(item, 0, 1), At(item, 1, 1), At(item, 1, 0), {0, 1}, {1, 0}, Rgba(item.color));
+                Flush(picture, projection);
+            } else {
+                if (projection != batchProjection)
+                    Flush(_white, batchProjection);
+                AddImage(item, *item.image);
+            }
+        }
+        batchProjection = projection;
+    }
+    Flush(_white, batchProjection);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace Tarnvale::App

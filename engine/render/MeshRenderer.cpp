@@ -1,0 +1,69 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/reflect/FieldList.h"
+#include "engine/render/ActiveList.h"
+#include "engine/render/RenderCodecs.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+template <>
+struct EnumNames<PrimitiveType> {
+    static constexpr std::pair<PrimitiveType, const char*> Names[] = {
+        {PrimitiveType::Box, "Box"},           {PrimitiveType::Sphere, "Sphere"}, {PrimitiveType::Capsule, "Capsule"},
+        {PrimitiveType::Cylinder, "Cylinder"}, {PrimitiveType::Cone, "Cone"},     {PrimitiveType::Plane, "Plane"},
+    };
+};
+template <>
+struct Codec<PrimitiveType> : NamedEnumCodec<PrimitiveType> {};
+
+namespace {
+ActiveList<MeshRenderer>& Renderers() {
+    static ActiveList<MeshRenderer> list;
+    return list;
+}
+} // namespace
+
+const FieldList<MeshRenderer>& MeshRenderer::Fields() {
+    static const FieldList<MeshRenderer> fields = FieldList<MeshRenderer>("MeshRenderer")
+        .Field("_shape", &MeshRenderer::_shape)
+        .Field("_material", &MeshRenderer::_material)
+        .Field("_color", &MeshRenderer::_color)
+        .Field("_emission", &MeshRenderer::_emission);
+    return fields;
+}
+
+MeshRenderer::~MeshRenderer() { Renderers().Remove(this); }
+void MeshRenderer::OnEnable() { Renderers().Add(this); }
+void MeshRenderer::OnDisable() { Renderers().Remove(this); }
+
+Color MeshRenderer::DrawColor() const { return _material ? _material->GetColor() * _color : _color; }
+
+Color MeshRenderer::DrawEmission() const {
+    if (!_material)
+        return _emission;
+    const Color& m = _material->EmissionColor();
+    return {m.r + _emission.r, m.g + _emission.g, m.b + _emission.b, 1.0f};
+}
+
+void MeshRenderer::WorldBounds(glm::vec3& min, glm::vec3& max) const {
+    glm::vec3 localMin, localMax;
+    PrimitiveMesh::LocalBounds(_shape, localMin, localMax);
+    const glm::mat4 toWorld = GetTransform()->LocalToWorldMatrix();
+    min = glm::vec3(std::numeric_limits<float>::max());
+    max = glm::vec3(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local{corner & 1 ? localMax.x : localMin.x, corner & 2 ? localMax.y : localMin.y,
+                              corner & 4 ? localMax.z : localMin.z};
+        const glm::vec3 world = glm::vec3(toWorld * glm::vec4(local, 1.0f));
+        min = glm::min(min, world);
+        max = glm::max(max, world);
+    }
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::ActiveRenderers() { return Renderers().Items(); }
+
+} // namespace Engine

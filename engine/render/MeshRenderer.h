@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/render/Material.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Color.h"
+
+namespace Engine {
+
+/// Draws one simple shape at its object's transform. The drawn colour is the material's colour
+/// (white without a material) times this renderer's own colour; emission adds the same way. The
+/// component's enabled flag shows and hides it; enabled renderers on active objects are listed in
+/// enable order for the renderer.
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(const MeshRenderer& other) = default;
+    ~MeshRenderer() override;
+
+    PrimitiveType Shape() const { return _shape; }
+    void SetShape(PrimitiveType shape) { _shape = shape; }
+    /// The shared material; may be null.
+    const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
+    void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+    /// This renderer's own colour, multiplied with the material's.
+    const Color& GetColor() const { return _color; }
+    void SetColor(const Color& color) { _color = color; }
+    const Color& Emission() const { return _emission; }
+    void SetEmission(const Color& color) { _emission = color; }
+
+    /// The colour to light: material colour x own colour.
+    Color DrawColor() const;
+    /// The emission to add: material emission + own emission.
+    Color DrawEmission() const;
+    /// The world-space box around the shape (its local bounds through the transform).
+    void WorldBounds(glm::vec3& min, glm::vec3& max) const;
+
+    /// The enabled renderers on active objects.
+    static const std::vector<MeshRenderer*>& ActiveRenderers();
+
+    static const FieldList<MeshRenderer>& Fields();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    PrimitiveType _shape = PrimitiveType::Box;
+    std::shared_ptr<Material> _material;
+    Color _color = Color::White();
+    Color _emission = Color::Black();
+};
+
+} // namespace Engine

@@ -1,0 +1,18 @@
+#include "game/persistence/PersistenceRegistration.h"
+
+#include "engine/content/AssetTypeRegistry.h"
+#include "game/persistence/ObservableValuePersistentComponent.h"
+#include "game/persistence/PersistenceData.h"
+#include "game/persistence/PersistentComponentRegistry.inl"
+
+namespace Tarnvale::Persistence {
+
+void RegisterPersistenceAssets(Engine::AssetTypeRegistry& assets) {
+    assets.Register<PersistenceData>(PersistenceData::kAssetTypeName);
+}
+
+void RegisterPersistentComponents(PersistentComponentRegistry& registry) {
+    registry.Register<ObservableValuePersistentComponent>("ObservableValuePersistentComponent");
+}
+
+} // namespace Tarnvale::Persistence

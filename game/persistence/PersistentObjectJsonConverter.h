@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "game/persistence/PersistentComponentRegistry.h"
+#include "game/persistence/PersistentObject.h"
+#include "game/persistence/SaveSnapshot.h"
+
+namespace Tarnvale::Persistence {
+
+/// Reads and writes the object records of the save files. Writing copies the saved values into a
+/// snapshot (main thread); SaveJsonWriter turns it into text anywhere. Reading is tolerant: a bad
+/// object or component is skipped on its own, with its reason handed to the type-tagged logger
+/// (and to `messages` when given).
+///
+/// Component classes are found in the registries ("code modules") in order; the first that knows
+/// a class wins. The converter keeps the registries alive; it is immutable after construction and
+/// may be used from any thread.
+class PersistentObjectJsonConverter {
+public:
+    using Modules = std::vector<std::shared_ptr<const PersistentComponentRegistry>>;
+    using Objects = std::vector<std::shared_ptr<PersistentObject>>;
+
+    /// `ns`: the namespace of saved component classes (PersistenceData's).
+    PersistentObjectJsonConverter(const std::string& ns, Modules modules);
+
+    /// The namespace with "." appended.
+    const std::string& NamespacePrefix() const { return _prefix; }
+
+    /// The save name of the component's class: the full class name without the namespace prefix,
+    /// with every "PersistentComponent" removed. Throws InvalidOperationException for a class no
+    /// module registered.
+    const std::string& SaveNameOf(const PersistentComponent& component) const;
+
+    /// Appends the record of `object`, or nothing when it has no id or nothing to save.
+    void Capture(const PersistentObject& object, SaveSnapshotBuilder& builder) const;
+    /// Replaces the snapshot's content with the records of `objects`, in order.
+    void Capture(const Objects& objects, SaveSnapshot& snapshot) const;
+
+    /// Reads one array element; null when it is skipped.
+    std::shared_ptr<PersistentObject> ReadObject(const nlohmann::ordered_json& element, const std::string& fileName,
+                                                 std::size_t index, std::vector<std::string>* messages) const;
+
+    /// Reads a whole file: nothing for a text with no list (empty, or JSON null), else one
+    /// element per array element, null for each skipped one. Throws FormatException naming
+    /// `fileName` when the text is not a JSON array.
+    std::optional<Objects> ReadFile(std::string_view text, const std::string& fileName,
+                                    std::vector<std::string>* messages = nullptr) const;
+
+private:
+    struct TypeEntry {
+        const PersistentComponentRegistry::Entry* entry = nullptr;
+        std::string saveName;
+        bool shieldRule = false;
+    };
+
+    const TypeEntry& Require(const PersistentComponent& component) const;
+    bool ReadBinding(PersistentObject& object, const nlohmann::ordered_json& child, Engine::ReadContext& ctx,
+                     std::vector<std::string>* messages) const;
+    const PersistentComponentRegistry::Entry* FindClass(const std::string& fullName) const;
+
+    std::string _prefix;
+    Modules _modules;
+    std::vector<std::unique_ptr<TypeEntry>> _types;
+    std::unordered_map<std::type_index, const TypeEntry*> _byType;
+    std::unordered_map<const std::type_info*, const TypeEntry*> _byTypeInfo;
+};
+
+} // namespace Tarnvale::Persistence

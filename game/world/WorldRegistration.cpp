@@ -1,0 +1,31 @@
+#include "game/world/WorldRegistration.h"
+
+#include "engine/content/AssetTypeRegistry.h"
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/reflect/FieldList.h"
+#include "game/world/WorldObjectFlow.h"
+#include "game/world/WorldObjectIdAsset.h"
+#include "game/world/WorldObjectIdListProvider.h"
+#include "game/world/WorldObjectIdProvider.h"
+#include "game/world/WorldObjectsArgs.h"
+#include "game/world/WorldObjectsData.h"
+#include "game/world/WorldObjectsInstaller.h"
+#include "game/world/pools/GameplayPoolsInstaller.h"
+#include "game/world/pools/GameplayPoolsService.h"
+
+namespace Tarnvale::World {
+
+void RegisterWorldTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
+    components.Register<WorldObjectFlow>("WorldObjectFlow");
+    components.Register<WorldObjectIdProvider>("WorldObjectIdProvider");
+    components.Register<WorldObjectIdListProvider>("WorldObjectIdListProvider");
+    components.Register<WorldObjectsArgs>("WorldObjectsArgs");
+    components.Register<WorldObjectsInstaller>("WorldObjectsInstaller");
+    components.Register<GameplayPoolsService>("GameplayPoolsService");
+    components.Register<GameplayPoolsInstaller>("GameplayPoolsInstaller");
+
+    assets.Register<WorldObjectIdAsset>("WorldObjectId");
+    assets.Register<WorldObjectsData>("WorldObjectsData");
+}
+
+} // namespace Tarnvale::World

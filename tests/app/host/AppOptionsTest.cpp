@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/AppOptions.h"
+
+using Tarnvale::App::AppOptions;
+
+namespace {
+
+TEST(AppOptions, ReadsEveryOption) {
+    const AppOptions o = AppOptions::Parse({"--headless", "--frames", "180", "--screenshot", "shot.png", "--data-dir",
+                                            "/tmp/d", "--content", "/c", "--width", "800", "--height", "600"});
+    EXPECT_TRUE(o.Headless);
+    EXPECT_EQ(o.Frames, 180);
+    EXPECT_EQ(o.Screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(o.DataDir, std::filesystem::path("/tmp/d"));
+    EXPECT_EQ(o.Content, std::filesystem::path("/c"));
+    EXPECT_EQ(o.Width, 800);
+    EXPECT_EQ(o.Height, 600);
+}
+
+TEST(AppOptions, DefaultsToAWindowThatRunsUntilClosed) {
+    const AppOptions o = AppOptions::Parse({});
+    EXPECT_FALSE(o.Headless);
+    EXPECT_FALSE(o.Frames.has_value());
+    EXPECT_FALSE(o.Screenshot.has_value());
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class AppOptionsErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(AppOptionsErrors, NameTheOptionAndWhatWasExpected) {
+    try {
+        AppOptions::Parse(GetParam().args);
+        FAIL() << "expected an error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AppOptionsErrors,
+    ::testing::Values(BadCase{"unknown_option", {"--fullscreen"}, "unknown option \"--fullscreen\""},
+                      BadCase{"missing_value", {"--frames"}, "--frames: expected a value"},
+                      BadCase{"not_a_number", {"--frames", "ten"}, "--frames: expected a whole number"},
+                      BadCase{"negative_frames", {"--frames", "-1"}, "--frames: expected a whole number"},
+                      BadCase{"trailing_text", {"--width", "800px"}, "--width: expected a whole number"},
+                      BadCase{"tiny_window", {"--height", "10"}, "--height: expected a whole number from 64"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/content/AssetTypeRegistry.h"
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/core/Exceptions.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraStage.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/support/TempDir.h"
+
+using namespace Engine;
+
+namespace {
+
+struct RenderContentFixture {
+    Tarnvale::Testing::TempDir dir;
+    ComponentTypeRegistry components;
+    AssetTypeRegistry assets;
+    SceneManager scenes;
+    ContentDatabase content{dir.Path(), components, assets, scenes};
+
+    RenderContentFixture() {
+        RegisterRenderTypes(components, assets);
+        scenes.AddSceneSource(&content);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((dir.Path() / relative).parent_path());
+        std::ofstream(dir.Path() / relative) << text;
+    }
+};
+
+TEST(RenderContent, ScenesAuthorCamerasShapesAndMaterials) {
+    RenderContentFixture f;
+    f.Write("data/Roof.asset.json", R"({"type": "Material", "guid": "0123456789abcdef0123456789abcdef",
+        "_color": "#AA3322", "_emissionColor": {"r": 0.1}})");
+    f.Write("scenes/Town.scene.json", R"({"objects": [
+        {"name": "Player", "position": {"x": 1, "y": 0, "z": 2}},
+        {"name": "Roof", "components": [{"type": "MeshRenderer", "_shape": "Cone",
+            "_material": "0123456789abcdef0123456789abcdef", "_color": "white"}]},
+        {"name": "Vcam", "components": [
+            {"type": "VirtualCamera", "_priority": 20, "_follow": "Player", "_lens": {"FieldOfView": 40}},
+            {"type": "FramingBody", "_cameraDistance": 30}]},
+        {"name": "Main", "components": [{"type": "Camera", "_orthographic": true, "_clearFlags": "SolidColor",
+            "_backgroundColor": "#102030"}, {"type": "CameraBrain", "_defaultBlend": {"Style": "Linear", "Time": 1.5}}]}
+    ]})");
+    Scene* scene = f.scenes.LoadSceneNow("Town");
+    auto* roof = scene->Find("Roof")->GetComponent<MeshRenderer>();
+    ASSERT_NE(roof, nullptr);
+    EXPECT_EQ(roof->Shape(), PrimitiveType::Cone);
+    ASSERT_NE(roof->SharedMaterial(), nullptr);
+    EXPECT_NEAR(roof->DrawColor().r, 0xAA / 255.0f, 1e-4f);
+    EXPECT_NEAR(roof->DrawEmission().r, 0.1f, 1e-6f);
+    auto* vcam = scene->Find("Vcam")->GetComponent<VirtualCamera>();
+    EXPECT_EQ(vcam->Priority(), 20);
+    EXPECT_EQ(vcam->Follow(), scene->Find("Player")->GetTransform());
+    EXPECT_EQ(vcam->Lens().FieldOfView, 40.0f);
+    EXPECT_EQ(vcam->GetStage<FramingBody>()->CameraDistance(), 30.0f);
+    auto* camera = scene->Find("Main")->GetComponent<Camera>();
+    EXPECT_TRUE(camera->Orthographic());
+    EXPECT_EQ(camera->ClearFlags(), CameraClearFlags::SolidColor);
+    EXPECT_EQ(MeshRenderer::ActiveRenderers().size(), 1u);
+}
+
+TEST(RenderContent, ABadShapeNameSaysWhatWasExpected) {
+    RenderContentFixture f;
+    f.Write("scenes/Bad.scene.json", R"({"objects": [{"name": "Rock", "components": [{"type": "MeshRenderer", "_shape": "Blob"}]}]})");
+    try {
+        f.scenes.LoadSceneNow("Bad");
+        FAIL() << "expected a format error";
+    } catch (const FormatException& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("Bad.scene.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("_shape"), std::string::npos) << message;
+        EXPECT_NE(message.find("Box, Sphere, Capsule"), std::string::npos) << message;
+    }
+    EXPECT_TRUE(MeshRenderer::ActiveRenderers().empty());
+}
+
+TEST(RenderContent, ABadColourIsRefusedWithItsText) {
+    RenderContentFixture f;
+    f.Write("scenes/Bad.scene.json", R"({"objects": [{"name": "Sun", "components": [{"type": "Light", "_color": "#12"}]}]})");
+    EXPECT_THROW(f.scenes.LoadSceneNow("Bad"), FormatException);
+}
+
+} // namespace
