@@ -1,0 +1,149 @@
+#include "game/services/installers/ServicesInstallers.h"
+
+#include "engine/async/PlayerLoop.h"
+#include "engine/core/Log.h"
+#include "engine/di/DiContainer.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/BuildSettings.h"
+#include "engine/sdk/AdMediationPrivacyStandIn.h"
+#include "engine/sdk/AttributionStandIn.h"
+#include "engine/sdk/ConsentManagerStandIn.h"
+#include "engine/sdk/GameAnalyticsStandIn.h"
+#include "engine/sdk/IdentityStandIn.h"
+#include "engine/sdk/MobileAnalyticsStandIn.h"
+#include "engine/sdk/SdkCallLogs.h"
+#include "engine/sdk/SettingConsentPrompt.h"
+#include "engine/sdk/SocialStandIn.h"
+#include "game/core/services/prefs/PrefsKeys.h"
+#include "game/services/analytics/AppMetricaActivator.h"
+#include "game/services/analytics/AppMetricaAnalyticsService.h"
+#include "game/services/analytics/CommonPayloadAnalyticsServiceDecorator.h"
+#include "game/services/analytics/MainCommonPayloadProvider.h"
+#include "game/services/analytics/ads/StubInterstitialService.h"
+#include "game/services/analytics/ads/StubRewardedVideoService.h"
+#include "game/services/analytics/app/AnalyticsStartup.h"
+#include "game/services/analytics/app/GameAnalyticsService.h"
+#include "game/services/attribution/AppsflyerService.h"
+#include "game/services/consent/OskelService.h"
+#include "game/services/social/FacebookService.h"
+
+namespace Tarnvale::Services {
+
+using namespace Analytics;
+using Engine::DiContainer;
+
+namespace {
+/// The build settings bound above, or none (environment overrides still apply).
+Engine::BuildSettings Settings(DiContainer& c) {
+    if (auto settings = c.TryResolve<Engine::BuildSettings>())
+        return *settings;
+    return Engine::BuildSettings();
+}
+
+std::string Setting(DiContainer& c, const char* name, const std::string& fallback = "") {
+    return Settings(c).TryGet(name).value_or(fallback);
+}
+
+template <typename T>
+std::shared_ptr<T> StandIn(DiContainer& c, const char* logName) {
+    return std::make_shared<T>(c.Resolve<Engine::SdkCallLogs>()->Open(logName));
+}
+} // namespace
+
+void SdkInstaller::InstallBindings(DiContainer& container) {
+    using namespace Engine;
+    container.Bind<SdkCallLogs>().FromMethod(
+        [](DiContainer& c) { return std::make_shared<SdkCallLogs>(c.Resolve<Application>()); });
+    container.Bind<IMobileAnalyticsSdk, MobileAnalyticsStandIn>().FromMethod(
+        [](DiContainer& c) { return StandIn<MobileAnalyticsStandIn>(c, MobileAnalyticsStandIn::LogName); });
+    container.Bind<IGameAnalyticsSdk, GameAnalyticsStandIn>().FromMethod(
+        [](DiContainer& c) { return StandIn<GameAnalyticsStandIn>(c, GameAnalyticsStandIn::LogName); });
+    container.Bind<IAttributionSdk, AttributionStandIn>().FromMethod(
+        [](DiContainer& c) { return StandIn<AttributionStandIn>(c, AttributionStandIn::LogName); });
+    container.Bind<IAdMediationPrivacySdk, AdMediationPrivacyStandIn>().FromMethod(
+        [](DiContainer& c) { return StandIn<AdMediationPrivacyStandIn>(c, AdMediationPrivacyStandIn::LogName); });
+    container.Bind<ISocialSdk, SocialStandIn>().FromMethod([](DiContainer& c) {
+        return std::make_shared<SocialStandIn>(c.Resolve<SdkCallLogs>()->Open(SocialStandIn::LogName),
+                                               c.Resolve<PlayerLoop>());
+    });
+    // NOTE: a window dialog for the consent question waits for the screen framework; until then
+    // the question is answered from the "ConsentStandInAnswer" setting.
+    container.Bind<IConsentPrompt>().FromMethod([](DiContainer& c) {
+        auto answer = SettingConsentPrompt::ParseAnswer(Setting(c, SettingConsentPrompt::SettingName, "given"));
+        return std::make_shared<SettingConsentPrompt>(answer, c.Resolve<PlayerLoop>());
+    });
+    container.Bind<IConsentManagerSdk, ConsentManagerStandIn>().FromMethod([](DiContainer& c) {
+        auto logs = c.Resolve<SdkCallLogs>();
+        return std::make_shared<ConsentManagerStandIn>(logs->Open(ConsentManagerStandIn::LogName),
+                                                       c.Resolve<IConsentPrompt>(), c.Resolve<PlayerLoop>(),
+                                                       logs->Folder() / ConsentManagerStandIn::StateFileName);
+    });
+    container.Bind<IIdentitySdk, IdentityStandIn>().FromMethod([](DiContainer& c) {
+        auto logs = c.Resolve<SdkCallLogs>();
+        return std::make_shared<IdentityStandIn>(logs->Open(IdentityStandIn::LogName), c.Resolve<PlayerLoop>(),
+                                                 logs->Folder() / IdentityStandIn::StateFileName);
+    });
+    container.Bind<INetworkReachability>().FromMethod(
+        [](DiContainer&) { return std::make_shared<NetworkReachabilityStandIn>(); });
+}
+
+void AnalyticsInstaller::InstallBindings(DiContainer& container) {
+    container.Bind<IAnalyticsService>().FromMethod([](DiContainer& c) {
+        std::shared_ptr<IAnalyticsService> sink =
+            std::make_shared<AppMetricaAnalyticsService>(c.Resolve<Engine::IMobileAnalyticsSdk>());
+        return c.Instantiate<CommonPayloadAnalyticsServiceDecorator>(sink);
+    });
+    container.Bind<CommonPayloadProvidersStorage>().FromMethod([](DiContainer& c) {
+        auto storage = std::make_shared<CommonPayloadProvidersStorage>();
+        storage->AddPayloadProvider(c.Instantiate<MainCommonPayloadProvider>());
+        return storage;
+    });
+    container.Bind<AppMetricaActivator>().FromMethod([](DiContainer& c) {
+        return c.Instantiate<AppMetricaActivator>(Setting(c, AppMetricaActivator::ApiKeySetting));
+    });
+    container.Bind<AnalyticsStartup>().To<AnalyticsStartup>();
+    container.Bind<AppStartTracker, Engine::IDisposable>().To<AppStartTracker>();
+    container.Bind<GameStartTracker, Engine::IDisposable>().To<GameStartTracker>();
+    container.BindInterfacesAndSelfTo<AppFocusStateTracker>();
+    container.BindInterfacesAndSelfTo<HealthCheckTracker>();
+    container.Bind<InterstitialsWatchCountReadService>().WithArguments(std::string(Core::PrefsKeys::InterstitialsWatchCount));
+    container.Bind<InterstitialsWatchCountWriteService, Engine::IDisposable>()
+        .To<InterstitialsWatchCountWriteService>()
+        .WithArguments(std::string(Core::PrefsKeys::InterstitialsWatchCount));
+    container.Bind<RewardedVideosWatchCountService, Engine::IDisposable>()
+        .To<RewardedVideosWatchCountService>()
+        .WithArguments(std::string(Core::PrefsKeys::RewardedVideosWatchCount));
+    container.BindInterfacesAndSelfTo<GameAnalyticsService>();
+}
+
+void AdsStubsInstaller::InstallBindings(DiContainer& container) {
+    container.BindInterfacesTo<StubInterstitialService>().WithArguments(InterstitialStartResult::InterstitialsDisabled);
+    container.BindInterfacesTo<StubRewardedVideoService>().WithArguments(RewardedVideoStartResult::Success);
+}
+
+void OskelInstaller::InstallBindings(DiContainer& container) {
+    container.Bind<Consent::IOskeleService>().FromMethod([](DiContainer& c) {
+        const auto timeout = Settings(c).TryGet(Consent::OskelService::ConsentTimeoutSetting);
+        const double seconds =
+            timeout ? Consent::OskelService::ParseTimeout(*timeout) : Consent::OskelService::DefaultConsentTimeoutSeconds;
+        return c.Instantiate<Consent::OskelService>(seconds);
+    });
+}
+
+void AppsflyerInstaller::InstallBindings(DiContainer& container) {
+    container.Bind<Attribution::IDeviceRegion>().FromMethod(
+        [](DiContainer&) { return std::make_shared<Attribution::EnvironmentDeviceRegion>(); });
+    container.Bind<Attribution::IAppsflyerService>().FromMethod([](DiContainer& c) {
+        Attribution::AttributionKeys keys{Setting(c, Attribution::AttributionKeys::DevKeySetting),
+                                          Setting(c, Attribution::AttributionKeys::AppStoreIdSetting)};
+        return c.Instantiate<Attribution::AppsflyerService>(keys);
+    });
+}
+
+void FacebookInstaller::InstallBindings(DiContainer& container) {
+    Social::FacebookArgs args{
+        Persistence::PersistenceId::CreateWithGuidString(FacebookId, Persistence::PersistenceType::Default)};
+    container.BindInterfacesTo<Social::FacebookService>().WithArguments(args);
+}
+
+} // namespace Tarnvale::Services

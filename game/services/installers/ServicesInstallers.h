@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/di/IInstaller.h"
+
+namespace Tarnvale::Services {
+
+// The run-wide installers of the outside services. Each is registered by its class name
+// (ServicesRegistration.h) so the run-wide scene can name it.
+
+/// The SDK stand-ins of this machine under their engine interfaces, their call logs under
+/// `<persistent data>/sdk/`, and the network reachability. Needs Engine::Application and
+/// Engine::PlayerLoop bound above; reads Engine::BuildSettings when bound.
+class SdkInstaller final : public Engine::IInstaller {
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// The analytics chain (IAnalyticsService = payload decorator over the mobile-analytics sink), the
+/// payload providers' storage with the main provider, the activator, the watch counters, the
+/// app-state trackers, AnalyticsStartup and the game-analytics service. Needs the prefs service,
+/// the app-global services and the app-state providers of game/core bound above.
+class AnalyticsInstaller final : public Engine::IInstaller {
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// The advert stubs: interstitials with the fixed result InterstitialsDisabled, rewarded videos
+/// with Success.
+class AdsStubsInstaller final : public Engine::IInstaller {
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// IOskeleService, with the consent time-out from the "ConsentFlowTimeoutSeconds" setting.
+class OskelInstaller final : public Engine::IInstaller {
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// IAppsflyerService with its keys from the settings, and the device region.
+class AppsflyerInstaller final : public Engine::IInstaller {
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// IFacebookService with its revenue buffer under the fixed id `FacebookId` in the shared storage.
+/// Needs Persistence::SharedPersistenceService bound above.
+class FacebookInstaller final : public Engine::IInstaller {
+public:
+    /// The GUID of the buffer's saved object; saves refer to it, so it never changes.
+    static constexpr const char* FacebookId = "8d3f5a2e-61c4-4b7e-9f0a-2c6e1d4b7a93";
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+
+} // namespace Tarnvale::Services
