@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflect/FieldListFwd.h"
+
 namespace Engine {
 
 /// An event of a clip: at `time` seconds the animator calls `functionName` on the receivers of
@@ -13,6 +15,8 @@ struct AnimationEvent {
     std::string stringParameter;
     float floatParameter = 0.0f;
     int intParameter = 0;
+
+    static const FieldList<AnimationEvent>& Fields();
 };
 
 /// An authored clip as the animator sees it: a name, a length, whether it loops, and its events

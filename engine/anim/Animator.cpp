@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -21,7 +22,8 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 Animator::Animator() = default;
 
 Animator::Animator(const Animator& other)
-    : Component(other), _controller(other._controller), _overrides(other._overrides), _speed(other._speed),
+    : Component(other), _controller(other._controller), _controllerAsset(other._controllerAsset),
+      _overrides(other._overrides), _speed(other._speed),
       _updateMode(other._updateMode) {
     Rebuild();
 }
@@ -219,6 +221,11 @@ bool Animator::IsInTransition(int layer) const {
 
 bool Animator::HasState(int layer, int stateHash) const {
     return _controller && _controller->FindState(layer, stateHash) >= 0;
+}
+
+void Animator::Awake() {
+    if (_controllerAsset && !_controller && !_overrides)
+        SetController(_controllerAsset->Controller());
 }
 
 void Animator::OnEnable() {

@@ -8,9 +8,11 @@
 #include "engine/anim/IAnimationEventReceiver.h"
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/scene/Component.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
+class AnimatorControllerAsset;
 class AnimatorSystem;
 
 /// Which clock advances an animator.
@@ -37,6 +39,9 @@ public:
     /// A copy (Instantiate) takes the controller, speed and update mode, with fresh state.
     Animator(const Animator& other);
     ~Animator() override;
+    /// The authored fields (AnimRegistration.cpp): "_controller" (an AnimatorController asset
+    /// GUID, taken at Awake unless code set a controller first), "_speed", "_updateMode".
+    static const FieldList<Animator>& Fields();
 
     /// The hash used for parameter and state names (32-bit FNV-1a).
     static int StringToHash(std::string_view name);
@@ -98,6 +103,7 @@ public:
     void Update(float deltaTime);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -136,6 +142,7 @@ private:
 
     friend class AnimatorSystem;
     std::shared_ptr<const AnimatorController> _controller;
+    std::shared_ptr<AnimatorControllerAsset> _controllerAsset;
     std::shared_ptr<const AnimatorOverrideController> _overrides;
     std::vector<Parameter> _parameters;
     std::vector<LayerState> _layers;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -12,6 +13,8 @@ struct BezierKnot {
     glm::vec3 position{0.0f};
     glm::vec3 tangentIn{0.0f};
     glm::vec3 tangentOut{0.0f};
+
+    static const FieldList<BezierKnot>& Fields();
 };
 
 /// A chain of cubic Bezier segments through its knots (open, or closed back to the first knot).

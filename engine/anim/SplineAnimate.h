@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Engine {
 
@@ -19,6 +20,9 @@ enum class SplineLoopMode {
 class SplineAnimate : public Component {
 public:
     SplineAnimate();
+    /// The authored fields (AnimRegistration.cpp): "_container", "_duration" (at least 0.001
+    /// seconds), "_loopMode", "_alignToTangent", "_playing" (plays from the first update).
+    static const FieldList<SplineAnimate>& Fields();
 
     SplineContainer* Container() const { return _container; }
     void SetContainer(SplineContainer* container) { _container = container; }
@@ -49,6 +53,8 @@ public:
     void OnCopied(const CopyMap& map) override;
 
 protected:
+    /// Applies the setter's floor to an authored duration.
+    void Awake() override { SetDuration(_duration); }
     void Update() override;
 
 private:

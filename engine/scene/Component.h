@@ -40,8 +40,10 @@ constexpr bool HasFlag(UpdateKind set, UpdateKind flag) { return (uint8_t(set) &
 /// - OnEnable(): right after Awake, and each time the component becomes enabled while its object
 ///   is active in the hierarchy. Over a tree, enabling runs top-down: a parent's components
 ///   (Awake, then OnEnable, one component after the other) before its children, children in
-///   sibling order. Objects that are inactive (self or through a parent) get no hooks at all
-///   until they are activated.
+///   sibling order. The whole activated subtree is active in the hierarchy before the first of
+///   these hooks runs, so a parent's Awake and OnEnable find the children activated with it.
+///   Objects that are inactive (self or through a parent) get no hooks at all until they are
+///   activated.
 /// - Start(): once, before the component's first Update or FixedUpdate: at the next fixed step or
 ///   Update timing after it was first enabled, whichever comes first.
 ///   Every sibling has been awoken. Called even for components that ask for no updates.

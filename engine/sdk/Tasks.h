@@ -23,7 +23,10 @@ struct Tasks {
     /// `continueOnCapturedContext`: a wait begun on the loop's main thread goes on there even when
     /// `task` ends on another thread.
     template <typename T>
-    static Task<T> WithCancellation(Task<T> task, CancellationToken token, bool continueOnCapturedContext = false) {
+    static Task<T> WithCancellation(Task<T> awaited, CancellationToken token, bool continueOnCapturedContext = false) {
+        // NOTE: g++ 12 at -O0 does not destroy a coroutine's parameter copies when its body throws
+        // before the first suspension; a local is unwound properly.
+        Task<T> task = std::move(awaited);
         if (task.IsCompleted())
             co_return co_await task;
         if (token.IsCancellationRequested())

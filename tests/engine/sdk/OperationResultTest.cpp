@@ -55,6 +55,7 @@ TEST_F(WithCancellation, AnAlreadyCancelledTokenThrowsAtOnce) {
     cts.Cancel();
     auto task = Engine::Tasks::WithCancellation(inner.Task(), cts.Token());
     EXPECT_EQ(task.Status(), Engine::TaskStatus::Canceled);
+    inner.TrySetResult(0); // lets the inner task end
 }
 
 TEST_F(WithCancellation, CancellingDuringTheWaitEndsItAtTheNextFrameWhileTheTaskRunsOn) {

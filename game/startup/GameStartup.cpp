@@ -1,0 +1,180 @@
+#include "game/startup/GameStartup.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/async/PlayerLoop.h"
+#include "engine/content/AssetTypeRegistry.h"
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/core/Exceptions.h"
+#include "engine/di/DiContainer.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DesktopHaptics.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/StreamingAssets.h"
+#include "engine/platform/SystemUtcClock.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/TextFormat.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
+#include "game/persistence/LevelPersistenceService.h"
+#include "game/persistence/LocalPersistenceStorageService.h"
+#include "game/persistence/PersistenceData.h"
+#include "game/persistence/SharedPersistenceService.h"
+#include "game/persistence/PersistenceRegistration.h"
+#include "game/persistence/PersistentComponentRegistry.h"
+#include "game/startup/StartupRegistration.h"
+#include "game/startup/project/PersistenceModules.h"
+#include "game/startup/project/ProjectStartup.h"
+#include "game/startup/project/TarnProjectContext.h"
+
+namespace Tarnvale::Startup {
+
+namespace {
+/// A shared pointer to an object the app owns: the container hands it out, never frees it.
+template <typename T>
+std::shared_ptr<T> Borrowed(T* object) {
+    return std::shared_ptr<T>(std::shared_ptr<T>(), object);
+}
+
+std::shared_ptr<Persistence::PersistentComponentRegistry> MakeGameComponents() {
+    auto registry = std::make_shared<Persistence::PersistentComponentRegistry>();
+    Persistence::RegisterPersistentComponents(*registry);
+    RegisterStartupPersistentComponents(*registry);
+    return registry;
+}
+} // namespace
+
+GameStartup::GameStartup() = default;
+
+GameStartup::~GameStartup() {
+    if (_tweens && Engine::TweenManager::TryCurrent() == _tweens.get())
+        Engine::TweenManager::SetCurrent(_previousTweens);
+}
+
+void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
+    if (!components.Find("MeshRenderer"))
+        Engine::RegisterRenderTypes(components, assets);
+    if (!assets.Find(Persistence::PersistenceData::kAssetTypeName))
+        Persistence::RegisterPersistenceAssets(assets);
+    RegisterStartupContent(components, assets);
+    RegisterStartupInstallers();
+    Engine::TextFormat::RegisterFormatter(Utils::AcronymedPrintCustomFormatter::FormatName,
+                                          Utils::AcronymedPrintCustomFormatter::Instance());
+}
+
+void GameStartup::Start(GameStartupArgs args) {
+    if (_engineContainer)
+        throw Engine::InvalidOperationException("GameStartup.Start was already called.");
+    if (!args.Loop || !args.Scenes || !args.Content || !args.Application)
+        throw Engine::ArgumentNullException("GameStartupArgs needs the loop, the scenes, the content and the application.");
+    auto& application = *args.Application;
+    if (!args.UtcClock)
+        args.UtcClock = std::make_shared<Engine::SystemUtcClock>();
+    if (!args.Haptics)
+        args.Haptics = std::make_shared<Engine::DesktopHaptics>();
+    if (!args.StreamingAssets)
+        args.StreamingAssets = std::make_shared<Engine::StreamingAssets>(application.StreamingAssetsPath(), args.Loop);
+    if (!args.Prefs)
+        args.Prefs = std::make_shared<Engine::PlayerPrefs>(application.PersistentDataPath() / Engine::PlayerPrefs::FileName);
+    if (!Engine::TweenManager::TryCurrent()) {
+        _tweens = std::make_shared<Engine::TweenManager>();
+        _tweens->Attach(*args.Loop);
+        _previousTweens = Engine::TweenManager::SetCurrent(_tweens.get());
+    }
+
+    auto engine = std::make_shared<Engine::DiContainer>();
+    engine->Bind<Engine::PlayerLoop>().FromInstance(Borrowed(args.Loop));
+    engine->Bind<Engine::SceneManager>().FromInstance(Borrowed(args.Scenes));
+    engine->Bind<Engine::ContentDatabase>().FromInstance(Borrowed(args.Content));
+    engine->Bind<Engine::Application>().FromInstance(Borrowed(args.Application));
+    engine->Bind<Engine::IUtcClock>().FromInstance(args.UtcClock);
+    engine->Bind<Engine::IHaptics>().FromInstance(args.Haptics);
+    engine->Bind<Engine::IStreamingAssets>().FromInstance(args.StreamingAssets);
+    engine->Bind<Engine::PlayerPrefs>().FromInstance(args.Prefs);
+    engine->Bind<PersistenceModules>().FromInstance(std::make_shared<PersistenceModules>(PersistenceModules{{MakeGameComponents()}}));
+    engine->Initialize();
+
+    Engine::GameObject* projectTemplate = args.Content->LoadTemplate(args.ProjectTemplate);
+    auto* authored = projectTemplate->GetComponent<TarnProjectContext>();
+    if (!authored)
+        throw Engine::InvalidOperationException("The run-wide template '" + args.ProjectTemplate +
+                                                "' has no TarnProjectContext on its root.");
+    for (auto& installer : args.ProjectInstallers)
+        authored->AddInstaller(std::move(installer));
+
+    // The run-wide container is made on top of the engine's services.
+    Engine::IResolver* previousRoot = args.Scenes->RootResolver();
+    args.Scenes->SetRootResolver(engine.get());
+    try {
+        _context = static_cast<TarnProjectContext*>(Engine::ProjectContext::Create(*args.Scenes, *projectTemplate));
+    } catch (...) {
+        args.Scenes->SetRootResolver(previousRoot);
+        throw;
+    }
+    _context->AddLifetimeAnchor(engine);
+    if (_tweens)
+        _context->AddLifetimeAnchor(_tweens);
+    _engineContainer = std::move(engine);
+    _scenes = args.Scenes;
+    _loop = args.Loop;
+    _application = args.Application;
+}
+
+bool GameStartup::IsSaving() const {
+    auto* container = ProjectContainer();
+    if (!container)
+        return false;
+    auto saving = [](Persistence::PersistenceService* service) {
+        auto* storage = service ? dynamic_cast<Persistence::LocalPersistenceStorageService*>(&service->Storage()) : nullptr;
+        return storage && storage->IsSaving();
+    };
+    return saving(container->TryResolve<Persistence::SharedPersistenceService>().get()) ||
+           saving(container->TryResolve<Persistence::LevelPersistenceService>().get());
+}
+
+void GameStartup::Stop() {
+    if (!_context)
+        return;
+    const int fps = _application->TargetFrameRate() > 0 ? _application->TargetFrameRate() : 60;
+    const float frameTime = 1.0f / static_cast<float>(fps);
+    // Writes resume on the loop when they end: the loop must see them through.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(StopSaveWaitSeconds);
+    while (IsSaving() && std::chrono::steady_clock::now() < deadline) {
+        _loop->Step(frameTime);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Engine::GameObject* holder = _context->GetGameObject();
+    while (holder->Parent())
+        holder = holder->Parent();
+    // The level scenes go with it: their scopes hold the run-wide services (the storages among them).
+    const std::vector<Engine::Scene*> loaded = _scenes->LoadedScenes();
+    for (auto* scene : loaded)
+        _scenes->UnloadScene(scene);
+    Engine::GameObject::Destroy(holder);
+    _context = nullptr;
+    for (int frame = 0; frame < StopFrames; ++frame)
+        _loop->Step(frameTime);
+}
+
+Engine::DiContainer* GameStartup::ProjectContainer() const {
+    return _context ? _context->Container() : nullptr;
+}
+
+LevelsLoadService& GameStartup::Levels() const {
+    if (!ProjectContainer())
+        throw Engine::InvalidOperationException("GameStartup is not started.");
+    return *ProjectContainer()->Resolve<LevelsLoadService>();
+}
+
+ProjectStartup& GameStartup::Startup() const {
+    if (!ProjectContainer())
+        throw Engine::InvalidOperationException("GameStartup is not started.");
+    return *ProjectContainer()->Resolve<ProjectStartup>();
+}
+
+} // namespace Tarnvale::Startup

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/di/Inject.h"
+#include "game/core/services/vibration/VibrationService.h"
+#include "game/persistence/IExtraAutoSaveService.h"
+#include "game/startup/level/ILevelStartup.h"
+#include "game/startup/standins/BoosterService.h"
+#include "game/startup/standins/ConsumablesService.h"
+#include "game/startup/standins/CutsceneService.h"
+#include "game/startup/standins/EquipmentsService.h"
+#include "game/startup/standins/ExpeditionsService.h"
+#include "game/startup/standins/GameplayPoolsService.h"
+#include "game/startup/standins/GameplayScreenPresenter.h"
+#include "game/startup/standins/IAnalyticsTracker.h"
+#include "game/startup/standins/IInterstitialsRewardedAdsService.h"
+#include "game/startup/standins/ILiveopsService.h"
+#include "game/startup/standins/ILocalizationService.h"
+#include "game/startup/standins/IOneTimeResourceService.h"
+#include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
+#include "game/startup/standins/IRateUsService.h"
+#include "game/startup/standins/ITurretsSerivce.h"
+#include "game/startup/standins/IWeaponOneTimeService.h"
+#include "game/startup/standins/NavigationService.h"
+#include "game/startup/standins/OffscreenIndicatorsService.h"
+#include "game/startup/standins/PlayerInputPresenter.h"
+#include "game/startup/standins/PlayerInputService.h"
+#include "game/startup/standins/PlayerInventoryService.h"
+#include "game/startup/standins/QuestsService.h"
+#include "game/startup/standins/ShopService.h"
+#include "game/startup/standins/SoundService.h"
+#include "game/startup/standins/ToastsService.h"
+#include "game/startup/standins/WorldObjectsService.h"
+
+namespace Tarnvale::Startup {
+
+/// Initialises and runs the services of one level in one fixed order: each service may rely on
+/// those before it. One per level object scope; the constructor only stores its collaborators.
+class LevelStartup : public ILevelStartup {
+public:
+    /// The tween pools reserved once per level.
+    static constexpr int TweenersCapacity = 1400;
+    static constexpr int SequencesCapacity = 1400;
+
+    using Interfaces = Engine::Interfaces<ILevelStartup>;
+    using Inject = Engine::Inject<
+        Standins::GameplayPoolsService, Standins::ConsumablesService, Standins::ExpeditionsService,
+        Standins::GameplayScreenPresenter, Standins::PlayerInputService, Standins::PlayerInputPresenter,
+        Standins::PlayerInventoryService, Standins::NavigationService, Standins::ToastsService,
+        Engine::All<Standins::IAnalyticsTracker>, Standins::SoundService, Standins::WorldObjectsService,
+        Standins::CutsceneService, Standins::OffscreenIndicatorsService, Core::VibrationService,
+        Standins::EquipmentsService, Standins::QuestsService, Standins::ShopService, Standins::SoundsData,
+        Standins::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
+        Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Standins::IInterstitialsRewardedAdsService,
+        Standins::ILocalizationService, Persistence::IExtraAutoSaveService, Standins::IRateUsService,
+        Standins::ILiveopsService>;
+
+    LevelStartup(std::shared_ptr<Standins::GameplayPoolsService> gameplayPoolsService,
+                 std::shared_ptr<Standins::ConsumablesService> consumablesService,
+                 std::shared_ptr<Standins::ExpeditionsService> expeditionsService,
+                 std::shared_ptr<Standins::GameplayScreenPresenter> gameplayScreenPresenter,
+                 std::shared_ptr<Standins::PlayerInputService> playerInputService,
+                 std::shared_ptr<Standins::PlayerInputPresenter> playerInputPresenter,
+                 std::shared_ptr<Standins::PlayerInventoryService> playerInventoryService,
+                 std::shared_ptr<Standins::NavigationService> navigationService,
+                 std::shared_ptr<Standins::ToastsService> toastsService,
+                 std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,
+                 std::shared_ptr<Standins::SoundService> soundService,
+                 std::shared_ptr<Standins::WorldObjectsService> worldObjectsService,
+                 std::shared_ptr<Standins::CutsceneService> cutsceneService,
+                 std::shared_ptr<Standins::OffscreenIndicatorsService> offscreenIndicatorsService,
+                 std::shared_ptr<Core::VibrationService> vibrationService,
+                 std::shared_ptr<Standins::EquipmentsService> equipmentsService,
+                 std::shared_ptr<Standins::QuestsService> questsService,
+                 std::shared_ptr<Standins::ShopService> shopService, std::shared_ptr<Standins::SoundsData> soundsData,
+                 std::shared_ptr<Standins::BoosterService> boosterService,
+                 std::shared_ptr<Standins::IOneTimeResourceService> oneTimeResourceService,
+                 std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
+                 std::shared_ptr<Standins::IWeaponOneTimeService> weaponOneTimeService,
+                 std::shared_ptr<Standins::ITurretsSerivce> turretsService,
+                 std::shared_ptr<Standins::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
+                 std::shared_ptr<Standins::ILocalizationService> localizationService,
+                 std::shared_ptr<Persistence::IExtraAutoSaveService> extraAutoSaveService,
+                 std::shared_ptr<Standins::IRateUsService> rateUsService,
+                 std::shared_ptr<Standins::ILiveopsService> liveopsService);
+
+    Engine::Task<> InitAsync(Engine::CancellationToken ct) override;
+    Engine::Task<> RunAsync(Engine::CancellationToken ct) override;
+
+private:
+    std::shared_ptr<Standins::GameplayPoolsService> _gameplayPoolsService;
+    std::shared_ptr<Standins::ConsumablesService> _consumablesService;
+    std::shared_ptr<Standins::ExpeditionsService> _expeditionsService;
+    std::shared_ptr<Standins::GameplayScreenPresenter> _gameplayScreenPresenter;
+    std::shared_ptr<Standins::PlayerInputService> _playerInputService;
+    std::shared_ptr<Standins::PlayerInputPresenter> _playerInputPresenter;
+    std::shared_ptr<Standins::PlayerInventoryService> _playerInventoryService;
+    std::shared_ptr<Standins::NavigationService> _navigationService;
+    std::shared_ptr<Standins::ToastsService> _toastsService;
+    std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> _analyticsTrackers;
+    std::shared_ptr<Standins::SoundService> _soundService;
+    std::shared_ptr<Standins::WorldObjectsService> _worldObjectsService;
+    std::shared_ptr<Standins::CutsceneService> _cutsceneService;
+    std::shared_ptr<Standins::OffscreenIndicatorsService> _offscreenIndicatorsService;
+    std::shared_ptr<Core::VibrationService> _vibrationService;
+    std::shared_ptr<Standins::EquipmentsService> _equipmentsService;
+    std::shared_ptr<Standins::QuestsService> _questsService;
+    std::shared_ptr<Standins::ShopService> _shopService;
+    std::shared_ptr<Standins::SoundsData> _soundsData;
+    std::shared_ptr<Standins::BoosterService> _boosterService;
+    std::shared_ptr<Standins::IOneTimeResourceService> _oneTimeResourceService;
+    std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> _oneTimeResourceWorldObjectService;
+    std::shared_ptr<Standins::IWeaponOneTimeService> _weaponOneTimeService;
+    std::shared_ptr<Standins::ITurretsSerivce> _turretsService;
+    std::shared_ptr<Standins::IInterstitialsRewardedAdsService> _interstitialsRewardedAdsService;
+    std::shared_ptr<Standins::ILocalizationService> _localizationService;
+    std::shared_ptr<Persistence::IExtraAutoSaveService> _extraAutoSaveService;
+    std::shared_ptr<Standins::IRateUsService> _rateUsService;
+    std::shared_ptr<Standins::ILiveopsService> _liveopsService;
+};
+
+} // namespace Tarnvale::Startup

@@ -1,0 +1,45 @@
+#include "game/startup/level/LevelStartupInstaller.h"
+
+#include "engine/di/DiContainer.h"
+#include "engine/reflect/FieldList.h"
+#include "engine/scene/GameObject.h"
+#include "game/persistence/ExtraAutoSaveService.h"
+#include "game/startup/level/LevelStartup.h"
+
+namespace Tarnvale::Startup {
+
+namespace {
+template <typename T>
+std::shared_ptr<T> Require(std::shared_ptr<T> catalogue, const char* name, const Engine::Component& owner,
+                           const Levels::LevelData& data) {
+    if (!catalogue)
+        throw Engine::InvalidOperationException("LevelStartupInstaller on '" + owner.GetGameObject()->Path() +
+                                                "': level '" + data.Name() + "' has no " + name + ".");
+    return catalogue;
+}
+} // namespace
+
+const Engine::FieldList<LevelStartupInstaller>& LevelStartupInstaller::Fields() {
+    static const Engine::FieldList<LevelStartupInstaller> fields =
+        Engine::FieldList<LevelStartupInstaller>("LevelStartupInstaller").Field("_data", &LevelStartupInstaller::_data);
+    return fields;
+}
+
+void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
+    if (!_data)
+        throw Engine::InvalidOperationException("LevelStartupInstaller on '" + GetGameObject()->Path() +
+                                                "' has no LevelData.");
+    const auto& data = *_data;
+    container.Bind<Standins::ConsumablesData>().FromInstance(Require(data.ConsumablesData(), "ConsumablesData", *this, data));
+    container.Bind<Standins::WorldObjectsData>().FromInstance(
+        Require(data.WorldObjectsData(), "WorldObjectsData", *this, data));
+    container.Bind<Standins::EquipmentsData>().FromInstance(Require(data.EquipmentsData(), "EquipmentsData", *this, data));
+    container.Bind<Standins::WeaponsData>().FromInstance(Require(data.WeaponsData(), "WeaponsData", *this, data));
+    container.Bind<Standins::SoundsData>().FromInstance(Require(data.SoundsData(), "SoundsData", *this, data));
+    container.Bind<Standins::ShopData>().FromInstance(Require(data.ShopData(), "ShopData", *this, data));
+    container.Bind<Levels::LevelData>().FromInstance(_data);
+    container.Bind<Persistence::IExtraAutoSaveService, Persistence::ExtraAutoSaveService>().To<Persistence::ExtraAutoSaveService>();
+    container.BindInterfacesAndSelfTo<LevelStartup>();
+}
+
+} // namespace Tarnvale::Startup

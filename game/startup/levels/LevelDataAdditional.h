@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/reflect/DataAsset.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "game/startup/standins/LevelCatalogues.h"
+
+namespace Tarnvale::Levels {
+
+/// The catalogues of one level ("type": "LevelDataAdditional").
+class LevelDataAdditional : public Engine::DataAsset {
+public:
+    static constexpr const char* kAssetTypeName = "LevelDataAdditional";
+
+    const std::shared_ptr<Standins::ConsumablesData>& ConsumablesData() const { return _consumablesData; }
+    const std::shared_ptr<Standins::WorldObjectsData>& WorldObjectsData() const { return _worldObjectsData; }
+    const std::shared_ptr<Standins::EquipmentsData>& EquipmentsData() const { return _equipmentsData; }
+    const std::shared_ptr<Standins::WeaponsData>& WeaponsData() const { return _weaponsData; }
+    const std::shared_ptr<Standins::SoundsData>& SoundsData() const { return _soundsData; }
+    const std::string& SpeedUpConfigId() const { return _speedUpConfigId; }
+    const std::shared_ptr<Standins::ShopData>& ShopData() const { return _shopData; }
+    const std::shared_ptr<Standins::AdOfferData>& AdOfferData() const { return _adOfferData; }
+
+    static const Engine::FieldList<LevelDataAdditional>& Fields();
+
+private:
+    std::shared_ptr<Standins::ConsumablesData> _consumablesData;
+    std::shared_ptr<Standins::WorldObjectsData> _worldObjectsData;
+    std::shared_ptr<Standins::EquipmentsData> _equipmentsData;
+    std::shared_ptr<Standins::WeaponsData> _weaponsData;
+    std::shared_ptr<Standins::SoundsData> _soundsData;
+    std::string _speedUpConfigId;
+    std::shared_ptr<Standins::ShopData> _shopData;
+    std::shared_ptr<Standins::AdOfferData> _adOfferData;
+};
+
+} // namespace Tarnvale::Levels

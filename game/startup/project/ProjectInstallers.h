@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/di/IInstaller.h"
+
+namespace Tarnvale::Startup {
+
+// The run-wide installers that hold no authored data; registered by name (StartupRegistration)
+// and named by the run-wide template.
+
+/// Engine prefs as IPrefsService.
+class PrefsInstaller : public Engine::IInstaller {
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// RemoteConfigsService ("Configs.json") to IConfigsService and itself.
+class ConfigsInstaller : public Engine::IInstaller {
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// The application's pause, focus, quit and per-frame streams (AppStateProvider).
+class AppStateProviderInstaller : public Engine::IInstaller {
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// TimeService.
+class TimeInstaller : public Engine::IInstaller {
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// The stub interstitial (disabled) and rewarded-video (always succeeds) services.
+class ProjectAdsInstaller : public Engine::IInstaller {
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// The analytics sink, AnalyticsStartup, the app-global counters with their keys and their
+/// start-up, the app-start and game-start trackers and the app-state trackers.
+class ProjectAnalyticsInstaller : public Engine::IInstaller {
+public:
+    static constexpr const char* SecondsPassedGlobalKey = "SecondsPassedGlobal";
+    static constexpr const char* AppInstallTimestampKey = "AppInstallTimestamp";
+    static constexpr const char* SessionCountKey = "SessionCount";
+    static constexpr double SessionBumpAppPauseMinutes = 5.0;
+
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+} // namespace Tarnvale::Startup

@@ -1,0 +1,54 @@
+#include "game/startup/standins/LevelStandinsInstaller.h"
+
+#include "engine/di/DiContainer.h"
+#include "game/startup/standins/BoosterService.h"
+#include "game/startup/standins/CutsceneService.h"
+#include "game/startup/standins/EquipmentsService.h"
+#include "game/startup/standins/ExpeditionsService.h"
+#include "game/startup/standins/ExtraAutoSaveSources.h"
+#include "game/startup/standins/GameplayPoolsService.h"
+#include "game/startup/standins/IInterstitialsRewardedAdsService.h"
+#include "game/startup/standins/ILiveopsService.h"
+#include "game/startup/standins/IOneTimeResourceService.h"
+#include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
+#include "game/startup/standins/IRateUsService.h"
+#include "game/startup/standins/ITurretsSerivce.h"
+#include "game/startup/standins/IWeaponOneTimeService.h"
+#include "game/startup/standins/NavigationService.h"
+#include "game/startup/standins/OffscreenIndicatorsService.h"
+#include "game/startup/standins/PlayerInputPresenter.h"
+#include "game/startup/standins/PlayerInputService.h"
+#include "game/startup/standins/PlayerInventoryService.h"
+#include "game/startup/standins/QuestsService.h"
+#include "game/startup/standins/ShopService.h"
+#include "game/startup/standins/SoundService.h"
+#include "game/startup/standins/WorldObjectsService.h"
+
+namespace Tarnvale::Standins {
+
+void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
+    container.Bind<GameplayPoolsService>();
+    container.Bind<WorldObjectsService>();
+    container.Bind<PlayerInputService>();
+    container.Bind<PlayerInputPresenter>();
+    container.Bind<PlayerInventoryService>();
+    container.Bind<NavigationService>();
+    container.Bind<SoundService>();
+    container.Bind<CutsceneService>();
+    container.Bind<OffscreenIndicatorsService>();
+    container.Bind<EquipmentsService>();
+    container.Bind<ExpeditionsService>();
+    container.Bind<QuestsService>();
+    container.Bind<ShopService>();
+    container.Bind<BoosterService>();
+    container.BindInterfacesAndSelfTo<OneTimeResourceService>();
+    container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
+    container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
+    container.BindInterfacesAndSelfTo<TurretsService>();
+    container.BindInterfacesAndSelfTo<InterstitialsRewardedAdsService>();
+    container.BindInterfacesAndSelfTo<RateUsService>();
+    container.BindInterfacesAndSelfTo<LiveopsService>();
+    container.BindInterfacesTo<ExtraAutoSaveSources>();
+}
+
+} // namespace Tarnvale::Standins

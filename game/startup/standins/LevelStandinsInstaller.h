@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/di/ComponentInstaller.h"
+
+namespace Tarnvale::Standins {
+
+/// Level object scope: the least forms of the level services whose subsystems are not built yet
+/// (pools, world objects, input, inventory, navigation, sound, cutscenes, indicators, equipment,
+/// expeditions, quests, shop, boosters, the one-time offers, interstitials, rate-us, live-ops)
+/// and the extra auto-save's sources.
+class LevelStandinsInstaller : public Engine::ComponentInstaller {
+public:
+    LevelStandinsInstaller() = default;
+    LevelStandinsInstaller(const LevelStandinsInstaller&) = default;
+
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+} // namespace Tarnvale::Standins

@@ -1,0 +1,103 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "game/persistence/PersistenceType.h"
+#include "tests/game/startup/StartupHarness.h"
+#include "tests/support/LogCapture.h"
+
+namespace Tarnvale::Testing {
+namespace {
+
+constexpr int kFrames = 600;
+
+struct RunResult {
+    bool started = false;
+    std::string scene;
+};
+
+/// Runs the game for at least a fixed number of frames (as `tarnvale --headless --frames N`); once
+/// the start-up has ended, `during` may start a load, which the run then lets end. Then pauses and
+/// quits the app as the host does at the end of a headless run.
+RunResult RunHeadless(const std::filesystem::path& dataDir,
+                      const std::function<Engine::Task<>(StartupHarness&)>& during = {}) {
+    StartupHarness run(dataDir);
+    run.Start();
+    int frames = 0;
+    auto step = [&] {
+        run.Step();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    };
+    while (frames < 20000 && !run.Startup().IsCompleted() && !run.Startup().IsFailed())
+        step();
+    if (during && run.Startup().IsCompleted()) {
+        auto load = during(run);
+        while (frames < 20000 && !load.IsCompleted())
+            step();
+    }
+    while (frames < kFrames)
+        step();
+    RunResult result{run.Startup().IsCompleted(), run.SceneName()};
+    run.Application().RaisePause(true);
+    run.Application().RaiseQuit();
+    return result;
+}
+
+TEST(HeadlessRunTest, LogsTheLevelLoadLeavesEverySaveFileAndTheNextRunLoadsTheSameLevel) {
+    TempDir data;
+    LogCapture log;
+    const RunResult first =
+        RunHeadless(data.Path(), [](StartupHarness& run) { return run.Levels().LoadLevelInOrderAsync(1); });
+    ASSERT_TRUE(first.started);
+    EXPECT_EQ(first.scene, "Level_2");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Level 'Level_1' loaded and running (base level 0)"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Level 'Level_2' loaded and running (base level 1)"));
+
+    for (auto type : Persistence::kAllPersistenceTypes) {
+        const std::string name = Persistence::PersistenceTypeName(type);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(std::filesystem::exists(data / ("save_shared_" + name + ".json")));
+        EXPECT_TRUE(std::filesystem::exists(data / ("save_levels_1_" + name + ".json")));
+        EXPECT_TRUE(std::filesystem::exists(data / ("save_levels_2_" + name + ".json")));
+    }
+
+    const RunResult second = RunHeadless(data.Path());
+    EXPECT_TRUE(second.started);
+    EXPECT_EQ(second.scene, "Level_2");
+}
+
+TEST(HeadlessRunTest, TheRunWideScopeMayOutliveTheGameStartupThatMadeIt) {
+    // As the app holds them: the game object goes first, the scene manager last.
+    TempDir data;
+    Engine::Application application;
+    application.SetPersistentDataPath(data.Path());
+    application.SetContentRoot(SourceDir() / "content");
+    LoopStepper loop(StartupHarness::kFrameTime);
+    Engine::SceneManager scenes;
+    Engine::SceneLoopSystem sceneSystem(loop.Loop(), scenes);
+    Engine::ComponentTypeRegistry components;
+    Engine::AssetTypeRegistry assets;
+    Startup::GameStartup::RegisterContentTypes(components, assets);
+    Engine::ContentDatabase content(application.ContentRoot(), components, assets, scenes);
+    scenes.AddSceneSource(&content);
+    auto game = std::make_unique<Startup::GameStartup>();
+    Startup::GameStartupArgs args;
+    args.Loop = &loop.Loop();
+    args.Scenes = &scenes;
+    args.Content = &content;
+    args.Application = &application;
+    game->Start(std::move(args));
+    for (int frame = 0; frame < 2000 && !game->Startup().IsCompleted(); ++frame) {
+        loop.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_TRUE(game->Startup().IsCompleted());
+    game->Stop();
+    game.reset();
+    EXPECT_EQ(scenes.RootResolver(), nullptr) << "the run-wide scope ended";
+    scenes.RemoveSceneSource(&content);
+}
+
+} // namespace
+} // namespace Tarnvale::Testing

@@ -1,0 +1,183 @@
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Exceptions.h"
+#include "engine/di/IInstaller.h"
+#include "engine/platform/IStreamingAssets.h"
+#include "game/core/services/configs/RemoteConfigsService.h"
+#include "game/startup/project/ProjectConfigInstaller.h"
+#include "game/startup/standins/AppMetricaActivator.h"
+#include "game/startup/standins/IOskeleService.h"
+#include "tests/game/startup/StartupHarness.h"
+#include "tests/support/LogCapture.h"
+
+namespace Tarnvale::Testing {
+namespace {
+
+using Startup::ProjectStartup;
+
+class LambdaInstaller : public Engine::IInstaller {
+public:
+    explicit LambdaInstaller(std::function<void(Engine::DiContainer&)> install) : _install(std::move(install)) {}
+    void InstallBindings(Engine::DiContainer& container) override { _install(container); }
+
+private:
+    std::function<void(Engine::DiContainer&)> _install;
+};
+
+/// Consent and identity as the start-up sees them, noting what was ready when consent began.
+class RecordingOskeleService : public Standins::IOskeleService {
+public:
+    using Inject = Engine::Inject<Standins::StandinCallLog, Core::RemoteConfigsService, Startup::LoadingScreen>;
+    RecordingOskeleService(std::shared_ptr<Standins::StandinCallLog> log, std::shared_ptr<Core::RemoteConfigsService> configs,
+                           std::shared_ptr<Startup::LoadingScreen> screen)
+        : _log(std::move(log)), _configs(std::move(configs)), _screen(std::move(screen)) {}
+
+    Engine::Task<> UserConsentManagerStartFlow(Engine::CancellationToken) override {
+        _log->Record("Consent");
+        configsLoadedAtConsent = _configs->IsLoaded();
+        screenShownAtConsent = _screen->IsShown();
+        co_return;
+    }
+    Engine::Task<std::pair<bool, std::string>> GetUserId() override {
+        _log->Record("GetUserId");
+        if (throwOnUserId)
+            throw Engine::InvalidOperationException("identity service unreachable");
+        co_return std::pair<bool, std::string>{true, "user-42"};
+    }
+
+    static inline bool configsLoadedAtConsent = false;
+    static inline bool screenShownAtConsent = true;
+    static inline bool throwOnUserId = false;
+
+private:
+    std::shared_ptr<Standins::StandinCallLog> _log;
+    std::shared_ptr<Core::RemoteConfigsService> _configs;
+    std::shared_ptr<Startup::LoadingScreen> _screen;
+};
+
+std::shared_ptr<Engine::IInstaller> RecordingOskele() {
+    return std::make_shared<LambdaInstaller>(
+        [](Engine::DiContainer& c) { c.Replace<Standins::IOskeleService>().With<RecordingOskeleService>(); });
+}
+
+class FailingStreamingAssets : public Engine::IStreamingAssets {
+public:
+    Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken, Progress) override {
+        throw Engine::IOException(relativePath + ": unreadable");
+        co_return std::string();
+    }
+};
+
+class ProjectStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RecordingOskeleService::configsLoadedAtConsent = false;
+        RecordingOskeleService::screenShownAtConsent = true;
+        RecordingOskeleService::throwOnUserId = false;
+    }
+    TempDir _data;
+};
+
+const std::vector<std::string> kRunWideOrder = {
+    "DebugConsole.Init",         "Consent",                      "GetUserId",
+    "AppMetricaActivator.Activate", "ApplovinStartup.Start",     "AnalyticsStartup.Run",
+    "AppFocusStateTracker.Run",  "HealthCheckTracker.Run",       "AppsflyerService.Init",
+    "PushNotificationService.Init", "LocalizationService.Run",
+};
+
+const std::vector<std::string> kLevelOrder = {
+    "GameplayPoolsService.InitAsync", "ConsumablesService.Init", "EquipmentsService.Init",
+    "InterstitialsRewardedAdsService.Init", "SoundService.Init", "ExpeditionsService.Init",
+    "WorldObjectsService.Init", "PlayerInputPresenter.Init", "PlayerInventoryService.Init",
+    "NavigationService.Init", "ShopService.Init", "BoosterService.Init", "OneTimeResourceService.Init",
+    "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
+    "QuestsService.Init",
+    "CutsceneService.RunAsync", "WorldObjectsService.Run", "LiveopsService.RunAsync", "GameplayScreenPresenter.Run",
+    "PlayerInventoryService.Run", "PlayerInputService.RunAsync", "PlayerInputPresenter.RunAsync", "ToastsService.Run",
+    "OffscreenIndicatorsService.Run", "EquipmentsService.Run", "SoundService.Run", "SoundService.RequestSoundPlay",
+    "ShopService.RunAsync", "InterstitialsRewardedAdsService.Run", "BoosterService.Run",
+    "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
+    "TurretsService.RunAsync", "LocalizationService.LevelInit", "RateUsService.Run",
+};
+
+TEST_F(ProjectStartupTest, AFreshInstallRunsEveryStepInOrderAndPlaysBaseLevelZero) {
+    StartupHarness run(_data.Path());
+    run.Start({RecordingOskele()});
+    ASSERT_TRUE(run.RunUntilStarted());
+    ASSERT_TRUE(run.Startup().IsCompleted());
+
+    std::vector<std::string> expected = kRunWideOrder;
+    expected.insert(expected.end(), kLevelOrder.begin(), kLevelOrder.end());
+    EXPECT_EQ(run.Calls().Calls(), expected);
+    EXPECT_TRUE(RecordingOskeleService::configsLoadedAtConsent) << "the configs are read before the consent flow";
+    EXPECT_FALSE(RecordingOskeleService::screenShownAtConsent) << "the loading screen stays hidden until the first load";
+
+    EXPECT_EQ(run.SceneName(), "Level_1");
+    EXPECT_EQ(run.Levels().GetActiveLevelIndex(), 0);
+    EXPECT_FALSE(run.Resolve<Startup::LoadingScreen>()->IsShown());
+    EXPECT_EQ(run.EventNames(), (std::vector<std::string>{"app_start", "game_start", "load_level"}));
+    EXPECT_EQ(std::get<int>(run.Events().back().Parameters.at("name")), 0);
+    EXPECT_EQ(run.Resolve<Standins::AppMetricaActivator>()->UserId(), "user-42");
+    EXPECT_TRUE(std::filesystem::exists(_data / "save_levels_1_WorldObject.json"));
+}
+
+TEST_F(ProjectStartupTest, AUserIdRequestThatThrowsCountsAsAFailedOneAndTheLevelStillLoads) {
+    RecordingOskeleService::throwOnUserId = true;
+    StartupHarness run(_data.Path());
+    run.Start({RecordingOskele()});
+    ASSERT_TRUE(run.RunUntilStarted());
+
+    EXPECT_TRUE(run.Startup().IsCompleted());
+    auto activator = run.Resolve<Standins::AppMetricaActivator>();
+    EXPECT_TRUE(activator->IsActivated());
+    EXPECT_EQ(activator->UserId(), "");
+    EXPECT_EQ(run.SceneName(), "Level_1");
+}
+
+TEST_F(ProjectStartupTest, UnreadableConfigsLeaveTheGameWithoutALevelAndTheLoadingScreenHidden) {
+    LogCapture log;
+    StartupHarness run(_data.Path());
+    run.Start({}, std::make_shared<FailingStreamingAssets>());
+    ASSERT_TRUE(run.RunUntilStarted());
+
+    EXPECT_TRUE(run.Startup().IsFailed());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Start-up failed"));
+    run.Step(5);
+    EXPECT_EQ(run.SceneName(), "");
+    EXPECT_FALSE(run.Resolve<Startup::LoadingScreen>()->IsShown());
+    EXPECT_TRUE(run.Events().empty());
+}
+
+TEST(ProjectConfigInstallerTest, BindsTheRecordOfTheBuildFlavourAndNeverTheEditorOne) {
+    struct Row {
+        const char* name;
+        bool isDebugBuild;
+        int expectedFps;
+    };
+    for (const Row& row : {Row{"debug", true, 30}, Row{"release", false, 60}}) {
+        SCOPED_TRACE(row.name);
+        Engine::Application application;
+        application.SetIsDebugBuild(row.isDebugBuild);
+        Engine::DiContainer container;
+        container.Bind<Engine::Application>().FromInstance(std::shared_ptr<Engine::Application>(
+            std::shared_ptr<Engine::Application>(), &application));
+        Startup::ProjectConfigInstaller installer;
+        installer.SetConfigs(Startup::ProjectConfig(15, false, true), Startup::ProjectConfig(30, true, true),
+                             Startup::ProjectConfig(60, true, false));
+        installer.InstallBindings(container);
+        EXPECT_EQ(container.Resolve<Startup::ProjectConfig>()->TargetFps(), row.expectedFps);
+    }
+}
+
+TEST(ProjectCultureTest, PutsThePercentSignDirectlyAfterTheNumber) {
+    const auto culture = ProjectStartup::CreateProjectCultureInfo();
+    EXPECT_EQ(culture.FormatPercent(0.5), "50%");
+    EXPECT_EQ(culture.FormatPercent(0.125, 1), "12.5%");
+    EXPECT_EQ(Startup::ProjectCultureInfo::Invariant().FormatPercent(0.5), "50 %");
+}
+
+} // namespace
+} // namespace Tarnvale::Testing

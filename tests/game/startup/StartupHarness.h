@@ -1,0 +1,119 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/content/AssetTypeRegistry.h"
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/di/DiContainer.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoopSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "game/startup/GameStartup.h"
+#include "game/startup/levels/LevelsLoadService.h"
+#include "game/startup/project/LoadingScreen.h"
+#include "game/startup/project/ProjectStartup.h"
+#include "game/startup/standins/AppMetricaAnalyticsService.h"
+#include "game/startup/standins/StandinCallLog.h"
+#include "tests/support/LoopStepper.h"
+#include "tests/support/TempDir.h"
+
+namespace Tarnvale::Testing {
+
+/// One run of the game as the app boots it, headless, on the shipped content, saving into a data
+/// folder that may be shared with a later run (an app restart).
+class StartupHarness {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    explicit StartupHarness(std::filesystem::path dataDir) : _loop(kFrameTime) {
+        _application.SetPersistentDataPath(std::move(dataDir));
+        _application.SetContentRoot(SourceDir() / "content");
+        _application.SetIsDebugBuild(true);
+        Startup::GameStartup::RegisterContentTypes(_components, _assets);
+        _content = std::make_unique<Engine::ContentDatabase>(_application.ContentRoot(), _components, _assets, _scenes);
+        _scenes.AddSceneSource(_content.get());
+    }
+    ~StartupHarness() {
+        _game.Stop();
+        _scenes.RemoveSceneSource(_content.get());
+        Engine::Log::SetEnabled(true);
+    }
+
+    /// Boots the game the way the app does.
+    void Start(std::vector<std::shared_ptr<Engine::IInstaller>> installers = {},
+               std::shared_ptr<Engine::IStreamingAssets> streamingAssets = nullptr) {
+        Startup::GameStartupArgs args;
+        args.Loop = &_loop.Loop();
+        args.Scenes = &_scenes;
+        args.Content = _content.get();
+        args.Application = &_application;
+        args.StreamingAssets = std::move(streamingAssets);
+        args.ProjectInstallers = std::move(installers);
+        _game.Start(std::move(args));
+    }
+
+    /// Steps frames until `condition` holds, giving the thread pool (config parse, save writes)
+    /// time to come back; false when it never held.
+    template <typename Condition>
+    bool RunUntil(Condition&& condition, int maxFrames = 3000) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (condition())
+                return true;
+            _loop.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return condition();
+    }
+    bool RunUntilStarted() {
+        return RunUntil([this] { return Startup().IsCompleted() || Startup().IsFailed(); });
+    }
+    /// Runs `task` to its end; false when it did not end.
+    bool Complete(Engine::Task<>& task) {
+        return RunUntil([&task] { return task.IsCompleted(); });
+    }
+    void Step(int frames = 1) { _loop.Step(frames); }
+
+    template <typename T>
+    std::shared_ptr<T> Resolve() {
+        return _game.ProjectContainer()->Resolve<T>();
+    }
+    Startup::ProjectStartup& Startup() { return _game.Startup(); }
+    Startup::LevelsLoadService& Levels() { return _game.Levels(); }
+    const std::vector<Standins::AnalyticsEvent>& Events() { return Resolve<Standins::AppMetricaAnalyticsService>()->Events(); }
+    std::vector<std::string> EventNames() {
+        std::vector<std::string> names;
+        for (const auto& event : Events())
+            names.push_back(event.Name);
+        return names;
+    }
+    Standins::StandinCallLog& Calls() { return *Resolve<Standins::StandinCallLog>(); }
+    /// The loaded level scene's name, or "" when none.
+    std::string SceneName() const {
+        const auto& loaded = _scenes.LoadedScenes();
+        return loaded.empty() ? "" : loaded.front()->Name();
+    }
+
+    Engine::Application& Application() { return _application; }
+    Engine::SceneManager& Scenes() { return _scenes; }
+    Engine::PlayerLoop& Loop() { return _loop.Loop(); }
+
+private:
+    Engine::Application _application;
+    LoopStepper _loop;
+    Startup::GameStartup _game;
+    Engine::SceneManager _scenes;
+    Engine::SceneLoopSystem _sceneSystem{_loop.Loop(), _scenes};
+    Engine::ComponentTypeRegistry _components;
+    Engine::AssetTypeRegistry _assets;
+    std::unique_ptr<Engine::ContentDatabase> _content;
+};
+
+} // namespace Tarnvale::Testing
