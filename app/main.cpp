@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/AppHost.h"
-#include "app/demo/DemoGame.h"
+#include "app/game/TarnvaleGame.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     }
     try {
         Tarnvale::App::AppHost host(options);
-        Tarnvale::App::DemoGame game;
+        Tarnvale::App::TarnvaleGame game;
         return host.Run(game);
     } catch (const std::exception& e) {
         Engine::Log::Error("Tarnvale cannot run: {}", e.what());

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "app/IGame.h"
+#include "game/startup/GameStartup.h"
+
+namespace Engine {
+class ContentDatabase;
+}
+
+namespace Tarnvale::App {
+
+/// The real game behind the host: registers the game's content types on the host's registries,
+/// reads content from the host's content root and hands the run to the game's start-up, which
+/// loads the stored level over the next frames. Nothing runs per frame here.
+class TarnvaleGame final : public IGame {
+public:
+    TarnvaleGame();
+    ~TarnvaleGame() override;
+
+    void Start(AppHost& host) override;
+    /// Ends the run outside a frame: lets running save writes finish, then tears the scopes down.
+    void Stop() override;
+
+private:
+    std::unique_ptr<Engine::ContentDatabase> _content;
+    Startup::GameStartup _game;
+    bool _started = false;
+};
+
+} // namespace Tarnvale::App
