@@ -126,13 +126,37 @@ std::shared_ptr<DataAsset> ContentDatabase::FindAsset(const std::string& guid) {
     return asset;
 }
 
+// Templates are grouped in sub-folders (screens/, hud/, ...) but named without them, so a name
+// must stand for one file only.
+std::filesystem::path ContentDatabase::FindTemplateFile(const std::string& fileName) const {
+    const auto templatesRoot = _root / "templates";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(templatesRoot / fileName, error))
+        return templatesRoot / fileName;
+    std::filesystem::path found;
+    if (!std::filesystem::is_directory(templatesRoot, error))
+        return found;
+    for (auto it = std::filesystem::recursive_directory_iterator(templatesRoot, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error) || it->path().filename() != fileName)
+            continue;
+        if (!found.empty())
+            throw FormatException(fileName + ": /: two templates have this name (" +
+                                  std::filesystem::relative(found, templatesRoot).string() + " and " +
+                                  std::filesystem::relative(it->path(), templatesRoot).string() + ")");
+        found = it->path();
+    }
+    return found;
+}
+
 GameObject* ContentDatabase::LoadTemplate(const std::string& name) {
     if (auto it = _templates.find(name); it != _templates.end())
         return it->second;
     const std::string fileName = name + ".template.json";
-    const auto path = _root / "templates" / fileName;
-    std::error_code error;
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || !std::filesystem::is_regular_file(path, error))
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos)
+        throw KeyNotFoundException("No template is named '" + name + "'");
+    const auto path = FindTemplateFile(fileName);
+    if (path.empty())
         throw KeyNotFoundException("No template is named '" + name + "'");
     if (_templatesLoading.count(name))
         throw FormatException(fileName + ": /: the template contains itself");

@@ -20,7 +20,8 @@ class SceneManager;
 
 /// Reads the authored content folder:
 ///   scenes/<Name>.scene.json        {"installers": [names], "objects": [object...]}
-///   templates/<Name>.template.json  one object (its "name" defaults to <Name>)
+///   templates/**/<Name>.template.json  one object (its "name" defaults to <Name>); sub-folders only
+///                                   group files, so a name stands for one file in the whole tree
 ///   data/**/<Name>.asset.json       {"type": name, "guid": GUID, fields...}
 /// An object is {"name", "active", "layer" (name or index), "tag", "position", "rotation"
 /// (Euler degrees), "scale", "components": [{"type": name, "enabled", fields...}], "children":
@@ -69,6 +70,7 @@ private:
     };
 
     void IndexAssets();
+    std::filesystem::path FindTemplateFile(const std::string& fileName) const;
 
     std::filesystem::path _root;
     const ComponentTypeRegistry& _components;

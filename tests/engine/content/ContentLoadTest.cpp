@@ -89,6 +89,19 @@ TEST(ContentLoad, TemplatesAndAssetsAreBuiltOnce) {
     EXPECT_THROW(f.content->FindAsset("00000000000000000000000000000000"), KeyNotFoundException);
 }
 
+TEST(ContentLoad, TemplatesInSubFoldersAreFoundByNameAndANameStandsForOneFile) {
+    ContentFixture f;
+    f.Write("templates/screens/Popup.template.json", R"({"components": [{"type": "Spinner"}]})");
+    GameObject* popup = f.content->LoadTemplate("Popup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->GetComponent<Spinner>(), nullptr);
+
+    f.Write("templates/hud/Twin.template.json", R"({})");
+    f.Write("templates/screens/Twin.template.json", R"({})");
+    EXPECT_THROW(f.content->LoadTemplate("Twin"), FormatException);
+    EXPECT_THROW(f.content->LoadTemplate("screens/Popup"), KeyNotFoundException) << "names carry no folders";
+}
+
 TEST(ContentLoad, SingleModeLoadThroughTheManager) {
     ContentFixture f;
     auto op = f.scenes.LoadScene("Camp");

@@ -1,0 +1,59 @@
+#include "game/presentation/PresentationRegistration.h"
+
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/reflect/FieldList.h"
+#include "game/presentation/items/UiConsumableItemInfo.h"
+#include "game/presentation/items/UiWorldItemInfo.h"
+#include "game/presentation/ui/PopupAnimation.h"
+#include "game/presentation/ui/SimplePopupScreen.h"
+#include "game/presentation/ui/Billboard.h"
+#include "game/presentation/ui/PickupPopupView.h"
+#include "game/presentation/utils/AlignByTransform.h"
+#include "game/presentation/utils/AnimatorTools.h"
+#include "game/presentation/utils/ButtonTween.h"
+#include "game/presentation/utils/MaxWidthLimiter.h"
+#include "game/presentation/utils/RotateShaft.h"
+#include "game/presentation/utils/ScaleInteractionView.h"
+#include "game/presentation/widgets/AmountPanel.h"
+#include "game/presentation/widgets/ButtonTween.h"
+#include "game/presentation/widgets/ConfirmationPopup.h"
+#include "game/presentation/widgets/ConsumablesButton.h"
+#include "game/presentation/widgets/LoadingSpinnerView.h"
+#include "game/presentation/widgets/ProgressView.h"
+#include "game/presentation/widgets/AmountProgressPanel.h"
+#include "game/presentation/widgets/ConsumablesAmountPanel.h"
+#include "game/presentation/widgets/TimePanel.h"
+#include "game/presentation/widgets/TimeProgressPanel.h"
+
+namespace Tarnvale::Gameplay::Ui {
+
+void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
+    components.Register<PopupAnimation>("PopupAnimation");
+    components.Register<SimplePopupScreen>("SimplePopupScreen");
+    components.Register<AmountPanel>("AmountPanel");
+    components.Register<AmountProgressPanel>("AmountProgressPanel");
+    components.Register<TimePanel>("TimePanel");
+    components.Register<TimeProgressPanel>("TimeProgressPanel");
+    components.Register<ConsumablesAmountPanel>("ConsumablesAmountPanel");
+    components.Register<UiConsumableItemInfo>("UiConsumableItemInfo");
+    components.Register<UIItemInfoWithCheckMark>("UIItemInfoWithCheckMark");
+    components.Register<UiWorldItemInfo>("UiWorldItemInfo");
+    components.Register<UiWorldItemConsumablesInfo>("UiWorldItemConsumablesInfo");
+    components.Register<ConfirmationPopup>("ConfirmationPopup");
+    components.Register<Consumables::ConsumablesButton>("ConsumablesButton");
+    components.Register<ProgressView>("ProgressView");
+    components.Register<Ollavine::Ui::LoadingSpinnerView>("LoadingSpinnerView");
+    components.Register<Marrowick::Ui::ButtonTween>("ButtonTween");
+    components.Register<Billboard>("Billboard");
+    components.Register<PickupPopup>("PickupPopup");
+    components.Register<PickupPopupView>("PickupPopupView");
+    components.Register<Utils::Extensions::ButtonTween>("Extensions.ButtonTween");
+    components.Register<Utils::Extensions::ScaleInteractionView>("ScaleInteractionView");
+    components.Register<Utils::Extensions::AlignByTransform>("AlignByTransform");
+    components.Register<Utils::Extensions::MaxWidthLimiter>("MaxWidthLimiter");
+    components.Register<Utils::Extensions::AnimatorUpdatePrewarm>("AnimatorUpdatePrewarm");
+    components.Register<Utils::Extensions::RotateShaft>("RotateShaft");
+    components.Register<Utils::Extensions::RotateSubmarineBlades>("RotateSubmarineBlades");
+}
+
+} // namespace Tarnvale::Gameplay::Ui
