@@ -1,0 +1,157 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/async/Cancellation.h"
+#include "engine/rx/CompositeDisposable.h"
+#include "game/presentation/hud/IHudConsumables.h"
+#include "game/presentation/hud/ScreenKindSlot.h"
+#include "game/presentation/ui/GameplayScreenPopups.h"
+#include "game/presentation/ui/ScreenOpenType.h"
+
+namespace Tarnvale::Gameplay::Ui {
+class BaseButton;
+class ScreenFactory;
+} // namespace Tarnvale::Gameplay::Ui
+
+namespace Tarnvale::Gameplay::Toasts {
+class ToastsService;
+}
+
+namespace Tarnvale::Gameplay::Hud {
+
+class GameplayScreen;
+
+/// The screen kinds the HUD opens; each has one source and (but the get-consumables screen) one
+/// presenter.
+enum class HudScreenKind : int {
+    CraftStatus,
+    Minimap,
+    ExpeditionsSelection,
+    ExpeditionRequirement,
+    Quests,
+    Shop,
+    Trade,
+    CombatPowerRequirement,
+    AdOffer,
+    Pause,
+    Inventory,
+    WeaponUpgradeResult,
+    ExpeditionRevive,
+    Finds,
+    FindsVideo,
+    RewardCode,
+    Dialog,
+    Interstitial,
+    InterstitialPromo,
+    CrystalSpecial,
+    RateUs,
+    GetConsumables,
+    TutorialNotification,
+    Count,
+};
+
+/// The shop sections a counter or button opens the shop at.
+enum class ShopScreenParameters : int { None = 0, Hard = 1, Soft = 2 };
+
+/// The in-play HUD's presenter: wires the HUD screen to the level's services and opens every full
+/// screen of the level that is not a world-anchored popup. It keeps one presenter and one
+/// cancellation source per screen kind: opening a kind ends the kind's old run (closing its
+/// screen), stores a new source and starts the presenter's run without awaiting it; other kinds
+/// keep their runs. Main thread only.
+///
+/// Ownership: the screen, the consumables, the expeditions, the toasts and the factory outlive the
+/// presenter; `Dispose` (the container's, at scene teardown) ends every kind's run and the HUD's
+/// subscriptions.
+class GameplayScreenPresenter {
+public:
+    static constexpr std::string_view NegativeColorFormat = "#EB6046";
+    static constexpr std::string_view PositiveColorFormat = "#64D772";
+
+    GameplayScreenPresenter(GameplayScreen& screen, IHudConsumables& consumables, IHudExpeditions& expeditions,
+                            Toasts::ToastsService* toasts, Ui::ScreenFactory& factory,
+                            Ui::GameplayScreenPopups::MainCameraSource mainCamera = {});
+    GameplayScreenPresenter(const GameplayScreenPresenter&) = delete;
+    GameplayScreenPresenter& operator=(const GameplayScreenPresenter&) = delete;
+    /// Without a Dispose, ends the kinds' runs and the subscriptions but leaves the screen alone.
+    ~GameplayScreenPresenter();
+
+    /// Called once by level start-up, after every world object runs.
+    void Run();
+    /// Gives back the HUD's counters and buttons and ends the run of every screen kind.
+    void Dispose();
+
+    /// Hands a kind its presenter (kept kinds, by the subsystem that builds the screen).
+    void SetPresenter(HudScreenKind kind, std::shared_ptr<AnyScreenPresenter> presenter);
+    /// The kind's presenter; null until one is handed in.
+    const std::shared_ptr<AnyScreenPresenter>& Presenter(HudScreenKind kind) const;
+    /// Makes the presenter of a per-call kind at each opening.
+    void SetPresenterFactory(HudScreenKind kind, std::function<std::shared_ptr<AnyScreenPresenter>()> factory);
+    /// What scrolls the shop's presenter to a section (`ShopScreenPresenter.MoveScrollToTarget`),
+    /// called after each opening of the shop.
+    void SetShopScrollAction(std::function<void(ShopScreenParameters)> action) { _shopScroll = std::move(action); }
+    /// Opens a kind by the opening rule with its stored presenter; nothing without one.
+    void OpenKind(HudScreenKind kind, Ui::ScreenOpenType openType);
+    /// Stores `presenter` as the kind's presenter (a per-call kind), then opens the kind.
+    void OpenKind(HudScreenKind kind, std::shared_ptr<AnyScreenPresenter> presenter, Ui::ScreenOpenType openType);
+    /// Ends the kind's run (its screen closes); nothing when it has none.
+    void EndKind(HudScreenKind kind);
+    /// Whether the kind holds a cancellation source.
+    bool HasRun(HudScreenKind kind) const;
+
+    // Openers of the HUD's buttons and of other subsystems.
+    void RunQuestsScreen(Ui::ScreenOpenType openType);
+    void RunShopScreen(Ui::ScreenOpenType openType);
+    /// Nothing before the shop presenter exists or while it runs; else opens it at `param`.
+    void RunShopScreen(Ui::ScreenOpenType openType, ShopScreenParameters param);
+    void RunInventoryScreen(Ui::ScreenOpenType openType);
+    void RunExpeditionsSelectionScreen(Ui::ScreenOpenType openType);
+    void ForceStopExpeditionSelectionScreen();
+    void RunExpeditionsRequirementScreen(Ui::ScreenOpenType openType);
+    void ShowCombatPowerRequirementScreen(Ui::ScreenOpenType openType);
+    void ForceHideExpeditionGetConsumablesScreen();
+    void RunRewardCodeScreen(Ui::ScreenOpenType openType);
+    void ShowInterstitialPromo();
+    void ShowCrystalSpecial();
+    void ShowRateUs();
+    void RunFinds(Ui::ScreenOpenType openType);
+    void RunFindsVideo(Ui::ScreenOpenType openType);
+    /// The interstitial's force hide: only while its screen runs, cancels its source without
+    /// disposing it and stops the presenter.
+    void ForceHideInterstitial();
+
+    /// True when the shop presenter exists and runs.
+    bool ShopScreenActive() const;
+    Ui::GameplayScreenPopups& ScreenPopups() { return *_screenPopups; }
+    /// The token every HUD loop takes; cancelled by Dispose.
+    Engine::CancellationToken Token() const { return _token; }
+
+private:
+    ScreenKindSlot& Slot(HudScreenKind kind) { return _slots[static_cast<std::size_t>(kind)]; }
+    const ScreenKindSlot& Slot(HudScreenKind kind) const { return _slots[static_cast<std::size_t>(kind)]; }
+    void OpenPerCall(HudScreenKind kind, Ui::ScreenOpenType openType);
+    void RunConsumableCounter();
+    void RunButtons();
+    void BindButton(Ui::BaseButton* button, HudScreenKind kind);
+
+    GameplayScreen& _screen;
+    IHudConsumables& _consumables;
+    IHudExpeditions& _expeditions;
+    Toasts::ToastsService* _toasts;
+    Ui::ScreenFactory& _factory;
+    std::unique_ptr<Engine::CompositeDisposable> _disposable = std::make_unique<Engine::CompositeDisposable>();
+    std::unique_ptr<Engine::CancellationTokenSource> _cancellationTokenSource =
+        std::make_unique<Engine::CancellationTokenSource>();
+    Engine::CancellationToken _token = _cancellationTokenSource->Token();
+    std::unique_ptr<Ui::GameplayScreenPopups> _screenPopups;
+    std::array<ScreenKindSlot, static_cast<std::size_t>(HudScreenKind::Count)> _slots;
+    std::array<std::function<std::shared_ptr<AnyScreenPresenter>()>, static_cast<std::size_t>(HudScreenKind::Count)> _factories;
+    std::function<void(ShopScreenParameters)> _shopScroll;
+    bool _disposed = false;
+};
+
+} // namespace Tarnvale::Gameplay::Hud

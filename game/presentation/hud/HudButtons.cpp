@@ -1,0 +1,57 @@
+#include "game/presentation/hud/HudButtons.h"
+
+#include "engine/reflect/FieldList.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+
+namespace Tarnvale::Gameplay::Hud {
+
+const Engine::FieldList<ExpeditionsButton>& ExpeditionsButton::Fields() {
+    static const Engine::FieldList<ExpeditionsButton> fields = Engine::FieldList<ExpeditionsButton>("ExpeditionsButton")
+                                                                   .Base(Ui::BaseButton::Fields())
+                                                                   .Field("_icon", &ExpeditionsButton::_icon)
+                                                                   .Field("_notificationIcon", &ExpeditionsButton::_notificationIcon);
+    return fields;
+}
+
+void ExpeditionsButton::SetParts(Engine::Image* icon, Engine::GameObject* notificationIcon) {
+    _icon = icon;
+    _notificationIcon = notificationIcon;
+}
+
+void ExpeditionsButton::SetIcon(const std::string& sprite) {
+    if (_icon)
+        _icon->SetSpriteName(sprite);
+}
+
+void ExpeditionsButton::NotificationActive(bool active) {
+    if (_notificationIcon)
+        _notificationIcon->SetActive(active);
+}
+
+const Engine::FieldList<InAppButton>& InAppButton::Fields() {
+    static const Engine::FieldList<InAppButton> fields =
+        Engine::FieldList<InAppButton>("InAppButton").Base(Ui::BaseButton::Fields()).Field("_image", &InAppButton::_image);
+    return fields;
+}
+
+const Engine::FieldList<PauseButton>& PauseButton::Fields() {
+    static const Engine::FieldList<PauseButton> fields = Engine::FieldList<PauseButton>("PauseButton").Base(Ui::BaseButton::Fields());
+    return fields;
+}
+
+const Engine::FieldList<MinimapButton>& MinimapButton::Fields() {
+    static const Engine::FieldList<MinimapButton> fields =
+        Engine::FieldList<MinimapButton>("MinimapButton").Base(Ui::BaseButton::Fields());
+    return fields;
+}
+
+const Engine::FieldList<CraftStatusButton>& CraftStatusButton::Fields() {
+    static const Engine::FieldList<CraftStatusButton> fields =
+        Engine::FieldList<CraftStatusButton>("CraftStatusButton").Base(Ui::BaseButton::Fields());
+    return fields;
+}
+
+void CraftStatusButton::Awake() { SetActive(false); }
+
+} // namespace Tarnvale::Gameplay::Hud

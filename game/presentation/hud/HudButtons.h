@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+#include "engine/reflect/FieldListFwd.h"
+#include "game/presentation/widgets/BaseButton.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+} // namespace Engine
+
+namespace Tarnvale::Gameplay::Hud {
+
+/// The button of one expedition group: its icon and a notification mark.
+class ExpeditionsButton : public Ui::BaseButton {
+public:
+    ExpeditionsButton() = default;
+    ExpeditionsButton(const ExpeditionsButton& other) = default;
+
+    void SetIcon(const std::string& sprite);
+    /// Activates or deactivates the notification icon's object.
+    void NotificationActive(bool active);
+
+    void SetParts(Engine::Image* icon, Engine::GameObject* notificationIcon);
+    static const Engine::FieldList<ExpeditionsButton>& Fields();
+
+private:
+    Engine::Image* _icon = nullptr;
+    Engine::GameObject* _notificationIcon = nullptr;
+};
+
+/// The live-ops pack button; the live-ops service sets its picture.
+class InAppButton : public Ui::BaseButton {
+public:
+    InAppButton() = default;
+    InAppButton(const InAppButton& other) = default;
+
+    Engine::Image* Image() const { return _image; }
+    void SetImage(Engine::Image* image) { _image = image; }
+    static const Engine::FieldList<InAppButton>& Fields();
+
+private:
+    Engine::Image* _image = nullptr;
+};
+
+/// Opens the pause screen.
+class PauseButton : public Ui::BaseButton {
+public:
+    static const Engine::FieldList<PauseButton>& Fields();
+};
+
+/// Opens the minimap.
+class MinimapButton : public Ui::BaseButton {
+public:
+    static const Engine::FieldList<MinimapButton>& Fields();
+};
+
+/// Opens the craft status screen; hidden until a craft building works.
+class CraftStatusButton : public Ui::BaseButton {
+public:
+    static const Engine::FieldList<CraftStatusButton>& Fields();
+
+protected:
+    void Awake() override;
+};
+
+} // namespace Tarnvale::Gameplay::Hud

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/rx/IReadOnlyReactiveProperty.h"
+#include "game/core/ids/Guid.h"
+
+namespace Tarnvale::Gameplay::Hud {
+
+/// The kind of a consumable as the HUD sorts it (the catalogue's int values).
+enum class HudConsumableType : int {
+    Regular = 0,
+    Hard = 1,
+    Soft = 2,
+    Hidden = 3,
+    Card = 4,
+    Finds = 5,
+};
+
+/// One catalogue row as the HUD needs it.
+struct HudConsumableInfo {
+    Core::Guid Id;
+    HudConsumableType Type = HudConsumableType::Regular;
+    std::string Name;
+    /// The icon's sprite name; empty draws the icon's authored shape.
+    std::string IconSprite;
+};
+
+/// What the HUD reads of the level's consumables ledger and catalogue. The ledger's adapter
+/// implements it; it outlives every HUD object that holds it.
+class IHudConsumables {
+public:
+    virtual ~IHudConsumables() = default;
+    /// The catalogue in catalogue order.
+    virtual const std::vector<HudConsumableInfo>& Consumables() const = 0;
+    /// The row of `id`; throws KeyNotFoundException naming the id when the catalogue has none.
+    virtual const HudConsumableInfo& Get(const Core::Guid& id) const = 0;
+    /// The amount of `id`, replaying its value and notifying on change; lives as long as the ledger.
+    virtual const Engine::IReadOnlyReactiveProperty<int>& AmountProperty(const Core::Guid& id) const = 0;
+    /// How many regular counters the short list shows at most.
+    virtual int NumberVisibleConsumables() const = 0;
+};
+
+/// What the HUD reads of the expeditions service.
+class IHudExpeditions {
+public:
+    virtual ~IHudExpeditions() = default;
+    /// True while the level is an expedition.
+    virtual bool IsExpedition() const = 0;
+};
+
+} // namespace Tarnvale::Gameplay::Hud

@@ -1,0 +1,162 @@
+#include "game/presentation/toasts/ToastsService.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/pools/level/ConsumableFlyToastsPool.h"
+#include "game/core/pools/level/ConsumableToastsPool.h"
+#include "game/core/pools/level/DamageToastsPool.h"
+#include "game/core/pools/level/SpeechToastsPool.h"
+#include "game/core/pools/level/TextToastsPool.h"
+#include "game/presentation/hud/ConsumableCounterView.h"
+#include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/hud/IHudConsumables.h"
+#include "game/presentation/toasts/ConsumableFlyToast.h"
+#include "game/presentation/toasts/ConsumableToast.h"
+#include "game/presentation/widgets/BaseButton.h"
+#include "game/world/pools/GameplayPoolsService.h"
+
+namespace Tarnvale::Gameplay::Toasts {
+
+namespace {
+constexpr double kReturnDelaySeconds = 2.0;
+
+template <typename T>
+T* RequireComponent(Engine::GameObject* object, const char* poolName) {
+    T* component = object->GetComponentInChildren<T>(true);
+    if (!component)
+        throw Engine::InvalidOperationException(std::string("The template of ") + poolName + " has no toast component.");
+    return component;
+}
+} // namespace
+
+ToastsService::ToastsService(World::GameplayPoolsService& pools, Engine::Transform* toastsParent,
+                             Hud::IHudConsumables& consumables, Engine::Transform* gameCamera,
+                             Hud::GameplayScreen& gameplayScreen, Hud::IHudExpeditions& expeditions)
+    : _consumableToastsPool(pools.Get<Pools::ConsumableToastsPool>()),
+      _consumableFlyToastsPool(pools.Get<Pools::ConsumableFlyToastsPool>()),
+      _textToastsPool(pools.Get<Pools::TextToastsPool>()),
+      _damageToastsPool(pools.Get<Pools::DamageToastsPool>()),
+      _speechToastsPool(pools.Get<Pools::SpeechToastsPool>()),
+      _toastsParent(toastsParent),
+      _consumablesData(consumables),
+      _gameCameraTransform(gameCamera),
+      _gameplayScreen(gameplayScreen),
+      _expeditionsService(expeditions) {}
+
+ToastsService::~ToastsService() {
+    *_alive = false;
+    Dispose();
+}
+
+void ToastsService::Run() {
+    for (Pools::ISceneObjectPool* pool : {&_consumableToastsPool, &_consumableFlyToastsPool, &_textToastsPool,
+                                          &_speechToastsPool, &_damageToastsPool})
+        StartReturnQueue(*pool);
+}
+
+void ToastsService::StartReturnQueue(Pools::ISceneObjectPool& pool) {
+    auto& subject = _toastPushSubjects[&pool];
+    subject = std::make_unique<Engine::Subject<Engine::GameObject*>>();
+    Pools::ISceneObjectPool* target = &pool;
+    _disposable->Add(subject->AsObservable().Delay(kReturnDelaySeconds).Subscribe([target](Engine::GameObject* const& toast) {
+        target->Push(toast);
+    }));
+}
+
+void ToastsService::Dispose() { _disposable->Dispose(); }
+
+void ToastsService::HandToReturnQueue(Pools::ISceneObjectPool& pool, Engine::GameObject* toast) {
+    auto it = _toastPushSubjects.find(&pool);
+    // Without a queue (before Run, or a damage toast of a service never run) the toast stays out.
+    if (it != _toastPushSubjects.end())
+        it->second->OnNext(toast);
+}
+
+void ToastsService::PlaceToast(Engine::Transform* toast, glm::vec3 position) {
+    toast->SetParent(_toastsParent, true);
+    toast->SetPosition(position);
+    if (_gameCameraTransform)
+        toast->SetRotation(_gameCameraTransform->Rotation());
+}
+
+void ToastsService::ShowConsumableToast(const ConsumableToastArgs& args) {
+    ShowIconToast(_consumablesData.Get(args.PersistenceId).IconSprite, args.Amount, args.WorldPoint);
+}
+
+void ToastsService::ShowIconToast(const std::string& sprite, int amount, glm::vec3 worldPoint) {
+    Engine::GameObject* object = _consumableToastsPool.Pop(true);
+    auto* toast = RequireComponent<ConsumableToast>(object, "ConsumableToastsPool");
+    PlaceToast(object->GetTransform(), worldPoint);
+    toast->SetIconSprite(sprite);
+    toast->SetAmount(amount);
+    toast->Show();
+    HandToReturnQueue(_consumableToastsPool, object);
+}
+
+TextToast* ToastsService::ShowText(Pools::ISceneObjectPool& pool, glm::vec3 worldPoint, const std::string& text) {
+    Engine::GameObject* object = pool.Pop(true);
+    auto* toast = RequireComponent<TextToast>(object, "the text toasts pool");
+    PlaceToast(object->GetTransform(), worldPoint);
+    toast->SetText(text);
+    toast->Show();
+    HandToReturnQueue(pool, object);
+    return toast;
+}
+
+TextToast* ToastsService::ShowTextToast(glm::vec3 worldPoint, const std::string& text) {
+    return ShowText(_textToastsPool, worldPoint, text);
+}
+
+TextToast* ToastsService::ShowDamageToast(glm::vec3 worldPoint, const std::string& text) {
+    return ShowText(_damageToastsPool, worldPoint, text);
+}
+
+void ToastsService::ShowConsumableFlyToast(const Core::Guid& id, glm::vec3 start, glm::vec3 end,
+                                           std::function<void()> callback) {
+    const Hud::HudConsumableInfo& info = _consumablesData.Get(id);
+    if (info.Type == Hud::HudConsumableType::Hidden) {
+        // Nothing flies, but callers that finish their work on arrival must not wait for ever.
+        if (callback)
+            callback();
+        return;
+    }
+    Engine::Transform* hud = _gameplayScreen.GetTransform();
+    if (info.Type == Hud::HudConsumableType::Card || _expeditionsService.IsExpedition()) {
+        Ui::BaseButton* inventory = _gameplayScreen.InventoryButton();
+        Engine::Transform* target = inventory ? inventory->GetTransform() : nullptr;
+        FlyTo(id, target, target ? target->Parent() : hud, start, end, std::move(callback));
+        return;
+    }
+    Hud::ConsumableCounterView* counter = _gameplayScreen.GetConsumableCounter(id);
+    Engine::Transform* target = counter ? static_cast<Engine::Transform*>(counter->GetIconTransform()) : nullptr;
+    FlyTo(id, target, hud, start, end, std::move(callback));
+}
+
+void ToastsService::ShowConsumableFlyToast(const Core::Guid& id, Engine::Transform* target, glm::vec3 start, glm::vec3 end) {
+    FlyTo(id, target, target ? target->Parent() : _gameplayScreen.GetTransform(), start, end, nullptr);
+}
+
+void ToastsService::FlyTo(const Core::Guid& id, Engine::Transform* target, Engine::Transform* parent, glm::vec3 start,
+                          glm::vec3 end, std::function<void()> callback) {
+    Engine::GameObject* object = _consumableFlyToastsPool.Pop(true);
+    auto* toast = RequireComponent<ConsumableFlyToast>(object, "ConsumableFlyToastsPool");
+    PlaceToast(object->GetTransform(), start);
+    object->GetTransform()->SetLocalScale(glm::vec3(1.0f));
+    toast->SetIconSprite(_consumablesData.Get(id).IconSprite);
+    FlyToastAnimation* animation = toast->GetAnimation();
+    const std::shared_ptr<bool> alive = _alive;
+    auto arrived = [this, alive, object, callback = std::move(callback)] {
+        if (*alive)
+            HandToReturnQueue(_consumableFlyToastsPool, object);
+        if (callback)
+            callback();
+    };
+    if (!animation) {
+        arrived();
+        return;
+    }
+    animation->Show(target, parent, end, std::move(arrived), _random);
+}
+
+} // namespace Tarnvale::Gameplay::Toasts

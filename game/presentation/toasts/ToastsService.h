@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+
+#include <glm/vec3.hpp>
+
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/Subject.h"
+#include "game/core/ids/Guid.h"
+
+namespace Engine {
+class GameObject;
+class Transform;
+} // namespace Engine
+
+namespace Tarnvale::Pools {
+class ISceneObjectPool;
+}
+
+namespace Tarnvale::World {
+class GameplayPoolsService;
+}
+
+namespace Tarnvale::Gameplay::Hud {
+class GameplayScreen;
+class IHudConsumables;
+class IHudExpeditions;
+} // namespace Tarnvale::Gameplay::Hud
+
+namespace Tarnvale::Gameplay::Toasts {
+
+class TextToast;
+
+/// The args of an icon toast.
+struct ConsumableToastArgs {
+    Core::Guid PersistenceId;
+    int Amount = 0;
+    glm::vec3 WorldPoint{0.0f};
+};
+
+/// Short-lived feedback over world points and on the HUD: icon, text and damage toasts that rise
+/// and fade, and fly toasts that carry a consumable icon to its HUD counter (or to the inventory
+/// button). Every toast goes back to its pool two seconds after it was shown (fly toasts: after
+/// they arrive), whatever its animation is doing then. One per level scene; main thread only.
+///
+/// Ownership: the pools, the toasts parent, the catalogue, the HUD screen and the expeditions
+/// outlive the service; `Dispose` ends the returns (toasts still waiting then stay out).
+class ToastsService {
+public:
+    /// `gameCamera` may be null (toasts then keep their own rotation).
+    ToastsService(World::GameplayPoolsService& pools, Engine::Transform* toastsParent, Hud::IHudConsumables& consumables,
+                  Engine::Transform* gameCamera, Hud::GameplayScreen& gameplayScreen, Hud::IHudExpeditions& expeditions);
+    ToastsService(const ToastsService&) = delete;
+    ToastsService& operator=(const ToastsService&) = delete;
+    ~ToastsService();
+
+    /// Starts the return queues; call once before showing toasts.
+    void Run();
+    void Dispose();
+
+    /// An icon toast with the consumable's sprite and "+amount" at the args' point.
+    void ShowConsumableToast(const ConsumableToastArgs& args);
+    void ShowIconToast(const std::string& sprite, int amount, glm::vec3 worldPoint);
+    /// Flies one icon of `id` to its HUD counter; cards, and everything during an expedition, fly to
+    /// the inventory button. `callback` (may be empty) runs once on arrival; for a hidden
+    /// consumable nothing flies and it runs at once.
+    void ShowConsumableFlyToast(const Core::Guid& id, glm::vec3 start, glm::vec3 end, std::function<void()> callback);
+    /// Flies one icon of `id` to `target`, moving under the target's parent for the last leg.
+    void ShowConsumableFlyToast(const Core::Guid& id, Engine::Transform* target, glm::vec3 start, glm::vec3 end);
+    TextToast* ShowTextToast(glm::vec3 worldPoint, const std::string& text);
+    TextToast* ShowDamageToast(glm::vec3 worldPoint, const std::string& text);
+
+private:
+    void StartReturnQueue(Pools::ISceneObjectPool& pool);
+    void HandToReturnQueue(Pools::ISceneObjectPool& pool, Engine::GameObject* toast);
+    void PlaceToast(Engine::Transform* toast, glm::vec3 position);
+    void FlyTo(const Core::Guid& id, Engine::Transform* target, Engine::Transform* parent, glm::vec3 start, glm::vec3 end,
+               std::function<void()> callback);
+    TextToast* ShowText(Pools::ISceneObjectPool& pool, glm::vec3 worldPoint, const std::string& text);
+
+    std::unique_ptr<Engine::CompositeDisposable> _disposable = std::make_unique<Engine::CompositeDisposable>();
+    std::unordered_map<Pools::ISceneObjectPool*, std::unique_ptr<Engine::Subject<Engine::GameObject*>>> _toastPushSubjects;
+    Pools::ISceneObjectPool& _consumableToastsPool;
+    Pools::ISceneObjectPool& _consumableFlyToastsPool;
+    Pools::ISceneObjectPool& _textToastsPool;
+    Pools::ISceneObjectPool& _damageToastsPool;
+    Pools::ISceneObjectPool& _speechToastsPool;
+    Engine::Transform* _toastsParent;
+    Hud::IHudConsumables& _consumablesData;
+    Engine::Transform* _gameCameraTransform;
+    Hud::GameplayScreen& _gameplayScreen;
+    Hud::IHudExpeditions& _expeditionsService;
+    std::mt19937 _random{20261226u};
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+} // namespace Tarnvale::Gameplay::Toasts

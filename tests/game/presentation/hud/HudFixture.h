@@ -1,0 +1,247 @@
+#pragma once
+
+#include <unordered_map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/reflect/FieldList.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/core/pools/SceneObjectPoolBehaviour.h"
+#include "game/core/pools/level/ConsumableFlyToastsPool.h"
+#include "game/core/pools/level/ConsumableToastsPool.h"
+#include "game/core/pools/level/DamageToastsPool.h"
+#include "game/core/pools/level/SpeechToastsPool.h"
+#include "game/core/pools/level/TextToastsPool.h"
+#include "game/presentation/hud/ConsumableCounterHardView.h"
+#include "game/presentation/hud/ConsumableCounterView.h"
+#include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/hud/HudButtons.h"
+#include "game/presentation/hud/HudRegistration.h"
+#include "game/presentation/toasts/ConsumableFlyToast.h"
+#include "game/presentation/toasts/ConsumableToast.h"
+#include "game/presentation/toasts/ToastAnimation.h"
+#include "game/presentation/toasts/ToastsService.h"
+#include "tests/game/presentation/PresentationFixture.h"
+
+namespace Tarnvale::Gameplay::Hud::HudTesting {
+
+using Ui::UiTesting::PresentationFixture;
+
+/// A catalogue and ledger of amounts the tests set directly.
+class FakeConsumables final : public IHudConsumables {
+public:
+    Core::Guid Add(const std::string& name, HudConsumableType type, int amount) {
+        HudConsumableInfo info{Core::Guid::FromName(name), type, name, name + "Icon"};
+        _rows.push_back(info);
+        _amounts[info.Id] = std::make_unique<Engine::ReactiveProperty<int>>(amount);
+        return info.Id;
+    }
+    void Set(const Core::Guid& id, int amount) { _amounts.at(id)->SetValue(amount); }
+
+    const std::vector<HudConsumableInfo>& Consumables() const override { return _rows; }
+    const HudConsumableInfo& Get(const Core::Guid& id) const override {
+        for (const auto& row : _rows)
+            if (row.Id == id)
+                return row;
+        throw Engine::KeyNotFoundException("No consumable " + id.ToString());
+    }
+    const Engine::IReadOnlyReactiveProperty<int>& AmountProperty(const Core::Guid& id) const override {
+        return *_amounts.at(id);
+    }
+    int NumberVisibleConsumables() const override { return visible; }
+
+    int visible = 3;
+
+private:
+    std::vector<HudConsumableInfo> _rows;
+    std::unordered_map<Core::Guid, std::unique_ptr<Engine::ReactiveProperty<int>>> _amounts;
+};
+
+class FakeExpeditions final : public IHudExpeditions {
+public:
+    bool IsExpedition() const override { return expedition; }
+    bool expedition = false;
+};
+
+inline void EnsureHudTypesRegistered() {
+    static Engine::ComponentTypeRegistry registry;
+    static const bool done = [] {
+        RegisterHudTypes(registry);
+        return true;
+    }();
+    (void)done;
+}
+
+/// A level with the HUD built by code: counters of both kinds from pools, the list roots, the HUD
+/// buttons, the toast pools over code-built toasts, and the presenter over the test views.
+class HudFixture : public PresentationFixture {
+protected:
+    HudFixture() { EnsureHudTypesRegistered(); }
+
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        BuildStandardViews();
+        AddToastPools();
+        BuildScreen();
+    }
+
+    void TearDown() override {
+        _presenter.reset();
+        _toasts.reset();
+    }
+
+    Engine::GameObject* Child(Engine::Transform* parent, const std::string& name) {
+        Engine::GameObject* object = parent->GetGameObject()->CreateChild(name);
+        object->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 100});
+        return object;
+    }
+
+    /// A pool behaviour over `templateRoot`, made while inactive so its Awake sees the template.
+    template <typename TPool>
+    TPool* MakePool(Engine::GameObject* parent, const std::string& name, Engine::GameObject* templateRoot) {
+        Engine::GameObject* object = parent->CreateChild(name);
+        object->SetActive(false);
+        auto* pool = object->AddComponent<TPool>();
+        pool->SetTemplate(templateRoot);
+        object->SetActive(true);
+        return pool;
+    }
+
+    Engine::GameObject* MakeCounterTemplate(const std::string& name, bool hard) {
+        Engine::GameObject* root = _scene->CreateGameObject(name);
+        auto* rect = root->AddComponent<Engine::RectTransform>();
+        rect->SetSizeDelta({240, 96});
+        ConsumableCounterView* view =
+            hard ? root->AddComponent<ConsumableCounterHardView>() : root->AddComponent<ConsumableCounterView>();
+        Engine::GameObject* icon = Child(rect, "Icon");
+        auto* image = icon->AddComponent<Engine::Image>();
+        Engine::GameObject* amount = Child(rect, "Amount");
+        auto* label = amount->AddComponent<Engine::Text>();
+        view->SetParts(rect, image, {label});
+        if (hard) {
+            root->AddComponent<Engine::Image>();
+            static_cast<ConsumableCounterHardView*>(view)->SetClickButton(root->AddComponent<Engine::Button>());
+        }
+        root->SetActive(false);
+        return root;
+    }
+
+    Engine::GameObject* MakeFlyToastTemplate() {
+        Engine::GameObject* root = _scene->CreateGameObject("FlyToast");
+        root->AddComponent<Engine::RectTransform>();
+        auto* toast = root->AddComponent<Toasts::ConsumableFlyToast>();
+        auto* animation = root->AddComponent<Toasts::FlyToastAnimation>();
+        Engine::GameObject* show = Child(root->GetTransform(), "Show");
+        Engine::GameObject* move = Child(show->GetTransform(), "Move");
+        Engine::GameObject* icon = Child(move->GetTransform(), "Icon");
+        toast->SetParts(icon->AddComponent<Engine::Image>(), animation);
+        animation->SetParts(show, move->GetComponent<Engine::RectTransform>(), icon->GetComponent<Engine::RectTransform>(),
+                            nullptr);
+        animation->SetDurations(0.2f, 0.1f, 0.2f);
+        root->SetActive(false);
+        return root;
+    }
+
+    Engine::GameObject* MakeRiseToastTemplate(const std::string& name, bool icon) {
+        Engine::GameObject* root = _scene->CreateGameObject(name);
+        root->AddComponent<Engine::RectTransform>();
+        auto* animation = root->AddComponent<Toasts::ToastAnimation>();
+        Engine::GameObject* show = Child(root->GetTransform(), "Show");
+        auto* label = show->AddComponent<Engine::Text>();
+        animation->SetParts(show, show->GetComponent<Engine::RectTransform>(), nullptr);
+        if (icon)
+            root->AddComponent<Toasts::ConsumableToast>()->SetParts(show->AddComponent<Engine::Image>(), label, animation);
+        else
+            root->AddComponent<Toasts::TextToast>()->SetParts(label, animation);
+        root->SetActive(false);
+        return root;
+    }
+
+    void AddToastPools() {
+        Engine::GameObject* pools = _pools->GetGameObject();
+        _iconToasts = MakePool<Pools::ConsumableToastsPool>(pools, "ConsumableToasts", MakeRiseToastTemplate("IconToast", true));
+        _flyToasts = MakePool<Pools::ConsumableFlyToastsPool>(pools, "FlyToasts", MakeFlyToastTemplate());
+        _textToasts = MakePool<Pools::TextToastsPool>(pools, "TextToasts", MakeRiseToastTemplate("TextToast", false));
+        MakePool<Pools::DamageToastsPool>(pools, "DamageToasts", MakeRiseToastTemplate("DamageToast", false));
+        MakePool<Pools::SpeechToastsPool>(pools, "SpeechToasts", MakeRiseToastTemplate("SpeechToast", false));
+    }
+
+    template <typename TButton>
+    TButton* MakeButton(Engine::Transform* parent, const std::string& name, glm::vec2 centre) {
+        Engine::RectTransform* rect = MakeRect(parent, name, centre, {120, 120});
+        rect->GetGameObject()->AddComponent<Engine::Image>();
+        auto* button = rect->GetGameObject()->template AddComponent<TButton>();
+        button->SetParts(name, rect->GetGameObject()->AddComponent<Engine::Button>());
+        return button;
+    }
+
+    void BuildScreen() {
+        Engine::GameObject* hud = Child(_canvasRect, "Hud");
+        auto* hudRect = hud->GetComponent<Engine::RectTransform>();
+        hudRect->SetAnchors({0, 0}, {1, 1});
+        hudRect->SetSizeDelta({0, 0});
+        _screen = hud->AddComponent<GameplayScreen>();
+        Engine::GameObject* poolsRoot = Child(hudRect, "CounterPools");
+        GameplayScreen::Parts parts;
+        parts.CountersPool = MakePool<Pools::SceneObjectPoolBehaviour>(poolsRoot, "Regular", MakeCounterTemplate("Counter", false));
+        parts.HardCountersPool = MakePool<Pools::SceneObjectPoolBehaviour>(poolsRoot, "Hard", MakeCounterTemplate("HardCounter", true));
+        parts.Counters.ConsumableCountersPool = parts.CountersPool;
+        parts.Counters.ConsumableCountersHardPool = parts.HardCountersPool;
+        parts.Counters.HardConsumableCountersParent = Child(hudRect, "HardCounters")->GetTransform();
+        Engine::GameObject* shortRoot = Child(hudRect, "ShortList");
+        Engine::GameObject* shortParent = Child(shortRoot->GetTransform(), "Counters");
+        shortParent->SetActive(false);
+        _shortButton = MakeButton<Ui::BaseButton>(shortRoot->GetTransform(), "Expand", {0, -300})->GetButton();
+        parts.Counters.ShortCountersInfo = {shortRoot, shortParent->GetTransform(), _shortButton};
+        Engine::GameObject* allRoot = Child(hudRect, "FullList");
+        allRoot->AddComponent<Engine::ScrollRect>();
+        Engine::GameObject* allParent = Child(allRoot->GetTransform(), "Content");
+        _allButton = MakeButton<Ui::BaseButton>(allRoot->GetTransform(), "Collapse", {0, -400})->GetButton();
+        parts.Counters.AllCountersInfo = {allRoot, allParent->GetTransform(), _allButton};
+        parts.Counters.AllCountersScrollRect = allRoot->GetComponent<Engine::ScrollRect>();
+        parts.Counters.AllCountersScrollRect->SetContent(allParent->GetComponent<Engine::RectTransform>());
+        parts.CraftStatus = MakeButton<CraftStatusButton>(hudRect, "CraftStatus", {400, 0});
+        parts.Minimap = MakeButton<MinimapButton>(hudRect, "Minimap", {400, 200});
+        parts.AdOffer = MakeButton<Ui::BaseButton>(hudRect, "AdOffer", {400, 400});
+        parts.Pause = MakeButton<PauseButton>(hudRect, "Pause", {400, 600});
+        parts.Shop = MakeButton<Ui::BaseButton>(hudRect, "Shop", {-400, 600});
+        parts.Inventory = MakeButton<Ui::BaseButton>(hudRect, "Inventory", {-400, -600});
+        _screen->SetParts(parts);
+        _parts = parts;
+    }
+
+    /// Makes the toasts and the presenter and runs both, as level start-up does.
+    void RunHud() {
+        _toastsParent = _scene->CreateGameObject("Toasts")->GetTransform();
+        _toasts = std::make_unique<Toasts::ToastsService>(*_pools, _toastsParent,
+                                                          _consumables, nullptr, *_screen, _expeditions);
+        _toasts->Run();
+        _presenter = std::make_unique<GameplayScreenPresenter>(*_screen, _consumables, _expeditions, _toasts.get(), *_factory);
+        _presenter->Run();
+    }
+
+    /// The shown counter text of `id`.
+    std::string CounterText(const Core::Guid& id) const {
+        ConsumableCounterView* view = _screen->GetConsumableCounter(id);
+        return view->GetGameObject()->GetComponentInChildren<Engine::Text>(true)->GetText();
+    }
+
+    FakeConsumables _consumables;
+    FakeExpeditions _expeditions;
+    GameplayScreen* _screen = nullptr;
+    GameplayScreen::Parts _parts;
+    Engine::Button* _shortButton = nullptr;
+    Engine::Button* _allButton = nullptr;
+    Pools::ConsumableToastsPool* _iconToasts = nullptr;
+    Pools::ConsumableFlyToastsPool* _flyToasts = nullptr;
+    Pools::TextToastsPool* _textToasts = nullptr;
+    Engine::Transform* _toastsParent = nullptr;
+    std::unique_ptr<Toasts::ToastsService> _toasts;
+    std::unique_ptr<GameplayScreenPresenter> _presenter;
+};
+
+} // namespace Tarnvale::Gameplay::Hud::HudTesting

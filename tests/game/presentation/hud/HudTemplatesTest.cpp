@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/content/AssetTypeRegistry.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/ui/UiRegistration.h"
+#include "tests/game/presentation/hud/HudFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace Tarnvale::Gameplay::Hud::HudTesting {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The shipped HUD and toast templates, read through the content database and run.
+class HudTemplatesTest : public HudFixture {
+protected:
+    HudTemplatesTest() {
+        Engine::RegisterUiTypes(_components);
+        Ui::RegisterPresentationTypes(_components);
+        RegisterHudTypes(_components);
+        fs::create_directories(_dir.Path() / "templates");
+        for (const auto& entry : fs::directory_iterator(Testing::SourceDir() / "content" / "templates" / "hud"))
+            fs::copy_file(entry.path(), _dir.Path() / "templates" / entry.path().filename());
+        _content = std::make_unique<Engine::ContentDatabase>(_dir.Path(), _components, _assets, _scenes);
+    }
+
+    Testing::TempDir _dir;
+    Engine::ComponentTypeRegistry _components;
+    Engine::AssetTypeRegistry _assets;
+    std::unique_ptr<Engine::ContentDatabase> _content;
+};
+
+TEST_F(HudTemplatesTest, EveryHudAndToastTemplateLoads) {
+    for (const char* name : {"GameplayScreen", "ConsumableCounter", "ConsumableCounterHard", "ConsumableToast", "TextToast",
+                             "DamageToast", "ConsumableFlyToast"})
+        EXPECT_NO_THROW(_content->LoadTemplate(name)) << name;
+    EXPECT_NE(_content->LoadTemplate("ConsumableCounterHard")->GetComponent<ConsumableCounterHardView>(), nullptr);
+    EXPECT_NE(_content->LoadTemplate("ConsumableFlyToast")->GetComponent<Toasts::ConsumableFlyToast>(), nullptr);
+}
+
+TEST_F(HudTemplatesTest, TheAuthoredHudRunsWithFingerSizedButtonsAndCountersTopLeft) {
+    Engine::GameObject* hudTemplate = _content->LoadTemplate("GameplayScreen");
+    Engine::GameObject* hud = Engine::GameObject::Instantiate(*hudTemplate, *_scene);
+    hud->GetTransform()->SetParent(_canvasRect, false);
+    auto* screen = hud->GetComponent<GameplayScreen>();
+    ASSERT_NE(screen, nullptr);
+    Engine::GameObject* poolsRoot = Child(_canvasRect, "AuthoredPools");
+    screen->SetCounterPools(
+        MakePool<Pools::SceneObjectPoolBehaviour>(poolsRoot, "Regular", _content->LoadTemplate("ConsumableCounter")),
+        MakePool<Pools::SceneObjectPoolBehaviour>(poolsRoot, "Hard", _content->LoadTemplate("ConsumableCounterHard")));
+    const Core::Guid crystals = _consumables.Add("Crystals", HudConsumableType::Hard, 12);
+    const Core::Guid wood = _consumables.Add("Wood", HudConsumableType::Regular, 7);
+    _toastsParent = _scene->CreateGameObject("Toasts")->GetTransform();
+    _toasts = std::make_unique<Toasts::ToastsService>(*_pools, _toastsParent, _consumables, nullptr, *screen, _expeditions);
+    _presenter = std::make_unique<GameplayScreenPresenter>(*screen, _consumables, _expeditions, _toasts.get(), *_factory);
+    _presenter->Run();
+    _loop.Step();
+
+    for (Ui::BaseButton* button : {static_cast<Ui::BaseButton*>(screen->GetPauseButton()), screen->ShopButton(),
+                                   screen->QuestsButton(), screen->InventoryButton(),
+                                   static_cast<Ui::BaseButton*>(screen->GetMinimapButton())}) {
+        ASSERT_NE(button, nullptr);
+        const Engine::Rect rect = static_cast<Engine::RectTransform*>(button->GetTransform())->GetRect();
+        EXPECT_GE(rect.width, 96.0f) << button->Name();
+        EXPECT_GE(rect.height, 96.0f) << button->Name();
+    }
+    EXPECT_NE(screen->HiderScreen(), nullptr);
+    EXPECT_NE(screen->CanvasGroup(), nullptr);
+    EXPECT_FALSE(screen->GetCraftStatusButton()->GetGameObject()->ActiveSelf()) << "hidden until a craft works";
+
+    ConsumableCounterView* counter = screen->GetConsumableCounter(wood);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(counter->IsVisible());
+    EXPECT_EQ(counter->GetGameObject()->GetComponentInChildren<Engine::Text>(true)->GetText().empty(), false);
+    const glm::vec3 corner = counter->GetRectTransform()->GetWorldCorners()[1];
+    EXPECT_LT(corner.x, 400.0f) << "counters sit at the top left";
+    EXPECT_GT(corner.y, 1500.0f);
+
+    auto shop = std::make_shared<Ui::UiTesting::RecordingPresenter<Ui::UiTesting::TestScreen>>(*_factory);
+    _presenter->SetPresenter(HudScreenKind::Shop, shop);
+    _driver.Click("ConsumableCounterHard");
+    EXPECT_TRUE(shop->IsRunning()) << "the crystal counter opens the shop";
+    (void)crystals;
+}
+
+} // namespace
+} // namespace Tarnvale::Gameplay::Hud::HudTesting

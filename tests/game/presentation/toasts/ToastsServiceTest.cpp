@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.h"
+#include "game/core/utils/numbers/AcronymedPrint.h"
+#include "tests/game/presentation/hud/HudFixture.h"
+
+namespace Tarnvale::Gameplay::Toasts {
+namespace {
+
+using Hud::HudConsumableType;
+
+class ToastsServiceTest : public Hud::HudTesting::HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        _wood = _consumables.Add("Wood", HudConsumableType::Regular, 10);
+        _hidden = _consumables.Add("Internal", HudConsumableType::Hidden, 0);
+        _card = _consumables.Add("Card", HudConsumableType::Card, 0);
+        RunHud();
+    }
+
+    static bool InPool(Engine::GameObject* toast, Pools::SceneObjectPoolBehaviour* pool) {
+        return toast->GetTransform()->Parent() == pool->GetTransform() && !toast->ActiveSelf();
+    }
+
+    Core::Guid _wood, _hidden, _card;
+};
+
+TEST_F(ToastsServiceTest, AnIconToastShowsItsAmountAndIsBackInItsPoolAfterTwoSeconds) {
+    _toasts->ShowConsumableToast({_wood, 1500, {3, 1, 2}});
+    ASSERT_EQ(_toastsParent->ChildCount(), 1);
+    Engine::GameObject* toast = _toastsParent->GetChild(0)->GetGameObject();
+    EXPECT_EQ(toast->GetTransform()->Position(), glm::vec3(3, 1, 2));
+    EXPECT_EQ(toast->GetComponentInChildren<Engine::Text>(true)->GetText(), "+" + Utils::AcronymedPrint::ToString(1500));
+    _loop.Step(19);
+    EXPECT_FALSE(InPool(toast, _iconToasts)) << "still out just before two seconds";
+    _loop.Step(3);
+    EXPECT_TRUE(InPool(toast, _iconToasts));
+}
+
+TEST_F(ToastsServiceTest, ATextToastGoesBackToItsPoolAfterTwoSeconds) {
+    TextToast* toast = _toasts->ShowTextToast({0, 0, 0}, "Full");
+    EXPECT_EQ(toast->Label()->GetText(), "Full");
+    _loop.Step(22);
+    EXPECT_TRUE(InPool(toast->GetGameObject(), _textToasts));
+}
+
+TEST_F(ToastsServiceTest, AFlyToastCallsBackOnArrivalAndGoesBackTwoSecondsLater) {
+    int arrivals = 0;
+    _toasts->ShowConsumableFlyToast(_wood, {0, 0, 0}, {1, 0, 1}, [&] { ++arrivals; });
+    ASSERT_EQ(_toastsParent->ChildCount(), 1);
+    Engine::GameObject* toast = _toastsParent->GetChild(0)->GetGameObject();
+    int frames = 0;
+    ASSERT_TRUE(_loop.StepUntil([&] { return ++frames, arrivals > 0; }, 50));
+    EXPECT_GE(frames, 5) << "the flight takes its time";
+    _loop.Step(18);
+    EXPECT_FALSE(InPool(toast, _flyToasts));
+    _loop.Step(4);
+    EXPECT_TRUE(InPool(toast, _flyToasts));
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST_F(ToastsServiceTest, AHiddenConsumableFliesNothingButCallsBackAtOnce) {
+    int arrivals = 0;
+    _toasts->ShowConsumableFlyToast(_hidden, {0, 0, 0}, {1, 0, 1}, [&] { ++arrivals; });
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(_flyToasts->GetTransform()->ChildCount(), 0);
+}
+
+TEST_F(ToastsServiceTest, ACardFliesToTheInventoryButton) {
+    int arrivals = 0;
+    _toasts->ShowConsumableFlyToast(_card, {0, 0, 0}, {1, 0, 1}, [&] { ++arrivals; });
+    ASSERT_TRUE(_loop.StepUntil([&] { return arrivals > 0; }, 50));
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST_F(ToastsServiceTest, TwoFlightsStartedTogetherLandOnDifferentPoints) {
+    _toasts->ShowConsumableFlyToast(_wood, {0, 0, 0}, {1, 0, 1}, nullptr);
+    _toasts->ShowConsumableFlyToast(_wood, {0, 0, 0}, {1, 0, 1}, nullptr);
+    _loop.Step(3);
+    Engine::Transform* toasts = _toastsParent;
+    ASSERT_EQ(toasts->ChildCount(), 2);
+    auto moveRoot = [](Engine::Transform* toast) { return toast->GetChild(0)->GetChild(0)->Position(); };
+    EXPECT_NE(moveRoot(toasts->GetChild(0)), moveRoot(toasts->GetChild(1)));
+}
+
+} // namespace
+} // namespace Tarnvale::Gameplay::Toasts
