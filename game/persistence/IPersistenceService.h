@@ -23,6 +23,8 @@ public:
     virtual void Remove(const PersistenceId& id) = 0;
     /// A forced save of every save type; completes when the current state is on disk.
     virtual Engine::Task<> SaveAsync() = 0;
+    /// Writes the storage in the old single-file format (debug panel only).
+    virtual void SaveOldFileJson() {}
     /// Stops (true) or resumes (false) all saving of the storage (debug panel).
     virtual void SetPause(bool isPause) = 0;
 };

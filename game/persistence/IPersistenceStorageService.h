@@ -39,6 +39,9 @@ public:
     virtual void SetFileNamePostfix(std::string postfix) = 0;
     /// The level's part of the file names ("_1"); applies from the next Init.
     virtual void SetFileNameEnding(std::string ending) = 0;
+    /// Writes every object in the old single-file format (debug panel); storages that have no
+    /// old format write nothing.
+    virtual void SaveOldFile() {}
 };
 
 } // namespace Tarnvale::Persistence

@@ -12,6 +12,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "game/persistence/SaveFileTarget.h"
 #include "game/persistence/SaveJsonWriter.h"
+#include "game/persistence/legacy/OldSaveFile.h"
 
 namespace Tarnvale::Persistence {
 
@@ -235,7 +236,8 @@ LocalPersistenceStorageService::LocalPersistenceStorageService(std::shared_ptr<c
     : _core(std::make_shared<Core>()), _persistentDataPath(std::move(persistentDataPath)) {
     if (!data)
         throw Engine::ArgumentNullException("data");
-    _converter = std::make_shared<PersistentObjectJsonConverter>(data->GetNamespace(), std::move(modules));
+    _converter = std::make_shared<PersistentObjectJsonConverter>(data->GetNamespace(), modules);
+    _oldFile = std::make_unique<OldSaveFile>(std::make_shared<OldSaveSerializer>(_converter, std::move(modules)));
     _core->data = std::move(data);
     _core->converter = _converter;
     _core->pool = pool ? pool : &Engine::ThreadPool::Shared();
@@ -295,6 +297,7 @@ void LocalPersistenceStorageService::Init() {
     const bool hasLoop = Engine::PlayerLoop::Current() != nullptr;
     if (!hasLoop)
         Log::Warning("[Persistence] Init - no frame loop: coalesced saves will not be written");
+    _oldFile->TryRead(_persistentDataPath, _postfix, _ending);
     for (PersistenceType type : kAllPersistenceTypes) {
         auto info = std::make_shared<ObjectsInfo>();
         info->type = type;
@@ -472,7 +475,28 @@ std::shared_ptr<PersistentObject> LocalPersistenceStorageService::Get(const Pers
     if (!info)
         return nullptr;
     auto it = info->index.find(id.GetGuid());
-    return it == info->index.end() ? nullptr : it->second->shared_from_this();
+    std::shared_ptr<PersistentObject> current = it == info->index.end() ? nullptr : it->second->shared_from_this();
+    if (auto old = _oldFile->Take(id, _postfix, _ending)) {
+        // The current files are newer than any old file: an old copy of an object they hold is stale.
+        if (!current)
+            return Migrate(id, old, *info);
+        Log::Warning("[Persistence] Old save object {} dropped: the current save holds it", id.ToString());
+    }
+    return current;
+}
+
+std::shared_ptr<PersistentObject> LocalPersistenceStorageService::Migrate(const PersistenceId& id,
+                                                                          const std::shared_ptr<PersistentObject>& old,
+                                                                          ObjectsInfo& info) {
+    auto object = std::make_shared<PersistentObject>(id);
+    object->Bindings() = std::move(old->Bindings());
+    Add(object);
+    const auto autoSave = IsAutoSave(*_core, info);
+    if (autoSave && *autoSave)
+        for (const auto& binding : object->Bindings())
+            if (binding.C && binding.C->OnPropertyChanged())
+                binding.C->OnPropertyChanged()(true);
+    return object;
 }
 
 std::vector<std::shared_ptr<PersistentObject>> LocalPersistenceStorageService::GetAll() const {
@@ -482,6 +506,21 @@ std::vector<std::shared_ptr<PersistentObject>> LocalPersistenceStorageService::G
     for (const auto& info : _objects)
         all.insert(all.end(), info->objects.begin(), info->objects.end());
     return all;
+}
+
+void LocalPersistenceStorageService::SaveOldFile() {
+    // Before Init there is nothing to write, and an empty list would replace a real old file.
+    if (!_core->isLoaded)
+        throw Engine::InvalidOperationException("Not Loaded");
+    std::vector<std::shared_ptr<PersistentObject>> all;
+    for (const auto& info : _objects)
+        all.insert(all.end(), info->objects.begin(), info->objects.end());
+    _oldFile->Write(all, _persistentDataPath, _postfix, _ending);
+}
+
+bool LocalPersistenceStorageService::IsThereOldFile() const {
+    std::error_code ec;
+    return std::filesystem::exists(OldSaveFile::LivePath(_persistentDataPath, _postfix, _ending), ec);
 }
 
 void LocalPersistenceStorageService::Reset() {

@@ -19,6 +19,7 @@ class ThreadPool;
 
 namespace Tarnvale::Persistence {
 
+class OldSaveFile;
 class SaveFileTarget;
 
 /// A storage kept in one JSON file per save type:
@@ -30,6 +31,9 @@ class SaveFileTarget;
 /// loop on a later frame. Every write goes to its own process file and is renamed over the main
 /// file, and an older snapshot never replaces a newer one. A main file that is not a JSON array
 /// is kept aside as "<main>.corrupt" at Init and the type starts empty.
+///
+/// Old single-file saves (legacy/OldSaveFile.h) are read once at Init; an old object moves into
+/// the current files on its first Get, unless the current files already hold that id.
 ///
 /// Needs a frame loop (PlayerLoop::Current()) for the asynchronous saves. Writes still running
 /// when the storage is cleared or destroyed finish on their own.
@@ -53,6 +57,13 @@ public:
     std::vector<std::shared_ptr<PersistentObject>> GetAll() const override;
     void SetFileNamePostfix(std::string postfix) override { _postfix = std::move(postfix); }
     void SetFileNameEnding(std::string ending) override { _ending = std::move(ending); }
+    /// Writes every object, type by type, in the old single-file format to the live old path
+    /// (the debug panel's copy of the save). Throws InvalidOperationException "Not Loaded" before
+    /// Init and IOException when the file cannot be written.
+    void SaveOldFile() override;
+
+    /// Whether a file is at the live old path.
+    bool IsThereOldFile() const;
 
     /// Ends saving for good and deletes every type's main file.
     void Reset();
@@ -73,9 +84,12 @@ private:
     void Read(ObjectsInfo& info);
     void Observe(const std::shared_ptr<ObjectsInfo>& info, PersistentObject& object);
     void ForgetObjects();
+    std::shared_ptr<PersistentObject> Migrate(const PersistenceId& id, const std::shared_ptr<PersistentObject>& old,
+                                              ObjectsInfo& info);
 
     std::shared_ptr<Core> _core;
     std::shared_ptr<PersistentObjectJsonConverter> _converter;
+    std::unique_ptr<OldSaveFile> _oldFile;
     std::filesystem::path _persistentDataPath;
     std::vector<std::shared_ptr<ObjectsInfo>> _objects;
     std::map<std::filesystem::path, std::shared_ptr<SaveFileTarget>> _targets;

@@ -4,6 +4,7 @@
 #include "game/persistence/ObservableValuePersistentComponent.h"
 #include "game/persistence/PersistenceData.h"
 #include "game/persistence/PersistentComponentRegistry.inl"
+#include "game/persistence/catalogue/CatalogueRegistration.h"
 
 namespace Tarnvale::Persistence {
 
@@ -13,6 +14,7 @@ void RegisterPersistenceAssets(Engine::AssetTypeRegistry& assets) {
 
 void RegisterPersistentComponents(PersistentComponentRegistry& registry) {
     registry.Register<ObservableValuePersistentComponent>("ObservableValuePersistentComponent");
+    RegisterCatalogueComponents(registry);
 }
 
 } // namespace Tarnvale::Persistence

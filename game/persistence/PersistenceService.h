@@ -18,6 +18,7 @@ public:
     std::shared_ptr<PersistentObject> Create(const PersistenceId& id) override;
     void Remove(const PersistenceId& id) override;
     Engine::Task<> SaveAsync() override;
+    void SaveOldFileJson() override { _storage->SaveOldFile(); }
     void SetPause(bool isPause) override { _storage->SetPause(isPause); }
 
     /// A synchronous save (SaveAll of the storage): for app pause and the moments before adverts.

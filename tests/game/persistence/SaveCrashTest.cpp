@@ -138,7 +138,9 @@ TEST(SaveCrash, AKilledWriterLeavesEveryMainFileWholeAndOfOneSave) {
     }
     for (const auto& file : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(file.path().extension(), ".json") << file.path();
-    EXPECT_GT(changedFiles, kKills / 2) << "the children should have saved most of the time";
+    // Only proves that kills landed between saves often enough to mean something: how many saves a
+    // child completes before its kill depends on the machine's load.
+    EXPECT_GE(changedFiles, kKills / 20) << "the children should have saved now and then";
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "game/persistence/PersistenceRegistration.h"
+#include "game/persistence/ObservableValuePersistentComponent.h"
 #include "game/persistence/PersistentComponentRegistry.inl"
 #include "game/persistence/ReactiveValuePersistentComponentFields.h"
 
@@ -14,7 +14,7 @@ using Engine::FieldFlag;
 using Engine::FieldList;
 using Engine::SaveAs;
 
-const FieldList<TutorialPersistentComponent>& TutorialPersistentComponent::Fields() {
+const FieldList<TutorialPersistentComponent>& Doubles::TutorialPersistentComponent::Fields() {
     static const FieldList<TutorialPersistentComponent> fields =
         FieldList<TutorialPersistentComponent>("TutorialPersistentComponent")
             .Field("Step", &TutorialPersistentComponent::Step, FieldFlag::Public)
@@ -22,14 +22,14 @@ const FieldList<TutorialPersistentComponent>& TutorialPersistentComponent::Field
     return fields;
 }
 
-const FieldList<UnlockBuildingStatePersistentComponent>& UnlockBuildingStatePersistentComponent::Fields() {
+const FieldList<UnlockBuildingStatePersistentComponent>& Doubles::UnlockBuildingStatePersistentComponent::Fields() {
     static const FieldList<UnlockBuildingStatePersistentComponent> fields =
         FieldList<UnlockBuildingStatePersistentComponent>("UnlockBuildingStatePersistentComponent")
             .Field("State", &UnlockBuildingStatePersistentComponent::State, FieldFlag::Public);
     return fields;
 }
 
-const FieldList<HealthPersistentComponent>& HealthPersistentComponent::Fields() {
+const FieldList<HealthPersistentComponent>& Doubles::HealthPersistentComponent::Fields() {
     static const FieldList<HealthPersistentComponent> fields =
         FieldList<HealthPersistentComponent>("HealthPersistentComponent")
             .Field("_health", &HealthPersistentComponent::_health, SaveAs{"V"})
@@ -72,7 +72,7 @@ namespace Testing {
 std::shared_ptr<const PersistentComponentRegistry> TestRegistry() {
     static const auto registry = [] {
         auto r = std::make_shared<PersistentComponentRegistry>();
-        RegisterPersistentComponents(*r);
+        r->Register<ObservableValuePersistentComponent>("ObservableValuePersistentComponent");
         r->Register<TutorialPersistentComponent>("TutorialPersistentComponent");
         r->Register<UnlockBuildingStatePersistentComponent>("UnlockBuildingStatePersistentComponent");
         r->Register<HealthPersistentComponent>("HealthPersistentComponent");

@@ -16,6 +16,11 @@
 // Saved components for the tests, in the game's component namespace like the real catalogue.
 namespace Tarnvale::Persistence {
 
+// Stand-ins named like catalogue classes, with the members these tests need (a plain Step that
+// raises no request). They live in their own namespace so they never meet the real catalogue;
+// the test registry maps the catalogue's names to them.
+namespace Doubles {
+
 class TutorialPersistentComponent : public PersistentComponent {
 public:
     int Step = 0;
@@ -41,6 +46,12 @@ public:
 private:
     float _health = 100;
 };
+
+} // namespace Doubles
+
+using Doubles::HealthPersistentComponent;
+using Doubles::TutorialPersistentComponent;
+using Doubles::UnlockBuildingStatePersistentComponent;
 
 enum class TestState : std::int32_t { Locked = 0, Progress = 1, Unlocked = 2 };
 
@@ -90,7 +101,8 @@ class StrayPersistentComponent : public PersistentComponent {};
 
 namespace Testing {
 
-/// Every test component above (but the stray one), and the folder's own components.
+/// Every test component above (but the stray one) and ObservableValuePersistentComponent; not
+/// the catalogue, whose names the doubles take.
 std::shared_ptr<const PersistentComponentRegistry> TestRegistry();
 
 /// The storage layout of the tests: base name "save", extension "json", the game's namespace;
