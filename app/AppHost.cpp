@@ -121,6 +121,20 @@ float AppHost::NextFrameTime() {
     return std::clamp(elapsed, 0.0f, kMaxFrameTime);
 }
 
+// A run at the fixed frame time keeps to the wall clock as a device would: stepped time must not
+// outrun the save writes and the config read, which finish in real time on the thread pool.
+void AppHost::PaceFixedFrame() {
+    if (_window && !_options.Frames)
+        return;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    if (!_paceStart)
+        _paceStart = SDL_GetPerformanceCounter();
+    const Uint64 due = _paceStart + Uint64(double(_frameCount) * double(FixedFrameTime()) * double(frequency));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now < due)
+        SDL_Delay(Uint32(double(due - now) * 1000.0 / double(frequency)));
+}
+
 void AppHost::HandlePointerEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
@@ -224,6 +238,7 @@ int AppHost::Run(IGame& game) {
         }
         _loop.Step(NextFrameTime());
         ++_frameCount;
+        PaceFixedFrame();
     }
     int code = 0;
     if (_options.Screenshot) {

@@ -35,7 +35,8 @@ class FrameRenderer;
 /// sound device. The game plugs in through IGame.
 ///
 /// A frame: window events become pointer input and application events, the loop steps one frame
-/// (the fixed frame time when headless or when a frame count is given, else the measured time),
+/// (the fixed frame time, kept to the wall clock, when headless or when a frame count is given,
+/// else the measured time),
 /// and the picture is drawn at the loop's rendering timing. When the run ends (the window closes,
 /// the frame count is reached, or RequestQuit) the host raises the application pause, then quit,
 /// as a phone would, writes the screenshot if asked, and stops the game.
@@ -81,6 +82,7 @@ private:
     void FeedPointers();
     void ApplyScreenSize();
     float NextFrameTime();
+    void PaceFixedFrame();
     void EndRun();
 
     AppOptions _options;
@@ -106,6 +108,7 @@ private:
     bool _quitRequested = false;
     long _frameCount = 0;
     Uint64 _lastCounter = 0;
+    Uint64 _paceStart = 0;
 };
 
 } // namespace Tarnvale::App

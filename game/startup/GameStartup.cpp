@@ -1,6 +1,7 @@
 #include "game/startup/GameStartup.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/async/PlayerLoop.h"
@@ -10,27 +11,37 @@
 #include "engine/core/Exceptions.h"
 #include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BuildSettings.h"
 #include "engine/platform/DesktopHaptics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/StreamingAssets.h"
 #include "engine/platform/SystemUtcClock.h"
+#include "engine/anim/AnimRegistration.h"
+#include "engine/nav/NavRegistration.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/ui/UiRegistration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/TextFormat.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
+#include "game/consumables/ConsumablesRegistration.h"
+#include "game/localization/LocalizationRegistration.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/PersistenceData.h"
 #include "game/persistence/SharedPersistenceService.h"
 #include "game/persistence/PersistenceRegistration.h"
 #include "game/persistence/PersistentComponentRegistry.h"
+#include "game/services/ServicesRegistration.h"
 #include "game/startup/StartupRegistration.h"
 #include "game/startup/project/PersistenceModules.h"
 #include "game/startup/project/ProjectStartup.h"
 #include "game/startup/project/TarnProjectContext.h"
+#include "game/startup/project/WallClockStreamingAssets.h"
+#include "game/world/WorldRegistration.h"
 
 namespace Tarnvale::Startup {
 
@@ -45,6 +56,8 @@ std::shared_ptr<Persistence::PersistentComponentRegistry> MakeGameComponents() {
     auto registry = std::make_shared<Persistence::PersistentComponentRegistry>();
     Persistence::RegisterPersistentComponents(*registry);
     RegisterStartupPersistentComponents(*registry);
+    Services::RegisterServicesPersistentComponents(*registry);
+    Localization::RegisterLocalizationPersistentComponents(*registry);
     return registry;
 }
 } // namespace
@@ -57,12 +70,30 @@ GameStartup::~GameStartup() {
 }
 
 void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
+    // The app registers some engine families itself; each is registered once, whoever comes first.
     if (!components.Find("MeshRenderer"))
         Engine::RegisterRenderTypes(components, assets);
+    if (!components.Find("RectTransform"))
+        Engine::RegisterUiTypes(components);
+    if (!components.Find("BoxCollider"))
+        Engine::RegisterPhysicsTypes(components);
+    if (!components.Find("NavMeshAgent"))
+        Engine::RegisterNavTypes(components);
+    if (!components.Find("Animator"))
+        Engine::RegisterAnimTypes(components, assets);
+    if (!components.Find("WorldObjectFlow"))
+        World::RegisterWorldTypes(components, assets);
+    if (!components.Find("LocalizationInstaller"))
+        Localization::RegisterLocalizationTypes(components, assets);
+    if (!assets.Find("ConsumablesData"))
+        Consumables::RegisterConsumablesTypes(assets);
+    if (!components.Find("ConsumablesInstaller"))
+        Consumables::RegisterConsumablesComponents(components);
     if (!assets.Find(Persistence::PersistenceData::kAssetTypeName))
         Persistence::RegisterPersistenceAssets(assets);
     RegisterStartupContent(components, assets);
     RegisterStartupInstallers();
+    Services::RegisterServicesInstallers();
     Engine::TextFormat::RegisterFormatter(Utils::AcronymedPrintCustomFormatter::FormatName,
                                           Utils::AcronymedPrintCustomFormatter::Instance());
 }
@@ -81,6 +112,12 @@ void GameStartup::Start(GameStartupArgs args) {
         args.StreamingAssets = std::make_shared<Engine::StreamingAssets>(application.StreamingAssetsPath(), args.Loop);
     if (!args.Prefs)
         args.Prefs = std::make_shared<Engine::PlayerPrefs>(application.PersistentDataPath() / Engine::PlayerPrefs::FileName);
+    args.StreamingAssets = std::make_shared<WallClockStreamingAssets>(std::move(args.StreamingAssets), args.Loop);
+    if (!args.Settings) {
+        const auto settingsFile = Engine::BuildSettings::DefaultPath(application.ContentRoot());
+        if (std::filesystem::exists(settingsFile))
+            args.Settings = std::make_shared<Engine::BuildSettings>(Engine::BuildSettings::Load(settingsFile));
+    }
     if (!Engine::TweenManager::TryCurrent()) {
         _tweens = std::make_shared<Engine::TweenManager>();
         _tweens->Attach(*args.Loop);
@@ -96,6 +133,8 @@ void GameStartup::Start(GameStartupArgs args) {
     engine->Bind<Engine::IHaptics>().FromInstance(args.Haptics);
     engine->Bind<Engine::IStreamingAssets>().FromInstance(args.StreamingAssets);
     engine->Bind<Engine::PlayerPrefs>().FromInstance(args.Prefs);
+    if (args.Settings)
+        engine->Bind<Engine::BuildSettings>().FromInstance(args.Settings);
     engine->Bind<PersistenceModules>().FromInstance(std::make_shared<PersistenceModules>(PersistenceModules{{MakeGameComponents()}}));
     engine->Initialize();
 

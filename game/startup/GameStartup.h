@@ -7,6 +7,7 @@
 namespace Engine {
 class Application;
 class AssetTypeRegistry;
+class BuildSettings;
 class ComponentTypeRegistry;
 class ContentDatabase;
 class DiContainer;
@@ -42,10 +43,14 @@ struct GameStartupArgs {
     std::shared_ptr<Engine::IUtcClock> UtcClock;
     /// Null: DesktopHaptics.
     std::shared_ptr<Engine::IHaptics> Haptics;
-    /// Null: StreamingAssets over Application's StreamingAssets folder.
+    /// Null: StreamingAssets over Application's StreamingAssets folder. Either way its reads time
+    /// out on the wall clock (WallClockStreamingAssets), not on the loop's stepped time.
     std::shared_ptr<Engine::IStreamingAssets> StreamingAssets;
     /// Null: PlayerPrefs of "<persistent data>/prefs.json".
     std::shared_ptr<Engine::PlayerPrefs> Prefs;
+    /// Null: "content/settings/BuildSettings.json" under the content root when that file exists,
+    /// else none (the services then read only the environment's overrides).
+    std::shared_ptr<Engine::BuildSettings> Settings;
     /// The run-wide template (content/templates/<name>.template.json).
     std::string ProjectTemplate = "ProjectContext";
     /// Run after the authored run-wide installers (tests replace bindings here).

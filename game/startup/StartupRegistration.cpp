@@ -9,7 +9,6 @@
 #include "game/core/ids/ScriptableIdAsset.h"
 #include "game/persistence/PersistentComponentRegistry.inl"
 #include "game/persistence/ReactiveValuePersistentComponentFields.h"
-#include "game/startup/level/ConsumablesInstaller.h"
 #include "game/startup/level/GameplayStartupInstaller.h"
 #include "game/startup/level/LevelStartupInstaller.h"
 #include "game/startup/level/VibrationInstaller.h"
@@ -58,7 +57,6 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     Component<LevelsLoadInstaller>(components, "LevelsLoadInstaller");
     Component<GameplayStartupInstaller>(components, "GameplayStartupInstaller");
     Component<LevelStartupInstaller>(components, "LevelStartupInstaller");
-    Component<ConsumablesInstaller>(components, "ConsumablesInstaller");
     Component<VibrationInstaller>(components, "VibrationInstaller");
     Component<Standins::LevelStandinsInstaller>(components, "LevelStandinsInstaller");
 
@@ -67,8 +65,6 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     Asset<Levels::LevelData>(assets, Levels::LevelData::kAssetTypeName);
     Asset<Levels::LevelDataAdditional>(assets, Levels::LevelDataAdditional::kAssetTypeName);
     Asset<Levels::LevelsData>(assets, Levels::LevelsData::kAssetTypeName);
-    Asset<Standins::ConsumablesData>(assets, "ConsumablesData");
-    Asset<Standins::WorldObjectsData>(assets, "WorldObjectsData");
     Asset<Standins::EquipmentsData>(assets, "EquipmentsData");
     Asset<Standins::WeaponsData>(assets, "WeaponsData");
     Asset<Standins::SoundsData>(assets, "SoundsData");

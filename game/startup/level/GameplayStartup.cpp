@@ -7,7 +7,7 @@
 
 namespace Tarnvale::Startup {
 
-GameplayStartup::GameplayStartup(std::shared_ptr<Standins::GameStartTracker> gameStartTracker,
+GameplayStartup::GameplayStartup(std::shared_ptr<Services::Analytics::GameStartTracker> gameStartTracker,
                                  Engine::DiContainer* diContainer, TarnSceneObjectContext* levelTemplate)
     : _gameStartTracker(std::move(gameStartTracker)), _diContainer(diContainer), _levelTemplate(levelTemplate) {
     if (!_diContainer)

@@ -6,7 +6,7 @@
 #include "engine/async/Task.h"
 #include "engine/di/Inject.h"
 #include "game/startup/level/ILevelStartup.h"
-#include "game/startup/standins/GameStartTracker.h"
+#include "game/services/analytics/app/AppStateTrackers.h"
 
 namespace Engine {
 class DiContainer;
@@ -22,10 +22,10 @@ class TarnSceneObjectContext;
 /// by the level loader: InitAsync, then RunAsync.
 class GameplayStartup {
 public:
-    using Inject = Engine::Inject<Standins::GameStartTracker>;
+    using Inject = Engine::Inject<Services::Analytics::GameStartTracker>;
     /// `diContainer`: the scene's container; `levelTemplate`: the context on the level template's
     /// root. Both must outlive this object (they belong to the scene and the template store).
-    GameplayStartup(std::shared_ptr<Standins::GameStartTracker> gameStartTracker, Engine::DiContainer* diContainer,
+    GameplayStartup(std::shared_ptr<Services::Analytics::GameStartTracker> gameStartTracker, Engine::DiContainer* diContainer,
                     TarnSceneObjectContext* levelTemplate);
 
     /// Instantiates the level template through the scene container, resolves the level's
@@ -38,7 +38,7 @@ public:
     Engine::GameObject* LevelObject() const { return _levelObject; }
 
 private:
-    std::shared_ptr<Standins::GameStartTracker> _gameStartTracker;
+    std::shared_ptr<Services::Analytics::GameStartTracker> _gameStartTracker;
     Engine::DiContainer* _diContainer;
     TarnSceneObjectContext* _levelTemplate;
     Engine::GameObject* _levelObject = nullptr;

@@ -6,8 +6,8 @@
 namespace Tarnvale::Startup {
 
 LevelStartup::LevelStartup(
-    std::shared_ptr<Standins::GameplayPoolsService> gameplayPoolsService,
-    std::shared_ptr<Standins::ConsumablesService> consumablesService,
+    std::shared_ptr<World::GameplayPoolsService> gameplayPoolsService,
+    std::shared_ptr<Consumables::ConsumablesService> consumablesService,
     std::shared_ptr<Standins::ExpeditionsService> expeditionsService,
     std::shared_ptr<Standins::GameplayScreenPresenter> gameplayScreenPresenter,
     std::shared_ptr<Standins::PlayerInputService> playerInputService,
@@ -17,7 +17,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Standins::ToastsService> toastsService,
     std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,
     std::shared_ptr<Standins::SoundService> soundService,
-    std::shared_ptr<Standins::WorldObjectsService> worldObjectsService,
+    std::shared_ptr<World::WorldObjectsService> worldObjectsService,
     std::shared_ptr<Standins::CutsceneService> cutsceneService,
     std::shared_ptr<Standins::OffscreenIndicatorsService> offscreenIndicatorsService,
     std::shared_ptr<Core::VibrationService> vibrationService,
@@ -29,7 +29,6 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Standins::IWeaponOneTimeService> weaponOneTimeService,
     std::shared_ptr<Standins::ITurretsSerivce> turretsService,
     std::shared_ptr<Standins::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
-    std::shared_ptr<Standins::ILocalizationService> localizationService,
     std::shared_ptr<Persistence::IExtraAutoSaveService> extraAutoSaveService,
     std::shared_ptr<Standins::IRateUsService> rateUsService, std::shared_ptr<Standins::ILiveopsService> liveopsService)
     : _gameplayPoolsService(std::move(gameplayPoolsService)), _consumablesService(std::move(consumablesService)),
@@ -46,7 +45,7 @@ LevelStartup::LevelStartup(
       _oneTimeResourceWorldObjectService(std::move(oneTimeResourceWorldObjectService)),
       _weaponOneTimeService(std::move(weaponOneTimeService)), _turretsService(std::move(turretsService)),
       _interstitialsRewardedAdsService(std::move(interstitialsRewardedAdsService)),
-      _localizationService(std::move(localizationService)), _extraAutoSaveService(std::move(extraAutoSaveService)),
+      _extraAutoSaveService(std::move(extraAutoSaveService)),
       _rateUsService(std::move(rateUsService)), _liveopsService(std::move(liveopsService)) {}
 
 Engine::Task<> LevelStartup::InitAsync(Engine::CancellationToken ct) {
@@ -95,7 +94,6 @@ Engine::Task<> LevelStartup::RunAsync(Engine::CancellationToken ct) {
     _oneTimeResourceWorldObjectService->RunAsync(ct).Forget();
     _weaponOneTimeService->RunAsync(ct).Forget();
     _turretsService->RunAsync(ct).Forget();
-    _localizationService->LevelInit(*_expeditionsService);
     _extraAutoSaveService->Run(ct).Forget();
     _rateUsService->Run(ct).Forget();
     for (const auto& tracker : _analyticsTrackers)

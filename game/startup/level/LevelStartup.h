@@ -8,16 +8,16 @@
 #include "game/persistence/IExtraAutoSaveService.h"
 #include "game/startup/level/ILevelStartup.h"
 #include "game/startup/standins/BoosterService.h"
-#include "game/startup/standins/ConsumablesService.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/startup/standins/LevelCatalogues.h"
 #include "game/startup/standins/CutsceneService.h"
 #include "game/startup/standins/EquipmentsService.h"
 #include "game/startup/standins/ExpeditionsService.h"
-#include "game/startup/standins/GameplayPoolsService.h"
+#include "game/world/pools/GameplayPoolsService.h"
 #include "game/startup/standins/GameplayScreenPresenter.h"
 #include "game/startup/standins/IAnalyticsTracker.h"
 #include "game/startup/standins/IInterstitialsRewardedAdsService.h"
 #include "game/startup/standins/ILiveopsService.h"
-#include "game/startup/standins/ILocalizationService.h"
 #include "game/startup/standins/IOneTimeResourceService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
 #include "game/startup/standins/IRateUsService.h"
@@ -32,7 +32,7 @@
 #include "game/startup/standins/ShopService.h"
 #include "game/startup/standins/SoundService.h"
 #include "game/startup/standins/ToastsService.h"
-#include "game/startup/standins/WorldObjectsService.h"
+#include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Startup {
 
@@ -46,19 +46,19 @@ public:
 
     using Interfaces = Engine::Interfaces<ILevelStartup>;
     using Inject = Engine::Inject<
-        Standins::GameplayPoolsService, Standins::ConsumablesService, Standins::ExpeditionsService,
+        World::GameplayPoolsService, Consumables::ConsumablesService, Standins::ExpeditionsService,
         Standins::GameplayScreenPresenter, Standins::PlayerInputService, Standins::PlayerInputPresenter,
         Standins::PlayerInventoryService, Standins::NavigationService, Standins::ToastsService,
-        Engine::All<Standins::IAnalyticsTracker>, Standins::SoundService, Standins::WorldObjectsService,
+        Engine::All<Standins::IAnalyticsTracker>, Standins::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Standins::OffscreenIndicatorsService, Core::VibrationService,
         Standins::EquipmentsService, Standins::QuestsService, Standins::ShopService, Standins::SoundsData,
         Standins::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Standins::IInterstitialsRewardedAdsService,
-        Standins::ILocalizationService, Persistence::IExtraAutoSaveService, Standins::IRateUsService,
+        Persistence::IExtraAutoSaveService, Standins::IRateUsService,
         Standins::ILiveopsService>;
 
-    LevelStartup(std::shared_ptr<Standins::GameplayPoolsService> gameplayPoolsService,
-                 std::shared_ptr<Standins::ConsumablesService> consumablesService,
+    LevelStartup(std::shared_ptr<World::GameplayPoolsService> gameplayPoolsService,
+                 std::shared_ptr<Consumables::ConsumablesService> consumablesService,
                  std::shared_ptr<Standins::ExpeditionsService> expeditionsService,
                  std::shared_ptr<Standins::GameplayScreenPresenter> gameplayScreenPresenter,
                  std::shared_ptr<Standins::PlayerInputService> playerInputService,
@@ -68,7 +68,7 @@ public:
                  std::shared_ptr<Standins::ToastsService> toastsService,
                  std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,
                  std::shared_ptr<Standins::SoundService> soundService,
-                 std::shared_ptr<Standins::WorldObjectsService> worldObjectsService,
+                 std::shared_ptr<World::WorldObjectsService> worldObjectsService,
                  std::shared_ptr<Standins::CutsceneService> cutsceneService,
                  std::shared_ptr<Standins::OffscreenIndicatorsService> offscreenIndicatorsService,
                  std::shared_ptr<Core::VibrationService> vibrationService,
@@ -81,7 +81,6 @@ public:
                  std::shared_ptr<Standins::IWeaponOneTimeService> weaponOneTimeService,
                  std::shared_ptr<Standins::ITurretsSerivce> turretsService,
                  std::shared_ptr<Standins::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
-                 std::shared_ptr<Standins::ILocalizationService> localizationService,
                  std::shared_ptr<Persistence::IExtraAutoSaveService> extraAutoSaveService,
                  std::shared_ptr<Standins::IRateUsService> rateUsService,
                  std::shared_ptr<Standins::ILiveopsService> liveopsService);
@@ -90,8 +89,8 @@ public:
     Engine::Task<> RunAsync(Engine::CancellationToken ct) override;
 
 private:
-    std::shared_ptr<Standins::GameplayPoolsService> _gameplayPoolsService;
-    std::shared_ptr<Standins::ConsumablesService> _consumablesService;
+    std::shared_ptr<World::GameplayPoolsService> _gameplayPoolsService;
+    std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
     std::shared_ptr<Standins::ExpeditionsService> _expeditionsService;
     std::shared_ptr<Standins::GameplayScreenPresenter> _gameplayScreenPresenter;
     std::shared_ptr<Standins::PlayerInputService> _playerInputService;
@@ -101,7 +100,7 @@ private:
     std::shared_ptr<Standins::ToastsService> _toastsService;
     std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> _analyticsTrackers;
     std::shared_ptr<Standins::SoundService> _soundService;
-    std::shared_ptr<Standins::WorldObjectsService> _worldObjectsService;
+    std::shared_ptr<World::WorldObjectsService> _worldObjectsService;
     std::shared_ptr<Standins::CutsceneService> _cutsceneService;
     std::shared_ptr<Standins::OffscreenIndicatorsService> _offscreenIndicatorsService;
     std::shared_ptr<Core::VibrationService> _vibrationService;
@@ -115,7 +114,6 @@ private:
     std::shared_ptr<Standins::IWeaponOneTimeService> _weaponOneTimeService;
     std::shared_ptr<Standins::ITurretsSerivce> _turretsService;
     std::shared_ptr<Standins::IInterstitialsRewardedAdsService> _interstitialsRewardedAdsService;
-    std::shared_ptr<Standins::ILocalizationService> _localizationService;
     std::shared_ptr<Persistence::IExtraAutoSaveService> _extraAutoSaveService;
     std::shared_ptr<Standins::IRateUsService> _rateUsService;
     std::shared_ptr<Standins::ILiveopsService> _liveopsService;

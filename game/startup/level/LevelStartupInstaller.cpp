@@ -30,8 +30,8 @@ void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
         throw Engine::InvalidOperationException("LevelStartupInstaller on '" + GetGameObject()->Path() +
                                                 "' has no LevelData.");
     const auto& data = *_data;
-    container.Bind<Standins::ConsumablesData>().FromInstance(Require(data.ConsumablesData(), "ConsumablesData", *this, data));
-    container.Bind<Standins::WorldObjectsData>().FromInstance(
+    container.Bind<Consumables::ConsumablesData>().FromInstance(Require(data.ConsumablesData(), "ConsumablesData", *this, data));
+    container.Bind<World::WorldObjectsData>().FromInstance(
         Require(data.WorldObjectsData(), "WorldObjectsData", *this, data));
     container.Bind<Standins::EquipmentsData>().FromInstance(Require(data.EquipmentsData(), "EquipmentsData", *this, data));
     container.Bind<Standins::WeaponsData>().FromInstance(Require(data.WeaponsData(), "WeaponsData", *this, data));

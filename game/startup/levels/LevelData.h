@@ -23,8 +23,8 @@ public:
     const std::shared_ptr<LevelDataAdditional>& Additional() const { return _levelDataAdditional; }
 
     // The catalogues of Additional(), or null when there is none.
-    std::shared_ptr<Standins::ConsumablesData> ConsumablesData() const { return Get(&LevelDataAdditional::ConsumablesData); }
-    std::shared_ptr<Standins::WorldObjectsData> WorldObjectsData() const { return Get(&LevelDataAdditional::WorldObjectsData); }
+    std::shared_ptr<Consumables::ConsumablesData> ConsumablesData() const { return Get(&LevelDataAdditional::ConsumablesData); }
+    std::shared_ptr<World::WorldObjectsData> WorldObjectsData() const { return Get(&LevelDataAdditional::WorldObjectsData); }
     std::shared_ptr<Standins::EquipmentsData> EquipmentsData() const { return Get(&LevelDataAdditional::EquipmentsData); }
     std::shared_ptr<Standins::WeaponsData> WeaponsData() const { return Get(&LevelDataAdditional::WeaponsData); }
     std::shared_ptr<Standins::SoundsData> SoundsData() const { return Get(&LevelDataAdditional::SoundsData); }

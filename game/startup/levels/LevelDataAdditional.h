@@ -6,6 +6,8 @@
 #include "engine/reflect/DataAsset.h"
 #include "engine/reflect/FieldListFwd.h"
 #include "game/startup/standins/LevelCatalogues.h"
+#include "game/consumables/ConsumablesData.h"
+#include "game/world/WorldObjectsData.h"
 
 namespace Tarnvale::Levels {
 
@@ -14,8 +16,8 @@ class LevelDataAdditional : public Engine::DataAsset {
 public:
     static constexpr const char* kAssetTypeName = "LevelDataAdditional";
 
-    const std::shared_ptr<Standins::ConsumablesData>& ConsumablesData() const { return _consumablesData; }
-    const std::shared_ptr<Standins::WorldObjectsData>& WorldObjectsData() const { return _worldObjectsData; }
+    const std::shared_ptr<Consumables::ConsumablesData>& ConsumablesData() const { return _consumablesData; }
+    const std::shared_ptr<World::WorldObjectsData>& WorldObjectsData() const { return _worldObjectsData; }
     const std::shared_ptr<Standins::EquipmentsData>& EquipmentsData() const { return _equipmentsData; }
     const std::shared_ptr<Standins::WeaponsData>& WeaponsData() const { return _weaponsData; }
     const std::shared_ptr<Standins::SoundsData>& SoundsData() const { return _soundsData; }
@@ -26,8 +28,8 @@ public:
     static const Engine::FieldList<LevelDataAdditional>& Fields();
 
 private:
-    std::shared_ptr<Standins::ConsumablesData> _consumablesData;
-    std::shared_ptr<Standins::WorldObjectsData> _worldObjectsData;
+    std::shared_ptr<Consumables::ConsumablesData> _consumablesData;
+    std::shared_ptr<World::WorldObjectsData> _worldObjectsData;
     std::shared_ptr<Standins::EquipmentsData> _equipmentsData;
     std::shared_ptr<Standins::WeaponsData> _weaponsData;
     std::shared_ptr<Standins::SoundsData> _soundsData;

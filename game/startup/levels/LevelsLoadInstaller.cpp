@@ -1,5 +1,7 @@
 #include "game/startup/levels/LevelsLoadInstaller.h"
 
+#include "game/startup/levels/LevelReloader.h"
+
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +17,7 @@ const Engine::FieldList<LevelsLoadInstaller>& LevelsLoadInstaller::Fields() {
 
 void LevelsLoadInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<LevelsLoadService>().WithArguments(_args);
+    container.BindInterfacesTo<LevelReloader>();
 }
 
 } // namespace Tarnvale::Startup

@@ -1,10 +1,13 @@
 #include "game/startup/levels/LevelsLoadService.h"
 
+#include <cstdint>
+
 #include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/scene/SceneExtension.h"
+#include "game/services/analytics/CommonAnalytics.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/startup/level/GameplayStartup.h"
 #include "game/startup/project/LoadingScreen.h"
@@ -34,7 +37,7 @@ private:
 
 LevelsLoadService::LevelsLoadService(std::shared_ptr<Persistence::SharedPersistenceService> sharedPersistenceService,
                                      std::shared_ptr<Persistence::LevelPersistenceService> levelPersistenceService,
-                                     std::shared_ptr<Standins::IAnalyticsService> analyticsService,
+                                     std::shared_ptr<Services::Analytics::IAnalyticsService> analyticsService,
                                      std::shared_ptr<Engine::SceneManager> scenes, Levels::LevelsServiceArgs args)
     : _args(std::move(args)), _sharedPersistenceService(std::move(sharedPersistenceService)),
       _levelPersistenceService(std::move(levelPersistenceService)), _analyticsService(std::move(analyticsService)),
@@ -218,7 +221,9 @@ Engine::Task<> LevelsLoadService::LoadLevelAsync(std::shared_ptr<Levels::LevelDa
     co_await gameplayStartup->RunAsync(token);
 
     const int index = GetActiveLevelIndex();
-    _analyticsService->ReportEvent("load_level", {{"name", index}});
+    Services::Analytics::AnalyticsMessage message;
+    message.Add(Services::Analytics::AnalyticsParameters::Name, std::int32_t{index});
+    _analyticsService->ReportEvent(Services::Analytics::AnalyticsKeys::LoadLevel, message);
     Engine::Log::Info("[LevelsLoadService] Level '{}' loaded and running (base level {})", data->SceneName(), index);
 }
 

@@ -15,7 +15,7 @@
 #include "game/startup/levels/LevelIndexPersistentComponent.h"
 #include "game/startup/levels/LevelNamePersistentComponent.h"
 #include "game/startup/levels/LevelsServiceArgs.h"
-#include "game/startup/standins/IAnalyticsService.h"
+#include "game/services/analytics/IAnalyticsService.h"
 
 namespace Engine {
 class SceneManager;
@@ -37,10 +37,10 @@ class LoadingScreen;
 class LevelsLoadService : public Engine::IDisposable {
 public:
     using Inject = Engine::Inject<Persistence::SharedPersistenceService, Persistence::LevelPersistenceService,
-                                  Standins::IAnalyticsService, Engine::SceneManager>;
+                                  Services::Analytics::IAnalyticsService, Engine::SceneManager>;
     LevelsLoadService(std::shared_ptr<Persistence::SharedPersistenceService> sharedPersistenceService,
                       std::shared_ptr<Persistence::LevelPersistenceService> levelPersistenceService,
-                      std::shared_ptr<Standins::IAnalyticsService> analyticsService,
+                      std::shared_ptr<Services::Analytics::IAnalyticsService> analyticsService,
                       std::shared_ptr<Engine::SceneManager> scenes, Levels::LevelsServiceArgs args);
     ~LevelsLoadService() override;
 
@@ -101,7 +101,7 @@ private:
     Levels::LevelsServiceArgs _args;
     std::shared_ptr<Persistence::SharedPersistenceService> _sharedPersistenceService;
     std::shared_ptr<Persistence::LevelPersistenceService> _levelPersistenceService;
-    std::shared_ptr<Standins::IAnalyticsService> _analyticsService;
+    std::shared_ptr<Services::Analytics::IAnalyticsService> _analyticsService;
     std::shared_ptr<Engine::SceneManager> _scenes;
     LoadingScreen* _screen = nullptr;
     std::vector<std::shared_ptr<Levels::LevelData>> _levelsInOrder;

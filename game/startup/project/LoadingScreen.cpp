@@ -8,7 +8,9 @@ namespace Tarnvale::Startup {
 
 const Engine::FieldList<LoadingScreen>& LoadingScreen::Fields() {
     static const Engine::FieldList<LoadingScreen> fields =
-        Engine::FieldList<LoadingScreen>("LoadingScreen").Field("_spinner", &LoadingScreen::_spinner);
+        Engine::FieldList<LoadingScreen>("LoadingScreen")
+            .Field("_spinner", &LoadingScreen::_spinner)
+            .Field("_loadingText", &LoadingScreen::_loadingText);
     return fields;
 }
 
@@ -24,6 +26,8 @@ void LoadingScreen::Show() {
     if (_spinner)
         _spinner->SetActive(true);
     GetGameObject()->SetActive(true);
+    // The language may have changed since the last load.
+    _loadingText.SetLocalizedText();
 }
 
 void LoadingScreen::Hide() {

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/scene/Component.h"
+#include "game/localization/DynamicLocalizedField.h"
 
 namespace Engine {
 class GameObject;
@@ -16,7 +17,8 @@ public:
     LoadingScreen() = default;
     LoadingScreen(const LoadingScreen&) = default;
 
-    /// Shows the screen (activates its object and the spinner).
+    /// Shows the screen (activates its object and the spinner) and fills its label in the
+    /// selected language.
     void Show();
     /// Hides the screen (deactivates its object and the spinner).
     void Hide();
@@ -31,6 +33,8 @@ protected:
 private:
     /// The turning spinner, active while the screen is shown; may be null.
     Engine::GameObject* _spinner = nullptr;
+    /// The "loading" label; its text is left alone when the label is not set.
+    Localization::DynamicLocalizedField _loadingText;
     bool _shown = false;
 };
 

@@ -12,13 +12,7 @@
 #include "game/core/services/configs/RemoteConfigsService.h"
 #include "game/core/services/prefs/EnginePrefsService.h"
 #include "game/core/services/time/TimeService.h"
-#include "game/startup/standins/AnalyticsStartup.h"
-#include "game/startup/standins/AppFocusStateTracker.h"
-#include "game/startup/standins/AppMetricaAnalyticsService.h"
-#include "game/startup/standins/AppStartTracker.h"
-#include "game/startup/standins/GameStartTracker.h"
-#include "game/startup/standins/HealthCheckTracker.h"
-#include "game/startup/standins/StubAdServices.h"
+#include "game/services/installers/ServicesInstallers.h"
 
 namespace Tarnvale::Startup {
 
@@ -39,23 +33,15 @@ void TimeInstaller::InstallBindings(Engine::DiContainer& container) {
 }
 
 void ProjectAdsInstaller::InstallBindings(Engine::DiContainer& container) {
-    container.BindInterfacesTo<Standins::StubInterstitialService>().WithArguments(
-        Standins::AdStartResult::InterstitialsDisabled);
-    container.BindInterfacesTo<Standins::StubRewardedVideoService>().WithArguments(Standins::AdStartResult::Success);
+    Services::AdsStubsInstaller().InstallBindings(container);
 }
 
 void ProjectAnalyticsInstaller::InstallBindings(Engine::DiContainer& container) {
-    container.BindInterfacesAndSelfTo<Standins::AppMetricaAnalyticsService>();
-    container.Bind<Standins::AnalyticsStartup>();
     container.BindInterfacesAndSelfTo<Core::AppGlobalTimerService>().WithArguments(std::string(SecondsPassedGlobalKey));
     container.BindInterfacesAndSelfTo<Core::AppInstallDateTimeService>().WithArguments(std::string(AppInstallTimestampKey));
     container.BindInterfacesAndSelfTo<Core::AppSessionService>().WithArguments(std::string(SessionCountKey),
                                                                                 SessionBumpAppPauseMinutes);
     container.BindInterfacesAndSelfTo<Core::AppGlobalServicesStartup>();
-    container.Bind<Standins::AppStartTracker>();
-    container.Bind<Standins::GameStartTracker>();
-    container.BindInterfacesAndSelfTo<Standins::AppFocusStateTracker>();
-    container.BindInterfacesAndSelfTo<Standins::HealthCheckTracker>();
 }
 
 } // namespace Tarnvale::Startup

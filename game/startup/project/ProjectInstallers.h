@@ -31,14 +31,15 @@ public:
     void InstallBindings(Engine::DiContainer& container) override;
 };
 
-/// The stub interstitial (disabled) and rewarded-video (always succeeds) services.
+/// The stub interstitial (disabled) and rewarded-video (always succeeds) services: the services'
+/// AdsStubsInstaller under the name the run-wide template has always used.
 class ProjectAdsInstaller : public Engine::IInstaller {
 public:
     void InstallBindings(Engine::DiContainer& container) override;
 };
 
-/// The analytics sink, AnalyticsStartup, the app-global counters with their keys and their
-/// start-up, the app-start and game-start trackers and the app-state trackers.
+/// The app-global counters with their keys and their start-up (the analytics chain itself is the
+/// services' AnalyticsInstaller, which reads these counters).
 class ProjectAnalyticsInstaller : public Engine::IInstaller {
 public:
     static constexpr const char* SecondsPassedGlobalKey = "SecondsPassedGlobal";

@@ -15,14 +15,14 @@
 #include "game/startup/project/LoadingScreen.h"
 #include "game/startup/project/ProjectConfig.h"
 #include "game/startup/project/ProjectCultureInfo.h"
-#include "game/startup/standins/AnalyticsStartup.h"
-#include "game/startup/standins/AppMetricaActivator.h"
-#include "game/startup/standins/AppStartTracker.h"
+#include "game/services/analytics/AppMetricaActivator.h"
+#include "game/services/analytics/app/AnalyticsStartup.h"
+#include "game/services/analytics/app/AppStateTrackers.h"
+#include "game/services/attribution/AppsflyerService.h"
+#include "game/services/consent/IOskeleService.h"
 #include "game/startup/standins/DebugConsole.h"
 #include "game/startup/standins/IApplovinStartup.h"
-#include "game/startup/standins/IAppsflyerService.h"
-#include "game/startup/standins/ILocalizationService.h"
-#include "game/startup/standins/IOskeleService.h"
+#include "game/localization/ILocalizationService.h"
 #include "game/startup/standins/IPushNotificationService.h"
 
 namespace Engine {
@@ -36,24 +36,24 @@ namespace Tarnvale::Startup {
 class ProjectStartup : public Engine::IInitializable, public Engine::IDisposable {
 public:
     using Inject = Engine::Inject<ProjectConfig, Persistence::PersistenceStartup, LoadingScreen, Core::RemoteConfigsService,
-                                  LevelsLoadService, Standins::AnalyticsStartup, Core::AppGlobalServicesStartup,
-                                  Standins::AppStartTracker, Standins::IPushNotificationService, Standins::IOskeleService,
-                                  Standins::IAppsflyerService, Standins::IApplovinStartup, Standins::ILocalizationService,
-                                  Standins::AppMetricaActivator, Standins::DebugConsole, Engine::Application>;
+                                  LevelsLoadService, Services::Analytics::AnalyticsStartup, Core::AppGlobalServicesStartup,
+                                  Services::Analytics::AppStartTracker, Standins::IPushNotificationService, Services::Consent::IOskeleService,
+                                  Services::Attribution::IAppsflyerService, Standins::IApplovinStartup, Localization::ILocalizationService,
+                                  Services::Analytics::AppMetricaActivator, Standins::DebugConsole, Engine::Application>;
     ProjectStartup(std::shared_ptr<ProjectConfig> projectConfig,
                    std::shared_ptr<Persistence::PersistenceStartup> persistenceStartup,
                    std::shared_ptr<LoadingScreen> loadingScreen,
                    std::shared_ptr<Core::RemoteConfigsService> remoteConfigsService,
                    std::shared_ptr<LevelsLoadService> levelsLoadService,
-                   std::shared_ptr<Standins::AnalyticsStartup> analyticsStartup,
+                   std::shared_ptr<Services::Analytics::AnalyticsStartup> analyticsStartup,
                    std::shared_ptr<Core::AppGlobalServicesStartup> appGlobalServicesStartup,
-                   std::shared_ptr<Standins::AppStartTracker> appStartTracker,
+                   std::shared_ptr<Services::Analytics::AppStartTracker> appStartTracker,
                    std::shared_ptr<Standins::IPushNotificationService> pushNotificationService,
-                   std::shared_ptr<Standins::IOskeleService> oskeleService,
-                   std::shared_ptr<Standins::IAppsflyerService> appsflyerService,
+                   std::shared_ptr<Services::Consent::IOskeleService> oskeleService,
+                   std::shared_ptr<Services::Attribution::IAppsflyerService> appsflyerService,
                    std::shared_ptr<Standins::IApplovinStartup> applovinStartup,
-                   std::shared_ptr<Standins::ILocalizationService> localizationService,
-                   std::shared_ptr<Standins::AppMetricaActivator> appMetricaActivator,
+                   std::shared_ptr<Localization::ILocalizationService> localizationService,
+                   std::shared_ptr<Services::Analytics::AppMetricaActivator> appMetricaActivator,
                    std::shared_ptr<Standins::DebugConsole> debugConsole,
                    std::shared_ptr<Engine::Application> application);
     ~ProjectStartup() override;
@@ -82,15 +82,15 @@ private:
     std::shared_ptr<LoadingScreen> _loadingScreen;
     std::shared_ptr<Core::RemoteConfigsService> _remoteConfigsService;
     std::shared_ptr<LevelsLoadService> _levelsLoadService;
-    std::shared_ptr<Standins::AnalyticsStartup> _analyticsStartup;
+    std::shared_ptr<Services::Analytics::AnalyticsStartup> _analyticsStartup;
     std::shared_ptr<Core::AppGlobalServicesStartup> _appGlobalServicesStartup;
-    std::shared_ptr<Standins::AppStartTracker> _appStartTracker;
+    std::shared_ptr<Services::Analytics::AppStartTracker> _appStartTracker;
     std::shared_ptr<Standins::IPushNotificationService> _pushNotificationService;
-    std::shared_ptr<Standins::IOskeleService> _oskeleService;
-    std::shared_ptr<Standins::IAppsflyerService> _appsflyerService;
+    std::shared_ptr<Services::Consent::IOskeleService> _oskeleService;
+    std::shared_ptr<Services::Attribution::IAppsflyerService> _appsflyerService;
     std::shared_ptr<Standins::IApplovinStartup> _applovinStartup;
-    std::shared_ptr<Standins::ILocalizationService> _localizationService;
-    std::shared_ptr<Standins::AppMetricaActivator> _appMetricaActivator;
+    std::shared_ptr<Localization::ILocalizationService> _localizationService;
+    std::shared_ptr<Services::Analytics::AppMetricaActivator> _appMetricaActivator;
     std::shared_ptr<Standins::DebugConsole> _debugConsole;
     std::shared_ptr<Engine::Application> _application;
     // Shared with the running sequence, which may outlive this object by a frame.

@@ -9,10 +9,6 @@ namespace Tarnvale::Standins {
 // Least forms of the level's catalogue assets, authored under content/data/levels/ and bound
 // into the level object scope. Their owners give them their entries.
 
-/// The level's consumables catalogue.
-class ConsumablesData : public Engine::DataAsset {};
-/// The level's world-object catalogue.
-class WorldObjectsData : public Engine::DataAsset {};
 /// The level's equipment catalogue.
 class EquipmentsData : public Engine::DataAsset {};
 /// The level's weapon catalogue.

@@ -6,7 +6,6 @@
 #include "game/startup/standins/EquipmentsService.h"
 #include "game/startup/standins/ExpeditionsService.h"
 #include "game/startup/standins/ExtraAutoSaveSources.h"
-#include "game/startup/standins/GameplayPoolsService.h"
 #include "game/startup/standins/IInterstitialsRewardedAdsService.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceService.h"
@@ -22,13 +21,10 @@
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
 #include "game/startup/standins/SoundService.h"
-#include "game/startup/standins/WorldObjectsService.h"
 
 namespace Tarnvale::Standins {
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
-    container.Bind<GameplayPoolsService>();
-    container.Bind<WorldObjectsService>();
     container.Bind<PlayerInputService>();
     container.Bind<PlayerInputPresenter>();
     container.Bind<PlayerInventoryService>();

@@ -4,8 +4,7 @@
 
 namespace Tarnvale::Standins {
 
-/// Run-wide: the call log and the least forms of the outside services and localization
-/// (consent and identity, attribution, ad mediation, notifications, analytics activation).
+/// Run-wide: the call log and the least forms of ad mediation, notifications and the debug console.
 class ProjectStandinsInstaller : public Engine::IInstaller {
 public:
     void InstallBindings(Engine::DiContainer& container) override;

@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +15,19 @@ namespace Tarnvale::Testing {
 namespace {
 
 constexpr int kFrames = 600;
+
+/// The events a run left in the mobile-analytics SDK's call log, as (name, parameters).
+std::vector<std::pair<std::string, nlohmann::json>> LoggedEvents(const std::filesystem::path& dataDir) {
+    std::vector<std::pair<std::string, nlohmann::json>> events;
+    std::ifstream file(dataDir / "sdk" / "mobile_analytics.jsonl");
+    std::string line;
+    while (std::getline(file, line)) {
+        const auto record = nlohmann::json::parse(line);
+        if (record.at("call") == "ReportEvent")
+            events.emplace_back(record.at("args").at("name"), record.at("args").at("parameters"));
+    }
+    return events;
+}
 
 struct RunResult {
     bool started = false;
@@ -65,6 +83,25 @@ TEST(HeadlessRunTest, LogsTheLevelLoadLeavesEverySaveFileAndTheNextRunLoadsTheSa
     const RunResult second = RunHeadless(data.Path());
     EXPECT_TRUE(second.started);
     EXPECT_EQ(second.scene, "Level_2");
+}
+
+TEST(HeadlessRunTest, LeavesTheStartAndLoadEventsWithTheCommonPayloadInTheSdkLog) {
+    TempDir data;
+    ASSERT_TRUE(RunHeadless(data.Path()).started);
+
+    std::vector<std::string> names;
+    for (const auto& [name, parameters] : LoggedEvents(data.Path())) {
+        SCOPED_TRACE(name);
+        names.push_back(name);
+        ASSERT_TRUE(parameters.contains("common_payload")) << parameters.dump();
+        EXPECT_TRUE(parameters.at("common_payload").is_object());
+        EXPECT_FALSE(parameters.at("common_payload").empty());
+    }
+    for (const char* expected : {"app_start", "game_start", "load_level"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected << " is in the log";
+    const auto load = std::find(names.begin(), names.end(), "load_level");
+    ASSERT_NE(load, names.end());
+    EXPECT_EQ(LoggedEvents(data.Path())[load - names.begin()].second.at("name"), 0) << "load_level names the base level";
 }
 
 TEST(HeadlessRunTest, TheRunWideScopeMayOutliveTheGameStartupThatMadeIt) {

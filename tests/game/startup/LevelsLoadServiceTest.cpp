@@ -6,6 +6,9 @@
 #include "engine/core/Exceptions.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/localization/ILocalizationService.h"
 #include "game/core/scene/SceneExtension.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/startup/level/GameplayStartup.h"
@@ -83,7 +86,7 @@ TEST_F(LevelsLoadServiceTest, AnExpeditionEnteredByNameComesBackAfterARestartOnT
     run = Boot();
     EXPECT_EQ(run->SceneName(), "Mines");
     EXPECT_EQ(run->Levels().GetActiveLevelIndex(), 0);
-    EXPECT_EQ(std::get<int>(run->Events().back().Parameters.at("name")), 0) << "load_level names the base level";
+    EXPECT_EQ(run->Events().back().Parameters.at("name").get<int>(), 0) << "load_level names the base level";
     EXPECT_TRUE(std::filesystem::exists(_data / "save_levels_1_WorldObject.json"));
     EXPECT_FALSE(std::filesystem::exists(_data / "save_levels_2_WorldObject.json"));
 }
@@ -93,7 +96,7 @@ TEST_F(LevelsLoadServiceTest, TheNextBaseLevelIsStoredAndSurvivesARestart) {
     auto next = run->Levels().LoadLevelInOrderAsync(1);
     ASSERT_TRUE(run->Complete(next));
     EXPECT_EQ(run->SceneName(), "Level_2");
-    EXPECT_EQ(std::get<int>(run->Events().back().Parameters.at("name")), 1);
+    EXPECT_EQ(run->Events().back().Parameters.at("name").get<int>(), 1);
     Quit(run);
 
     run = Boot();
@@ -236,6 +239,42 @@ INSTANTIATE_TEST_SUITE_P(StaleValues, StaleStoredLevelTest,
                                            StaleLevelRow{"negative_index", -1, ""},
                                            StaleLevelRow{"unknown_scene_name", 0, "Caves"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace Tarnvale::Testing
+
+namespace Tarnvale::Testing {
+namespace {
+
+/// The loading screen's label as the player last saw it.
+std::string LoadingLabel(StartupHarness& run) {
+    auto* label = run.Resolve<Startup::LoadingScreen>()->GetGameObject()->GetTransform()->Find("Label");
+    return label ? label->GetGameObject()->GetComponent<Engine::Text>()->GetText() : "<no label>";
+}
+
+TEST_F(LevelsLoadServiceTest, ALanguageChangeReloadsTheBaseLevelAndTheLoadingScreenSpeaksItAfterARestart) {
+    auto run = Boot();
+    // Held only by the run: a run-wide service kept past the run would keep its storages too.
+    auto& localization = *run->Resolve<Localization::ILocalizationService>();
+    ASSERT_EQ(localization.Options().size(), 2u);
+    EXPECT_EQ(LoadingLabel(*run), "Loading...");
+    auto next = run->Levels().LoadLevelInOrderAsync(1);
+    ASSERT_TRUE(run->Complete(next));
+    const auto loadsBefore = CountOf(run->EventNames(), "load_level");
+
+    auto change = localization.LocaleSelected(1);
+    ASSERT_TRUE(run->Complete(change));
+    change.GetResult();
+    EXPECT_EQ(run->SceneName(), "Level_2") << "the current base level is loaded again";
+    EXPECT_EQ(run->Levels().GetActiveLevelIndex(), 1);
+    EXPECT_EQ(CountOf(run->EventNames(), "load_level"), loadsBefore + 1);
+    EXPECT_EQ(LoadingLabel(*run), "Загрузка...");
+    Quit(run);
+
+    run = Boot();
+    EXPECT_EQ(run->Resolve<Localization::ILocalizationService>()->LocalizeIndex(), 1);
+    EXPECT_EQ(LoadingLabel(*run), "Загрузка...");
+}
 
 } // namespace
 } // namespace Tarnvale::Testing

@@ -8,8 +8,9 @@
 #include "engine/platform/IStreamingAssets.h"
 #include "game/core/services/configs/RemoteConfigsService.h"
 #include "game/startup/project/ProjectConfigInstaller.h"
-#include "game/startup/standins/AppMetricaActivator.h"
-#include "game/startup/standins/IOskeleService.h"
+#include "engine/sdk/AttributionStandIn.h"
+#include "engine/sdk/MobileAnalyticsStandIn.h"
+#include "game/services/consent/IOskeleService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
 
@@ -28,7 +29,7 @@ private:
 };
 
 /// Consent and identity as the start-up sees them, noting what was ready when consent began.
-class RecordingOskeleService : public Standins::IOskeleService {
+class RecordingOskeleService : public Services::Consent::IOskeleService {
 public:
     using Inject = Engine::Inject<Standins::StandinCallLog, Core::RemoteConfigsService, Startup::LoadingScreen>;
     RecordingOskeleService(std::shared_ptr<Standins::StandinCallLog> log, std::shared_ptr<Core::RemoteConfigsService> configs,
@@ -47,6 +48,9 @@ public:
             throw Engine::InvalidOperationException("identity service unreachable");
         co_return std::pair<bool, std::string>{true, "user-42"};
     }
+    bool IsShouldShowPrivacyPolicySettings() override { return false; }
+    void ShowCmpFromSettings() override {}
+    void ShowGDPRFromSettings() override {}
 
     static inline bool configsLoadedAtConsent = false;
     static inline bool screenShownAtConsent = true;
@@ -60,7 +64,7 @@ private:
 
 std::shared_ptr<Engine::IInstaller> RecordingOskele() {
     return std::make_shared<LambdaInstaller>(
-        [](Engine::DiContainer& c) { c.Replace<Standins::IOskeleService>().With<RecordingOskeleService>(); });
+        [](Engine::DiContainer& c) { c.Replace<Services::Consent::IOskeleService>().With<RecordingOskeleService>(); });
 }
 
 class FailingStreamingAssets : public Engine::IStreamingAssets {
@@ -82,25 +86,22 @@ protected:
 };
 
 const std::vector<std::string> kRunWideOrder = {
-    "DebugConsole.Init",         "Consent",                      "GetUserId",
-    "AppMetricaActivator.Activate", "ApplovinStartup.Start",     "AnalyticsStartup.Run",
-    "AppFocusStateTracker.Run",  "HealthCheckTracker.Run",       "AppsflyerService.Init",
-    "PushNotificationService.Init", "LocalizationService.Run",
+    "DebugConsole.Init", "Consent", "GetUserId", "ApplovinStartup.Start", "PushNotificationService.Init",
 };
 
 const std::vector<std::string> kLevelOrder = {
-    "GameplayPoolsService.InitAsync", "ConsumablesService.Init", "EquipmentsService.Init",
+    "EquipmentsService.Init",
     "InterstitialsRewardedAdsService.Init", "SoundService.Init", "ExpeditionsService.Init",
-    "WorldObjectsService.Init", "PlayerInputPresenter.Init", "PlayerInventoryService.Init",
+    "PlayerInputPresenter.Init", "PlayerInventoryService.Init",
     "NavigationService.Init", "ShopService.Init", "BoosterService.Init", "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
-    "CutsceneService.RunAsync", "WorldObjectsService.Run", "LiveopsService.RunAsync", "GameplayScreenPresenter.Run",
+    "CutsceneService.RunAsync", "LiveopsService.RunAsync", "GameplayScreenPresenter.Run",
     "PlayerInventoryService.Run", "PlayerInputService.RunAsync", "PlayerInputPresenter.RunAsync", "ToastsService.Run",
     "OffscreenIndicatorsService.Run", "EquipmentsService.Run", "SoundService.Run", "SoundService.RequestSoundPlay",
     "ShopService.RunAsync", "InterstitialsRewardedAdsService.Run", "BoosterService.Run",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
-    "TurretsService.RunAsync", "LocalizationService.LevelInit", "RateUsService.Run",
+    "TurretsService.RunAsync", "RateUsService.Run",
 };
 
 TEST_F(ProjectStartupTest, AFreshInstallRunsEveryStepInOrderAndPlaysBaseLevelZero) {
@@ -119,8 +120,11 @@ TEST_F(ProjectStartupTest, AFreshInstallRunsEveryStepInOrderAndPlaysBaseLevelZer
     EXPECT_EQ(run.Levels().GetActiveLevelIndex(), 0);
     EXPECT_FALSE(run.Resolve<Startup::LoadingScreen>()->IsShown());
     EXPECT_EQ(run.EventNames(), (std::vector<std::string>{"app_start", "game_start", "load_level"}));
-    EXPECT_EQ(std::get<int>(run.Events().back().Parameters.at("name")), 0);
-    EXPECT_EQ(run.Resolve<Standins::AppMetricaActivator>()->UserId(), "user-42");
+    EXPECT_EQ(run.Events().back().Parameters.at("name").get<int>(), 0);
+    auto analytics = run.Resolve<Engine::MobileAnalyticsStandIn>();
+    ASSERT_TRUE(analytics->IsActivated());
+    EXPECT_EQ(analytics->Config()->UserProfileId, "user-42");
+    EXPECT_EQ(run.Resolve<Engine::AttributionStandIn>()->CustomerUserId(), "user-42");
     EXPECT_TRUE(std::filesystem::exists(_data / "save_levels_1_WorldObject.json"));
 }
 
@@ -131,9 +135,9 @@ TEST_F(ProjectStartupTest, AUserIdRequestThatThrowsCountsAsAFailedOneAndTheLevel
     ASSERT_TRUE(run.RunUntilStarted());
 
     EXPECT_TRUE(run.Startup().IsCompleted());
-    auto activator = run.Resolve<Standins::AppMetricaActivator>();
-    EXPECT_TRUE(activator->IsActivated());
-    EXPECT_EQ(activator->UserId(), "");
+    auto analytics = run.Resolve<Engine::MobileAnalyticsStandIn>();
+    ASSERT_TRUE(analytics->IsActivated());
+    EXPECT_EQ(analytics->Config()->UserProfileId, "");
     EXPECT_EQ(run.SceneName(), "Level_1");
 }
 

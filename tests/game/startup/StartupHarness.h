@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/content/ContentDatabase.h"
@@ -16,16 +18,22 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoopSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/MobileAnalyticsStandIn.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/levels/LevelsLoadService.h"
 #include "game/startup/project/LoadingScreen.h"
 #include "game/startup/project/ProjectStartup.h"
-#include "game/startup/standins/AppMetricaAnalyticsService.h"
 #include "game/startup/standins/StandinCallLog.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Testing {
+
+/// One analytics event as it reached the mobile-analytics SDK: its name and its parameters.
+struct AnalyticsEvent {
+    std::string Name;
+    nlohmann::json Parameters;
+};
 
 /// One run of the game as the app boots it, headless, on the shipped content, saving into a data
 /// folder that may be shared with a later run (an app restart).
@@ -87,7 +95,13 @@ public:
     }
     Startup::ProjectStartup& Startup() { return _game.Startup(); }
     Startup::LevelsLoadService& Levels() { return _game.Levels(); }
-    const std::vector<Standins::AnalyticsEvent>& Events() { return Resolve<Standins::AppMetricaAnalyticsService>()->Events(); }
+    /// Every event the run reported so far, in order.
+    std::vector<AnalyticsEvent> Events() {
+        std::vector<AnalyticsEvent> events;
+        for (const auto& [name, json] : Resolve<Engine::MobileAnalyticsStandIn>()->Events())
+            events.push_back({name, nlohmann::json::parse(json)});
+        return events;
+    }
     std::vector<std::string> EventNames() {
         std::vector<std::string> names;
         for (const auto& event : Events())
