@@ -9,10 +9,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Shell.h"
 #include "game/consumables/TransactionType.h"
 #include "tests/game/consumables/LedgerFixture.h"
 
 namespace Tarnvale::Consumables::Testing {
+using Tarnvale::Testing::HexOf;
+using Tarnvale::Testing::Shell;
+
 namespace {
 
 const TransactionSource kPickup("Crate_1", TransactionType::Pickup);
@@ -37,28 +41,7 @@ nlohmann::json SavedMembers(const std::string& fileText, const ConsumablePersist
     return nullptr;
 }
 
-std::optional<std::string> Shell(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
-    if (!pipe)
-        return std::nullopt;
-    std::string out;
-    std::array<char, 256> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        out.append(buffer.data(), n);
-    if (::pclose(pipe.release()) != 0)
-        return std::nullopt;
-    return out;
-}
 
-std::string Hex(const std::string& text) {
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : text) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
 
 struct SpentCase {
     std::string name;
@@ -151,7 +134,7 @@ TEST_F(LedgerFixture, HardCurrencyIsEncipheredInTheSharedFileAndNowhereElse) {
 
     if (!Shell("command -v openssl >/dev/null 2>&1 && echo ok"))
         GTEST_SKIP() << "openssl command line not installed";
-    const auto plain = Shell("printf '%s' '" + text + "' | openssl enc -d -aes-256-cbc -a -A -K " + Hex(kTestKey) +
+    const auto plain = Shell("printf '%s' '" + text + "' | openssl enc -d -aes-256-cbc -a -A -K " + HexOf(kTestKey) +
                              " -iv 00000000000000000000000000000000");
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(*plain, "42");

@@ -7,12 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/Shell.h"
 #include "engine/core/Exceptions.h"
 #include "engine/platform/BuildSettings.h"
 #include "game/core/services/Cipher.h"
 #include "tests/support/TempDir.h"
 
 using Tarnvale::Core::Cipher;
+
+using Tarnvale::Testing::HexOf;
+using Tarnvale::Testing::Shell;
 
 namespace {
 // NOTE: under ctest SourceDir() from tests/support can fall back to the working directory (the
@@ -24,29 +28,7 @@ namespace {
 
 const std::string TestKey = "0123456789abcdef0123456789abcdef";
 
-std::string HexOf(const std::string& text) {
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : text) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
 
-/// Runs a shell pipeline and returns its standard output; nothing when it fails.
-std::optional<std::string> Shell(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
-    if (!pipe)
-        return std::nullopt;
-    std::string out;
-    std::array<char, 256> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        out.append(buffer.data(), n);
-    if (::pclose(pipe.release()) != 0)
-        return std::nullopt;
-    return out;
-}
 
 std::string OpenSslArgs() { return "-aes-256-cbc -a -A -K " + HexOf(TestKey) + " -iv 00000000000000000000000000000000"; }
 
