@@ -19,11 +19,24 @@ long ParseNumber(const std::string& option, const std::string& text, long min, l
     return value;
 }
 
+/// "NAME=AMOUNT@FRAME".
+DeveloperGive ParseGive(const std::string& option, const std::string& text) {
+    const auto equals = text.find('=');
+    const auto at = text.find('@', equals == std::string::npos ? 0 : equals);
+    if (equals == std::string::npos || equals == 0 || at == std::string::npos)
+        throw std::invalid_argument(option + ": expected CONSUMABLE=AMOUNT@FRAME, got \"" + text + "\"");
+    DeveloperGive give;
+    give.Consumable = text.substr(0, equals);
+    give.Amount = int(ParseNumber(option + " amount", text.substr(equals + 1, at - equals - 1), 1, 1'000'000'000));
+    give.Frame = ParseNumber(option + " frame", text.substr(at + 1), 0, 100'000'000);
+    return give;
+}
+
 } // namespace
 
 const char* AppOptions::Usage() {
     return "usage: tarnvale [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--content DIR]\n"
-           "                [--width W] [--height H]\n";
+           "                [--width W] [--height H] [--give CONSUMABLE=AMOUNT@FRAME]...\n";
 }
 
 AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
@@ -45,6 +58,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             options.DataDir = std::filesystem::path(value());
         else if (arg == "--content")
             options.Content = std::filesystem::path(value());
+        else if (arg == "--give")
+            options.Gives.push_back(ParseGive(arg, value()));
         else if (arg == "--width")
             options.Width = int(ParseNumber(arg, value(), kMinSize, kMaxSize));
         else if (arg == "--height")

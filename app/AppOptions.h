@@ -7,6 +7,14 @@
 
 namespace Tarnvale::App {
 
+/// A developer's give of a consumable to the running level (`--give Wood=12@300`).
+struct DeveloperGive {
+    std::string Consumable;
+    int Amount = 0;
+    /// The frame from which the give waits for a level whose ledger is ready.
+    long Frame = 0;
+};
+
 /// The command line of `tarnvale`.
 struct AppOptions {
     /// No window: the same game at the fixed frame time.
@@ -19,6 +27,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> DataDir;
     /// The content root (none: the source tree's content/).
     std::optional<std::filesystem::path> Content;
+    /// Developer runs: consumables given to the level at a frame, in order.
+    std::vector<DeveloperGive> Gives;
     int Width = 1280;
     int Height = 720;
 

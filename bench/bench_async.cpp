@@ -1,6 +1,8 @@
 // 10,000 coroutine loops awaiting Yield every frame, against the same loop body called through
 // std::function. Counters: ns_per_resume, allocs_per_frame (0 after warm-up), resume_vs_callback.
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -34,25 +36,35 @@ Task<> ResumeLoopAsync(LoopBody& body, int index, CancellationToken ct) {
     }
 }
 
-/// Seconds per frame of calling the loop body for every loop through a std::function from a vector.
-double CallbackSecondsPerFrame(LoopBody& body) {
-    std::vector<std::function<void()>> callbacks;
-    callbacks.reserve(static_cast<std::size_t>(body.loops));
-    for (int i = 0; i < body.loops; ++i)
-        callbacks.emplace_back([&body, i] { body(i); });
-    for (int frame = 0; frame < kWarmUpFrames; ++frame)
-        for (auto& callback : callbacks)
-            callback();
-    auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < kFrames; ++frame) {
-        for (auto& callback : callbacks)
-            callback();
-        benchmark::ClobberMemory();
-    }
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / kFrames;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
 }
 
+double Median(std::vector<double>& values) {
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+/// The same loop bodies called through std::function from a vector: the cost a resume is held to.
+struct CallbackFrame {
+    std::vector<std::function<void()>> callbacks;
+
+    explicit CallbackFrame(LoopBody& body) {
+        callbacks.reserve(static_cast<std::size_t>(body.loops));
+        for (int i = 0; i < body.loops; ++i)
+            callbacks.emplace_back([&body, i] { body(i); });
+    }
+    void Run() {
+        for (auto& callback : callbacks)
+            callback();
+    }
+};
+
+// Resume frames and callback frames alternate, and the ratio compares their medians, so a burst of
+// load on a shared machine hits both sides alike instead of skewing one.
 void BM_YieldLoops(benchmark::State& state) {
     PlayerLoop loop;
     PlayerLoopDriver driver(loop, kFrameTime);
@@ -63,22 +75,35 @@ void BM_YieldLoops(benchmark::State& state) {
     tasks.reserve(static_cast<std::size_t>(body.loops));
     for (int i = 0; i < body.loops; ++i)
         tasks.push_back(ResumeLoopAsync(body, i, cts.Token()));
-    driver.Step(kWarmUpFrames);
+    CallbackFrame callbacks(body);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        driver.Step(1);
+        callbacks.Run();
+    }
+    std::vector<double> resumeSeconds;
+    std::vector<double> callbackSeconds;
+    resumeSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
+    callbackSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
 
     AllocationCounter counter;
-    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        const auto start = Clock::now();
         loop.Step(kFrameTime);
         benchmark::ClobberMemory();
+        const auto resumed = Clock::now();
+        callbacks.Run();
+        benchmark::ClobberMemory();
+        const auto called = Clock::now();
+        resumeSeconds.push_back(Seconds(start, resumed));
+        callbackSeconds.push_back(Seconds(resumed, called));
     }
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     const double frames = static_cast<double>(state.iterations());
     const double allocations = static_cast<double>(counter.Count());
-    const double resumeSecondsPerFrame = elapsed.count() / frames;
+    const double resumeSecondsPerFrame = Median(resumeSeconds);
 
     state.counters["ns_per_resume"] = resumeSecondsPerFrame / body.loops * 1e9;
     state.counters["allocs_per_frame"] = allocations / frames;
-    state.counters["resume_vs_callback"] = resumeSecondsPerFrame / CallbackSecondsPerFrame(body);
+    state.counters["resume_vs_callback"] = resumeSecondsPerFrame / Median(callbackSeconds);
 
     cts.Cancel();
     loop.Step(kFrameTime);

@@ -1,7 +1,13 @@
 #include "app/game/TarnvaleGame.h"
 
 #include "app/AppHost.h"
+#include "engine/async/Awaiters.h"
+#include "engine/async/PlayerLoop.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/di/DiContainer.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/consumables/TransactionType.h"
 
 namespace Tarnvale::App {
 
@@ -25,12 +31,38 @@ void TarnvaleGame::Start(AppHost& host) {
     args.Application = &host.Application();
     _started = true;
     _game.Start(std::move(args));
+    if (!host.Options().Gives.empty()) {
+        _gives = std::make_unique<Engine::CancellationTokenSource>();
+        for (const DeveloperGive& give : host.Options().Gives)
+            GiveAsync(host, give, _gives->Token()).Forget();
+    }
+}
+
+Engine::Task<> TarnvaleGame::GiveAsync(AppHost& host, DeveloperGive give, Engine::CancellationToken ct) {
+    while (true) {
+        if (host.Loop().FrameCount() >= give.Frame) {
+            Engine::DiContainer* level = _game.LevelContainer();
+            auto ledger = level ? level->TryResolve<Consumables::ConsumablesService>() : nullptr;
+            if (ledger && ledger->IsInitialized()) {
+                const Consumables::TransactionSource source("DeveloperGive", Consumables::TransactionType::Get);
+                if (ledger->TryGiveAmount(give.Consumable, give.Amount, source, 1.0f))
+                    Engine::Log::Info("--give: {} {} given at frame {}", give.Amount, give.Consumable, host.Loop().FrameCount());
+                else
+                    Engine::Log::Warning("--give: the level has no consumable '{}'", give.Consumable);
+                co_return;
+            }
+        }
+        co_await Engine::Yield(ct);
+    }
 }
 
 void TarnvaleGame::Stop() {
     if (!_started)
         return;
     _started = false;
+    // The gives still waiting unwind in the frames Stop steps.
+    if (_gives)
+        _gives->Cancel();
     _game.Stop();
 }
 

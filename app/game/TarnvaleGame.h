@@ -1,8 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "app/AppOptions.h"
 #include "app/IGame.h"
+#include "engine/async/Cancellation.h"
+#include "engine/async/Task.h"
 #include "game/startup/GameStartup.h"
 
 namespace Engine {
@@ -24,7 +28,12 @@ public:
     void Stop() override;
 
 private:
+    /// A developer give (`--give`): from its frame on, waits for a level whose ledger is ready and
+    /// gives the amount there once.
+    Engine::Task<> GiveAsync(AppHost& host, DeveloperGive give, Engine::CancellationToken ct);
+
     std::unique_ptr<Engine::ContentDatabase> _content;
+    std::unique_ptr<Engine::CancellationTokenSource> _gives;
     Startup::GameStartup _game;
     bool _started = false;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScopedFlag.h"
 
 namespace Engine {
 
@@ -193,11 +194,7 @@ void PlayerLoop::Step(float unscaledDeltaTime) {
         throw InvalidOperationException("PlayerLoop.Step cannot run inside a frame.");
     if (!(unscaledDeltaTime >= 0) || !std::isfinite(unscaledDeltaTime))
         throw ArgumentOutOfRangeException("The frame time must be zero or more seconds.");
-    struct SteppingScope {
-        bool& flag;
-        explicit SteppingScope(bool& f) : flag(f) { flag = true; }
-        ~SteppingScope() { flag = false; }
-    } scope(_stepping);
+    ScopedFlag stepping(_stepping);
 
     ++_frameCount;
     _unscaledDeltaTime = unscaledDeltaTime;

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "engine/rx/IDisposable.h"
+
 namespace Tarnvale::Persistence {
 
 /// A service that saves the storages at fixed moments of the run; started by PersistenceStartup.
-class IAutoSaveService {
+class IAutoSaveService : public Engine::IDisposable {
 public:
-    virtual ~IAutoSaveService() = default;
     /// Starts watching for its moments.
     virtual void Run() = 0;
-    /// Stops watching.
-    virtual void Dispose() = 0;
+    /// Stops watching; the scope that owns the service calls it at its end.
+    void Dispose() override = 0;
 };
 
 } // namespace Tarnvale::Persistence

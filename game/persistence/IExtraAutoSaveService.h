@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/rx/IDisposable.h"
+
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 
@@ -7,12 +9,12 @@ namespace Tarnvale::Persistence {
 
 /// The level's extra save moments (guided-progression step ends, adverts). Lives in the level's
 /// object scope; disposed with it.
-class IExtraAutoSaveService {
+class IExtraAutoSaveService : public Engine::IDisposable {
 public:
-    virtual ~IExtraAutoSaveService() = default;
     /// Started by the level start-up with the level's token, not awaited.
     virtual Engine::Task<> Run(Engine::CancellationToken ct) = 0;
-    virtual void Dispose() = 0;
+    /// Stops watching; the scope that owns the service calls it at its end.
+    void Dispose() override = 0;
 };
 
 } // namespace Tarnvale::Persistence

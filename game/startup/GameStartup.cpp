@@ -30,6 +30,8 @@
 #include "game/consumables/ConsumablesRegistration.h"
 #include "game/localization/LocalizationRegistration.h"
 #include "game/persistence/LevelPersistenceService.h"
+#include "game/presentation/PresentationRegistration.h"
+#include "game/presentation/hud/HudRegistration.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/PersistenceData.h"
 #include "game/persistence/SharedPersistenceService.h"
@@ -37,6 +39,8 @@
 #include "game/persistence/PersistentComponentRegistry.h"
 #include "game/services/ServicesRegistration.h"
 #include "game/startup/StartupRegistration.h"
+#include "game/startup/level/GameplayStartup.h"
+#include "game/startup/project/TarnSceneObjectContext.h"
 #include "game/startup/project/PersistenceModules.h"
 #include "game/startup/project/ProjectStartup.h"
 #include "game/startup/project/TarnProjectContext.h"
@@ -83,6 +87,10 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
         Engine::RegisterAnimTypes(components, assets);
     if (!components.Find("WorldObjectFlow"))
         World::RegisterWorldTypes(components, assets);
+    if (!components.Find("SimplePopupScreen"))
+        Gameplay::Ui::RegisterPresentationTypes(components);
+    if (!components.Find("GameplayScreen"))
+        Gameplay::Hud::RegisterHudTypes(components);
     if (!components.Find("LocalizationInstaller"))
         Localization::RegisterLocalizationTypes(components, assets);
     if (!assets.Find("ConsumablesData"))
@@ -202,6 +210,20 @@ void GameStartup::Stop() {
 
 Engine::DiContainer* GameStartup::ProjectContainer() const {
     return _context ? _context->Container() : nullptr;
+}
+
+Engine::DiContainer* GameStartup::LevelContainer() const {
+    if (!_scenes)
+        return nullptr;
+    for (Engine::Scene* scene : _scenes->LoadedScenes()) {
+        auto* container = dynamic_cast<Engine::DiContainer*>(scene->Resolver());
+        auto gameplay = container ? container->TryResolve<GameplayStartup>() : nullptr;
+        Engine::GameObject* level = gameplay ? gameplay->LevelObject() : nullptr;
+        auto* context = level && !level->IsDestroyed() ? level->GetComponent<TarnSceneObjectContext>() : nullptr;
+        if (context && context->Container())
+            return context->Container();
+    }
+    return nullptr;
 }
 
 LevelsLoadService& GameStartup::Levels() const {

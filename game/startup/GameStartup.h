@@ -94,6 +94,9 @@ public:
 
     /// The run-wide container; null before Start and after Stop.
     Engine::DiContainer* ProjectContainer() const;
+    /// The level object scope of the loaded level (its ledger, its HUD); null before a level was
+    /// made and after Stop. Valid until the next level load replaces the scene.
+    Engine::DiContainer* LevelContainer() const;
     /// The level loader and the start-up of the run (throw InvalidOperationException before Start).
     LevelsLoadService& Levels() const;
     ProjectStartup& Startup() const;

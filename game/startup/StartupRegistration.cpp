@@ -10,6 +10,7 @@
 #include "game/persistence/PersistentComponentRegistry.inl"
 #include "game/persistence/ReactiveValuePersistentComponentFields.h"
 #include "game/startup/level/GameplayStartupInstaller.h"
+#include "game/startup/level/HudInstaller.h"
 #include "game/startup/level/LevelStartupInstaller.h"
 #include "game/startup/level/VibrationInstaller.h"
 #include "game/startup/levels/LevelData.h"
@@ -24,7 +25,6 @@
 #include "game/startup/project/ProjectStartupInstaller.h"
 #include "game/startup/project/TarnProjectContext.h"
 #include "game/startup/project/TarnSceneObjectContext.h"
-#include "game/startup/standins/HudStandinsInstaller.h"
 #include "game/startup/standins/LevelCatalogues.h"
 #include "game/startup/standins/LevelStandinsInstaller.h"
 #include "game/startup/standins/ProjectStandinsInstaller.h"
@@ -58,6 +58,7 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     Component<GameplayStartupInstaller>(components, "GameplayStartupInstaller");
     Component<LevelStartupInstaller>(components, "LevelStartupInstaller");
     Component<VibrationInstaller>(components, "VibrationInstaller");
+    Component<HudInstaller>(components, "HudInstaller");
     Component<Standins::LevelStandinsInstaller>(components, "LevelStandinsInstaller");
 
     Asset<Core::ScriptableIdAsset>(assets, "ScriptableId");
@@ -80,7 +81,6 @@ void RegisterStartupInstallers() {
     Engine::InstallerRegistry::Register<ProjectAdsInstaller>("ProjectAdsInstaller");
     Engine::InstallerRegistry::Register<ProjectAnalyticsInstaller>("ProjectAnalyticsInstaller");
     Engine::InstallerRegistry::Register<Standins::ProjectStandinsInstaller>("ProjectStandinsInstaller");
-    Engine::InstallerRegistry::Register<Standins::HudStandinsInstaller>("HudStandinsInstaller");
 }
 
 void RegisterStartupPersistentComponents(Persistence::PersistentComponentRegistry& registry) {

@@ -58,12 +58,17 @@ void ConsumableCounter::BuildCounters() {
         const auto& amount = _consumables->AmountProperty(info->Id);
         view->SetAmount(amount.Value(), false);
         view->SetIcon(info->IconSprite);
+        view->SetIconLetter(info->Name.substr(0, 1));
         const Core::Guid id = info->Id;
         // The property replays its value: the first one is what was just shown.
         _disposable->Add(amount.AsObservable().Skip(1).Subscribe(
             [this, id, regular](const int& value) { OnAmountChanged(id, value, regular); }));
     }
     RefreshConsumablesCounter();
+    // Layout groups lay their children out only when rebuilt: the hard row is filled once, here.
+    if (Engine::Transform* hardParent = _parts.HardConsumableCountersParent)
+        if (auto* rect = hardParent->GetGameObject()->GetComponent<Engine::RectTransform>())
+            Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }
 
 void ConsumableCounter::AddCounter(const HudConsumableInfo& info, bool hard) {

@@ -8,7 +8,9 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/IDisposable.h"
 #include "game/presentation/hud/IHudConsumables.h"
+#include "game/presentation/hud/IInterstitialScreenReference.h"
 #include "game/presentation/hud/ScreenKindSlot.h"
 #include "game/presentation/ui/GameplayScreenPopups.h"
 #include "game/presentation/ui/ScreenOpenType.h"
@@ -67,7 +69,7 @@ enum class ShopScreenParameters : int { None = 0, Hard = 1, Soft = 2 };
 /// Ownership: the screen, the consumables, the expeditions, the toasts and the factory outlive the
 /// presenter; `Dispose` (the container's, at scene teardown) ends every kind's run and the HUD's
 /// subscriptions.
-class GameplayScreenPresenter {
+class GameplayScreenPresenter : public IInterstitialScreenReference, public Engine::IDisposable {
 public:
     static constexpr std::string_view NegativeColorFormat = "#EB6046";
     static constexpr std::string_view PositiveColorFormat = "#64D772";
@@ -78,12 +80,12 @@ public:
     GameplayScreenPresenter(const GameplayScreenPresenter&) = delete;
     GameplayScreenPresenter& operator=(const GameplayScreenPresenter&) = delete;
     /// Without a Dispose, ends the kinds' runs and the subscriptions but leaves the screen alone.
-    ~GameplayScreenPresenter();
+    ~GameplayScreenPresenter() override;
 
     /// Called once by level start-up, after every world object runs.
     void Run();
     /// Gives back the HUD's counters and buttons and ends the run of every screen kind.
-    void Dispose();
+    void Dispose() override;
 
     /// Hands a kind its presenter (kept kinds, by the subsystem that builds the screen).
     void SetPresenter(HudScreenKind kind, std::shared_ptr<AnyScreenPresenter> presenter);
@@ -125,7 +127,7 @@ public:
     void ForceHideInterstitial();
 
     /// True when the shop presenter exists and runs.
-    bool ShopScreenActive() const;
+    bool ShopScreenActive() const override;
     Ui::GameplayScreenPopups& ScreenPopups() { return *_screenPopups; }
     /// The token every HUD loop takes; cancelled by Dispose.
     Engine::CancellationToken Token() const { return _token; }

@@ -5,6 +5,7 @@
 #include "game/presentation/hud/ConsumableCounterHardView.h"
 #include "game/presentation/hud/ConsumableCounterView.h"
 #include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/hud/GameplayUiInstaller.h"
 #include "game/presentation/hud/HudButtons.h"
 #include "game/presentation/toasts/ConsumableFlyToast.h"
 #include "game/presentation/toasts/ConsumableToast.h"
@@ -18,6 +19,7 @@ void RegisterHudTypes(Engine::ComponentTypeRegistry& components) {
     if (!components.Find("BaseButton"))
         components.Register<Ui::BaseButton>("BaseButton");
     components.Register<GameplayScreen>("GameplayScreen");
+    components.Register<GameplayUiInstaller>("GameplayUiInstaller");
     components.Register<ConsumableCounterView>("ConsumableCounterView");
     components.Register<ConsumableCounterHardView>("ConsumableCounterHardView");
     components.Register<ExpeditionsButton>("ExpeditionsButton");

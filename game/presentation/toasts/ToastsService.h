@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/IDisposable.h"
 #include "engine/rx/Subject.h"
 #include "game/core/ids/Guid.h"
 
@@ -49,18 +50,18 @@ struct ConsumableToastArgs {
 ///
 /// Ownership: the pools, the toasts parent, the catalogue, the HUD screen and the expeditions
 /// outlive the service; `Dispose` ends the returns (toasts still waiting then stay out).
-class ToastsService {
+class ToastsService : public Engine::IDisposable {
 public:
     /// `gameCamera` may be null (toasts then keep their own rotation).
     ToastsService(World::GameplayPoolsService& pools, Engine::Transform* toastsParent, Hud::IHudConsumables& consumables,
                   Engine::Transform* gameCamera, Hud::GameplayScreen& gameplayScreen, Hud::IHudExpeditions& expeditions);
     ToastsService(const ToastsService&) = delete;
     ToastsService& operator=(const ToastsService&) = delete;
-    ~ToastsService();
+    ~ToastsService() override;
 
     /// Starts the return queues; call once before showing toasts.
     void Run();
-    void Dispose();
+    void Dispose() override;
 
     /// An icon toast with the consumable's sprite and "+amount" at the args' point.
     void ShowConsumableToast(const ConsumableToastArgs& args);

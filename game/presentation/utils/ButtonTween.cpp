@@ -13,16 +13,20 @@ const Engine::FieldList<ButtonTween>& ButtonTween::Fields() {
 
 void ButtonTween::Awake() { _localScaleBackup = GetTransform()->LocalScale(); }
 
-void ButtonTween::OnPointerDown(Engine::PointerEventData&) {
-    Engine::Tweens::Kill(GetTransform());
-    Engine::Tweens::Scale(GetTransform(), _localScaleBackup * kPressedScale, kDownSeconds)
-        .SetEase(Engine::Ease::InQuad)
-        .SetLink(GetGameObject());
+void PlayPressTween(Engine::Component& owner, const glm::vec3& restScale, bool pressed, bool unscaledTime) {
+    constexpr float kPressedScale = 1.2f;
+    constexpr float kDownSeconds = 0.1f;
+    constexpr float kUpSeconds = 0.15f;
+    Engine::Tweens::Kill(owner.GetTransform());
+    Engine::Tweens::Scale(owner.GetTransform(), pressed ? restScale * kPressedScale : restScale,
+                          pressed ? kDownSeconds : kUpSeconds)
+        .SetEase(pressed ? Engine::Ease::InQuad : Engine::Ease::OutQuad)
+        .SetUpdate(unscaledTime)
+        .SetLink(owner.GetGameObject());
 }
 
-void ButtonTween::OnPointerUp(Engine::PointerEventData&) {
-    Engine::Tweens::Kill(GetTransform());
-    Engine::Tweens::Scale(GetTransform(), _localScaleBackup, kUpSeconds).SetEase(Engine::Ease::OutQuad).SetLink(GetGameObject());
-}
+void ButtonTween::OnPointerDown(Engine::PointerEventData&) { PlayPressTween(*this, _localScaleBackup, true, false); }
+
+void ButtonTween::OnPointerUp(Engine::PointerEventData&) { PlayPressTween(*this, _localScaleBackup, false, false); }
 
 } // namespace Tarnvale::Utils::Extensions

@@ -1,8 +1,9 @@
 #include "game/presentation/widgets/ButtonTween.h"
 
+#include "game/presentation/utils/ButtonTween.h"
+
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 
 namespace Tarnvale::Marrowick::Ui {
@@ -20,23 +21,13 @@ void ButtonTween::Start() {
 bool ButtonTween::CanReact() const { return _button && _button->IsInteractable(); }
 
 void ButtonTween::OnPointerDown(Engine::PointerEventData&) {
-    if (!CanReact())
-        return;
-    Engine::Tweens::Kill(GetTransform());
-    Engine::Tweens::Scale(GetTransform(), _localScaleBackup * kPressedScale, kDownSeconds)
-        .SetEase(Engine::Ease::InQuad)
-        .SetUpdate(true)
-        .SetLink(GetGameObject());
+    if (CanReact())
+        Utils::Extensions::PlayPressTween(*this, _localScaleBackup, true, true);
 }
 
 void ButtonTween::OnPointerUp(Engine::PointerEventData&) {
-    if (!CanReact())
-        return;
-    Engine::Tweens::Kill(GetTransform());
-    Engine::Tweens::Scale(GetTransform(), _localScaleBackup, kUpSeconds)
-        .SetEase(Engine::Ease::OutQuad)
-        .SetUpdate(true)
-        .SetLink(GetGameObject());
+    if (CanReact())
+        Utils::Extensions::PlayPressTween(*this, _localScaleBackup, false, true);
 }
 
 } // namespace Tarnvale::Marrowick::Ui

@@ -16,10 +16,6 @@ namespace Tarnvale::Marrowick::Ui {
 /// unscaled time (it plays while the game is paused), only while the button is interactable.
 class ButtonTween : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
 public:
-    static constexpr float kPressedScale = 1.2f;
-    static constexpr float kDownSeconds = 0.1f;
-    static constexpr float kUpSeconds = 0.15f;
-
     ButtonTween() = default;
     ButtonTween(const ButtonTween& other) : Component(other) {}
 

@@ -14,7 +14,8 @@
 #include "game/startup/standins/EquipmentsService.h"
 #include "game/startup/standins/ExpeditionsService.h"
 #include "game/world/pools/GameplayPoolsService.h"
-#include "game/startup/standins/GameplayScreenPresenter.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/toasts/ToastsService.h"
 #include "game/startup/standins/IAnalyticsTracker.h"
 #include "game/startup/standins/IInterstitialsRewardedAdsService.h"
 #include "game/startup/standins/ILiveopsService.h"
@@ -31,7 +32,6 @@
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
 #include "game/startup/standins/SoundService.h"
-#include "game/startup/standins/ToastsService.h"
 #include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Startup {
@@ -47,8 +47,8 @@ public:
     using Interfaces = Engine::Interfaces<ILevelStartup>;
     using Inject = Engine::Inject<
         World::GameplayPoolsService, Consumables::ConsumablesService, Standins::ExpeditionsService,
-        Standins::GameplayScreenPresenter, Standins::PlayerInputService, Standins::PlayerInputPresenter,
-        Standins::PlayerInventoryService, Standins::NavigationService, Standins::ToastsService,
+        Gameplay::Hud::GameplayScreenPresenter, Standins::PlayerInputService, Standins::PlayerInputPresenter,
+        Standins::PlayerInventoryService, Standins::NavigationService, Gameplay::Toasts::ToastsService,
         Engine::All<Standins::IAnalyticsTracker>, Standins::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Standins::OffscreenIndicatorsService, Core::VibrationService,
         Standins::EquipmentsService, Standins::QuestsService, Standins::ShopService, Standins::SoundsData,
@@ -60,12 +60,12 @@ public:
     LevelStartup(std::shared_ptr<World::GameplayPoolsService> gameplayPoolsService,
                  std::shared_ptr<Consumables::ConsumablesService> consumablesService,
                  std::shared_ptr<Standins::ExpeditionsService> expeditionsService,
-                 std::shared_ptr<Standins::GameplayScreenPresenter> gameplayScreenPresenter,
+                 std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> gameplayScreenPresenter,
                  std::shared_ptr<Standins::PlayerInputService> playerInputService,
                  std::shared_ptr<Standins::PlayerInputPresenter> playerInputPresenter,
                  std::shared_ptr<Standins::PlayerInventoryService> playerInventoryService,
                  std::shared_ptr<Standins::NavigationService> navigationService,
-                 std::shared_ptr<Standins::ToastsService> toastsService,
+                 std::shared_ptr<Gameplay::Toasts::ToastsService> toastsService,
                  std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,
                  std::shared_ptr<Standins::SoundService> soundService,
                  std::shared_ptr<World::WorldObjectsService> worldObjectsService,
@@ -92,12 +92,12 @@ private:
     std::shared_ptr<World::GameplayPoolsService> _gameplayPoolsService;
     std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
     std::shared_ptr<Standins::ExpeditionsService> _expeditionsService;
-    std::shared_ptr<Standins::GameplayScreenPresenter> _gameplayScreenPresenter;
+    std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
     std::shared_ptr<Standins::PlayerInputService> _playerInputService;
     std::shared_ptr<Standins::PlayerInputPresenter> _playerInputPresenter;
     std::shared_ptr<Standins::PlayerInventoryService> _playerInventoryService;
     std::shared_ptr<Standins::NavigationService> _navigationService;
-    std::shared_ptr<Standins::ToastsService> _toastsService;
+    std::shared_ptr<Gameplay::Toasts::ToastsService> _toastsService;
     std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> _analyticsTrackers;
     std::shared_ptr<Standins::SoundService> _soundService;
     std::shared_ptr<World::WorldObjectsService> _worldObjectsService;

@@ -38,7 +38,9 @@ void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<Standins::SoundsData>().FromInstance(Require(data.SoundsData(), "SoundsData", *this, data));
     container.Bind<Standins::ShopData>().FromInstance(Require(data.ShopData(), "ShopData", *this, data));
     container.Bind<Levels::LevelData>().FromInstance(_data);
-    container.Bind<Persistence::IExtraAutoSaveService, Persistence::ExtraAutoSaveService>().To<Persistence::ExtraAutoSaveService>();
+    // Bound to IDisposable too, so the level scope's end ends its save subscriptions.
+    container.Bind<Persistence::IExtraAutoSaveService, Persistence::ExtraAutoSaveService, Engine::IDisposable>()
+        .To<Persistence::ExtraAutoSaveService>();
     container.BindInterfacesAndSelfTo<LevelStartup>();
 }
 

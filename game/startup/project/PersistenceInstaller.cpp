@@ -45,7 +45,8 @@ void PersistenceInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<Persistence::LevelPersistenceService>().FromMethod([data](Engine::DiContainer& c) {
         return MakeService<Persistence::LevelPersistenceService>(c, data, Persistence::LevelPersistenceService::kFileNamePostfix);
     });
-    container.Bind<Persistence::IAutoSaveService, Persistence::AppPauseAutoSaveService>()
+    // Bound to IDisposable too, so the end of the run-wide scope ends its pause subscription.
+    container.Bind<Persistence::IAutoSaveService, Persistence::AppPauseAutoSaveService, Engine::IDisposable>()
         .To<Persistence::AppPauseAutoSaveService>();
 }
 

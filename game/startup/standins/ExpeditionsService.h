@@ -7,14 +7,18 @@
 
 namespace Tarnvale::Standins {
 
-/// Least form of the expeditions: a level without expedition flows.
+/// Least form of the expeditions: no expedition flows; a level is an expedition when its level
+/// installer says so.
 class ExpeditionsService : public StandinService {
 public:
     using Inject = Engine::Inject<StandinCallLog>;
-    explicit ExpeditionsService(std::shared_ptr<StandinCallLog> log) : StandinService(std::move(log), "ExpeditionsService") {}
+    explicit ExpeditionsService(std::shared_ptr<StandinCallLog> log, bool isExpedition = false)
+        : StandinService(std::move(log), "ExpeditionsService"), _isExpedition(isExpedition) {}
     void Init() { Record("Init"); }
-    /// No expedition flow, so never inside an expedition.
-    bool IsExpedition() const { return false; }
+    bool IsExpedition() const { return _isExpedition; }
+
+private:
+    bool _isExpedition;
 };
 
 } // namespace Tarnvale::Standins

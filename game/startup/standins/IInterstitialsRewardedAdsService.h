@@ -4,14 +4,15 @@
 
 #include "engine/di/Inject.h"
 #include "game/startup/standins/StandinService.h"
-#include "game/startup/standins/IInterstitialScreenReference.h"
+#include "game/presentation/hud/IInterstitialScreenReference.h"
+
 namespace Tarnvale::Standins {
 
 /// The timed interstitial adverts of a level.
 class IInterstitialsRewardedAdsService {
 public:
     virtual ~IInterstitialsRewardedAdsService() = default;
-    virtual void Init(IInterstitialScreenReference& screen) = 0;
+    virtual void Init(Gameplay::Hud::IInterstitialScreenReference& screen) = 0;
     virtual Engine::Task<> Run(Engine::CancellationToken ct) = 0;
 };
 
@@ -22,7 +23,7 @@ public:
     using Interfaces = Engine::Interfaces<IInterstitialsRewardedAdsService>;
     explicit InterstitialsRewardedAdsService(std::shared_ptr<StandinCallLog> log)
         : StandinService(std::move(log), "InterstitialsRewardedAdsService") {}
-    void Init(IInterstitialScreenReference&) override { Record("Init"); }
+    void Init(Gameplay::Hud::IInterstitialScreenReference&) override { Record("Init"); }
     Engine::Task<> Run(Engine::CancellationToken) override { return RecordAsync("Run"); }
 };
 

@@ -1,6 +1,7 @@
 #include "game/startup/standins/LevelStandinsInstaller.h"
 
 #include "engine/di/DiContainer.h"
+#include "engine/reflect/FieldList.h"
 #include "game/startup/standins/BoosterService.h"
 #include "game/startup/standins/CutsceneService.h"
 #include "game/startup/standins/EquipmentsService.h"
@@ -24,6 +25,13 @@
 
 namespace Tarnvale::Standins {
 
+const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields() {
+    static const Engine::FieldList<LevelStandinsInstaller> fields =
+        Engine::FieldList<LevelStandinsInstaller>("LevelStandinsInstaller")
+            .Field("_isExpedition", &LevelStandinsInstaller::_isExpedition);
+    return fields;
+}
+
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<PlayerInputService>();
     container.Bind<PlayerInputPresenter>();
@@ -33,7 +41,7 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<CutsceneService>();
     container.Bind<OffscreenIndicatorsService>();
     container.Bind<EquipmentsService>();
-    container.Bind<ExpeditionsService>();
+    container.Bind<ExpeditionsService>().WithArguments(_isExpedition);
     container.Bind<QuestsService>();
     container.Bind<ShopService>();
     container.Bind<BoosterService>();

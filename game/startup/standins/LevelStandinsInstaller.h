@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/di/ComponentInstaller.h"
+#include "engine/reflect/FieldListFwd.h"
 
 namespace Tarnvale::Standins {
 
@@ -14,6 +15,14 @@ public:
     LevelStandinsInstaller(const LevelStandinsInstaller&) = default;
 
     void InstallBindings(Engine::DiContainer& container) override;
+
+    /// Authoring: whether the level is an expedition (what the expeditions stand-in answers).
+    void SetIsExpedition(bool value) { _isExpedition = value; }
+
+    static const Engine::FieldList<LevelStandinsInstaller>& Fields();
+
+private:
+    bool _isExpedition = false;
 };
 
 } // namespace Tarnvale::Standins

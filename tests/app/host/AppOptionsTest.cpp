@@ -20,6 +20,16 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.Height, 600);
 }
 
+TEST(AppOptions, ReadsDeveloperGivesInOrder) {
+    const AppOptions o = AppOptions::Parse({"--give", "Wood=12@300", "--give", "Coins=5@0"});
+    ASSERT_EQ(o.Gives.size(), 2u);
+    EXPECT_EQ(o.Gives[0].Consumable, "Wood");
+    EXPECT_EQ(o.Gives[0].Amount, 12);
+    EXPECT_EQ(o.Gives[0].Frame, 300);
+    EXPECT_EQ(o.Gives[1].Consumable, "Coins");
+    EXPECT_EQ(o.Gives[1].Frame, 0);
+}
+
 TEST(AppOptions, DefaultsToAWindowThatRunsUntilClosed) {
     const AppOptions o = AppOptions::Parse({});
     EXPECT_FALSE(o.Headless);
@@ -50,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(Options, AppOptionsErrors,
                       BadCase{"not_a_number", {"--frames", "ten"}, "--frames: expected a whole number"},
                       BadCase{"negative_frames", {"--frames", "-1"}, "--frames: expected a whole number"},
                       BadCase{"trailing_text", {"--width", "800px"}, "--width: expected a whole number"},
-                      BadCase{"tiny_window", {"--height", "10"}, "--height: expected a whole number from 64"}),
+                      BadCase{"tiny_window", {"--height", "10"}, "--height: expected a whole number from 64"},
+                      BadCase{"give_without_frame", {"--give", "Wood=12"}, "--give: expected CONSUMABLE=AMOUNT@FRAME"},
+                      BadCase{"give_without_name", {"--give", "=12@5"}, "--give: expected CONSUMABLE=AMOUNT@FRAME"},
+                      BadCase{"give_of_nothing", {"--give", "Wood=0@5"}, "--give amount: expected a whole number from 1"},
+                      BadCase{"give_at_no_frame", {"--give", "Wood=3@soon"}, "--give frame: expected a whole number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

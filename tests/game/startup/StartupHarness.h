@@ -94,6 +94,8 @@ public:
         return _game.ProjectContainer()->Resolve<T>();
     }
     Startup::ProjectStartup& Startup() { return _game.Startup(); }
+    /// The loaded level's object scope; null while none.
+    Engine::DiContainer* LevelContainer() { return _game.LevelContainer(); }
     Startup::LevelsLoadService& Levels() { return _game.Levels(); }
     /// Every event the run reported so far, in order.
     std::vector<AnalyticsEvent> Events() {

@@ -1,18 +1,12 @@
 #include "game/services/analytics/ads/StubRewardedVideoService.h"
 
+#include "engine/core/ScopedFlag.h"
+
 namespace Tarnvale::Services::Analytics {
 
-namespace {
-/// Clears the in-progress flag however the start ends (a subscriber may throw).
-struct StartInProgress {
-    bool& flag;
-    explicit StartInProgress(bool& f) : flag(f) { flag = true; }
-    ~StartInProgress() { flag = false; }
-};
-} // namespace
-
 RewardedVideoStartResult StubRewardedVideoService::StartRewardedVideo(const std::optional<std::string>& placement) {
-    StartInProgress progress(_isStartInProgress);
+    // A subscriber may throw; the flag still clears.
+    Engine::ScopedFlag progress(_isStartInProgress);
     if (_startRequested.HasObservers())
         _startRequested.OnNext(RewardedVideoStartRequestedEventArgs(this, _startResult, placement));
     if (_startResult == RewardedVideoStartResult::Success) {

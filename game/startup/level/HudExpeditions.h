@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Exceptions.h"
+#include "engine/di/Inject.h"
+#include "game/presentation/hud/IHudConsumables.h"
+#include "game/startup/standins/ExpeditionsService.h"
+
+namespace Tarnvale::Startup {
+
+/// The HUD's view of the level's expeditions service. Level object scope.
+class HudExpeditions final : public Gameplay::Hud::IHudExpeditions {
+public:
+    using Inject = Engine::Inject<Standins::ExpeditionsService>;
+    explicit HudExpeditions(std::shared_ptr<Standins::ExpeditionsService> expeditions)
+        : _expeditions(std::move(expeditions)) {
+        if (!_expeditions)
+            throw Engine::ArgumentNullException("expeditions");
+    }
+
+    bool IsExpedition() const override { return _expeditions->IsExpedition(); }
+
+private:
+    std::shared_ptr<Standins::ExpeditionsService> _expeditions;
+};
+
+} // namespace Tarnvale::Startup
