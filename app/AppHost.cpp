@@ -92,6 +92,8 @@ void AppHost::OpenWindow() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     _window = std::make_unique<Window>("Tarnvale", _options.Width, _options.Height, _options.Headless);
+    // A headless picture has nobody in front of it to answer a question.
+    _application.SetHasWindow(!_options.Headless);
     _frameRenderer = std::make_unique<FrameRenderer>(_loop, *_window, DefaultFontFile(_application.ContentRoot()));
     if (_application.IsDebugBuild() && !_options.Headless) {
         _console = std::make_unique<DebugConsole>(_window->Handle(), _window->Context());

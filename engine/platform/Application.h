@@ -56,6 +56,12 @@ public:
     int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
 
+    /// True when the run shows a window the player can use (set by the front end when it opens
+    /// one); false for a headless run, also one that draws a picture offscreen. Screens that
+    /// need an answer from the player ask only when this holds.
+    bool HasWindow() const { return _hasWindow; }
+    void SetHasWindow(bool value) { _hasWindow = value; }
+
     /// Whether more than one touch is delivered to the UI at a time.
     bool MultiTouchEnabled() const { return _multiTouchEnabled; }
     void SetMultiTouchEnabled(bool value) { _multiTouchEnabled = value; }
@@ -73,6 +79,7 @@ private:
     bool _isDebugBuild;
     int _targetFrameRate = -1;
     bool _multiTouchEnabled = true;
+    bool _hasWindow = false;
 };
 
 } // namespace Engine

@@ -55,29 +55,36 @@ void ConsentManagerStandIn::ForgetAnswer() {
 }
 
 Task<> ConsentManagerStandIn::FinishLaterAsync(std::shared_ptr<PlayerLoop> loop, bool given,
-                                               std::function<void(bool)> finished) {
+                                               std::function<void(bool)> finished, CancellationToken abandon) {
     co_await DelayFrame(1, {}, loop.get());
-    finished(given);
+    if (!abandon.IsCancellationRequested())
+        finished(given);
 }
 
-void ConsentManagerStandIn::StartFlow(std::function<void(bool consentGiven)> finished) {
+void ConsentManagerStandIn::StartFlow(std::function<void(bool consentGiven)> finished, CancellationToken abandon) {
     if (_failFlow) {
         _log->Record("StartFlow", {{"failed", true}});
-        FinishLaterAsync(_loop, false, std::move(finished)).Forget();
+        FinishLaterAsync(_loop, false, std::move(finished), std::move(abandon)).Forget();
         return;
     }
     if (_answer) {
         _log->Record("StartFlow", {{"remembered", *_answer}});
-        FinishLaterAsync(_loop, *_answer, std::move(finished)).Forget();
+        FinishLaterAsync(_loop, *_answer, std::move(finished), std::move(abandon)).Forget();
         return;
     }
     _log->Record("StartFlow", {{"asking", true}});
     std::weak_ptr<ConsentManagerStandIn> weak = weak_from_this();
-    _prompt->Ask([weak, finished = std::move(finished)](bool given) {
-        if (auto self = weak.lock())
-            self->Remember(given);
-        finished(given);
+    abandon.Register([weak] {
+        if (auto self = weak.lock(); self && !self->_answer)
+            self->_log->Record("FlowAbandoned", nullptr);
     });
+    _prompt->Ask(
+        [weak, finished = std::move(finished)](bool given) {
+            if (auto self = weak.lock())
+                self->Remember(given);
+            finished(given);
+        },
+        std::move(abandon));
 }
 
 bool ConsentManagerStandIn::IsPrivacySettingsButtonNeeded() const {
@@ -88,21 +95,25 @@ bool ConsentManagerStandIn::IsPrivacySettingsButtonNeeded() const {
 void ConsentManagerStandIn::ShowPrivacySettings() {
     _log->Record("ShowPrivacySettings", nullptr);
     std::weak_ptr<ConsentManagerStandIn> weak = weak_from_this();
-    _prompt->Ask([weak](bool given) {
-        if (auto self = weak.lock())
-            self->Remember(given);
-    });
+    _prompt->Ask(
+        [weak](bool given) {
+            if (auto self = weak.lock())
+                self->Remember(given);
+        },
+        {});
 }
 
 Task<> ConsentManagerStandIn::ShowConsentFromSettingsAsync() {
     _log->Record("ShowConsentFromSettings", nullptr);
     auto closed = std::make_shared<TaskCompletionSource<>>();
     std::weak_ptr<ConsentManagerStandIn> weak = weak_from_this();
-    _prompt->Ask([weak, closed](bool given) {
-        if (auto self = weak.lock())
-            self->Remember(given);
-        closed->TrySetResult();
-    });
+    _prompt->Ask(
+        [weak, closed](bool given) {
+            if (auto self = weak.lock())
+                self->Remember(given);
+            closed->TrySetResult();
+        },
+        {});
     co_await closed->Task();
 }
 

@@ -16,7 +16,8 @@ class SdkCallLog;
 /// remembers the answer in its state file ("<persistent data>/sdk/consent_state.json"); later flows
 /// finish a frame after they start with the remembered answer, without asking. The settings screens
 /// ask again and remember the new answer. Calls go to "consent.jsonl".
-/// Tests script a failing flow (finishes at once with no consent, as when the SDK cannot reach its
+/// An abandoned flow (the game stopped waiting) closes the question and remembers nothing, so the
+/// next run asks again. Tests script a failing flow (finishes at once with no consent, as when the SDK cannot reach its
 /// servers) and forget the answer.
 class ConsentManagerStandIn final : public IConsentManagerSdk,
                                     public std::enable_shared_from_this<ConsentManagerStandIn> {
@@ -27,7 +28,9 @@ public:
     ConsentManagerStandIn(std::shared_ptr<SdkCallLog> log, std::shared_ptr<IConsentPrompt> prompt,
                           std::shared_ptr<PlayerLoop> loop, std::filesystem::path stateFile);
 
-    void StartFlow(std::function<void(bool consentGiven)> finished) override;
+    /// An abandoned flow closes the question; a remembered or failed flow abandoned before its
+    /// frame comes does not call `finished` either.
+    void StartFlow(std::function<void(bool consentGiven)> finished, CancellationToken abandon) override;
     bool IsPrivacySettingsButtonNeeded() const override;
     void ShowPrivacySettings() override;
     Task<> ShowConsentFromSettingsAsync() override;
@@ -42,7 +45,8 @@ public:
 private:
     void LoadState();
     void Remember(bool consentGiven);
-    static Task<> FinishLaterAsync(std::shared_ptr<PlayerLoop> loop, bool given, std::function<void(bool)> finished);
+    static Task<> FinishLaterAsync(std::shared_ptr<PlayerLoop> loop, bool given, std::function<void(bool)> finished,
+                                   CancellationToken abandon);
 
     std::shared_ptr<SdkCallLog> _log;
     std::shared_ptr<IConsentPrompt> _prompt;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 
 namespace Engine {
@@ -12,8 +13,10 @@ class IConsentManagerSdk {
 public:
     virtual ~IConsentManagerSdk() = default;
     /// Runs the consent flow (asking only when no answer is known yet); `finished(consentGiven)`
-    /// is called once, on the main thread, when the flow ends.
-    virtual void StartFlow(std::function<void(bool consentGiven)> finished) = 0;
+    /// is called once, on the main thread, when the flow ends. Cancelling `abandon` gives the
+    /// flow up: an open question closes unanswered, nothing is remembered and `finished` is
+    /// never called.
+    virtual void StartFlow(std::function<void(bool consentGiven)> finished, CancellationToken abandon) = 0;
     /// True when the game should offer a button to the privacy settings.
     virtual bool IsPrivacySettingsButtonNeeded() const = 0;
     /// Opens the privacy-settings screen.
@@ -27,7 +30,10 @@ public:
 class IConsentPrompt {
 public:
     virtual ~IConsentPrompt() = default;
-    virtual void Ask(std::function<void(bool consentGiven)> answered) = 0;
+    /// Puts the question and returns at once; the answer comes later through `answered`.
+    /// Cancelling `close` takes an open question away unanswered (`answered` is then never
+    /// called); a question that is already answered stays answered.
+    virtual void Ask(std::function<void(bool consentGiven)> answered, CancellationToken close) = 0;
 };
 
 } // namespace Engine

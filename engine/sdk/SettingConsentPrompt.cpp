@@ -8,9 +8,10 @@ namespace Engine {
 
 namespace {
 Task<> AnswerLaterAsync(std::shared_ptr<PlayerLoop> loop, int frames, bool given,
-                        std::function<void(bool)> answered) {
+                        std::function<void(bool)> answered, CancellationToken close) {
     co_await DelayFrame(frames, {}, loop.get());
-    answered(given);
+    if (!close.IsCancellationRequested())
+        answered(given);
 }
 } // namespace
 
@@ -32,11 +33,11 @@ SettingConsentPrompt::Answer SettingConsentPrompt::ParseAnswer(const std::string
     return Answer::Denied;
 }
 
-void SettingConsentPrompt::Ask(std::function<void(bool consentGiven)> answered) {
+void SettingConsentPrompt::Ask(std::function<void(bool consentGiven)> answered, CancellationToken close) {
     ++_askCount;
     if (_answer == Answer::Never)
         return;
-    AnswerLaterAsync(_loop, _delayFrames, _answer == Answer::Given, std::move(answered)).Forget();
+    AnswerLaterAsync(_loop, _delayFrames, _answer == Answer::Given, std::move(answered), std::move(close)).Forget();
 }
 
 } // namespace Engine

@@ -26,7 +26,8 @@ public:
     /// mistyped setting never gives consent the user did not give.
     static Answer ParseAnswer(const std::string& text);
 
-    void Ask(std::function<void(bool consentGiven)> answered) override;
+    /// A question closed before its answer is due stays unanswered.
+    void Ask(std::function<void(bool consentGiven)> answered, CancellationToken close) override;
 
     int AskCount() const { return _askCount; }
 

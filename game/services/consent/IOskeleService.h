@@ -13,7 +13,7 @@ class IOskeleService {
 public:
     virtual ~IOskeleService() = default;
     /// Runs the consent flow once; ends when the user answered, when the flow failed, or after the
-    /// consent time-out (then with consent not given). Cancelling `ct` ends the wait with
+    /// consent time-out (then with consent not given and the question closed). Cancelling `ct` ends the wait with
     /// OperationCanceledException; the flow itself goes on.
     virtual Engine::Task<> UserConsentManagerStartFlow(Engine::CancellationToken ct) = 0;
     /// (true, id) with the id cached in the preferences, or fetched once and cached; (false, "")

@@ -14,10 +14,13 @@ namespace Tarnvale::Services::Consent {
 namespace {
 enum class FlowEnd { Answered, TimedOut };
 
-Engine::Task<> TimeOutAsync(std::shared_ptr<Engine::TaskCompletionSource<FlowEnd>> end, double seconds,
+Engine::Task<> TimeOutAsync(std::shared_ptr<Engine::TaskCompletionSource<FlowEnd>> end,
+                            std::shared_ptr<Engine::CancellationTokenSource> flow, double seconds,
                             Engine::CancellationToken token, std::shared_ptr<Engine::PlayerLoop> loop) {
     co_await Engine::Delay(seconds, Engine::DelayType::Realtime, token, loop.get());
     end->TrySetResult(FlowEnd::TimedOut);
+    // The question leaves the screen: start-up goes on, and nobody answered it.
+    flow->Cancel();
 }
 } // namespace
 
@@ -46,13 +49,16 @@ double OskelService::ParseTimeout(const std::string& text) {
 Engine::Task<> OskelService::UserConsentManagerStartFlow(Engine::CancellationToken ct) {
     auto end = std::make_shared<Engine::TaskCompletionSource<FlowEnd>>();
     auto privacy = _adMediationPrivacy;
-    _consentManager->StartFlow([end, privacy](bool consentGiven) {
-        // The user's own answer, also when it comes after the time-out.
-        privacy->SetHasUserConsent(consentGiven);
-        end->TrySetResult(FlowEnd::Answered);
-    });
+    auto flow = std::make_shared<Engine::CancellationTokenSource>();
+    _consentManager->StartFlow(
+        [end, privacy](bool consentGiven) {
+            // The user's own answer, also one that comes after our caller stopped waiting.
+            privacy->SetHasUserConsent(consentGiven);
+            end->TrySetResult(FlowEnd::Answered);
+        },
+        flow->Token());
     Engine::CancellationTokenSource timer;
-    TimeOutAsync(end, _consentTimeoutSeconds, timer.Token(), _loop).Forget();
+    TimeOutAsync(end, flow, _consentTimeoutSeconds, timer.Token(), _loop).Forget();
     std::exception_ptr failure;
     FlowEnd how = FlowEnd::Answered;
     try {

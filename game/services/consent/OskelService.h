@@ -17,8 +17,10 @@ namespace Tarnvale::Services::Consent {
 
 /// The consent and identity bridge. The consent flow passes the user's own answer to the
 /// ad-mediation SDK's consent flag. A flow that does not finish within `consentTimeoutSeconds`
-/// (real time) counts as consent not given, so start-up goes on; an answer that comes later still
-/// sets the flag. The user id is cached under "oskele_user_id" in the engine's preferences.
+/// (real time) is abandoned (its question closes unanswered) and counts as consent not given, so
+/// start-up goes on. A caller that stops waiting through its token leaves the flow running; its
+/// answer still sets the flag. The user id is cached under "oskele_user_id" in the engine's
+/// preferences.
 class OskelService final : public IOskeleService {
 public:
     using Inject = Engine::Inject<Engine::IConsentManagerSdk, Engine::IIdentitySdk, Engine::IAdMediationPrivacySdk,

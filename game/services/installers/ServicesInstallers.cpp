@@ -1,10 +1,12 @@
 #include "game/services/installers/ServicesInstallers.h"
 
 #include "engine/async/PlayerLoop.h"
+#include "engine/content/ContentDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildSettings.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdMediationPrivacyStandIn.h"
 #include "engine/sdk/AttributionStandIn.h"
 #include "engine/sdk/ConsentManagerStandIn.h"
@@ -24,6 +26,7 @@
 #include "game/services/analytics/app/AnalyticsStartup.h"
 #include "game/services/analytics/app/GameAnalyticsService.h"
 #include "game/services/attribution/AppsflyerService.h"
+#include "game/services/consent/ConsentDialogPrompt.h"
 #include "game/services/consent/OskelService.h"
 #include "game/services/social/FacebookService.h"
 
@@ -66,9 +69,11 @@ void SdkInstaller::InstallBindings(DiContainer& container) {
         return std::make_shared<SocialStandIn>(c.Resolve<SdkCallLogs>()->Open(SocialStandIn::LogName),
                                                c.Resolve<PlayerLoop>());
     });
-    // NOTE: a window dialog for the consent question waits for the screen framework; until then
-    // the question is answered from the "ConsentStandInAnswer" setting.
-    container.Bind<IConsentPrompt>().FromMethod([](DiContainer& c) {
+    // A player in front of a window answers the dialog; a headless run answers from the
+    // "ConsentStandInAnswer" setting, so it never waits on a question nobody sees.
+    container.Bind<IConsentPrompt>().FromMethod([](DiContainer& c) -> std::shared_ptr<IConsentPrompt> {
+        if (c.Resolve<Application>()->HasWindow())
+            return std::make_shared<Consent::ConsentDialogPrompt>(c.Resolve<ContentDatabase>(), c.Resolve<SceneManager>());
         auto answer = SettingConsentPrompt::ParseAnswer(Setting(c, SettingConsentPrompt::SettingName, "given"));
         return std::make_shared<SettingConsentPrompt>(answer, c.Resolve<PlayerLoop>());
     });

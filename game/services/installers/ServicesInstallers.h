@@ -8,8 +8,11 @@ namespace Tarnvale::Services {
 // (ServicesRegistration.h) so the run-wide scene can name it.
 
 /// The SDK stand-ins of this machine under their engine interfaces, their call logs under
-/// `<persistent data>/sdk/`, and the network reachability. Needs Engine::Application and
-/// Engine::PlayerLoop bound above; reads Engine::BuildSettings when bound.
+/// `<persistent data>/sdk/`, and the network reachability. The consent question is the window
+/// dialog (Consent::ConsentDialogPrompt) when Engine::Application::HasWindow(), else answered
+/// from the "ConsentStandInAnswer" setting. Needs Engine::Application and Engine::PlayerLoop
+/// bound above, and Engine::ContentDatabase and Engine::SceneManager in a run with a window;
+/// reads Engine::BuildSettings when bound.
 class SdkInstaller final : public Engine::IInstaller {
 public:
     void InstallBindings(Engine::DiContainer& container) override;

@@ -79,17 +79,82 @@ TEST_F(StandIns, ConsentIsAskedOnceAndItsAnswerRemembered) {
                                                                    temp / "sdk" / "consent_state.json");
     EXPECT_FALSE(consent->IsPrivacySettingsButtonNeeded());
     std::optional<bool> answer;
-    consent->StartFlow([&](bool given) { answer = given; });
+    consent->StartFlow([&](bool given) { answer = given; }, {});
     EXPECT_FALSE(answer) << "the answer comes on a later frame";
     loop.Step();
     EXPECT_EQ(answer, false);
     consent->SetFailFlow(true);
     answer.reset();
-    consent->StartFlow([&](bool given) { answer = given; });
+    consent->StartFlow([&](bool given) { answer = given; }, {});
     loop.Step();
     EXPECT_EQ(answer, false);
     EXPECT_EQ(prompt->AskCount(), 1);
     EXPECT_TRUE(consent->IsPrivacySettingsButtonNeeded());
+}
+
+/// Keeps every question open until the test answers it.
+class HeldConsentPrompt final : public Engine::IConsentPrompt {
+public:
+    void Ask(std::function<void(bool)> answered, Engine::CancellationToken close) override {
+        Answered = std::move(answered);
+        Close = close;
+        ++AskCount;
+    }
+    std::function<void(bool)> Answered;
+    Engine::CancellationToken Close;
+    int AskCount = 0;
+};
+
+TEST_F(StandIns, AnAbandonedFlowClosesTheQuestionAndTheNextFlowAsksAgain) {
+    auto prompt = std::make_shared<HeldConsentPrompt>();
+    const auto stateFile = temp / "sdk" / "consent_state.json";
+    auto consent = std::make_shared<Engine::ConsentManagerStandIn>(logs.Open("consent"), prompt, Borrow(loop.Loop()),
+                                                                   stateFile);
+    Engine::CancellationTokenSource abandon;
+    int finished = 0;
+    consent->StartFlow([&](bool) { ++finished; }, abandon.Token());
+    ASSERT_EQ(prompt->AskCount, 1);
+    abandon.Cancel();
+    EXPECT_TRUE(prompt->Close.IsCancellationRequested()) << "the open question is told to close";
+    loop.Step(3);
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(consent->RememberedAnswer());
+    EXPECT_FALSE(std::filesystem::exists(stateFile));
+
+    auto nextRun = std::make_shared<Engine::ConsentManagerStandIn>(logs.Open("consent"), prompt, Borrow(loop.Loop()),
+                                                                   stateFile);
+    std::optional<bool> answer;
+    nextRun->StartFlow([&](bool given) { answer = given; }, {});
+    EXPECT_EQ(prompt->AskCount, 2);
+    prompt->Answered(true);
+    EXPECT_EQ(answer, true);
+    EXPECT_EQ(nextRun->RememberedAnswer(), true);
+}
+
+TEST_F(StandIns, ARememberedFlowAbandonedBeforeItsFrameDoesNotFinish) {
+    auto prompt = std::make_shared<HeldConsentPrompt>();
+    auto consent = std::make_shared<Engine::ConsentManagerStandIn>(logs.Open("consent"), prompt, Borrow(loop.Loop()),
+                                                                   temp / "sdk" / "consent_state.json");
+    consent->StartFlow([](bool) {}, {});
+    prompt->Answered(false);
+    Engine::CancellationTokenSource abandon;
+    int finished = 0;
+    consent->StartFlow([&](bool) { ++finished; }, abandon.Token());
+    abandon.Cancel();
+    loop.Step(2);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(consent->RememberedAnswer(), false) << "abandoning forgets nothing already answered";
+}
+
+TEST_F(StandIns, ASettingAnswerClosedBeforeItIsDueNeverComes) {
+    Engine::SettingConsentPrompt prompt(Engine::SettingConsentPrompt::Answer::Given, Borrow(loop.Loop()), 2);
+    Engine::CancellationTokenSource close;
+    int answers = 0;
+    prompt.Ask([&](bool) { ++answers; }, close.Token());
+    loop.Step();
+    close.Cancel();
+    loop.Step(3);
+    EXPECT_EQ(answers, 0);
 }
 
 TEST(SettingConsentPromptParse, AMistypedSettingNeverGivesConsent) {
