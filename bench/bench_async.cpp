@@ -63,8 +63,8 @@ struct CallbackFrame {
     }
 };
 
-// Resume frames and callback frames alternate, and the ratio compares their medians, so a burst of
-// load on a shared machine hits both sides alike instead of skewing one.
+// Resume frames and callback frames alternate, and the ratio is the median of each frame's pair, so
+// a burst of load on a shared machine hits both sides of a pair alike instead of skewing one.
 void BM_YieldLoops(benchmark::State& state) {
     PlayerLoop loop;
     PlayerLoopDriver driver(loop, kFrameTime);
@@ -81,9 +81,9 @@ void BM_YieldLoops(benchmark::State& state) {
         callbacks.Run();
     }
     std::vector<double> resumeSeconds;
-    std::vector<double> callbackSeconds;
+    std::vector<double> ratios;
     resumeSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
-    callbackSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
+    ratios.reserve(static_cast<std::size_t>(state.max_iterations));
 
     AllocationCounter counter;
     for (auto _ : state) {
@@ -95,7 +95,7 @@ void BM_YieldLoops(benchmark::State& state) {
         benchmark::ClobberMemory();
         const auto called = Clock::now();
         resumeSeconds.push_back(Seconds(start, resumed));
-        callbackSeconds.push_back(Seconds(resumed, called));
+        ratios.push_back(Seconds(start, resumed) / Seconds(resumed, called));
     }
     const double frames = static_cast<double>(state.iterations());
     const double allocations = static_cast<double>(counter.Count());
@@ -103,7 +103,7 @@ void BM_YieldLoops(benchmark::State& state) {
 
     state.counters["ns_per_resume"] = resumeSecondsPerFrame / body.loops * 1e9;
     state.counters["allocs_per_frame"] = allocations / frames;
-    state.counters["resume_vs_callback"] = resumeSecondsPerFrame / Median(callbackSeconds);
+    state.counters["resume_vs_callback"] = Median(ratios);
 
     cts.Cancel();
     loop.Step(kFrameTime);

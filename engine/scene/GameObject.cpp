@@ -106,6 +106,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Component> component, const Co
     // The old transform is the first component; its replacement takes its place.
     _components.front() = std::move(component);
     _transform = replacement;
+    replacement->OnTransformReplaced();
     LifeCycle::EnableComponent(*replacement);
 }
 

@@ -102,6 +102,8 @@ protected:
     virtual void OnTransformParentChanged() {}
     /// Called after a local value changed.
     virtual void OnLocalChanged() {}
+    /// Called when this transform has just replaced the object's plain one and taken its values.
+    virtual void OnTransformReplaced() {}
 
 private:
     friend class GameObject;

@@ -127,6 +127,12 @@ void RectTransform::OnRectChanged(const Rect& oldRect) {
     }
 }
 
+void RectTransform::OnTransformReplaced() {
+    // The plain transform's position is read as the offset from the anchors, so a new object sits at
+    // its anchors whatever its parent's pivot (not at the pivot, which is only the centre by default).
+    SetAnchoredPosition3D(LocalPosition());
+}
+
 void RectTransform::OnTransformParentChanged() {
     const Rect oldRect = _lastRectValid ? _lastRect : GetRect();
     OnRectChanged(oldRect);

@@ -71,6 +71,7 @@ public:
 protected:
     /// A new parent may resize a stretched rectangle; its children follow.
     void OnTransformParentChanged() override;
+    void OnTransformReplaced() override;
 
 private:
     // Sets the anchoring keeping the anchored position, then lets the children follow.

@@ -33,6 +33,7 @@ class BaseButton;
 
 namespace Tarnvale::Gameplay::Hud {
 
+class AdOfferButton;
 class ConsumableCounterHardView;
 class ConsumableCounterView;
 class CraftStatusButton;
@@ -78,7 +79,7 @@ public:
     MinimapButton* GetMinimapButton() const { return _minimapButton; }
     Ui::BaseButton* QuestsButton() const { return _questsButton; }
     Ui::BaseButton* ShopButton() const { return _shopButton; }
-    Ui::BaseButton* AdOfferButton() const { return _adOfferButton; }
+    Hud::AdOfferButton* AdOfferButton() const { return _adOfferButton; }
     Ui::BaseButton* NoAdsButton() const { return _noAdsButton; }
     PauseButton* GetPauseButton() const { return _pauseButton; }
     Engine::GameObject* HiderScreen() const { return _hiderScreen; }
@@ -99,7 +100,7 @@ public:
         MinimapButton* Minimap = nullptr;
         Ui::BaseButton* Quests = nullptr;
         Ui::BaseButton* Shop = nullptr;
-        Ui::BaseButton* AdOffer = nullptr;
+        Hud::AdOfferButton* AdOffer = nullptr;
         Ui::BaseButton* NoAds = nullptr;
         PauseButton* Pause = nullptr;
         Engine::GameObject* Hider = nullptr;
@@ -144,7 +145,7 @@ private:
     MinimapButton* _minimapButton = nullptr;
     Ui::BaseButton* _questsButton = nullptr;
     Ui::BaseButton* _shopButton = nullptr;
-    Ui::BaseButton* _adOfferButton = nullptr;
+    Hud::AdOfferButton* _adOfferButton = nullptr;
     PauseButton* _pauseButton = nullptr;
     Engine::GameObject* _hiderScreen = nullptr;
     Engine::Animator* _handAnimator = nullptr;

@@ -1,11 +1,15 @@
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 
+#include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/rx/EveryUpdate.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/async/CancellationTokenSourceExtension.h"
 #include "game/presentation/hud/ConsumableCounterHardView.h"
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/HudButtons.h"
 #include "game/presentation/widgets/BaseButton.h"
+#include "game/presentation/widgets/TimeProgressPanel.h"
 
 namespace Tarnvale::Gameplay::Hud {
 
@@ -13,18 +17,28 @@ using Ui::ScreenOpenType;
 
 GameplayScreenPresenter::GameplayScreenPresenter(GameplayScreen& screen, IHudConsumables& consumables,
                                                  IHudExpeditions& expeditions, Toasts::ToastsService* toasts,
-                                                 Ui::ScreenFactory& factory,
+                                                 Ui::ScreenFactory& factory, HudServices services,
                                                  Ui::GameplayScreenPopups::MainCameraSource mainCamera)
     : _screen(screen),
       _consumables(consumables),
       _expeditions(expeditions),
       _toasts(toasts),
       _factory(factory),
+      _services(services),
       _screenPopups(std::make_unique<Ui::GameplayScreenPopups>(
-          factory, mainCamera ? std::move(mainCamera) : [] { return static_cast<const Engine::ICanvasCamera*>(nullptr); })) {}
+          factory, mainCamera ? std::move(mainCamera) : [] { return static_cast<const Engine::ICanvasCamera*>(nullptr); })) {
+    if (!_services.World)
+        throw Engine::ArgumentNullException("services.World");
+    if (!_services.MinimapIndicators)
+        throw Engine::ArgumentNullException("services.MinimapIndicators");
+    if (!_services.Interstitials)
+        throw Engine::ArgumentNullException("services.Interstitials");
+}
 
 GameplayScreenPresenter::~GameplayScreenPresenter() {
+    *_self = nullptr;
     // The screen may already be gone with its scene: only what the presenter owns is ended here.
+    // The kinds Dispose leaves running end with their slots.
     if (_disposed)
         return;
     Utils::CancellationTokenSourceExtension::CancelThenDispose(_cancellationTokenSource);
@@ -36,7 +50,23 @@ GameplayScreenPresenter::~GameplayScreenPresenter() {
 void GameplayScreenPresenter::Run() {
     _screen.Run(_consumables, _toasts, _expeditions);
     RunConsumableCounter();
-    RunButtons();
+    RunCraftStatus();
+    RunMinimap();
+    RunTrade();
+    RunAdOffer();
+    RunCombatPowerRequirementScreen();
+    RunPause();
+    RunExpeditionRevive();
+    RunOneTimeWeapon();
+    RunInterstitial();
+    RunInterstitialPromo();
+    BindLiveopsPanels();
+    // The unlock-gated buttons open their kinds once a presenter is handed in.
+    BindButton(_screen.QuestsButton(), HudScreenKind::Quests);
+    BindButton(_screen.InventoryButton(), HudScreenKind::Inventory);
+    if (Ui::BaseButton* shop = _screen.ShopButton())
+        _disposable->Add(shop->OnButtonClickAsObservable().Subscribe(
+            [this](const Engine::Unit&) { RunShopScreen(ScreenOpenType::RequiredClick, ShopScreenParameters::None); }));
 }
 
 void GameplayScreenPresenter::RunConsumableCounter() {
@@ -60,27 +90,154 @@ void GameplayScreenPresenter::BindButton(Ui::BaseButton* button, HudScreenKind k
         [this, kind](const Engine::Unit&) { OpenKind(kind, ScreenOpenType::RequiredClick); }));
 }
 
-void GameplayScreenPresenter::RunButtons() {
-    const bool expedition = _expeditions.IsExpedition();
-    if (expedition) {
-        // The base's own screens have no place in an expedition.
-        for (Ui::BaseButton* button : {static_cast<Ui::BaseButton*>(_screen.GetCraftStatusButton()),
-                                       static_cast<Ui::BaseButton*>(_screen.GetMinimapButton()), _screen.AdOfferButton()})
-            if (button)
-                button->SetActive(false);
-    } else {
-        BindButton(_screen.GetCraftStatusButton(), HudScreenKind::CraftStatus);
-        BindButton(_screen.GetMinimapButton(), HudScreenKind::Minimap);
-        BindButton(_screen.AdOfferButton(), HudScreenKind::AdOffer);
+void GameplayScreenPresenter::RunCraftStatus() {
+    CraftStatusButton* button = _screen.GetCraftStatusButton();
+    if (!button)
+        return;
+    if (_expeditions.IsExpedition()) {
+        button->SetActive(false);
+        return;
     }
+    BindButton(button, HudScreenKind::CraftStatus);
+    // One subscription on the frame loop; the button is touched only when the answer changes.
+    _disposable->Add(Engine::EveryUpdate().Subscribe([this, button](const std::int64_t&) {
+        const bool show = _services.World->AnyCraftBuildingWorkingOrDone();
+        if (button->GetGameObject()->ActiveSelf() != show)
+            button->SetActive(show);
+    }));
+}
+
+void GameplayScreenPresenter::RunMinimap() {
+    MinimapButton* button = _screen.GetMinimapButton();
+    if (!button)
+        return;
+    button->SetActive(false);
+    if (_expeditions.IsExpedition())
+        return;
+    if (const std::optional<Core::Guid> unlock = _services.MinimapIndicators->GetConsumableId())
+        // The property replays its amount: one already above 0 shows the button now.
+        _disposable->Add(_consumables.AmountProperty(*unlock)
+                             .AsObservable()
+                             .Where([](const int& amount) { return amount > 0; })
+                             .Subscribe([button](const int&) { button->SetActive(true); }));
+    else
+        button->SetActive(true);
+    BindButton(button, HudScreenKind::Minimap);
+}
+
+void GameplayScreenPresenter::RunTrade() {
+    for (IHudTradeBuilding* building : _services.World->TradeBuildings())
+        SubscribeTradeBuilding(*building);
+    _disposable->Add(_services.World->OnTradeBuildingAddedAsObservable().Subscribe(
+        [this](IHudTradeBuilding* const& building) { SubscribeTradeBuilding(*building); }));
+}
+
+void GameplayScreenPresenter::SubscribeTradeBuilding(IHudTradeBuilding& building) {
+    _disposable->Add(building.OnEnterInteractAsObservable().Subscribe([this, &building](const Engine::Unit&) {
+        ScreenKindSlot& slot = Slot(HudScreenKind::Trade);
+        if (_disposed || !slot.Presenter())
+            return;
+        slot.ReplaceSource();
+        if (_tradeFlowId)
+            _tradeFlowId(building.TradeFlowId());
+        slot.RunCurrent(ScreenOpenType::RequiredClick);
+    }));
+}
+
+void GameplayScreenPresenter::RunAdOffer() {
+    AdOfferButton* button = _screen.AdOfferButton();
+    if (!button)
+        return;
+    if (_expeditions.IsExpedition()) {
+        button->SetActive(false);
+        if (Ui::TimeProgressPanel* panel = button->TimeProgressPanel())
+            panel->GetGameObject()->SetActive(false);
+        return;
+    }
+    if (_adOfferWork)
+        _adOfferWork(*button, _token).Forget();
+    BindButton(button, HudScreenKind::AdOffer);
+}
+
+void GameplayScreenPresenter::RunCombatPowerRequirementScreen() {
+    if (Presenter(HudScreenKind::CombatPowerRequirement) || !_combatPowerFactory)
+        return;
+    SetPresenter(HudScreenKind::CombatPowerRequirement,
+                 _combatPowerFactory([this](ScreenOpenType type) { RunShopScreen(type, ShopScreenParameters::None); },
+                                     [this](ScreenOpenType type) { RunInventoryScreen(type); }));
+}
+
+void GameplayScreenPresenter::RunPause() {
+    if (!Presenter(HudScreenKind::Pause) && _pauseFactory)
+        SetPresenter(HudScreenKind::Pause, _pauseFactory([this] {
+                         if (const auto& pause = Presenter(HudScreenKind::Pause))
+                             pause->Stop();
+                         RunRewardCodeScreen(ScreenOpenType::Auto);
+                     }));
     BindButton(_screen.GetPauseButton(), HudScreenKind::Pause);
-    BindButton(_screen.QuestsButton(), HudScreenKind::Quests);
-    BindButton(_screen.InventoryButton(), HudScreenKind::Inventory);
-    if (Ui::BaseButton* shop = _screen.ShopButton())
-        _disposable->Add(shop->OnButtonClickAsObservable().Subscribe(
-            [this](const Engine::Unit&) { RunShopScreen(ScreenOpenType::RequiredClick, ShopScreenParameters::None); }));
+}
+
+void GameplayScreenPresenter::RunExpeditionRevive() {
+    ScreenKindSlot& revive = Slot(HudScreenKind::ExpeditionRevive);
+    revive.ReplaceSource();
+    if (IHudPlayer* player = _services.World->FindPlayer()) {
+        _disposable->Add(player->OnDeathAfterAnimEndPlayerAsObservable().Subscribe([this, player](const Engine::Unit&) {
+            if (_expeditions.IsExpedition())
+                Slot(HudScreenKind::ExpeditionRevive).RunCurrent(ScreenOpenType::Auto);
+            else
+                player->RespawnPlayerAsync().Forget();
+        }));
+    } else {
+        Engine::Log::Warning("[Hud] The level has no player: deaths go unhandled by the HUD.");
+    }
+    if (_expeditions.IsExpedition() && _expeditions.ShouldShowRevive())
+        revive.RunCurrent(ScreenOpenType::Auto);
+}
+
+// NOTE: the one-time weapon panel comes with the booster panels; until the screen has one there is
+// nothing to hide.
+void GameplayScreenPresenter::RunOneTimeWeapon() {}
+
+void GameplayScreenPresenter::RunInterstitial() {
     if (Ui::BaseButton* noAds = _screen.NoAdsButton())
         _disposable->Add(noAds->OnButtonClickAsObservable().Subscribe([this](const Engine::Unit&) { ShowInterstitialPromo(); }));
+    // The service keeps these past the HUD: each one checks that the presenter still lives and
+    // runs (its screen may be gone with the scene after Dispose).
+    std::weak_ptr<GameplayScreenPresenter*> self = _self;
+    auto showScreen = [self](int seconds, const HudInterstitialReward& reward) {
+        GameplayScreenPresenter* presenter = Running(self);
+        if (presenter && presenter->_interstitialFactory)
+            presenter->OpenKind(HudScreenKind::Interstitial, presenter->_interstitialFactory(seconds, reward),
+                                ScreenOpenType::Auto);
+    };
+    auto forceHide = [self] {
+        if (GameplayScreenPresenter* presenter = Running(self))
+            presenter->ForceHideInterstitial();
+    };
+    auto showNoAdsIcon = [self](bool show) {
+        GameplayScreenPresenter* presenter = Running(self);
+        if (Ui::BaseButton* noAds = presenter ? presenter->_screen.NoAdsButton() : nullptr)
+            noAds->GetGameObject()->SetActive(show);
+    };
+    _services.Interstitials->SubscribeShowScreen(showScreen, forceHide, showNoAdsIcon);
+}
+
+void GameplayScreenPresenter::RunInterstitialPromo() {
+    std::weak_ptr<GameplayScreenPresenter*> self = _self;
+    _services.Interstitials->SubscribeShowScreenPromo([self] {
+        if (GameplayScreenPresenter* presenter = Running(self))
+            presenter->ShowInterstitialPromo();
+    });
+}
+
+GameplayScreenPresenter* GameplayScreenPresenter::Running(const std::weak_ptr<GameplayScreenPresenter*>& self) {
+    std::shared_ptr<GameplayScreenPresenter*> alive = self.lock();
+    return alive && *alive && !(*alive)->_disposed ? *alive : nullptr;
+}
+
+void GameplayScreenPresenter::BindLiveopsPanels() {
+    if (_services.Liveops && _screen.InAppOfferButton())
+        _services.Liveops->AttachInAppOfferPanel(*_screen.InAppOfferButton());
 }
 
 void GameplayScreenPresenter::Dispose() {
@@ -90,12 +247,19 @@ void GameplayScreenPresenter::Dispose() {
     _screen.Clear();
     Utils::CancellationTokenSourceExtension::CancelThenDispose(_cancellationTokenSource);
     _cancellationTokenSource.reset();
-    // Every kind's run ends with the HUD, the trade, dialog, interstitial and offer screens too:
-    // a screen left running would outlive the presenter that owns its source.
-    for (ScreenKindSlot& slot : _slots)
-        slot.End();
+    // Trade, dialog, interstitial, interstitial promo, crystal special and rate us keep their
+    // runs: those screens finish on their own and end with the presenter at the latest.
+    for (HudScreenKind kind :
+         {HudScreenKind::CraftStatus, HudScreenKind::Minimap, HudScreenKind::ExpeditionsSelection,
+          HudScreenKind::TutorialNotification, HudScreenKind::ExpeditionRequirement, HudScreenKind::Quests,
+          HudScreenKind::Shop, HudScreenKind::CombatPowerRequirement, HudScreenKind::AdOffer, HudScreenKind::Pause,
+          HudScreenKind::Inventory, HudScreenKind::GetConsumables, HudScreenKind::WeaponUpgradeResult,
+          HudScreenKind::ExpeditionRevive, HudScreenKind::Finds, HudScreenKind::FindsVideo, HudScreenKind::RewardCode})
+        Slot(kind).End();
     _disposable->Dispose();
     _screenPopups->Clear();
+    if (_services.Liveops && _screen.InAppOfferButton())
+        _services.Liveops->DetachInAppOfferPanel(*_screen.InAppOfferButton());
 }
 
 void GameplayScreenPresenter::SetPresenter(HudScreenKind kind, std::shared_ptr<AnyScreenPresenter> presenter) {

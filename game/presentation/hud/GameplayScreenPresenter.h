@@ -7,9 +7,12 @@
 #include <string_view>
 
 #include "engine/async/Cancellation.h"
+#include "engine/async/Task.h"
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/IDisposable.h"
 #include "game/presentation/hud/IHudConsumables.h"
+#include "game/presentation/hud/IHudServices.h"
+#include "game/presentation/hud/IHudWorld.h"
 #include "game/presentation/hud/IInterstitialScreenReference.h"
 #include "game/presentation/hud/ScreenKindSlot.h"
 #include "game/presentation/ui/GameplayScreenPopups.h"
@@ -26,7 +29,17 @@ class ToastsService;
 
 namespace Tarnvale::Gameplay::Hud {
 
+class AdOfferButton;
 class GameplayScreen;
+
+/// The level services the HUD wires at start, beside the ledger and the expeditions. World,
+/// minimap indicators and interstitials are required; live-ops may be absent.
+struct HudServices {
+    IHudWorld* World = nullptr;
+    IHudMinimapIndicators* MinimapIndicators = nullptr;
+    IHudInterstitials* Interstitials = nullptr;
+    IHudLiveops* Liveops = nullptr;
+};
 
 /// The screen kinds the HUD opens; each has one source and (but the get-consumables screen) one
 /// presenter.
@@ -66,25 +79,41 @@ enum class ShopScreenParameters : int { None = 0, Hard = 1, Soft = 2 };
 /// screen), stores a new source and starts the presenter's run without awaiting it; other kinds
 /// keep their runs. Main thread only.
 ///
-/// Ownership: the screen, the consumables, the expeditions, the toasts and the factory outlive the
-/// presenter; `Dispose` (the container's, at scene teardown) ends every kind's run and the HUD's
-/// subscriptions.
+/// The screens' presenters belong to their own subsystems and come in through the seams below:
+/// a kept kind uses the presenter handed in with `SetPresenter` (or made once at `Run` by the
+/// kind's factory: combat power requirement, pause); a per-call kind is made by its factory at
+/// each opening. A kind without a presenter or factory opens nothing: its button's click does
+/// nothing. Seams are set before `Run`; a presenter handed in later is used from then on.
+///
+/// `Run` wires, in order: the screen, the counters' shop links, craft status, minimap, trade, ad
+/// offer, combat power requirement, pause, expedition revive, the one-time weapon panel, the
+/// interstitial callbacks, the interstitial promo and the live-ops button. In an expedition the
+/// craft status, minimap and ad offer buttons (and the offer's timer panel) are hidden for good
+/// and no counter opens the shop. A level without a player (the player subsystem is not in
+/// every level yet) is logged once and leaves deaths unhandled; the rest of the HUD runs.
+///
+/// Ownership: the screen, the consumables, the expeditions, the services, the toasts and the
+/// factory outlive the presenter. `Dispose` (the container's, at scene teardown) ends the HUD's
+/// loops and subscriptions and the runs of every kind but trade, dialog, interstitial,
+/// interstitial promo, crystal special and rate us, which end with the presenter itself.
 class GameplayScreenPresenter : public IInterstitialScreenReference, public Engine::IDisposable {
 public:
     static constexpr std::string_view NegativeColorFormat = "#EB6046";
     static constexpr std::string_view PositiveColorFormat = "#64D772";
 
     GameplayScreenPresenter(GameplayScreen& screen, IHudConsumables& consumables, IHudExpeditions& expeditions,
-                            Toasts::ToastsService* toasts, Ui::ScreenFactory& factory,
+                            Toasts::ToastsService* toasts, Ui::ScreenFactory& factory, HudServices services,
                             Ui::GameplayScreenPopups::MainCameraSource mainCamera = {});
     GameplayScreenPresenter(const GameplayScreenPresenter&) = delete;
     GameplayScreenPresenter& operator=(const GameplayScreenPresenter&) = delete;
     /// Without a Dispose, ends the kinds' runs and the subscriptions but leaves the screen alone.
     ~GameplayScreenPresenter() override;
 
-    /// Called once by level start-up, after every world object runs.
+    /// Called once by level start-up, after every world object runs. Throws what the screen's
+    /// counters throw for a Hard or Soft consumable without a hard counter.
     void Run();
-    /// Gives back the HUD's counters and buttons and ends the run of every screen kind.
+    /// Gives back the HUD's counters and buttons, ends its loops, subscriptions and the runs of
+    /// the kinds listed in the class comment, and detaches the live-ops button. Once only.
     void Dispose() override;
 
     /// Hands a kind its presenter (kept kinds, by the subsystem that builds the screen).
@@ -96,6 +125,29 @@ public:
     /// What scrolls the shop's presenter to a section (`ShopScreenPresenter.MoveScrollToTarget`),
     /// called after each opening of the shop.
     void SetShopScrollAction(std::function<void(ShopScreenParameters)> action) { _shopScroll = std::move(action); }
+    /// An action that opens a screen with the given open type.
+    using OpenAction = std::function<void(Ui::ScreenOpenType)>;
+    /// Gives the trade presenter the entered building (`SetTradeFlowId`), before each opening.
+    void SetTradeFlowIdAction(std::function<void(const World::WorldObjectId&)> action) { _tradeFlowId = std::move(action); }
+    /// The ad offer's button cycle (`AdOfferWorkAsync`), started by `Run` outside expeditions
+    /// with the HUD's token and not awaited.
+    void SetAdOfferWork(std::function<Engine::Task<>(AdOfferButton&, Engine::CancellationToken)> work) {
+        _adOfferWork = std::move(work);
+    }
+    /// Makes the combat power requirement presenter once, at `Run`, when none is handed in; it
+    /// gets the shop opener (no section) and the inventory opener.
+    void SetCombatPowerRequirementFactory(std::function<std::shared_ptr<AnyScreenPresenter>(OpenAction, OpenAction)> factory) {
+        _combatPowerFactory = std::move(factory);
+    }
+    /// Makes the pause presenter once, at `Run`, when none is handed in; it gets the promo-code
+    /// action, which stops the pause screen and opens the reward-code screen.
+    void SetPauseFactory(std::function<std::shared_ptr<AnyScreenPresenter>(std::function<void()>)> factory) {
+        _pauseFactory = std::move(factory);
+    }
+    /// Makes the interstitial presenter at each show-screen call of the interstitial service.
+    void SetInterstitialFactory(std::function<std::shared_ptr<AnyScreenPresenter>(int, const HudInterstitialReward&)> factory) {
+        _interstitialFactory = std::move(factory);
+    }
     /// Opens a kind by the opening rule with its stored presenter; nothing without one.
     void OpenKind(HudScreenKind kind, Ui::ScreenOpenType openType);
     /// Stores `presenter` as the kind's presenter (a per-call kind), then opens the kind.
@@ -137,14 +189,28 @@ private:
     const ScreenKindSlot& Slot(HudScreenKind kind) const { return _slots[static_cast<std::size_t>(kind)]; }
     void OpenPerCall(HudScreenKind kind, Ui::ScreenOpenType openType);
     void RunConsumableCounter();
-    void RunButtons();
+    void RunCraftStatus();
+    void RunMinimap();
+    void RunTrade();
+    void SubscribeTradeBuilding(IHudTradeBuilding& building);
+    void RunAdOffer();
+    void RunCombatPowerRequirementScreen();
+    void RunPause();
+    void RunExpeditionRevive();
+    void RunOneTimeWeapon();
+    void RunInterstitial();
+    void RunInterstitialPromo();
+    void BindLiveopsPanels();
     void BindButton(Ui::BaseButton* button, HudScreenKind kind);
+    /// The presenter behind `self` while it lives and is not disposed, else null.
+    static GameplayScreenPresenter* Running(const std::weak_ptr<GameplayScreenPresenter*>& self);
 
     GameplayScreen& _screen;
     IHudConsumables& _consumables;
     IHudExpeditions& _expeditions;
     Toasts::ToastsService* _toasts;
     Ui::ScreenFactory& _factory;
+    HudServices _services;
     std::unique_ptr<Engine::CompositeDisposable> _disposable = std::make_unique<Engine::CompositeDisposable>();
     std::unique_ptr<Engine::CancellationTokenSource> _cancellationTokenSource =
         std::make_unique<Engine::CancellationTokenSource>();
@@ -153,6 +219,13 @@ private:
     std::array<ScreenKindSlot, static_cast<std::size_t>(HudScreenKind::Count)> _slots;
     std::array<std::function<std::shared_ptr<AnyScreenPresenter>()>, static_cast<std::size_t>(HudScreenKind::Count)> _factories;
     std::function<void(ShopScreenParameters)> _shopScroll;
+    std::function<void(const World::WorldObjectId&)> _tradeFlowId;
+    std::function<Engine::Task<>(AdOfferButton&, Engine::CancellationToken)> _adOfferWork;
+    std::function<std::shared_ptr<AnyScreenPresenter>(OpenAction, OpenAction)> _combatPowerFactory;
+    std::function<std::shared_ptr<AnyScreenPresenter>(std::function<void()>)> _pauseFactory;
+    std::function<std::shared_ptr<AnyScreenPresenter>(int, const HudInterstitialReward&)> _interstitialFactory;
+    /// Points at this presenter until it is destroyed; callbacks held by services check it.
+    std::shared_ptr<GameplayScreenPresenter*> _self = std::make_shared<GameplayScreenPresenter*>(this);
     bool _disposed = false;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/presentation/widgets/TimeProgressPanel.h"
 
 namespace Tarnvale::Gameplay::Hud {
 
@@ -32,6 +33,13 @@ void ExpeditionsButton::NotificationActive(bool active) {
 const Engine::FieldList<InAppButton>& InAppButton::Fields() {
     static const Engine::FieldList<InAppButton> fields =
         Engine::FieldList<InAppButton>("InAppButton").Base(Ui::BaseButton::Fields()).Field("_image", &InAppButton::_image);
+    return fields;
+}
+
+const Engine::FieldList<AdOfferButton>& AdOfferButton::Fields() {
+    static const Engine::FieldList<AdOfferButton> fields = Engine::FieldList<AdOfferButton>("AdOfferButton")
+                                                               .Base(Ui::BaseButton::Fields())
+                                                               .Field("_timeProgressPanel", &AdOfferButton::_timeProgressPanel);
     return fields;
 }
 

@@ -10,6 +10,10 @@ class GameObject;
 class Image;
 } // namespace Engine
 
+namespace Tarnvale::Gameplay::Ui {
+class TimeProgressPanel;
+}
+
 namespace Tarnvale::Gameplay::Hud {
 
 /// The button of one expedition group: its icon and a notification mark.
@@ -42,6 +46,21 @@ public:
 
 private:
     Engine::Image* _image = nullptr;
+};
+
+/// The rewarded-ad offer button, with the time-progress panel of its offer cycle.
+class AdOfferButton : public Ui::BaseButton {
+public:
+    AdOfferButton() = default;
+    AdOfferButton(const AdOfferButton& other) = default;
+
+    /// The panel of the offer's timer; null when the button has none.
+    Ui::TimeProgressPanel* TimeProgressPanel() const { return _timeProgressPanel; }
+    void SetTimeProgressPanel(Ui::TimeProgressPanel* panel) { _timeProgressPanel = panel; }
+    static const Engine::FieldList<AdOfferButton>& Fields();
+
+private:
+    Ui::TimeProgressPanel* _timeProgressPanel = nullptr;
 };
 
 /// Opens the pause screen.

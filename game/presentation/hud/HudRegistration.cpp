@@ -24,6 +24,7 @@ void RegisterHudTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<ConsumableCounterHardView>("ConsumableCounterHardView");
     components.Register<ExpeditionsButton>("ExpeditionsButton");
     components.Register<InAppButton>("InAppButton");
+    components.Register<AdOfferButton>("AdOfferButton");
     components.Register<PauseButton>("PauseButton");
     components.Register<MinimapButton>("MinimapButton");
     components.Register<CraftStatusButton>("CraftStatusButton");

@@ -48,6 +48,9 @@ public:
     virtual ~IHudExpeditions() = default;
     /// True while the level is an expedition.
     virtual bool IsExpedition() const = 0;
+    /// True when the current expedition's saved state records a death not yet resolved by a
+    /// revive; false outside expeditions.
+    virtual bool ShouldShowRevive() const = 0;
 };
 
 } // namespace Tarnvale::Gameplay::Hud

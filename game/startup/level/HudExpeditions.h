@@ -20,6 +20,7 @@ public:
     }
 
     bool IsExpedition() const override { return _expeditions->IsExpedition(); }
+    bool ShouldShowRevive() const override { return _expeditions->ShouldShowRevive(); }
 
 private:
     std::shared_ptr<Standins::ExpeditionsService> _expeditions;

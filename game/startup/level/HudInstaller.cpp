@@ -19,6 +19,10 @@
 #include "game/presentation/ui/ScreenFactory.h"
 #include "game/startup/level/HudConsumables.h"
 #include "game/startup/level/HudExpeditions.h"
+#include "game/startup/level/HudInterstitials.h"
+#include "game/startup/level/HudLiveops.h"
+#include "game/startup/level/HudMinimapIndicators.h"
+#include "game/startup/level/HudWorld.h"
 #include "game/world/pools/GameplayPoolsService.h"
 
 namespace Tarnvale::Startup {
@@ -30,6 +34,9 @@ using Gameplay::Hud::GameplayScreenPresenter;
 using Gameplay::Hud::GameplayUiRoots;
 using Gameplay::Hud::IHudConsumables;
 using Gameplay::Hud::IHudExpeditions;
+using Gameplay::Hud::IHudInterstitials;
+using Gameplay::Hud::IHudMinimapIndicators;
+using Gameplay::Hud::IHudWorld;
 using Gameplay::Hud::IInterstitialScreenReference;
 using Gameplay::Toasts::ToastsService;
 using Gameplay::Ui::ScreenFactory;
@@ -99,6 +106,9 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
 
     container.Bind<HudConsumables, IHudConsumables, Engine::IDisposable>().To<HudConsumables>();
     container.Bind<HudExpeditions, IHudExpeditions>().To<HudExpeditions>();
+    container.Bind<HudWorld, IHudWorld>().To<HudWorld>();
+    container.Bind<HudMinimapIndicators, IHudMinimapIndicators>().To<HudMinimapIndicators>();
+    container.Bind<HudInterstitials, IHudInterstitials>().To<HudInterstitials>();
     container.Bind<ToastsService, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {
         auto pools = c.Resolve<World::GameplayPoolsService>();
         auto roots = c.Resolve<GameplayUiRoots>();
@@ -121,9 +131,18 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             auto expeditions = c.Resolve<IHudExpeditions>();
             auto toasts = c.Resolve<ToastsService>();
             auto factory = c.Resolve<ScreenFactory>();
+            auto world = c.Resolve<IHudWorld>();
+            auto minimap = c.Resolve<IHudMinimapIndicators>();
+            auto interstitials = c.Resolve<IHudInterstitials>();
+            // Live-ops may be absent from a level: the in-app button is then left alone.
+            std::shared_ptr<HudLiveops> liveops;
+            if (auto service = c.TryResolve<Standins::ILiveopsService>())
+                liveops = std::make_shared<HudLiveops>(std::move(service));
+            Gameplay::Hud::HudServices services{world.get(), minimap.get(), interstitials.get(), liveops.get()};
             auto mainCamera = [] { return static_cast<const Engine::ICanvasCamera*>(Engine::Camera::Main()); };
-            return Owning(new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory, mainCamera),
-                          consumables, expeditions, toasts, factory);
+            return Owning(new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory, services,
+                                                      mainCamera),
+                          consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
         });
 }
 

@@ -12,9 +12,10 @@ namespace Tarnvale::Startup {
 
 /// Level object scope: the services that drive the level's HUD, over the screen that the scene's
 /// GameplayUiInstaller made. Binds the HUD's views of the ledger (`Hud::IHudConsumables`) and of the
-/// expeditions (`Hud::IHudExpeditions`), `Toasts::ToastsService`, `Ui::ScreenFactory` and
-/// `Hud::GameplayScreenPresenter` (also as `Hud::IInterstitialScreenReference`), each one instance,
-/// disposed with the scope. Adds the counter and toast pools, one per authored template, under the
+/// expeditions (`Hud::IHudExpeditions`), of the world objects (`Hud::IHudWorld`), of the minimap
+/// indicators and of the interstitials, `Toasts::ToastsService`, `Ui::ScreenFactory` and
+/// `Hud::GameplayScreenPresenter` (also as `Hud::IInterstitialScreenReference`, holding the
+/// live-ops view when the level binds live-ops), each one instance, disposed with the scope. Adds the counter and toast pools, one per authored template, under the
 /// level's pools object so the level prewarms them, and hands the counter pools to the screen.
 class HudInstaller : public Engine::ComponentInstaller {
 public:

@@ -16,6 +16,8 @@ public:
         : StandinService(std::move(log), "ExpeditionsService"), _isExpedition(isExpedition) {}
     void Init() { Record("Init"); }
     bool IsExpedition() const { return _isExpedition; }
+    /// No expedition flow keeps a saved death yet.
+    bool ShouldShowRevive() const { return false; }
 
 private:
     bool _isExpedition;

@@ -5,6 +5,10 @@
 #include "engine/di/Inject.h"
 #include "game/startup/standins/StandinService.h"
 
+namespace Tarnvale::Gameplay::Hud {
+class InAppButton;
+}
+
 namespace Tarnvale::Standins {
 
 /// The live-ops offer packs of a level.
@@ -12,15 +16,35 @@ class ILiveopsService {
 public:
     virtual ~ILiveopsService() = default;
     virtual Engine::Task<> RunAsync(Engine::CancellationToken ct) = 0;
+    /// Takes over the HUD's in-app offer button; attaching the attached button does nothing.
+    virtual void AttachInAppOfferPanel(Gameplay::Hud::InAppButton& button) = 0;
+    /// Releases the button when it is the attached one.
+    virtual void DetachInAppOfferPanel(Gameplay::Hud::InAppButton& button) = 0;
 };
 
-/// Least form: no active pack.
+/// Least form: no active pack; it only remembers which button it holds (outside the run's call
+/// log, which pins the start-up's service calls).
 class LiveopsService : public StandinService, public ILiveopsService {
 public:
     using Inject = Engine::Inject<StandinCallLog>;
     using Interfaces = Engine::Interfaces<ILiveopsService>;
     explicit LiveopsService(std::shared_ptr<StandinCallLog> log) : StandinService(std::move(log), "LiveopsService") {}
     Engine::Task<> RunAsync(Engine::CancellationToken) override { return RecordAsync("RunAsync"); }
+    void AttachInAppOfferPanel(Gameplay::Hud::InAppButton& button) override {
+        if (_attached == &button)
+            return;
+        _attached = &button;
+    }
+    void DetachInAppOfferPanel(Gameplay::Hud::InAppButton& button) override {
+        if (_attached != &button)
+            return;
+        _attached = nullptr;
+    }
+    /// The attached button, or null.
+    Gameplay::Hud::InAppButton* AttachedButton() const { return _attached; }
+
+private:
+    Gameplay::Hud::InAppButton* _attached = nullptr;
 };
 
 } // namespace Tarnvale::Standins

@@ -14,6 +14,7 @@
 #include "game/startup/standins/IRateUsService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
+#include "game/startup/standins/MinimapIndicatorsService.h"
 #include "game/startup/standins/NavigationService.h"
 #include "game/startup/standins/OffscreenIndicatorsService.h"
 #include "game/startup/standins/PlayerInputPresenter.h"
@@ -40,6 +41,7 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<SoundService>();
     container.Bind<CutsceneService>();
     container.Bind<OffscreenIndicatorsService>();
+    container.Bind<MinimapIndicatorsService>();
     container.Bind<EquipmentsService>();
     container.Bind<ExpeditionsService>().WithArguments(_isExpedition);
     container.Bind<QuestsService>();

@@ -295,6 +295,23 @@ TEST_F(UiContentFixture, AnAuthoredDropdownValueOutsideItsOptionsIsClampedOnEnab
     EXPECT_EQ(Child(copy, "Caption")->GetComponent<Text>()->GetText(), "B");
 }
 
+TEST_F(UiContentFixture, AStretchedChildCoversItsAuthoredParentWhateverThePivots) {
+    Write("templates/Badge.template.json", R"({"components": [{"type": "RectTransform",
+        "_pivot": {"x": 0, "y": 1}, "_sizeDelta": {"x": 120, "y": 60}, "_anchoredPosition": {"x": 30, "y": 40}}],
+        "children": [{"name": "Fill", "components": [{"type": "RectTransform",
+            "_anchorMin": {"x": 0, "y": 0}, "_anchorMax": {"x": 1, "y": 1}, "_sizeDelta": {"x": 0, "y": 0}}]}]})");
+    scenes.CreateScene("Screens");
+    GameObject* original = content.LoadTemplate("Badge");
+    for (GameObject* badge : {original, GameObject::Instantiate(*original)}) {
+        const auto expected = badge->GetComponent<RectTransform>()->GetWorldCorners();
+        const auto corners = Child(badge, "Fill")->GetComponent<RectTransform>()->GetWorldCorners();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(corners[i].x, expected[i].x) << badge->Name() << " corner " << i;
+            EXPECT_FLOAT_EQ(corners[i].y, expected[i].y) << badge->Name() << " corner " << i;
+        }
+    }
+}
+
 struct BadFieldRow {
     const char* name;
     const char* components;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/rx/Subject.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/consumables/ConsumablesService.h"
@@ -15,6 +17,12 @@
 #include "game/presentation/hud/IHudConsumables.h"
 #include "game/presentation/hud/IInterstitialScreenReference.h"
 #include "game/presentation/toasts/ToastsService.h"
+#include "game/presentation/widgets/TimeProgressPanel.h"
+#include "game/startup/standins/IInterstitialsRewardedAdsService.h"
+#include "game/startup/standins/ILiveopsService.h"
+#include "game/world/WorldObjectFlow.h"
+#include "game/world/WorldObjectIdProvider.h"
+#include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 
 namespace Tarnvale::Testing {
@@ -25,6 +33,57 @@ using Gameplay::Hud::GameplayScreen;
 using Gameplay::Hud::HudConsumableInfo;
 using Gameplay::Hud::HudConsumableType;
 using Gameplay::Hud::IHudConsumables;
+
+using Gameplay::Hud::CraftBuildingStates;
+
+/// Stand-ins for the world objects of the buildings and player subsystems, as the HUD sees them.
+class TradePostFlow final : public World::WorldObjectFlow, public Gameplay::Hud::IHudTradeBuilding {
+public:
+    const World::WorldObjectId& TradeFlowId() const override { return *Id(); }
+    Engine::Observable<Engine::Unit> OnEnterInteractAsObservable() const override { return _enter->AsObservable(); }
+    void Enter() { _enter->OnNext(Engine::Unit{}); }
+
+private:
+    std::shared_ptr<Engine::Subject<Engine::Unit>> _enter = std::make_shared<Engine::Subject<Engine::Unit>>();
+};
+
+class SawmillFlow final : public World::WorldObjectFlow, public Gameplay::Hud::IHudCraftBuilding {
+public:
+    bool HasCraftBuildingView() const override { return true; }
+    CraftBuildingStates CraftState() const override { return state; }
+    CraftBuildingStates state = CraftBuildingStates::Idle;
+};
+
+class PlayerStandInFlow final : public World::WorldObjectFlow, public Gameplay::Hud::IHudPlayer {
+public:
+    Engine::Observable<Engine::Unit> OnDeathAfterAnimEndPlayerAsObservable() const override { return _died->AsObservable(); }
+    Engine::Task<> RespawnPlayerAsync() override {
+        ++respawns;
+        co_return;
+    }
+    void Die() { _died->OnNext(Engine::Unit{}); }
+    int respawns = 0;
+
+private:
+    std::shared_ptr<Engine::Subject<Engine::Unit>> _died = std::make_shared<Engine::Subject<Engine::Unit>>();
+};
+
+/// A presenter that only counts its runs (the level has no view for it).
+class CountingPresenter final : public Gameplay::Hud::AnyScreenPresenter {
+public:
+    Gameplay::Ui::ScreenBase* Screen() const override { return nullptr; }
+    Engine::Task<> RunAsync(Gameplay::Ui::ScreenOpenType, Engine::CancellationToken) override {
+        ++runs;
+        co_return;
+    }
+    bool IsRunning() const override { return false; }
+    void Stop() override {}
+    Engine::Observable<Engine::Unit> OnStopAsObservable() const override { return _stopped.AsObservable(); }
+    int runs = 0;
+
+private:
+    Engine::Subject<Engine::Unit> _stopped;
+};
 
 /// The shipped game booted headless to its first level, with the HUD of that level at hand.
 class LevelHudTest : public ::testing::Test {
@@ -60,6 +119,18 @@ protected:
         int amount = -1;
         _ledger->TryGetAmount(*_ledger->Data().GetData(name)->Id(), amount);
         return amount;
+    }
+
+    /// A world object of type T added to the running level's registry.
+    template <typename T>
+    T* AddWorldObject(const std::string& name) {
+        Engine::GameObject* object = _screen->GetGameObject()->GetScene()->CreateGameObject(name);
+        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::FromName(name)));
+        auto* flow = object->AddComponent<T>();
+        flow->SetIdProvider(provider);
+        _level->Resolve<World::WorldObjectsService>()->AddObject(*flow);
+        return flow;
     }
 
     TempDir _data;
@@ -128,6 +199,64 @@ TEST_F(LevelHudTest, TheLevelStartupRunsTheRealPresenterWhichTheInterstitialsSee
     EXPECT_NE(_level->Resolve<Gameplay::Toasts::ToastsService>(), nullptr);
 }
 
+TEST_F(LevelHudTest, TheBaseLevelWiresItsButtonsAndServicesAtStartWithoutAPlayer) {
+    // No minimap unlock consumable and no craft building yet: the map shows, the craft status not.
+    EXPECT_TRUE(_screen->GetMinimapButton()->GetGameObject()->ActiveSelf());
+    _run.Step(3);
+    EXPECT_FALSE(_screen->GetCraftStatusButton()->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(_screen->AdOfferButton()->GetGameObject()->ActiveSelf());
+
+    auto liveops = _level->Resolve<Standins::LiveopsService>();
+    ASSERT_NE(_screen->InAppOfferButton(), nullptr);
+    EXPECT_EQ(liveops->AttachedButton(), _screen->InAppOfferButton());
+
+    // What the interstitial service's timers would raise reaches the HUD.
+    auto interstitials = _level->Resolve<Standins::InterstitialsRewardedAdsService>();
+    EXPECT_TRUE(interstitials->HasScreenCallbacks());
+    EXPECT_TRUE(interstitials->HasPromoCallback());
+    interstitials->RaiseShowNoAdsIcon(false);
+    EXPECT_FALSE(_screen->NoAdsButton()->GetGameObject()->ActiveSelf());
+    interstitials->RaiseShowNoAdsIcon(true);
+    EXPECT_TRUE(_screen->NoAdsButton()->GetGameObject()->ActiveSelf());
+    EXPECT_NO_THROW(interstitials->RaiseForceHide()) << "no interstitial screen runs";
+    EXPECT_NO_THROW(interstitials->RaiseShowScreen(5, {"Coins", 10}));
+    EXPECT_NO_THROW(interstitials->RaiseShowScreenPromo());
+}
+
+TEST_F(LevelHudTest, BuildingsAddedToTheWorldAfterStartReachTheHud) {
+    auto presenter = _level->Resolve<Gameplay::Hud::GameplayScreenPresenter>();
+    auto trade = std::make_shared<CountingPresenter>();
+    presenter->SetPresenter(Gameplay::Hud::HudScreenKind::Trade, trade);
+    std::vector<Core::Guid> given;
+    presenter->SetTradeFlowIdAction([&](const World::WorldObjectId& id) { given.push_back(id.GetGuid()); });
+
+    TradePostFlow* post = AddWorldObject<TradePostFlow>("TradePost");
+    post->Enter();
+    EXPECT_EQ(trade->runs, 1);
+    EXPECT_EQ(given, std::vector<Core::Guid>{Core::Guid::FromName("TradePost")});
+
+    SawmillFlow* sawmill = AddWorldObject<SawmillFlow>("Sawmill");
+    _run.Step(2);
+    EXPECT_FALSE(_screen->GetCraftStatusButton()->GetGameObject()->ActiveSelf());
+    sawmill->state = CraftBuildingStates::Done;
+    _run.Step(2);
+    EXPECT_TRUE(_screen->GetCraftStatusButton()->GetGameObject()->ActiveSelf()) << "a finished craft shows the button";
+    sawmill->state = CraftBuildingStates::Idle;
+    _run.Step(2);
+    EXPECT_FALSE(_screen->GetCraftStatusButton()->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(LevelHudTest, TheHudsWorldViewFindsThePlayerAndTheTradeBuildingsOfTheRegistry) {
+    auto world = _level->Resolve<Gameplay::Hud::IHudWorld>();
+    EXPECT_EQ(world->FindPlayer(), nullptr) << "the shipped levels have no player world object yet";
+    EXPECT_TRUE(world->TradeBuildings().empty());
+    AddWorldObject<SawmillFlow>("Sawmill");
+    PlayerStandInFlow* player = AddWorldObject<PlayerStandInFlow>("Player");
+    TradePostFlow* post = AddWorldObject<TradePostFlow>("TradePost");
+    EXPECT_EQ(world->FindPlayer(), static_cast<Gameplay::Hud::IHudPlayer*>(player));
+    EXPECT_EQ(world->TradeBuildings(), std::vector<Gameplay::Hud::IHudTradeBuilding*>{post});
+}
+
 TEST_F(LevelHudTest, TheNextLevelBuildsItsOwnHudAndTheOldOneGoesWithItsScene) {
     auto load = _run.Levels().LoadLevelInOrderAsync(1);
     ASSERT_TRUE(_run.Complete(load));
@@ -159,7 +288,11 @@ TEST_F(LevelHudTest, AnExpeditionShowsNoCountersAndHidesTheBaseButtons) {
     EXPECT_FALSE(screen->GetMinimapButton()->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(screen->GetCraftStatusButton()->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(screen->AdOfferButton()->GetGameObject()->ActiveSelf());
+    ASSERT_NE(screen->AdOfferButton()->TimeProgressPanel(), nullptr);
+    EXPECT_FALSE(screen->AdOfferButton()->TimeProgressPanel()->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(screen->GetPauseButton()->GetGameObject()->ActiveSelf());
+    _run.Step(3);
+    EXPECT_FALSE(screen->GetMinimapButton()->GetGameObject()->ActiveSelf()) << "hidden for good";
 }
 
 } // namespace

@@ -105,23 +105,55 @@ TEST_F(GameplayScreenPresenterTest, ForceStopsFindNothingTheSecondTime) {
     EXPECT_NO_THROW(_presenter->ForceHideExpeditionGetConsumablesScreen());
 }
 
-TEST_F(GameplayScreenPresenterTest, DisposeEndsTheRunOfEveryKind) {
+struct DisposeRow {
+    std::string name;
+    HudScreenKind kind;
+    bool endedByDispose;
+};
+
+std::ostream& operator<<(std::ostream& os, const DisposeRow& row) { return os << row.name; }
+
+class DisposeTable : public GameplayScreenPresenterTest, public ::testing::WithParamInterface<DisposeRow> {};
+
+TEST_P(DisposeTable, DisposeEndsTheListedKindsAndTheRestEndWithThePresenter) {
     RunHud();
-    std::vector<std::shared_ptr<Presenter>> presenters;
-    for (int i = 0; i < static_cast<int>(HudScreenKind::Count); ++i) {
-        const auto kind = static_cast<HudScreenKind>(i);
-        presenters.push_back(Kept(kind));
-        _presenter->OpenKind(kind, ScreenOpenType::Auto);
-    }
+    const DisposeRow& row = GetParam();
+    auto presenter = Kept(row.kind);
+    _presenter->OpenKind(row.kind, ScreenOpenType::Auto);
     _loop.Step();
+    ASSERT_TRUE(presenter->IsRunning());
     _presenter->Dispose();
     _loop.Step();
-    for (int i = 0; i < static_cast<int>(HudScreenKind::Count); ++i) {
-        EXPECT_FALSE(presenters[i]->IsRunning()) << "kind " << i;
-        EXPECT_FALSE(_presenter->HasRun(static_cast<HudScreenKind>(i))) << "kind " << i;
-    }
     EXPECT_TRUE(_presenter->Token().IsCancellationRequested());
+    EXPECT_EQ(presenter->IsRunning(), !row.endedByDispose);
+    EXPECT_EQ(_presenter->HasRun(row.kind), !row.endedByDispose);
+    _presenter.reset();
+    _loop.Step();
+    EXPECT_FALSE(presenter->IsRunning()) << "no run outlives the presenter that owns its source";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DisposeTable,
+    ::testing::Values(DisposeRow{"craft_status", HudScreenKind::CraftStatus, true},
+                      DisposeRow{"minimap", HudScreenKind::Minimap, true},
+                      DisposeRow{"expeditions_selection", HudScreenKind::ExpeditionsSelection, true},
+                      DisposeRow{"tutorial_notification", HudScreenKind::TutorialNotification, true},
+                      DisposeRow{"expedition_requirement", HudScreenKind::ExpeditionRequirement, true},
+                      DisposeRow{"quests", HudScreenKind::Quests, true}, DisposeRow{"shop", HudScreenKind::Shop, true},
+                      DisposeRow{"combat_power_requirement", HudScreenKind::CombatPowerRequirement, true},
+                      DisposeRow{"ad_offer", HudScreenKind::AdOffer, true}, DisposeRow{"pause", HudScreenKind::Pause, true},
+                      DisposeRow{"inventory", HudScreenKind::Inventory, true},
+                      DisposeRow{"get_consumables", HudScreenKind::GetConsumables, true},
+                      DisposeRow{"weapon_upgrade_result", HudScreenKind::WeaponUpgradeResult, true},
+                      DisposeRow{"expedition_revive", HudScreenKind::ExpeditionRevive, true},
+                      DisposeRow{"finds", HudScreenKind::Finds, true}, DisposeRow{"finds_video", HudScreenKind::FindsVideo, true},
+                      DisposeRow{"reward_code", HudScreenKind::RewardCode, true},
+                      DisposeRow{"trade", HudScreenKind::Trade, false}, DisposeRow{"dialog", HudScreenKind::Dialog, false},
+                      DisposeRow{"interstitial", HudScreenKind::Interstitial, false},
+                      DisposeRow{"interstitial_promo", HudScreenKind::InterstitialPromo, false},
+                      DisposeRow{"crystal_special", HudScreenKind::CrystalSpecial, false},
+                      DisposeRow{"rate_us", HudScreenKind::RateUs, false}),
+    [](const auto& info) { return info.param.name; });
 
 class ShopOpenerTest : public GameplayScreenPresenterTest {
 protected:

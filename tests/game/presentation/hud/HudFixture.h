@@ -8,6 +8,7 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/rx/ReactiveProperty.h"
+#include "engine/rx/Subject.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/pools/SceneObjectPoolBehaviour.h"
 #include "game/core/pools/level/ConsumableFlyToastsPool.h"
@@ -25,6 +26,8 @@
 #include "game/presentation/toasts/ConsumableToast.h"
 #include "game/presentation/toasts/ToastAnimation.h"
 #include "game/presentation/toasts/ToastsService.h"
+#include "game/presentation/widgets/TimeProgressPanel.h"
+#include "game/world/WorldObjectId.h"
 #include "tests/game/presentation/PresentationFixture.h"
 
 namespace Tarnvale::Gameplay::Hud::HudTesting {
@@ -64,7 +67,113 @@ private:
 class FakeExpeditions final : public IHudExpeditions {
 public:
     bool IsExpedition() const override { return expedition; }
+    bool ShouldShowRevive() const override { return shouldShowRevive; }
     bool expedition = false;
+    bool shouldShowRevive = false;
+};
+
+class FakeCraftBuilding final : public IHudCraftBuilding {
+public:
+    FakeCraftBuilding(bool view, CraftBuildingStates state) : view(view), state(state) {}
+    bool HasCraftBuildingView() const override { return view; }
+    CraftBuildingStates CraftState() const override { return state; }
+    bool view;
+    CraftBuildingStates state;
+};
+
+class FakeTradeBuilding final : public IHudTradeBuilding {
+public:
+    explicit FakeTradeBuilding(const std::string& name)
+        : _id(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::FromName(name))) {}
+    const World::WorldObjectId& TradeFlowId() const override { return *_id; }
+    Engine::Observable<Engine::Unit> OnEnterInteractAsObservable() const override { return _enter.AsObservable(); }
+    void Enter() { _enter.OnNext(Engine::Unit{}); }
+
+private:
+    std::shared_ptr<World::WorldObjectId> _id;
+    Engine::Subject<Engine::Unit> _enter;
+};
+
+class FakePlayer final : public IHudPlayer {
+public:
+    Engine::Observable<Engine::Unit> OnDeathAfterAnimEndPlayerAsObservable() const override { return _died.AsObservable(); }
+    Engine::Task<> RespawnPlayerAsync() override {
+        ++respawns;
+        co_return;
+    }
+    void Die() { _died.OnNext(Engine::Unit{}); }
+    int respawns = 0;
+
+private:
+    Engine::Subject<Engine::Unit> _died;
+};
+
+/// A world whose buildings and player the tests place directly.
+class FakeWorld final : public IHudWorld {
+public:
+    bool AnyCraftBuildingWorkingOrDone() const override {
+        for (const auto& building : craft)
+            if (building->view && building->state != CraftBuildingStates::Idle)
+                return true;
+        return false;
+    }
+    std::vector<IHudTradeBuilding*> TradeBuildings() const override {
+        std::vector<IHudTradeBuilding*> list;
+        for (const auto& building : trade)
+            list.push_back(building.get());
+        return list;
+    }
+    Engine::Observable<IHudTradeBuilding*> OnTradeBuildingAddedAsObservable() const override { return _added.AsObservable(); }
+    IHudPlayer* FindPlayer() const override { return player.get(); }
+
+    FakeCraftBuilding& AddCraft(bool view, CraftBuildingStates state) {
+        craft.push_back(std::make_unique<FakeCraftBuilding>(view, state));
+        return *craft.back();
+    }
+    /// Places a trade building; after the HUD runs, as the registry's add stream does.
+    FakeTradeBuilding& AddTrade(const std::string& name, bool publish) {
+        trade.push_back(std::make_unique<FakeTradeBuilding>(name));
+        if (publish)
+            _added.OnNext(trade.back().get());
+        return *trade.back();
+    }
+
+    std::vector<std::unique_ptr<FakeCraftBuilding>> craft;
+    std::vector<std::unique_ptr<FakeTradeBuilding>> trade;
+    std::unique_ptr<FakePlayer> player;
+
+private:
+    Engine::Subject<IHudTradeBuilding*> _added;
+};
+
+class FakeMinimapIndicators final : public IHudMinimapIndicators {
+public:
+    std::optional<Core::Guid> GetConsumableId() const override { return unlock; }
+    std::optional<Core::Guid> unlock;
+};
+
+/// Keeps the HUD's callbacks so a test can raise them as the interstitial service would.
+class FakeInterstitials final : public IHudInterstitials {
+public:
+    void SubscribeShowScreen(ShowScreen show, std::function<void()> hide, std::function<void(bool)> noAds) override {
+        showScreen = std::move(show);
+        forceHide = std::move(hide);
+        showNoAdsIcon = std::move(noAds);
+    }
+    void SubscribeShowScreenPromo(std::function<void()> action) override { promo = std::move(action); }
+
+    ShowScreen showScreen;
+    std::function<void()> forceHide;
+    std::function<void(bool)> showNoAdsIcon;
+    std::function<void()> promo;
+};
+
+class FakeLiveops final : public IHudLiveops {
+public:
+    void AttachInAppOfferPanel(InAppButton& button) override { attached.push_back(&button); }
+    void DetachInAppOfferPanel(InAppButton& button) override { detached.push_back(&button); }
+    std::vector<InAppButton*> attached;
+    std::vector<InAppButton*> detached;
 };
 
 inline void EnsureHudTypesRegistered() {
@@ -206,7 +315,11 @@ protected:
         parts.Counters.AllCountersScrollRect->SetContent(allParent->GetComponent<Engine::RectTransform>());
         parts.CraftStatus = MakeButton<CraftStatusButton>(hudRect, "CraftStatus", {400, 0});
         parts.Minimap = MakeButton<MinimapButton>(hudRect, "Minimap", {400, 200});
-        parts.AdOffer = MakeButton<Ui::BaseButton>(hudRect, "AdOffer", {400, 400});
+        parts.AdOffer = MakeButton<AdOfferButton>(hudRect, "AdOffer", {400, 400});
+        _adOfferTimer = Child(parts.AdOffer->GetTransform(), "Timer")->AddComponent<Ui::TimeProgressPanel>();
+        parts.AdOffer->SetTimeProgressPanel(_adOfferTimer);
+        parts.NoAds = MakeButton<Ui::BaseButton>(hudRect, "NoAds", {-400, 0});
+        parts.InAppOffer = MakeButton<InAppButton>(hudRect, "InAppOffer", {-400, 200});
         parts.Pause = MakeButton<PauseButton>(hudRect, "Pause", {400, 600});
         parts.Shop = MakeButton<Ui::BaseButton>(hudRect, "Shop", {-400, 600});
         parts.Inventory = MakeButton<Ui::BaseButton>(hudRect, "Inventory", {-400, -600});
@@ -214,14 +327,28 @@ protected:
         _parts = parts;
     }
 
-    /// Makes the toasts and the presenter and runs both, as level start-up does.
-    void RunHud() {
+    /// Makes the toasts (and runs them) and the presenter, as level start-up does, without
+    /// running the presenter: seams are set between this and RunHud.
+    void MakeHud() {
         _toastsParent = _scene->CreateGameObject("Toasts")->GetTransform();
         _toasts = std::make_unique<Toasts::ToastsService>(*_pools, _toastsParent,
                                                           _consumables, nullptr, *_screen, _expeditions);
         _toasts->Run();
-        _presenter = std::make_unique<GameplayScreenPresenter>(*_screen, _consumables, _expeditions, _toasts.get(), *_factory);
+        MakePresenter();
+    }
+
+    /// Runs the presenter, making the HUD first when MakeHud was not called.
+    void RunHud() {
+        if (!_presenter)
+            MakeHud();
         _presenter->Run();
+    }
+
+    /// Makes the presenter over the fakes (without live-ops when `_withLiveops` is false), not run.
+    void MakePresenter() {
+        HudServices services{&_world, &_minimap, &_interstitials, _withLiveops ? &_liveops : nullptr};
+        _presenter = std::make_unique<GameplayScreenPresenter>(*_screen, _consumables, _expeditions, _toasts.get(),
+                                                               *_factory, services);
     }
 
     /// The shown counter text of `id`.
@@ -232,6 +359,12 @@ protected:
 
     FakeConsumables _consumables;
     FakeExpeditions _expeditions;
+    FakeWorld _world;
+    FakeMinimapIndicators _minimap;
+    FakeInterstitials _interstitials;
+    FakeLiveops _liveops;
+    bool _withLiveops = true;
+    Ui::TimeProgressPanel* _adOfferTimer = nullptr;
     GameplayScreen* _screen = nullptr;
     GameplayScreen::Parts _parts;
     Engine::Button* _shortButton = nullptr;

@@ -55,7 +55,8 @@ TEST_F(HudTemplatesTest, TheAuthoredHudRunsWithFingerSizedButtonsAndCountersTopL
     const Core::Guid wood = _consumables.Add("Wood", HudConsumableType::Regular, 7);
     _toastsParent = _scene->CreateGameObject("Toasts")->GetTransform();
     _toasts = std::make_unique<Toasts::ToastsService>(*_pools, _toastsParent, _consumables, nullptr, *screen, _expeditions);
-    _presenter = std::make_unique<GameplayScreenPresenter>(*screen, _consumables, _expeditions, _toasts.get(), *_factory);
+    _presenter = std::make_unique<GameplayScreenPresenter>(*screen, _consumables, _expeditions, _toasts.get(), *_factory,
+                                                           HudServices{&_world, &_minimap, &_interstitials, &_liveops});
     _presenter->Run();
     _loop.Step();
 
@@ -70,6 +71,11 @@ TEST_F(HudTemplatesTest, TheAuthoredHudRunsWithFingerSizedButtonsAndCountersTopL
     EXPECT_NE(screen->HiderScreen(), nullptr);
     EXPECT_NE(screen->CanvasGroup(), nullptr);
     EXPECT_FALSE(screen->GetCraftStatusButton()->GetGameObject()->ActiveSelf()) << "hidden until a craft works";
+    ASSERT_NE(screen->AdOfferButton(), nullptr);
+    EXPECT_NE(screen->AdOfferButton()->TimeProgressPanel(), nullptr) << "the ad offer has its timer panel";
+    EXPECT_NE(screen->NoAdsButton(), nullptr);
+    ASSERT_NE(screen->InAppOfferButton(), nullptr);
+    EXPECT_EQ(_liveops.attached, std::vector<InAppButton*>{screen->InAppOfferButton()});
 
     ConsumableCounterView* counter = screen->GetConsumableCounter(wood);
     ASSERT_NE(counter, nullptr);

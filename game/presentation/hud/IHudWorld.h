@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/async/Task.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Unit.h"
+
+namespace Tarnvale::World {
+class WorldObjectId;
+}
+
+namespace Tarnvale::Gameplay::Hud {
+
+/// The state of a craft building as the HUD reads it (the building's own int values).
+enum class CraftBuildingStates : int { Idle = 0, Work = 1, Done = 2 };
+
+/// What the HUD needs of a craft building world object; the building's flow implements it.
+class IHudCraftBuilding {
+public:
+    virtual ~IHudCraftBuilding() = default;
+    /// True when the building has a status view (only those count for the craft status button).
+    virtual bool HasCraftBuildingView() const = 0;
+    /// The saved state's current value; read every frame, so it must not allocate.
+    virtual CraftBuildingStates CraftState() const = 0;
+};
+
+/// What the HUD needs of a trade building world object; the building's flow implements it.
+class IHudTradeBuilding {
+public:
+    virtual ~IHudTradeBuilding() = default;
+    /// The building's id, handed to the trade screen.
+    virtual const World::WorldObjectId& TradeFlowId() const = 0;
+    /// Emits each time an agent enters the building's trade interactable. The subscriber disposes
+    /// its handle; disposing it after the building is gone is safe.
+    virtual Engine::Observable<Engine::Unit> OnEnterInteractAsObservable() const = 0;
+};
+
+/// What the HUD needs of the player's death handling (the player's `PlayerDie`).
+class IHudPlayer {
+public:
+    virtual ~IHudPlayer() = default;
+    /// Emits once each time the player's death animation has ended.
+    virtual Engine::Observable<Engine::Unit> OnDeathAfterAnimEndPlayerAsObservable() const = 0;
+    /// Brings the player back at its spawn point; the HUD starts it without awaiting.
+    virtual Engine::Task<> RespawnPlayerAsync() = 0;
+};
+
+/// What the HUD reads of the level's world objects. The world's adapter implements it; it
+/// outlives the HUD presenter. Main thread only.
+class IHudWorld {
+public:
+    virtual ~IHudWorld() = default;
+    /// True while at least one craft building with a status view is not idle. Polled every
+    /// frame: walks the registry and allocates nothing.
+    virtual bool AnyCraftBuildingWorkingOrDone() const = 0;
+    /// The trade buildings in the world now, in registry order.
+    virtual std::vector<IHudTradeBuilding*> TradeBuildings() const = 0;
+    /// Every trade building added to the world from now on.
+    virtual Engine::Observable<IHudTradeBuilding*> OnTradeBuildingAddedAsObservable() const = 0;
+    /// The first player of the world, or null when the level has none.
+    virtual IHudPlayer* FindPlayer() const = 0;
+};
+
+} // namespace Tarnvale::Gameplay::Hud

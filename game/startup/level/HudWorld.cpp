@@ -1,0 +1,48 @@
+#include "game/startup/level/HudWorld.h"
+
+#include "engine/core/Exceptions.h"
+
+namespace Tarnvale::Startup {
+
+using Gameplay::Hud::CraftBuildingStates;
+using Gameplay::Hud::IHudCraftBuilding;
+using Gameplay::Hud::IHudPlayer;
+using Gameplay::Hud::IHudTradeBuilding;
+
+HudWorld::HudWorld(std::shared_ptr<World::WorldObjectsService> world) : _world(std::move(world)) {
+    if (!_world)
+        throw Engine::ArgumentNullException("world");
+}
+
+bool HudWorld::AnyCraftBuildingWorkingOrDone() const {
+    const std::vector<World::WorldObjectFlow*>& objects = _world->GetObjects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const auto* building = dynamic_cast<const IHudCraftBuilding*>(objects[i]);
+        if (building && building->HasCraftBuildingView() && building->CraftState() != CraftBuildingStates::Idle)
+            return true;
+    }
+    return false;
+}
+
+std::vector<IHudTradeBuilding*> HudWorld::TradeBuildings() const {
+    std::vector<IHudTradeBuilding*> buildings;
+    for (World::WorldObjectFlow* flow : _world->GetObjects())
+        if (auto* building = dynamic_cast<IHudTradeBuilding*>(flow))
+            buildings.push_back(building);
+    return buildings;
+}
+
+Engine::Observable<IHudTradeBuilding*> HudWorld::OnTradeBuildingAddedAsObservable() const {
+    return _world->OnAddObjectObservable()
+        .Where([](World::WorldObjectFlow* const& flow) { return dynamic_cast<IHudTradeBuilding*>(flow) != nullptr; })
+        .Select([](World::WorldObjectFlow* const& flow) { return dynamic_cast<IHudTradeBuilding*>(flow); });
+}
+
+IHudPlayer* HudWorld::FindPlayer() const {
+    for (World::WorldObjectFlow* flow : _world->GetObjects())
+        if (auto* player = dynamic_cast<IHudPlayer*>(flow))
+            return player;
+    return nullptr;
+}
+
+} // namespace Tarnvale::Startup
