@@ -12,14 +12,7 @@ namespace {
 using Presenter = Ui::UiTesting::RecordingPresenter<Ui::UiTesting::TestScreen>;
 using Ui::ScreenOpenType;
 
-class GameplayScreenPresenterTest : public HudFixture {
-protected:
-    std::shared_ptr<Presenter> Kept(HudScreenKind kind) {
-        auto presenter = std::make_shared<Presenter>(*_factory);
-        _presenter->SetPresenter(kind, presenter);
-        return presenter;
-    }
-};
+class GameplayScreenPresenterTest : public HudFixture {};
 
 struct OpeningRow {
     std::string name;

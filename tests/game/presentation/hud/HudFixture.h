@@ -203,6 +203,14 @@ protected:
         _toasts.reset();
     }
 
+    using KeptPresenter = Ui::UiTesting::RecordingPresenter<Ui::UiTesting::TestScreen>;
+    /// Hands `kind` a recording presenter to keep, and returns it.
+    std::shared_ptr<KeptPresenter> Kept(HudScreenKind kind) {
+        auto presenter = std::make_shared<KeptPresenter>(*_factory);
+        _presenter->SetPresenter(kind, presenter);
+        return presenter;
+    }
+
     Engine::GameObject* Child(Engine::Transform* parent, const std::string& name) {
         Engine::GameObject* object = parent->GetGameObject()->CreateChild(name);
         object->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 100});

@@ -17,14 +17,9 @@ namespace {
 using Presenter = Ui::UiTesting::RecordingPresenter<Ui::UiTesting::TestScreen>;
 using Ui::ScreenOpenType;
 
-/// The HUD over the fakes, with helpers to hand kinds their presenters.
+/// The HUD over the fakes, with helpers for per-call kinds.
 class HudStartWiringTest : public HudFixture {
 protected:
-    std::shared_ptr<Presenter> Kept(HudScreenKind kind) {
-        auto presenter = std::make_shared<Presenter>(*_factory);
-        _presenter->SetPresenter(kind, presenter);
-        return presenter;
-    }
     /// A factory for a per-call kind that keeps what it made.
     void PerCall(HudScreenKind kind, std::vector<std::shared_ptr<Presenter>>& made) {
         _presenter->SetPresenterFactory(kind, [this, &made] {
