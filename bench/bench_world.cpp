@@ -12,6 +12,10 @@
 #include "game/world/WorldObjectIdProvider.h"
 #include "game/world/WorldObjectsArgs.h"
 #include "game/world/WorldObjectsService.h"
+#include "game/presentation/hud/IHudWorld.h"
+#include "game/startup/level/HudWorld.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/CountingNew.h"
 
 using namespace Tarnvale;
 
@@ -23,6 +27,13 @@ struct Part : World::WorldObjectComponentBase {
     int _inits = 0;
     void OnInit() override { ++_inits; }
 };
+
+/// A building that stands idle: the HUD's craft status check has to look at every one of them.
+struct IdleCraftFlow : World::WorldObjectFlow, Gameplay::Hud::IHudCraftBuilding {
+    bool HasCraftBuildingView() const override { return true; }
+    Gameplay::Hud::CraftBuildingStates CraftState() const override { return Gameplay::Hud::CraftBuildingStates::Idle; }
+};
+constexpr int kCraftBuildingEvery = 250;
 
 /// A level root with kObjects world objects (orders spread over -2..7, two components each).
 struct BenchLevel {
@@ -40,7 +51,9 @@ struct BenchLevel {
             auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
             ids.push_back(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
             provider->SetId(ids.back());
-            auto* flow = object->AddComponent<World::WorldObjectFlow>();
+            World::WorldObjectFlow* flow = i % kCraftBuildingEvery == 0
+                                               ? object->AddComponent<IdleCraftFlow>()
+                                               : object->AddComponent<World::WorldObjectFlow>();
             flow->SetIdProvider(provider);
             flow->SetOrder(i % 10 - 2);
             object->AddComponent<Part>();
@@ -90,6 +103,22 @@ void BM_InitLevel(benchmark::State& state) {
     state.counters["objects"] = kObjects;
 }
 BENCHMARK(BM_InitLevel)->Unit(benchmark::kMillisecond);
+
+// The HUD's per-frame craft status check over a level of kObjects objects, 1 in 250 a craft building.
+void BM_HudCraftStatusCheck(benchmark::State& state) {
+    BenchLevel level;
+    auto registry = std::make_shared<World::WorldObjectsService>(level.args, level.container);
+    registry->Init();
+    Startup::HudWorld world(registry);
+    benchmark::DoNotOptimize(world.AnyCraftBuildingWorkingOrDone());
+    Testing::AllocationCounter counter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.AnyCraftBuildingWorkingOrDone());
+    state.counters["objects"] = kObjects;
+    state.counters["allocs_per_frame"] = static_cast<double>(counter.Count()) / static_cast<double>(state.iterations());
+    registry->Dispose();
+}
+BENCHMARK(BM_HudCraftStatusCheck)->Unit(benchmark::kNanosecond);
 
 } // namespace
 

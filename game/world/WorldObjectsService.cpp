@@ -95,6 +95,7 @@ void WorldObjectsService::AddObject(WorldObjectFlow& flow) {
     if (Contains(flow))
         return;
     _objects.insert(UpperBoundByOrder(_objects, flow.Order()), &flow);
+    ++_objectsVersion;
     _added.insert(&flow);
     Index(flow);
     flow._registry = this;
@@ -167,6 +168,7 @@ void WorldObjectsService::Detach(WorldObjectFlow& flow) {
     if (!_added.erase(&flow))
         return;
     std::erase(_objects, &flow);
+    ++_objectsVersion;
     Unindex(flow);
 }
 

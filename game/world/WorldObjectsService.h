@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -76,6 +77,9 @@ public:
     T* FindRegisteredFirstOrDefault() const { return FirstOf<T>(_registeredObjects); }
     /// The added objects, in registry order.
     const std::vector<WorldObjectFlow*>& GetObjects() const { return _objects; }
+    /// Changes whenever an object is added or removed: lets a per-frame reader keep its own filtered
+    /// list and rebuild it only then.
+    std::uint64_t ObjectsVersion() const { return _objectsVersion; }
     template <typename T>
     std::vector<T*> GetObjects() const { return AllOf<T>(_objects); }
     const std::vector<WorldObjectFlow*>& GetRegisteredObjects() const { return _registeredObjects; }
@@ -129,6 +133,7 @@ private:
     WorldObjectsArgs* _args;
     Engine::IResolver* _di;
     std::vector<WorldObjectFlow*> _objects;
+    std::uint64_t _objectsVersion = 0;
     std::unordered_set<const WorldObjectFlow*> _added;
     std::unordered_map<Core::Guid, std::vector<WorldObjectFlow*>> _byId; // added objects, registry order
     std::vector<WorldObjectFlow*> _registeredObjects;

@@ -15,12 +15,16 @@ HudWorld::HudWorld(std::shared_ptr<World::WorldObjectsService> world) : _world(s
 }
 
 bool HudWorld::AnyCraftBuildingWorkingOrDone() const {
-    const std::vector<World::WorldObjectFlow*>& objects = _world->GetObjects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const auto* building = dynamic_cast<const IHudCraftBuilding*>(objects[i]);
-        if (building && building->HasCraftBuildingView() && building->CraftState() != CraftBuildingStates::Idle)
-            return true;
+    if (_craftBuildingsVersion != _world->ObjectsVersion()) {
+        _craftBuildings.clear();
+        for (const World::WorldObjectFlow* flow : _world->GetObjects())
+            if (const auto* building = dynamic_cast<const IHudCraftBuilding*>(flow))
+                _craftBuildings.push_back(building);
+        _craftBuildingsVersion = _world->ObjectsVersion();
     }
+    for (const IHudCraftBuilding* building : _craftBuildings)
+        if (building->HasCraftBuildingView() && building->CraftState() != CraftBuildingStates::Idle)
+            return true;
     return false;
 }
 

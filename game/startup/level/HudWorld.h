@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,8 @@ public:
     using Inject = Engine::Inject<World::WorldObjectsService>;
     explicit HudWorld(std::shared_ptr<World::WorldObjectsService> world);
 
-    /// Walks the added objects by index; allocates nothing.
+    /// Walks the craft buildings, listed again only when the world's objects changed: per frame it
+    /// costs the number of craft buildings, not of objects, and allocates nothing.
     bool AnyCraftBuildingWorkingOrDone() const override;
     std::vector<Gameplay::Hud::IHudTradeBuilding*> TradeBuildings() const override;
     Engine::Observable<Gameplay::Hud::IHudTradeBuilding*> OnTradeBuildingAddedAsObservable() const override;
@@ -26,6 +28,8 @@ public:
 
 private:
     std::shared_ptr<World::WorldObjectsService> _world;
+    mutable std::vector<const Gameplay::Hud::IHudCraftBuilding*> _craftBuildings;
+    mutable std::uint64_t _craftBuildingsVersion = ~std::uint64_t{0};
 };
 
 } // namespace Tarnvale::Startup
