@@ -156,6 +156,8 @@ void GameplayScreenPresenter::RunAdOffer() {
     }
     if (_adOfferWork)
         _adOfferWork(*button, _token).Forget();
+    else if (Ui::TimeProgressPanel* panel = button->TimeProgressPanel())
+        panel->GetGameObject()->SetActive(false); // no offer cycle runs, so there is no time to show
     BindButton(button, HudScreenKind::AdOffer);
 }
 
