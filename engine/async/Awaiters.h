@@ -28,11 +28,20 @@ enum class DelayType {
 /// Awaiter of Yield: resumes at the next run of its timing. Keeps the token by reference.
 class YieldAwaiter final : public PlayerLoopNode {
 public:
+    // The loop is found here, in the expression of the await, so the suspension cannot throw and
+    // compiles to a few stores.
     YieldAwaiter(PlayerLoopTiming timing, const CancellationToken& token, PlayerLoop* loop) noexcept
-        : PlayerLoopNode(timing, CancelFlagOf(token), loop, false) {}
+        : PlayerLoopNode(timing, CancelFlagOf(token), loop ? loop : PlayerLoop::CurrentOnMainThread(), false) {}
 
-    bool await_ready() const noexcept { return IsTokenCancelled(); }
-    void await_suspend(std::coroutine_handle<> handle) { LinkInto(handle); }
+    /// Ready at once when the token is cancelled; InvalidOperationException when no loop drives frames.
+    bool await_ready() const {
+        if (IsTokenCancelled()) [[unlikely]]
+            return true;
+        if (!HasLoop()) [[unlikely]]
+            ThrowNoLoop();
+        return false;
+    }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { LinkResolved(handle); }
     void await_resume() const {
         if (IsTokenCancelled()) [[unlikely]]
             Detail::ThrowOperationCanceled();

@@ -14,6 +14,8 @@ struct CancellationStateBase {
     std::atomic<bool> disposed{false};
 };
 [[noreturn]] void ThrowOperationCanceled();
+/// The flag a token without a source reads: never set, so awaiters check a flag without a null test.
+inline constexpr std::atomic<bool> kNeverCancelledFlag{false};
 } // namespace Detail
 
 /// A handle to one callback registered on a token. Dispose() removes the callback if it has not run
@@ -69,8 +71,10 @@ public:
 private:
     friend class CancellationTokenSource;
     friend class PlayerLoopNode;
-    /// The flag awaiters poll every frame (null for None): saves two loads per check.
-    const std::atomic<bool>* CancelFlag() const noexcept { return _state ? &_state->canceled : nullptr; }
+    /// The flag awaiters poll every frame (a never-set one for None): saves two loads per check.
+    const std::atomic<bool>* CancelFlag() const noexcept {
+        return _state ? &_state->canceled : &Detail::kNeverCancelledFlag;
+    }
     explicit CancellationToken(std::shared_ptr<Detail::CancellationStateBase> state) : _state(std::move(state)) {}
 
     std::shared_ptr<Detail::CancellationStateBase> _state;

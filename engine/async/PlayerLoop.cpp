@@ -41,8 +41,12 @@ IPlayerLoopSystem::~IPlayerLoopSystem() {
 PlayerLoop& PlayerLoopNode::ResolveCurrentLoop() {
     PlayerLoop* loop = PlayerLoop::Current();
     if (!loop)
-        throw InvalidOperationException("No PlayerLoop drives frames: set PlayerLoop::Current or pass a loop.");
+        ThrowNoLoop();
     return *loop;
+}
+
+void PlayerLoopNode::ThrowNoLoop() {
+    throw InvalidOperationException("No PlayerLoop drives frames: set PlayerLoop::Current or pass a loop.");
 }
 
 bool PlayerLoopWaiter::PollCatching(PlayerLoop& loop) noexcept {
@@ -143,18 +147,18 @@ void PlayerLoop::Unlink(PlayerLoopNode* waiter) noexcept {
     if (!waiter->_linked)
         return;
     auto& list = _waiters[Index(waiter->_timing)];
-    auto removeFrom = [waiter](PlayerLoopNode*& head, PlayerLoopNode** tail) {
-        PlayerLoopNode* prev = nullptr;
-        for (PlayerLoopNode* w = head; w; prev = w, w = w->_next) {
-            if (w != waiter)
+    auto removeFrom = [waiter](PlayerLoopNode*& head, PlayerLoopNode*** tail) {
+        for (PlayerLoopNode** link = &head; *link; link = &(*link)->_next) {
+            if (*link != waiter)
                 continue;
-            (prev ? prev->_next : head) = w->_next;
-            if (tail && *tail == w)
-                *tail = prev;
+            *link = waiter->_next;
+            if (tail && *tail == &waiter->_next)
+                *tail = link;
             return true;
         }
         return false;
     };
+    ++list.unlinks;
     if (!removeFrom(list.pending, nullptr))
         removeFrom(list.head, &list.tail);
     waiter->_next = nullptr;
@@ -205,7 +209,7 @@ void PlayerLoop::Step(float unscaledDeltaTime) {
 
     if (!RunFixedSteps()) {
         TakeSnapshot(PlayerLoopTiming::FixedUpdate);
-        RunWaiters(PlayerLoopTiming::FixedUpdate, true);
+        RunWaiters<true>(PlayerLoopTiming::FixedUpdate);
     }
     RunTiming(PlayerLoopTiming::Update);
     RunTiming(PlayerLoopTiming::LastPreLateUpdate);
@@ -231,7 +235,7 @@ void PlayerLoop::RunTiming(PlayerLoopTiming timing) {
     RunSystems(timing);
     if (timing == PlayerLoopTiming::Update)
         RunPosts();
-    RunWaiters(timing, false);
+    RunWaiters<false>(timing);
 }
 
 void PlayerLoop::RunSystems(PlayerLoopTiming timing) {
@@ -258,30 +262,41 @@ void PlayerLoop::RunSystems(PlayerLoopTiming timing) {
 void PlayerLoop::TakeSnapshot(PlayerLoopTiming timing) noexcept {
     auto& list = _waiters[Index(timing)];
     list.pending = list.head;
-    list.head = list.tail = nullptr;
+    list.head = nullptr;
+    list.tail = &list.head;
 }
 
-void PlayerLoop::RunWaiters(PlayerLoopTiming timing, bool cancelledOnly) {
+template <bool CancelledOnly>
+void PlayerLoop::RunWaiters(PlayerLoopTiming timing) {
     auto& list = _waiters[Index(timing)];
-    while (PlayerLoopNode* waiter = list.pending) {
-        list.pending = waiter->_next;
+    std::uint64_t unlinks = list.unlinks;
+    PlayerLoopNode* waiter = list.pending;
+    while (waiter) {
+        PlayerLoopNode* next = waiter->_next;
+        list.pending = next;
         // Waiters sit in separate coroutine frames: fetch the next frame's head while this one resumes.
         // (Reading further ahead stalls on the next waiter's line and costs more than it saves.)
-        if (PlayerLoopNode* next = list.pending)
-            __builtin_prefetch(next->_handle.address());
+        if (next)
+            __builtin_prefetch(next->_frame);
         // A plain yield resumes at its first run either way; its await_resume sees the token.
         bool ready;
-        if (cancelledOnly)
+        if constexpr (CancelledOnly)
             ready = waiter->IsTokenCancelled();
         else
             ready = !waiter->_polled || waiter->IsTokenCancelled() ||
                     static_cast<PlayerLoopWaiter*>(waiter)->PollCatching(*this);
-        if (!ready) {
+        if (ready) [[likely]] {
+            waiter->_linked = false;
+            std::coroutine_handle<>::from_address(waiter->_frame).resume();
+        } else {
             Append(list, waiter);
-            continue;
         }
-        waiter->_linked = false;
-        waiter->_handle.resume();
+        // A poll or a resumed task may have destroyed a waiting frame; then `next` may be gone.
+        if (list.unlinks != unlinks) [[unlikely]] {
+            unlinks = list.unlinks;
+            next = list.pending;
+        }
+        waiter = next;
     }
 }
 

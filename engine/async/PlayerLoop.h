@@ -31,7 +31,8 @@ protected:
     // Relaxed: a cancelled token only makes the waiter throw, it publishes nothing to read after it;
     // and an acquire here would make the compiler reload the awaiter around every check (~12% of a
     // yield's cost).
-    bool IsTokenCancelled() const noexcept { return _cancelFlag && _cancelFlag->load(std::memory_order_relaxed); }
+    // Never null: a token without a source points at a flag that is never set.
+    bool IsTokenCancelled() const noexcept { return _cancelFlag->load(std::memory_order_relaxed); }
     static const std::atomic<bool>* CancelFlagOf(const CancellationToken& token) noexcept {
         return token.CancelFlag();
     }
@@ -40,15 +41,22 @@ protected:
     inline PlayerLoop& ResolveLoop();
     /// Links into the loop (see ResolveLoop) to resume `handle`.
     inline void LinkInto(std::coroutine_handle<> handle);
+    bool HasLoop() const noexcept { return _loop != nullptr; }
+    [[noreturn]] static void ThrowNoLoop();
+    /// Links into the loop given at construction (for awaiters that resolve it before suspending, so
+    /// the suspension cannot throw).
+    inline void LinkResolved(std::coroutine_handle<> handle) noexcept;
 
 private:
     friend class PlayerLoop;
     static PlayerLoop& ResolveCurrentLoop();
 
+    // What the loop reads on every run first, so a run touches one line of the frame. Both are set when
+    // the node links and read only while it is linked: left unset here, a yield writes them once.
+    PlayerLoopNode* _next;
+    void* _frame;
     const std::atomic<bool>* _cancelFlag;
     PlayerLoop* _loop;
-    PlayerLoopNode* _next = nullptr;
-    std::coroutine_handle<> _handle;
     PlayerLoopTiming _timing;
     bool _polled;
     bool _linked = false;
@@ -81,7 +89,7 @@ public:
 protected:
     /// Owns a copy of `token`.
     PlayerLoopWaiter(PlayerLoopTiming timing, CancellationToken token, PlayerLoop* loop) noexcept
-        : PlayerLoopNode(timing, nullptr, loop, true), _ownedToken(std::move(token)) {
+        : PlayerLoopNode(timing, &Detail::kNeverCancelledFlag, loop, true), _ownedToken(std::move(token)) {
         SetCancelFlag(CancelFlagOf(_ownedToken));
     }
     /// Keeps `token` by reference. `pollEachRun` false: resume at the first run without calling Poll().
@@ -155,6 +163,9 @@ public:
 
     /// The loop awaiters use when none is given; null when nobody drives frames.
     static PlayerLoop* Current() noexcept { return s_current.load(std::memory_order_acquire); }
+    /// Current() for awaiters, which run on the thread that set it: an acquire there would make the
+    /// compiler reload the awaiter after it on every yield.
+    static PlayerLoop* CurrentOnMainThread() noexcept { return s_current.load(std::memory_order_relaxed); }
     /// Sets the current loop and returns the previous one.
     static PlayerLoop* SetCurrent(PlayerLoop* loop) noexcept;
 
@@ -207,12 +218,21 @@ public:
     void Unlink(PlayerLoopNode* waiter) noexcept;
 
 private:
-    // Waiters of a timing: `head..tail` wait for the next run; `pending` is the snapshot taken at the
+    // Waiters of a timing: `head` and on wait for the next run, `tail` is the link to set next (the last
+    // waiter's `_next`, or `head`), so linking needs no test; `pending` is the snapshot taken at the
     // start of the current run (before its systems), so anything linked during the run waits for the next.
+    // `unlinks` counts Unlink calls, so a run can keep its cursor in a register and reread `pending` only
+    // when a resumed task unlinked someone (keeping it in memory put a store-to-load round trip on every
+    // resume's critical path).
     struct WaiterList {
         PlayerLoopNode* head = nullptr;
-        PlayerLoopNode* tail = nullptr;
+        PlayerLoopNode** tail = &head;
         PlayerLoopNode* pending = nullptr;
+        std::uint64_t unlinks = 0;
+
+        WaiterList() = default;
+        WaiterList(const WaiterList&) = delete;
+        WaiterList& operator=(const WaiterList&) = delete;
     };
     struct SystemList {
         IPlayerLoopSystem* head = nullptr;
@@ -222,7 +242,9 @@ private:
     void RunTiming(PlayerLoopTiming timing);
     void RunSystems(PlayerLoopTiming timing);
     void TakeSnapshot(PlayerLoopTiming timing) noexcept;
-    void RunWaiters(PlayerLoopTiming timing, bool cancelledOnly);
+    /// Resumes the waiters of the run's snapshot that are ready (`CancelledOnly`: whose token is cancelled).
+    template <bool CancelledOnly>
+    void RunWaiters(PlayerLoopTiming timing);
     static inline void Append(WaiterList& list, PlayerLoopNode* waiter) noexcept;
     void RunPosts();
     bool RunFixedSteps();
@@ -254,11 +276,8 @@ private:
 
 inline void PlayerLoop::Append(WaiterList& list, PlayerLoopNode* waiter) noexcept {
     waiter->_next = nullptr;
-    if (list.tail)
-        list.tail->_next = waiter;
-    else
-        list.head = waiter;
-    list.tail = waiter;
+    *list.tail = waiter;
+    list.tail = &waiter->_next;
 }
 
 inline void PlayerLoop::Link(PlayerLoopNode* waiter) noexcept {
@@ -269,7 +288,7 @@ inline void PlayerLoop::Link(PlayerLoopNode* waiter) noexcept {
 inline PlayerLoop& PlayerLoopNode::ResolveLoop() {
     if (_loop)
         return *_loop;
-    if (PlayerLoop* current = PlayerLoop::Current()) [[likely]]
+    if (PlayerLoop* current = PlayerLoop::CurrentOnMainThread()) [[likely]]
         return *current;
     return ResolveCurrentLoop();
 }
@@ -277,8 +296,13 @@ inline PlayerLoop& PlayerLoopNode::ResolveLoop() {
 inline void PlayerLoopNode::LinkInto(std::coroutine_handle<> handle) {
     PlayerLoop& loop = ResolveLoop();
     _loop = &loop;
-    _handle = handle;
+    _frame = handle.address();
     loop.Link(this);
+}
+
+inline void PlayerLoopNode::LinkResolved(std::coroutine_handle<> handle) noexcept {
+    _frame = handle.address();
+    _loop->Link(this);
 }
 
 inline PlayerLoopNode::~PlayerLoopNode() {

@@ -243,42 +243,83 @@ ManualCoroutine YieldThenCount(int& resumed) {
     ++resumed;
 }
 
+/// Yields `yields` times, counting each resume, then destroys `victim` (if set) before ending.
+ManualCoroutine YieldThenDestroy(int yields, int& resumed, std::coroutine_handle<>& victim) {
+    for (int i = 0; i < yields; ++i) {
+        co_await Yield();
+        ++resumed;
+    }
+    if (victim)
+        std::exchange(victim, nullptr).destroy();
+}
+
+/// Yields every frame until destroyed, counting its resumes.
+ManualCoroutine YieldForever(int& resumed) {
+    while (true) {
+        co_await Yield();
+        ++resumed;
+    }
+}
+
 } // namespace
+
+enum class Destroyer { BetweenFrames, ASystem, ATaskResumedBefore, ATaskResumedAfter };
 
 struct DestroyCase {
     std::string name;
-    bool fromASystem; ///< destroyed during Update, after the loop took its list of waiters
+    Destroyer by;
 };
 
 class DestroyedWaiterTest : public testing::TestWithParam<DestroyCase> {};
 
+// Three waiters, the middle one destroyed while it waits. Whoever destroys it, the others resume once
+// and the loop's lists stay sound: a later yield links and resumes normally (under ASan a stale link
+// to the freed frame shows here).
 TEST_P(DestroyedWaiterTest, FrameDestroyedWhileWaitingLeavesTheLoop) {
+    const auto& param = GetParam();
     LoopStepper stepper;
     int resumed = 0;
-    auto first = YieldThenCount(resumed);
-    auto middle = YieldThenCount(resumed);
-    auto last = YieldThenCount(resumed);
-    struct Destroyer : IPlayerLoopSystem {
-        std::coroutine_handle<> victim;
+    int middleResumes = 0;
+    std::coroutine_handle<> victim;
+    std::coroutine_handle<> noVictim;
+    // Before: the first waiter destroys the middle one that has not run yet. After: the last waiter
+    // destroys the middle one that already ran and yielded again (it is the new list's only node).
+    auto first = YieldThenDestroy(1, resumed, param.by == Destroyer::ATaskResumedBefore ? victim : noVictim);
+    auto middle = YieldForever(middleResumes);
+    auto last = YieldThenDestroy(1, resumed, param.by == Destroyer::ATaskResumedAfter ? victim : noVictim);
+    victim = middle.handle;
+    struct DestroyingSystem : IPlayerLoopSystem {
+        std::coroutine_handle<>* victim = nullptr;
         void OnPlayerLoop(PlayerLoop&, PlayerLoopTiming) override {
-            if (victim)
-                std::exchange(victim, nullptr).destroy();
+            if (victim && *victim)
+                std::exchange(*victim, nullptr).destroy();
         }
-    } destroyer;
-    if (GetParam().fromASystem) {
-        destroyer.victim = middle.handle;
-        stepper->AddSystem(PlayerLoopTiming::Update, 0, &destroyer);
-    } else {
-        middle.handle.destroy();
+    } system;
+    if (param.by == Destroyer::ASystem) {
+        system.victim = &victim;
+        stepper->AddSystem(PlayerLoopTiming::Update, 0, &system);
+    } else if (param.by == Destroyer::BetweenFrames) {
+        std::exchange(victim, nullptr).destroy();
     }
-    EXPECT_EQ(stepper->WaiterCount(PlayerLoopTiming::Update), GetParam().fromASystem ? 3u : 2u);
+
     stepper.Step();
     EXPECT_EQ(resumed, 2);
+    EXPECT_EQ(middleResumes, param.by == Destroyer::ATaskResumedAfter ? 1 : 0);
+    EXPECT_FALSE(victim) << "the victim was never destroyed";
     EXPECT_EQ(stepper->WaiterCount(), 0u);
-    first.handle.destroy();
-    last.handle.destroy();
+
+    int later = 0;
+    auto next = YieldThenCount(later);
+    stepper.Step();
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(stepper->WaiterCount(), 0u);
+    for (auto* done : {&first, &last, &next})
+        done->handle.destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerLoop, DestroyedWaiterTest,
-                         testing::Values(DestroyCase{"between_frames", false}, DestroyCase{"during_the_frame", true}),
+                         testing::Values(DestroyCase{"between_frames", Destroyer::BetweenFrames},
+                                         DestroyCase{"by_a_system_during_the_frame", Destroyer::ASystem},
+                                         DestroyCase{"by_a_task_resumed_before_it", Destroyer::ATaskResumedBefore},
+                                         DestroyCase{"by_a_task_resumed_after_it", Destroyer::ATaskResumedAfter}),
                          [](const auto& info) { return info.param.name; });
