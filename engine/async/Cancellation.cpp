@@ -75,12 +75,12 @@ void CancellationTokenRegistration::Dispose() {
 }
 
 bool CancellationToken::CanBeCanceled() const noexcept {
-    return _state && (_state->canceled.load(std::memory_order_acquire) ||
-                      !_state->disposed.load(std::memory_order_acquire));
+    return !HasNoSource() && (_state->canceled.load(std::memory_order_acquire) ||
+                              !_state->disposed.load(std::memory_order_acquire));
 }
 
 CancellationTokenRegistration CancellationToken::Register(std::function<void()> callback) const {
-    if (!_state || !callback)
+    if (HasNoSource() || !callback)
         return {};
     auto& state = Detail::CancellationState::Of(_state);
     {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace Engine {
 
@@ -14,8 +15,9 @@ struct CancellationStateBase {
     std::atomic<bool> disposed{false};
 };
 [[noreturn]] void ThrowOperationCanceled();
-/// The flag a token without a source reads: never set, so awaiters check a flag without a null test.
-inline constexpr std::atomic<bool> kNeverCancelledFlag{false};
+/// The state of tokens without a source (None): never cancelled, owned by nobody. Tokens always point
+/// at a state, so the checks awaiters make on every frame need no null test.
+inline CancellationStateBase g_noSourceState{false, true};
 } // namespace Detail
 
 /// A handle to one callback registered on a token. Dispose() removes the callback if it has not run
@@ -42,14 +44,22 @@ private:
 /// disposed without being cancelled never cancels its tokens.
 class CancellationToken {
 public:
-    CancellationToken() = default;
+    CancellationToken() noexcept : _state(NoSourceState()) {}
+    CancellationToken(const CancellationToken&) = default;
+    CancellationToken& operator=(const CancellationToken&) = default;
+    /// A moved-from token is None.
+    CancellationToken(CancellationToken&& other) noexcept : _state(std::exchange(other._state, NoSourceState())) {}
+    CancellationToken& operator=(CancellationToken&& other) noexcept {
+        _state = std::exchange(other._state, NoSourceState());
+        return *this;
+    }
 
     /// The token that is never cancelled.
     static CancellationToken None() { return {}; }
 
     /// True once the source was cancelled (also after it was disposed).
     bool IsCancellationRequested() const noexcept {
-        return _state && _state->canceled.load(std::memory_order_acquire);
+        return _state->canceled.load(std::memory_order_acquire);
     }
     /// False for `None` and for tokens whose source can no longer cancel.
     bool CanBeCanceled() const noexcept;
@@ -72,10 +82,14 @@ private:
     friend class CancellationTokenSource;
     friend class PlayerLoopNode;
     /// The flag awaiters poll every frame (a never-set one for None): saves two loads per check.
-    const std::atomic<bool>* CancelFlag() const noexcept {
-        return _state ? &_state->canceled : &Detail::kNeverCancelledFlag;
+    const std::atomic<bool>* CancelFlag() const noexcept { return &_state->canceled; }
+    bool HasNoSource() const noexcept { return _state.get() == &Detail::g_noSourceState; }
+    /// Points at the shared no-source state without owning it: copies touch no reference count.
+    static std::shared_ptr<Detail::CancellationStateBase> NoSourceState() noexcept {
+        return {std::shared_ptr<void>(), &Detail::g_noSourceState};
     }
-    explicit CancellationToken(std::shared_ptr<Detail::CancellationStateBase> state) : _state(std::move(state)) {}
+    explicit CancellationToken(std::shared_ptr<Detail::CancellationStateBase> state)
+        : _state(state ? std::move(state) : NoSourceState()) {}
 
     std::shared_ptr<Detail::CancellationStateBase> _state;
 };

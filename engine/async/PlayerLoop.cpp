@@ -274,10 +274,6 @@ void PlayerLoop::RunWaiters(PlayerLoopTiming timing) {
     while (waiter) {
         PlayerLoopNode* next = waiter->_next;
         list.pending = next;
-        // Waiters sit in separate coroutine frames: fetch the next frame's head while this one resumes.
-        // (Reading further ahead stalls on the next waiter's line and costs more than it saves.)
-        if (next)
-            __builtin_prefetch(next->_frame);
         // A plain yield resumes at its first run either way; its await_resume sees the token.
         bool ready;
         if constexpr (CancelledOnly)

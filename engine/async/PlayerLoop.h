@@ -89,7 +89,7 @@ public:
 protected:
     /// Owns a copy of `token`.
     PlayerLoopWaiter(PlayerLoopTiming timing, CancellationToken token, PlayerLoop* loop) noexcept
-        : PlayerLoopNode(timing, &Detail::kNeverCancelledFlag, loop, true), _ownedToken(std::move(token)) {
+        : PlayerLoopNode(timing, &Detail::g_noSourceState.canceled, loop, true), _ownedToken(std::move(token)) {
         SetCancelFlag(CancelFlagOf(_ownedToken));
     }
     /// Keeps `token` by reference. `pollEachRun` false: resume at the first run without calling Poll().

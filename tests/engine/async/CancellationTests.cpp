@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,8 +32,17 @@ void CancelThenDispose(CancellationTokenSource* cts) {
 
 } // namespace
 
-TEST(Cancellation, DefaultTokenIsNeverCancelled) {
-    CancellationToken none;
+struct NoSourceCase {
+    std::string name;
+    std::function<CancellationToken()> make;
+};
+
+class NoSourceTokenTest : public testing::TestWithParam<NoSourceCase> {};
+
+// Tokens without a source never cancel and register nothing; a moved-from token is one of them, even
+// when its source was cancelled (awaiters read its flag without a null test).
+TEST_P(NoSourceTokenTest, IsNeverCancelled) {
+    CancellationToken none = GetParam().make();
     EXPECT_FALSE(none.IsCancellationRequested());
     EXPECT_FALSE(none.CanBeCanceled());
     EXPECT_NO_THROW(none.ThrowIfCancellationRequested());
@@ -41,6 +51,20 @@ TEST(Cancellation, DefaultTokenIsNeverCancelled) {
     EXPECT_FALSE(ran);
     EXPECT_EQ(none, CancellationToken::None());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cancellation, NoSourceTokenTest,
+                         testing::Values(NoSourceCase{"default", [] { return CancellationToken(); }},
+                                         NoSourceCase{"none", [] { return CancellationToken::None(); }},
+                                         NoSourceCase{"moved_from_a_cancelled_one",
+                                                      [] {
+                                                          CancellationTokenSource cts;
+                                                          cts.Cancel();
+                                                          CancellationToken token = cts.Token();
+                                                          CancellationToken taken = std::move(token);
+                                                          EXPECT_TRUE(taken.IsCancellationRequested());
+                                                          return token;
+                                                      }}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Cancellation, CancelRunsCallbacksInsideTheCallInRegistrationOrder) {
     CancellationTokenSource cts;
