@@ -28,10 +28,9 @@ protected:
         : _cancelFlag(cancelFlag), _loop(loop), _timing(timing), _polled(polled) {}
     inline ~PlayerLoopNode();
 
-    // Relaxed: a cancelled token only makes the waiter throw, it publishes nothing to read after it;
-    // and an acquire here would make the compiler reload the awaiter around every check (~12% of a
-    // yield's cost).
-    // Never null: a token without a source points at a flag that is never set.
+    // The flag is never null (a token without a source points at one that is never set). Relaxed: a
+    // cancelled token only makes the waiter throw, it publishes nothing to read after it; and an acquire
+    // here would make the compiler reload the awaiter around every check (~12% of a yield's cost).
     bool IsTokenCancelled() const noexcept { return _cancelFlag->load(std::memory_order_relaxed); }
     static const std::atomic<bool>* CancelFlagOf(const CancellationToken& token) noexcept {
         return token.CancelFlag();
@@ -218,8 +217,8 @@ public:
     void Unlink(PlayerLoopNode* waiter) noexcept;
 
 private:
-    // Waiters of a timing: `head` and on wait for the next run, `tail` is the link to set next (the last
-    // waiter's `_next`, or `head`), so linking needs no test; `pending` is the snapshot taken at the
+    // Waiters of a timing: the chain from `head` waits for the next run, `tail` is the link to set next
+    // (the last waiter's `_next`, or `head`), so linking needs no test; `pending` is the snapshot taken at the
     // start of the current run (before its systems), so anything linked during the run waits for the next.
     // `unlinks` counts Unlink calls, so a run can keep its cursor in a register and reread `pending` only
     // when a resumed task unlinked someone (keeping it in memory put a store-to-load round trip on every
