@@ -27,9 +27,12 @@
 #include "engine/text/TextFormat.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
+#include "game/combat/CombatRegistration.h"
 #include "game/consumables/ConsumablesRegistration.h"
+#include "game/interaction/InteractionRegistration.h"
 #include "game/localization/LocalizationRegistration.h"
 #include "game/persistence/LevelPersistenceService.h"
+#include "game/player/PlayerRegistration.h"
 #include "game/presentation/PresentationRegistration.h"
 #include "game/presentation/hud/HudRegistration.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
@@ -91,6 +94,9 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
         Gameplay::Ui::RegisterPresentationTypes(components);
     if (!components.Find("GameplayScreen"))
         Gameplay::Hud::RegisterHudTypes(components);
+    Gameplay::Interaction::RegisterInteractionTypes(components, assets);
+    Gameplay::Player::RegisterPlayerTypes(components, assets);
+    Gameplay::Combat::RegisterCombatTypes(components, assets);
     if (!components.Find("LocalizationInstaller"))
         Localization::RegisterLocalizationTypes(components, assets);
     if (!assets.Find("ConsumablesData"))

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Engine {
+class ComponentTypeRegistry;
+class AssetTypeRegistry;
+} // namespace Engine
+
+namespace Tarnvale::Gameplay::Interaction {
+
+/// Registers the interaction module's component and data asset types with the content loader,
+/// under the names scene, template and asset files use. Safe to call again: a name already
+/// registered is left alone.
+void RegisterInteractionTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets);
+
+} // namespace Tarnvale::Gameplay::Interaction
