@@ -12,7 +12,7 @@ void PhysicsLayers::RegisterNames() {
     static constexpr Entry Entries[] = {
         {Default, "Default"}, {TransparentFX, "TransparentFX"}, {IgnoreRaycast, "Ignore Raycast"},
         {Water, "Water"},     {UI, "UI"},                       {Walls, "Walls"},
-        {Attack, "Attack"},
+        {MinimapBounds, "MinimapBounds"}, {Attack, "Attack"},
     };
     for (const Entry& entry : Entries)
         if (Layers::LayerToName(entry.layer).empty())

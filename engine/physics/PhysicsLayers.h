@@ -14,6 +14,9 @@ struct PhysicsLayers {
     static constexpr int UI = 5;
     /// Level geometry that blocks line of sight ("Walls").
     static constexpr int Walls = 8;
+    /// Areas that only answer point questions (the minimap's ground); no query or controller
+    /// asks for this layer ("MinimapBounds").
+    static constexpr int MinimapBounds = 9;
     /// Everything a weapon, trap or turret can hit ("Attack").
     static constexpr int Attack = 13;
 

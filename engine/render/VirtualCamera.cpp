@@ -71,6 +71,13 @@ const CameraState& VirtualCamera::UpdateState(float deltaTime) {
     return _state;
 }
 
+void VirtualCamera::ForceCameraPosition(const glm::vec3& position) {
+    GetTransform()->SetPosition(position);
+    _state.Position = position;
+    _state.Rotation = GetTransform()->Rotation();
+    _hasPreviousState = false;
+}
+
 CameraState VirtualCamera::State() const {
     CameraState state;
     state.Position = GetTransform()->Position();

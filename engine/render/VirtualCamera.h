@@ -55,6 +55,9 @@ public:
     CameraState State() const;
     /// Makes the next update snap (no damping), as when the camera goes live.
     void ForgetPreviousState() { _hasPreviousState = false; }
+    /// Puts the camera at `position` at once, keeping its rotation; the next update snaps to its
+    /// stages' goal with no damping (as after a teleport of what it follows).
+    void ForceCameraPosition(const glm::vec3& position);
 
     /// Enable order, for the brain's tie break between equal priorities.
     uint64_t ActivationSequence() const { return _activationSequence; }

@@ -2,12 +2,26 @@
 
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
+#include "engine/reflect/FieldList.h"
+#include "game/interaction/cameras/AudioListenerCameraController.h"
+#include "game/interaction/cameras/CameraInstaller.h"
+#include "game/interaction/hits/CompoundBounds.h"
 
 namespace Tarnvale::Gameplay::Interaction {
 
+namespace {
+template <typename T>
+void Component(Engine::ComponentTypeRegistry& components, const char* name) {
+    if (!components.Find(name))
+        components.Register<T>(name);
+}
+} // namespace
+
 void RegisterInteractionTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
-    (void)components;
     (void)assets;
+    Component<CameraInstaller>(components, "CameraInstaller");
+    Component<AudioListenerCameraController>(components, "AudioListenerCameraController");
+    Component<CompoundBounds>(components, "CompoundBounds");
 }
 
 } // namespace Tarnvale::Gameplay::Interaction

@@ -186,4 +186,26 @@ TEST(CameraStages, AFramingBodyStandsItsDistanceBehindTheTargetAlongItsView) {
     EXPECT_EQ(vcam->GetStage<FollowOffsetBody>(), nullptr);
 }
 
+TEST(CameraStages, AForcedPositionPlacesTheCameraAtOnceAndTheNextUpdateSnaps) {
+    RenderFixture f;
+    Transform* target = f.Object("Player", {0, 0, 0})->GetTransform();
+    GameObject* vcamObject = f.Object("Vcam", {0, 0, 0}, {45, 0, 0});
+    auto* vcam = vcamObject->AddComponent<VirtualCamera>();
+    auto* body = vcamObject->AddComponent<FramingBody>();
+    body->SetCameraDistance(10.0f);
+    body->SetDamping(1.0f);
+    vcam->SetFollow(target);
+    vcam->UpdateState(0.1f);
+    const glm::quat rotation = vcamObject->GetTransform()->Rotation();
+
+    // The player is placed at a checkpoint far away: the camera is put there with it.
+    target->SetPosition({30, 0, 0});
+    vcam->ForceCameraPosition({30, 7, -7});
+    ExpectNear(vcamObject->GetTransform()->Position(), {30, 7, -7});
+    ExpectNear(vcam->State().Position, {30, 7, -7});
+    EXPECT_EQ(vcamObject->GetTransform()->Rotation(), rotation);
+    // No damping on the next update, though the body is damped.
+    ExpectNear(vcam->UpdateState(0.1f).Position, glm::vec3(30, 0, 0) - (rotation * Rotation::Forward) * 10.0f);
+}
+
 } // namespace
