@@ -125,18 +125,21 @@ void RunQueries(Level& level, Query query) {
 void MeasureQueries(benchmark::State& state, Query query) {
     Level level;
     RunQueries(level, query);
-    AllocationCounter allocations;
     int64_t queries = 0;
+    uint64_t allocs = 0;
     double seconds = 0.0;
     for (auto _ : state) {
+        // Counted around the queries only: the benchmark's own loop may allocate.
+        const AllocationCounter allocations;
         const auto start = std::chrono::steady_clock::now();
         RunQueries(level, query);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocs += allocations.Count();
         queries += kShooters;
     }
     benchmark::DoNotOptimize(level.found);
     state.counters["ns_per_query"] = seconds / double(queries) * 1e9;
-    state.counters["allocs_per_query"] = double(allocations.Count()) / double(queries);
+    state.counters["allocs_per_query"] = double(allocs) / double(queries);
     state.counters["hits_per_query"] = double(level.found) / double(queries + kShooters);
 }
 void BM_SphereQuery(benchmark::State& state) { MeasureQueries(state, Query::Sphere); }
