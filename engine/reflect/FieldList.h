@@ -43,16 +43,23 @@ public:
     /// Adds a field. `options` are FieldFlag values and at most one SaveAs.
     template <typename V, typename... Options>
     FieldList&& Field(std::string name, V T::*member, Options... options) && {
+        return std::move(*this).template FieldWith<Codec<V>>(std::move(name), member, options...);
+    }
+
+    /// Adds a field read and written by codec `C` instead of the value type's own (a field that
+    /// must tolerate what the type's codec refuses). `C` has the members of a Codec<V>.
+    template <typename C, typename V, typename... Options>
+    FieldList&& FieldWith(std::string name, V T::*member, Options... options) && {
         Entry e;
         e.name = std::move(name);
-        e.kind = Codec<V>::Kind;
+        e.kind = C::Kind;
         (Apply(e, options), ...);
-        e.read = [member](T& o, const Json& j, ReadContext& ctx) { Codec<V>::Read(o.*member, j, ctx); };
-        e.write = [member](const T& o, Json& j) { Codec<V>::Write(o.*member, j); };
-        if constexpr (requires(V& v, const CopyMap& m) { Codec<V>::Remap(v, m); })
-            e.remap = [member](T& o, const CopyMap& m) { Codec<V>::Remap(o.*member, m); };
+        e.read = [member](T& o, const Json& j, ReadContext& ctx) { C::Read(o.*member, j, ctx); };
+        e.write = [member](const T& o, Json& j) { C::Write(o.*member, j); };
+        if constexpr (requires(V& v, const CopyMap& m) { C::Remap(v, m); })
+            e.remap = [member](T& o, const CopyMap& m) { C::Remap(o.*member, m); };
         e.visit = [member](T& o, IFieldVisitor& visitor, const FieldInfo& info) {
-            if constexpr (Codec<V>::Kind == FieldKind::Other)
+            if constexpr (C::Kind == FieldKind::Other)
                 visitor.VisitOther(info);
             else
                 visitor.Visit(info, o.*member);

@@ -66,7 +66,6 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     Asset<Levels::LevelData>(assets, Levels::LevelData::kAssetTypeName);
     Asset<Levels::LevelDataAdditional>(assets, Levels::LevelDataAdditional::kAssetTypeName);
     Asset<Levels::LevelsData>(assets, Levels::LevelsData::kAssetTypeName);
-    Asset<Standins::EquipmentsData>(assets, "EquipmentsData");
     Asset<Standins::WeaponsData>(assets, "WeaponsData");
     Asset<Standins::SoundsData>(assets, "SoundsData");
     Asset<Standins::ShopData>(assets, "ShopData");

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "game/core/ids/Guid.h"
 #include "game/persistence/PersistenceId.h"
@@ -21,8 +23,15 @@ public:
     /// Like Equals, but ids of different runtime classes are never equal; false for null.
     bool EqualsObject(const Core::ScriptableId* other) const { return ScriptableId::EqualsObject(other); }
 
+    /// The name of the id asset it was authored as (analytics report it); empty for run-time ids.
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
 protected:
     void OnSetGuid() override { SetPersistenceType(Persistence::PersistenceType::WorldObject); }
+
+private:
+    std::string _name;
 };
 
 /// Two optional ids are the same world object: both set and of equal GUIDs.

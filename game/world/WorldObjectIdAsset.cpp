@@ -6,6 +6,7 @@ namespace Tarnvale::World {
 
 void WorldObjectIdAsset::OnSetGuid() {
     _id = MakeId();
+    _id->SetName(Name());
     auto parsed = Core::Guid::TryParse(Guid());
     if (!parsed)
         Engine::Log::Warning("World object id asset '{}' has no valid GUID: '{}'", Name(), Guid());

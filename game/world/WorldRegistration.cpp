@@ -3,6 +3,7 @@
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdAsset.h"
 #include "game/world/WorldObjectIdListProvider.h"
@@ -20,6 +21,7 @@ void RegisterWorldTypes(Engine::ComponentTypeRegistry& components, Engine::Asset
     components.Register<WorldObjectIdProvider>("WorldObjectIdProvider");
     components.Register<WorldObjectIdListProvider>("WorldObjectIdListProvider");
     components.Register<WorldObjectsArgs>("WorldObjectsArgs");
+    components.Register<ConfigIdProvider>("ConfigIdProvider");
     components.Register<WorldObjectsInstaller>("WorldObjectsInstaller");
     components.Register<GameplayPoolsService>("GameplayPoolsService");
     components.Register<GameplayPoolsInstaller>("GameplayPoolsInstaller");

@@ -21,7 +21,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Standins::CutsceneService> cutsceneService,
     std::shared_ptr<Standins::OffscreenIndicatorsService> offscreenIndicatorsService,
     std::shared_ptr<Core::VibrationService> vibrationService,
-    std::shared_ptr<Standins::EquipmentsService> equipmentsService,
+    std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
     std::shared_ptr<Standins::QuestsService> questsService, std::shared_ptr<Standins::ShopService> shopService,
     std::shared_ptr<Standins::SoundsData> soundsData, std::shared_ptr<Standins::BoosterService> boosterService,
     std::shared_ptr<Standins::IOneTimeResourceService> oneTimeResourceService,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/di/Inject.h"
+#include "game/combat/equipment/EquipmentsService.h"
 #include "game/core/services/vibration/VibrationService.h"
 #include "game/persistence/IExtraAutoSaveService.h"
 #include "game/startup/level/ILevelStartup.h"
@@ -11,7 +12,6 @@
 #include "game/consumables/ConsumablesService.h"
 #include "game/startup/standins/LevelCatalogues.h"
 #include "game/startup/standins/CutsceneService.h"
-#include "game/startup/standins/EquipmentsService.h"
 #include "game/startup/standins/ExpeditionsService.h"
 #include "game/world/pools/GameplayPoolsService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
@@ -51,7 +51,7 @@ public:
         Standins::PlayerInventoryService, Standins::NavigationService, Gameplay::Toasts::ToastsService,
         Engine::All<Standins::IAnalyticsTracker>, Standins::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Standins::OffscreenIndicatorsService, Core::VibrationService,
-        Standins::EquipmentsService, Standins::QuestsService, Standins::ShopService, Standins::SoundsData,
+        Gameplay::Combat::EquipmentsService, Standins::QuestsService, Standins::ShopService, Standins::SoundsData,
         Standins::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Standins::IInterstitialsRewardedAdsService,
         Persistence::IExtraAutoSaveService, Standins::IRateUsService,
@@ -72,7 +72,7 @@ public:
                  std::shared_ptr<Standins::CutsceneService> cutsceneService,
                  std::shared_ptr<Standins::OffscreenIndicatorsService> offscreenIndicatorsService,
                  std::shared_ptr<Core::VibrationService> vibrationService,
-                 std::shared_ptr<Standins::EquipmentsService> equipmentsService,
+                 std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
                  std::shared_ptr<Standins::QuestsService> questsService,
                  std::shared_ptr<Standins::ShopService> shopService, std::shared_ptr<Standins::SoundsData> soundsData,
                  std::shared_ptr<Standins::BoosterService> boosterService,
@@ -104,7 +104,7 @@ private:
     std::shared_ptr<Standins::CutsceneService> _cutsceneService;
     std::shared_ptr<Standins::OffscreenIndicatorsService> _offscreenIndicatorsService;
     std::shared_ptr<Core::VibrationService> _vibrationService;
-    std::shared_ptr<Standins::EquipmentsService> _equipmentsService;
+    std::shared_ptr<Gameplay::Combat::EquipmentsService> _equipmentsService;
     std::shared_ptr<Standins::QuestsService> _questsService;
     std::shared_ptr<Standins::ShopService> _shopService;
     std::shared_ptr<Standins::SoundsData> _soundsData;

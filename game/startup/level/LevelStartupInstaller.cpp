@@ -33,7 +33,7 @@ void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<Consumables::ConsumablesData>().FromInstance(Require(data.ConsumablesData(), "ConsumablesData", *this, data));
     container.Bind<World::WorldObjectsData>().FromInstance(
         Require(data.WorldObjectsData(), "WorldObjectsData", *this, data));
-    container.Bind<Standins::EquipmentsData>().FromInstance(Require(data.EquipmentsData(), "EquipmentsData", *this, data));
+    container.Bind<Gameplay::Combat::EquipmentsData>().FromInstance(Require(data.EquipmentsData(), "EquipmentsData", *this, data));
     container.Bind<Standins::WeaponsData>().FromInstance(Require(data.WeaponsData(), "WeaponsData", *this, data));
     container.Bind<Standins::SoundsData>().FromInstance(Require(data.SoundsData(), "SoundsData", *this, data));
     container.Bind<Standins::ShopData>().FromInstance(Require(data.ShopData(), "ShopData", *this, data));

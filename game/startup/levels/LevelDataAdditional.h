@@ -5,6 +5,7 @@
 
 #include "engine/reflect/DataAsset.h"
 #include "engine/reflect/FieldListFwd.h"
+#include "game/combat/equipment/EquipmentsData.h"
 #include "game/startup/standins/LevelCatalogues.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/world/WorldObjectsData.h"
@@ -18,7 +19,7 @@ public:
 
     const std::shared_ptr<Consumables::ConsumablesData>& ConsumablesData() const { return _consumablesData; }
     const std::shared_ptr<World::WorldObjectsData>& WorldObjectsData() const { return _worldObjectsData; }
-    const std::shared_ptr<Standins::EquipmentsData>& EquipmentsData() const { return _equipmentsData; }
+    const std::shared_ptr<Gameplay::Combat::EquipmentsData>& EquipmentsData() const { return _equipmentsData; }
     const std::shared_ptr<Standins::WeaponsData>& WeaponsData() const { return _weaponsData; }
     const std::shared_ptr<Standins::SoundsData>& SoundsData() const { return _soundsData; }
     const std::string& SpeedUpConfigId() const { return _speedUpConfigId; }
@@ -30,7 +31,7 @@ public:
 private:
     std::shared_ptr<Consumables::ConsumablesData> _consumablesData;
     std::shared_ptr<World::WorldObjectsData> _worldObjectsData;
-    std::shared_ptr<Standins::EquipmentsData> _equipmentsData;
+    std::shared_ptr<Gameplay::Combat::EquipmentsData> _equipmentsData;
     std::shared_ptr<Standins::WeaponsData> _weaponsData;
     std::shared_ptr<Standins::SoundsData> _soundsData;
     std::string _speedUpConfigId;

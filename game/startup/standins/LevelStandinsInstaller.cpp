@@ -4,7 +4,6 @@
 #include "engine/reflect/FieldList.h"
 #include "game/startup/standins/BoosterService.h"
 #include "game/startup/standins/CutsceneService.h"
-#include "game/startup/standins/EquipmentsService.h"
 #include "game/startup/standins/ExpeditionsService.h"
 #include "game/startup/standins/ExtraAutoSaveSources.h"
 #include "game/startup/standins/IInterstitialsRewardedAdsService.h"
@@ -42,7 +41,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<CutsceneService>();
     container.Bind<OffscreenIndicatorsService>();
     container.Bind<MinimapIndicatorsService>();
-    container.Bind<EquipmentsService>();
     container.Bind<ExpeditionsService>().WithArguments(_isExpedition);
     container.Bind<QuestsService>();
     container.Bind<ShopService>();

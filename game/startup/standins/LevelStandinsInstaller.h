@@ -6,7 +6,7 @@
 namespace Tarnvale::Standins {
 
 /// Level object scope: the least forms of the level services whose subsystems are not built yet
-/// (pools, world objects, input, inventory, navigation, sound, cutscenes, indicators, minimap indicators, equipment,
+/// (pools, world objects, input, inventory, navigation, sound, cutscenes, indicators, minimap indicators,
 /// expeditions, quests, shop, boosters, the one-time offers, interstitials, rate-us, live-ops)
 /// and the extra auto-save's sources.
 class LevelStandinsInstaller : public Engine::ComponentInstaller {

@@ -85,6 +85,25 @@ TEST(HeadlessRunTest, LogsTheLevelLoadLeavesEverySaveFileAndTheNextRunLoadsTheSa
     EXPECT_EQ(second.scene, "Level_2");
 }
 
+TEST(HeadlessRunTest, LeavesAnUnownedEquipmentRecordForEveryCatalogueItem) {
+    TempDir data;
+    ASSERT_TRUE(RunHeadless(data.Path()).started);
+    std::ifstream file(data / "save_levels_1_Equipment.json");
+    ASSERT_TRUE(file);
+    const auto records = nlohmann::json::parse(file);
+    std::vector<std::string> ids;
+    for (const auto& record : records) {
+        ids.push_back(record.at("I").get<std::string>());
+        EXPECT_EQ(record.at("P"), 6);
+        EXPECT_EQ(record.at("C").at(0).at("N"), "EquipmentLevel");
+        EXPECT_EQ(record.at("C").at(0).at("C").at("V"), -1);
+    }
+    std::sort(ids.begin(), ids.end());
+    // Backpack, Helmet, Vest (content/data/equipment).
+    EXPECT_EQ(ids, (std::vector<std::string>{"7f73baf9-d868-4e45-a6ec-1c3e55728af0", "8ed7f109-8913-47cc-97ce-8a066aae24a1",
+                                             "e7240fa1-c4c3-44b4-b61f-3460643fd3dd"}));
+}
+
 TEST(HeadlessRunTest, LeavesTheStartAndLoadEventsWithTheCommonPayloadInTheSdkLog) {
     TempDir data;
     ASSERT_TRUE(RunHeadless(data.Path()).started);

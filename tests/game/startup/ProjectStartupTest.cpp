@@ -90,7 +90,6 @@ const std::vector<std::string> kRunWideOrder = {
 };
 
 const std::vector<std::string> kLevelOrder = {
-    "EquipmentsService.Init",
     "InterstitialsRewardedAdsService.Init", "SoundService.Init", "ExpeditionsService.Init",
     "PlayerInputPresenter.Init", "PlayerInventoryService.Init",
     "NavigationService.Init", "ShopService.Init", "BoosterService.Init", "OneTimeResourceService.Init",
@@ -98,7 +97,7 @@ const std::vector<std::string> kLevelOrder = {
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
     "PlayerInventoryService.Run", "PlayerInputService.RunAsync", "PlayerInputPresenter.RunAsync",
-    "OffscreenIndicatorsService.Run", "EquipmentsService.Run", "SoundService.Run", "SoundService.RequestSoundPlay",
+    "OffscreenIndicatorsService.Run", "SoundService.Run", "SoundService.RequestSoundPlay",
     "ShopService.RunAsync", "InterstitialsRewardedAdsService.Run", "BoosterService.Run",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync", "RateUsService.Run",

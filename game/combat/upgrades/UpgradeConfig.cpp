@@ -1,0 +1,27 @@
+#include "game/combat/upgrades/UpgradeConfig.h"
+
+#include "game/core/services/configs/ConfigJson.h"
+
+namespace Tarnvale::Gameplay::Combat {
+
+std::vector<const IUpgradeLevelConfig*> UpgradeItemConfig::GetLevels() const {
+    std::vector<const IUpgradeLevelConfig*> levels;
+    levels.reserve(_levels.size());
+    for (const auto& level : _levels)
+        levels.push_back(&level);
+    return levels;
+}
+
+void FromConfigJson(const nlohmann::json& record, UpgradeLevelConfig& config) {
+    Core::ConfigJson::Read(record, "Price", config._price);
+}
+
+void FromConfigJson(const nlohmann::json& record, UpgradeItemConfig& config) {
+    Core::ConfigJson::Read(record, "Levels", config._levels);
+}
+
+void FromConfigJson(const nlohmann::json& record, UpgradeConfig& config) {
+    Core::ConfigJson::Read(record, "Upgrade", config._upgrade);
+}
+
+} // namespace Tarnvale::Gameplay::Combat

@@ -1,0 +1,156 @@
+#include "tests/game/combat/CombatFixture.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/platform/PlayerPrefs.h"
+#include "game/consumables/TransactionSource.h"
+#include "game/core/services/Cipher.h"
+#include "game/core/services/prefs/EnginePrefsService.h"
+#include "game/persistence/PersistenceData.h"
+#include "game/persistence/PersistenceRegistration.h"
+#include "game/persistence/PersistentComponentRegistry.h"
+
+namespace Tarnvale::Gameplay::Combat::Testing {
+
+namespace {
+using Persistence::PersistenceType;
+
+std::shared_ptr<const Consumables::ConsumablesData> Catalogue() {
+    auto id = [](int n) {
+        return Consumables::ConsumablePersistenceId::CreateWithGuid(
+            *Core::Guid::TryParse("5c0e2d1a-7b3f-4e6a-8d9c-00000000001" + std::to_string(n)));
+    };
+    using Consumables::ConsumableData;
+    using Consumables::ConsumableType;
+    return std::make_shared<Consumables::ConsumablesData>(std::vector<ConsumableData>{
+        ConsumableData("Wood", id(1), 0, ConsumableType::Regular),
+        ConsumableData("Stone", id(2), 0, ConsumableType::Regular),
+        ConsumableData("Metal", id(3), 0, ConsumableType::Regular),
+        ConsumableData("Coins", id(4), 0, ConsumableType::Soft),
+    });
+}
+
+std::shared_ptr<const Persistence::PersistentComponentRegistry> Registry() {
+    static const auto registry = [] {
+        auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
+        Persistence::RegisterPersistentComponents(*r);
+        return std::shared_ptr<const Persistence::PersistentComponentRegistry>(r);
+    }();
+    return registry;
+}
+
+std::shared_ptr<Persistence::PersistenceData> Layout() {
+    std::vector<Persistence::PersistenceDataInfo> infos;
+    for (PersistenceType type : Persistence::kAllPersistenceTypes)
+        infos.push_back({type, true});
+    return std::make_shared<Persistence::PersistenceData>("save", "json",
+                                                          Persistence::PersistentComponentRegistry::kGameNamespace, infos);
+}
+} // namespace
+
+CombatFixture::CombatFixture() {
+    Core::VibrationServiceParams params;
+    params.Cooldown = 0;
+    auto prefs = std::make_shared<Core::EnginePrefsService>(std::make_shared<Engine::PlayerPrefs>(dir / "prefs.json"));
+    vibration = std::make_shared<Core::VibrationService>(
+        prefs, haptics, std::shared_ptr<Engine::PlayerLoop>(std::shared_ptr<void>(), &loop.Loop()), params);
+    vibration->Init();
+    Open();
+}
+
+CombatFixture::~CombatFixture() {
+    Settle();
+    container.reset();
+    consumables.reset();
+    shared.reset();
+    level.reset();
+    sharedStorage.reset();
+    levelStorage.reset();
+    loop.Step(1);
+}
+
+void CombatFixture::Open() {
+    const Persistence::PersistentObjectJsonConverter::Modules modules{Registry()};
+    sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
+    sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
+    levelStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
+    levelStorage->SetFileNamePostfix(Persistence::LevelPersistenceService::kFileNamePostfix);
+    shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
+    level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
+    level->SetLevelIndex(0);
+    shared->Init();
+    level->Init();
+    consumables = std::make_shared<Consumables::ConsumablesService>(
+        shared, level, Catalogue(), std::make_shared<Core::Cipher>("00112233445566778899aabbccddeeff"));
+    consumables->Init();
+
+    container = std::make_unique<Engine::DiContainer>();
+    container->Bind<Persistence::LevelPersistenceService>().FromInstance(level);
+    container->Bind<Consumables::ConsumablesService>().FromInstance(consumables);
+    container->Bind<Core::IConfigsService>().FromInstance(std::static_pointer_cast<Core::IConfigsService>(configs));
+    container->Bind<Services::Analytics::IAnalyticsService>().FromInstance(
+        std::static_pointer_cast<Services::Analytics::IAnalyticsService>(analytics));
+    container->Bind<Core::VibrationService>().FromInstance(vibration);
+}
+
+void CombatFixture::Restart(const std::function<void()>& whileClosed) {
+    Settle();
+    // A forced save, as the app's pause and quit do: plain stores reach the file too.
+    auto save = level->SaveAsync();
+    for (int i = 0; i < 20000 && !save.IsCompleted(); ++i) {
+        loop.Step(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    Settle();
+    container.reset();
+    consumables.reset();
+    shared.reset();
+    level.reset();
+    sharedStorage.reset();
+    loop.Step(1);
+    if (whileClosed)
+        whileClosed();
+    levelStorage.reset();
+    Open();
+}
+
+void CombatFixture::Settle() {
+    auto saving = [this] {
+        return (sharedStorage && sharedStorage->IsSaving()) || (levelStorage && levelStorage->IsSaving());
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 20000 && saving(); ++i) {
+            loop.Step(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        loop.Step(1);
+    }
+}
+
+std::string CombatFixture::SaveFile(PersistenceType type) const {
+    std::ifstream in(levelStorage->MainFilePath(type), std::ios::binary);
+    if (!in)
+        return "<missing>";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void CombatFixture::WriteSaveFile(PersistenceType type, const std::string& text) const {
+    std::ofstream(levelStorage->MainFilePath(type), std::ios::binary | std::ios::trunc) << text;
+}
+
+void CombatFixture::Give(const std::string& name, int amount) {
+    consumables->ChangeAmount(name, amount, Consumables::TransactionSource("Test", "Test"));
+}
+
+int CombatFixture::Amount(const std::string& name) {
+    int amount = 0;
+    consumables->TryGetAmount(*consumables->Data().GetData(name)->Id(), amount);
+    return amount;
+}
+
+} // namespace Tarnvale::Gameplay::Combat::Testing
