@@ -24,8 +24,11 @@ void Collider::Awake() {
     auto scene = resolver ? resolver->TryResolve<PhysicsScene>() : nullptr;
     if (!scene)
         throw InvalidOperationException("No PhysicsScene is bound for the collider on '" + GetGameObject()->Path() + "'.");
-    // The scene is bound for the whole run, so a plain pointer is enough.
+    // The scene is bound for the whole run, so a plain pointer is enough. It knows every collider
+    // that holds it, enabled or not, so one that outlives it (a pooled object freed after the run's
+    // scope) forgets it instead of reaching into freed memory.
     _scene = scene.get();
+    _scene->Register(this);
 }
 
 void Collider::OnEnable() {
@@ -38,14 +41,12 @@ void Collider::OnEnable() {
     desc.isTrigger = _isTrigger;
     desc.owner = this;
     _id = _scene->World().AddCollider(desc);
-    _scene->Register(this);
 }
 
 void Collider::OnDisable() {
     if (!_scene || !_id.IsValid())
         return;
     const ColliderId id = _id;
-    _scene->Unregister(this);
     // Exits are reported while the id is still known, so listeners can tell which collider left.
     _scene->World().RemoveCollider(id);
     _id = ColliderId{};

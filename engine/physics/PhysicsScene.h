@@ -50,7 +50,7 @@ public:
 
     void OnPlayerLoop(PlayerLoop& loop, PlayerLoopTiming timing) override;
 
-    /// Called by colliders.
+    /// Called by colliders: from their Awake to their destruction, enabled or not.
     void Register(Collider* collider);
     void Unregister(Collider* collider);
 

@@ -19,6 +19,7 @@
 #include "engine/anim/AnimRegistration.h"
 #include "engine/nav/NavRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/scene/GameObject.h"
@@ -149,6 +150,11 @@ void GameStartup::Start(GameStartupArgs args) {
     engine->Bind<Engine::PlayerPrefs>().FromInstance(args.Prefs);
     if (args.Settings)
         engine->Bind<Engine::BuildSettings>().FromInstance(args.Settings);
+    // One physics world for the run: the colliders of every level find it when they awake, and its
+    // fixed step tells the trigger listeners. It leaves the loop when the run-wide scope ends.
+    auto physics = std::make_shared<Engine::PhysicsScene>();
+    physics->Attach(*args.Loop);
+    engine->Bind<Engine::PhysicsScene>().FromInstance(physics);
     engine->Bind<PersistenceModules>().FromInstance(std::make_shared<PersistenceModules>(PersistenceModules{{MakeGameComponents()}}));
     engine->Initialize();
 

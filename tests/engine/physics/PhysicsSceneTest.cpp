@@ -229,3 +229,30 @@ TEST(PhysicsSceneMissing, ColliderWithoutAPhysicsSceneIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhysicsSceneLifetime, CollidersFreedAfterTheSceneForgetItEnabledOrNot) {
+    // As a run ends: the physics goes with the run-wide scope while pooled (inactive) and live
+    // colliders of the levels are still there.
+    auto physics = std::make_shared<PhysicsScene>();
+    MapResolver resolver;
+    resolver.Bind(physics);
+    SceneManager manager;
+    manager.SetRootResolver(&resolver);
+    Scene* scene = manager.CreateScene("Level");
+    GameObject* pooled = scene->CreateGameObject("Pooled");
+    auto* pooledBox = pooled->AddComponent<BoxCollider>();
+    pooled->SetActive(false);
+    GameObject* live = scene->CreateGameObject("Live");
+    auto* liveBox = live->AddComponent<BoxCollider>();
+    resolver.Bind<PhysicsScene>(nullptr);
+    physics.reset();
+    EXPECT_EQ(pooledBox->GetPhysicsScene(), nullptr);
+    EXPECT_EQ(liveBox->GetPhysicsScene(), nullptr);
+    GameObject::Destroy(pooled);
+    GameObject::Destroy(live);
+    manager.TickEndOfFrame();
+}
+
+} // namespace

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ITriggerListener.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "game/persistence/PersistenceType.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
@@ -153,6 +158,35 @@ TEST(HeadlessRunTest, TheRunWideScopeMayOutliveTheGameStartupThatMadeIt) {
     game.reset();
     EXPECT_EQ(scenes.RootResolver(), nullptr) << "the run-wide scope ended";
     scenes.RemoveSceneSource(&content);
+}
+
+class EnterCounter : public Engine::Component, public Engine::ITriggerListener {
+public:
+    void OnTriggerEnter(Engine::Collider&) override { ++enters; }
+    void OnTriggerExit(Engine::Collider&) override { ++exits; }
+    int enters = 0;
+    int exits = 0;
+};
+
+TEST(HeadlessRunTest, LevelCollidersJoinTheRunsPhysicsAndItsFixedStepReachesTheirListeners) {
+    TempDir data;
+    StartupHarness run(data.Path());
+    run.Start();
+    ASSERT_TRUE(run.RunUntilStarted());
+    ASSERT_TRUE(run.Startup().IsCompleted());
+    auto physics = run.Resolve<Engine::PhysicsScene>();
+    Engine::Scene* level = run.Scenes().LoadedScenes().front();
+    Engine::GameObject* volume = level->CreateGameObject("Volume");
+    volume->AddComponent<Engine::BoxCollider>()->SetIsTrigger(true);
+    auto* counter = volume->AddComponent<EnterCounter>();
+    Engine::GameObject* crate = level->CreateGameObject("Crate");
+    auto* box = crate->AddComponent<Engine::BoxCollider>();
+    EXPECT_EQ(box->GetPhysicsScene(), physics.get());
+    run.Step(3);
+    EXPECT_EQ(counter->enters, 1);
+    crate->GetTransform()->SetPosition(glm::vec3(10, 0, 0));
+    run.Step(3);
+    EXPECT_EQ(counter->exits, 1);
 }
 
 } // namespace
