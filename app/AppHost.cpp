@@ -1,12 +1,11 @@
 #include "app/AppHost.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 
 #include "app/DebugConsole.h"
+#include "app/FontList.h"
 #include "app/FrameRenderer.h"
 #include "app/IGame.h"
 #include "app/Window.h"
@@ -33,24 +32,6 @@ namespace {
 
 constexpr int kDefaultFps = 60;
 constexpr float kMaxFrameTime = 0.1f;
-constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-/// The font the canvas draws with: "DefaultFont" of <content>/fonts/Fonts.json, else DejaVu Sans.
-std::filesystem::path DefaultFontFile(const std::filesystem::path& contentRoot) {
-    const std::filesystem::path file = contentRoot / "fonts" / "Fonts.json";
-    std::ifstream in(file);
-    if (!in)
-        return kFallbackFont;
-    nlohmann::json json;
-    try {
-        in >> json;
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(file.string() + ": not valid JSON (" + e.what() + ")");
-    }
-    if (!json.is_object() || !json.contains("DefaultFont") || !json["DefaultFont"].is_string())
-        throw std::runtime_error(file.string() + ": /DefaultFont: expected the path of a font file");
-    return json["DefaultFont"].get<std::string>();
-}
 
 } // namespace
 
@@ -190,16 +171,25 @@ void AppHost::PollEvents() {
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+            // A window put aside is a phone app sent to the background: the game pauses (and saves
+            // both storages) and comes back when the window does.
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 _application.RaiseFocus(true);
+                if (!_minimized && _application.IsPaused())
+                    _application.RaisePause(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 _application.RaiseFocus(false);
+                if (!_application.IsPaused())
+                    _application.RaisePause(true);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
-                _application.RaisePause(true);
+                _minimized = true;
+                if (!_application.IsPaused())
+                    _application.RaisePause(true);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
+                _minimized = false;
                 if (_application.IsPaused())
                     _application.RaisePause(false);
                 break;

@@ -106,6 +106,7 @@ private:
     bool _mousePressed = false;
     bool _mouseSeen = false;
     bool _quitRequested = false;
+    bool _minimized = false;
     long _frameCount = 0;
     Uint64 _lastCounter = 0;
     Uint64 _paceStart = 0;

@@ -34,5 +34,11 @@ function(tarn_test name)
   target_link_libraries(${name} PRIVATE tarn_test_support ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   # Only one variable: gtest_discover_tests splits a list of them into separate properties.
   # scripts/test exports SDL_VIDEODRIVER=offscreen as well.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${TARN_SLOW_TESTS}"
+                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${TARN_SLOW_TESTS}"
+                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" LABELS slow)
 endfunction()
+
+# Tests that kill processes many times over: CI runs them; `ctest -LE slow` skips them locally.
+set(TARN_SLOW_TESTS "SaveCrash.*:PlayerPrefsTest.SurvivesAKillAtAnyMomentOfASave")

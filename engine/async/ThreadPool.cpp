@@ -48,6 +48,11 @@ bool ThreadPool::IsWorkerThread() const noexcept {
     return false;
 }
 
+bool ThreadPool::IsIdle() const noexcept {
+    std::lock_guard lock(_mutex);
+    return !_head && _running == 0;
+}
+
 void ThreadPool::WorkerMain() {
     while (true) {
         ThreadPoolItem* item = nullptr;
@@ -60,8 +65,11 @@ void ThreadPool::WorkerMain() {
             _head = item->_next;
             if (!_head)
                 _tail = nullptr;
+            ++_running;
         }
         item->Run();
+        std::lock_guard lock(_mutex);
+        --_running;
     }
 }
 } // namespace Engine

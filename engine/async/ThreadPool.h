@@ -37,13 +37,17 @@ public:
     /// True on one of this pool's workers.
     bool IsWorkerThread() const noexcept;
 
+    /// True while no item is queued or running. A snapshot: an item may be posted right after.
+    bool IsIdle() const noexcept;
+
 private:
     void WorkerMain();
 
-    std::mutex _mutex;
+    mutable std::mutex _mutex;
     std::condition_variable _wake;
     ThreadPoolItem* _head = nullptr;
     ThreadPoolItem* _tail = nullptr;
+    int _running = 0;
     bool _stopping = false;
     std::vector<std::thread> _workers;
 };

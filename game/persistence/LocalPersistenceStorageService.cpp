@@ -36,7 +36,6 @@ struct LocalPersistenceStorageService::ObjectsInfo {
     /// The first object of `objects` with each GUID: look-ups stay O(1) in a level of many objects.
     std::unordered_map<Tarnvale::Core::Guid, PersistentObject*> index;
     std::shared_ptr<SaveFileTarget> target;
-    std::optional<Engine::CancellationTokenSource> cts;
     bool autoSaveProcess = false;
     bool haveNewSave = false;
     /// Set by Clear: the storage no longer holds this type state.
@@ -109,11 +108,10 @@ void LogWriteEnd(const ObjectsInfo& info, std::exception_ptr failure, double ela
     }
 }
 
-// The write itself, wherever it runs: serialise the snapshot, then replace the main file.
-std::exception_ptr WriteSnapshot(const SaveSnapshot& snapshot, SaveFileTarget& target, std::uint64_t sequence,
-                                 const Engine::CancellationToken& token) {
-    if (token.IsCancellationRequested())
-        return std::make_exception_ptr(Engine::OperationCanceledException());
+// The write itself, wherever it runs: serialise the snapshot, then replace the main file. A write
+// handed off is never called back: the storage may be cleared or destroyed meanwhile, and the
+// values it holds were the newest when the storage ended.
+std::exception_ptr WriteSnapshot(const SaveSnapshot& snapshot, SaveFileTarget& target, std::uint64_t sequence) {
     try {
         std::string text;
         SaveJsonWriter::Write(snapshot, text);
@@ -133,15 +131,6 @@ Engine::Task<> TryAutoSaveAsync(std::shared_ptr<Core> core, std::shared_ptr<Obje
     if (info->autoSaveProcess) {
         info->haveNewSave = true;
         co_return;
-    }
-    Engine::CancellationToken token;
-    if (!force) {
-        if (info->cts && !info->cts->IsCancellationRequested())
-            info->cts->Cancel();
-        if (info->cts)
-            info->cts->Dispose();
-        info->cts.emplace();
-        token = info->cts->Token();
     }
     Log::Warning("StartSave : " + info->typeName);
     std::uint64_t sequence = 0;
@@ -165,10 +154,10 @@ Engine::Task<> TryAutoSaveAsync(std::shared_ptr<Core> core, std::shared_ptr<Obje
     if (loop) {
         // Nothing below touches the storage: it may be cleared or destroyed while this runs.
         co_await Engine::SwitchToThreadPool(*core->pool);
-        failure = WriteSnapshot(*snapshot, *target, sequence, token);
+        failure = WriteSnapshot(*snapshot, *target, sequence);
         co_await Engine::SwitchToMainThread(Engine::CancellationToken(), loop);
     } else {
-        failure = WriteSnapshot(*snapshot, *target, sequence, token);
+        failure = WriteSnapshot(*snapshot, *target, sequence);
     }
     if (info->runningSnapshot == sequence)
         info->autoSaveProcess = false;
@@ -304,7 +293,6 @@ void LocalPersistenceStorageService::Init() {
         info->typeName = PersistenceTypeName(type);
         info->label = _postfix + _ending + "_" + info->typeName;
         info->target = TargetFor(type);
-        info->cts.emplace();
         const std::filesystem::path& path = info->target->MainPath();
         if (info->target->InFlight() == 0)
             info->target->DeleteLeftovers();
@@ -385,11 +373,6 @@ void LocalPersistenceStorageService::Clear() {
         _autoSaveCts.reset();
     }
     for (const auto& info : _objects) {
-        if (info->cts) {
-            info->cts->Cancel();
-            info->cts->Dispose();
-            info->cts.reset();
-        }
         info->autoSaveProcess = false;
         info->haveNewSave = false;
         info->detached = true;

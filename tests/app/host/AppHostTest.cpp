@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "app/AppHost.h"
 #include "app/IGame.h"
+#include "engine/async/PlayerLoop.h"
+#include "engine/async/PlayerLoopSystem.h"
 #include "engine/render/Camera.h"
 #include "tests/support/TempDir.h"
 
@@ -68,6 +72,55 @@ TEST(AppHost, AScreenshotThatCannotBeWrittenFailsTheRun) {
     RecordingGame game;
     EXPECT_TRUE(host.HasWindow());
     EXPECT_EQ(host.Run(game), 1);
+}
+
+/// Pushes window events into SDL's queue at given frames of the run; the host polls them at the
+/// start of the next frame, as it does the window's own.
+struct ScriptedWindowEvents : Engine::IPlayerLoopSystem {
+    std::vector<std::pair<long, Uint32>> script; // (frame, event: a window event id, or SDL_QUIT)
+    long frame = 0;
+    void OnPlayerLoop(Engine::PlayerLoop&, Engine::PlayerLoopTiming) override {
+        ++frame;
+        for (const auto& [at, kind] : script) {
+            if (at != frame)
+                continue;
+            SDL_Event event{};
+            if (kind == SDL_QUIT) {
+                event.type = SDL_QUIT;
+            } else {
+                event.type = SDL_WINDOWEVENT;
+                event.window.event = static_cast<Uint8>(kind);
+            }
+            SDL_PushEvent(&event);
+        }
+    }
+};
+
+TEST(AppHost, AWindowPutAsidePausesTheGameAndItsReturnResumesIt) {
+    AppOptions options;
+    options.Headless = false; // a hidden window: scripts/test runs SDL's offscreen video driver
+    options.Frames = 60;
+    options.Width = 64;
+    options.Height = 64;
+    AppHost host(options);
+    ASSERT_TRUE(host.HasWindow());
+    struct Game : RecordingGame {
+        ScriptedWindowEvents window;
+        void Start(AppHost& host) override {
+            RecordingGame::Start(host);
+            host.Loop().AddSystem(Engine::PlayerLoopTiming::Update, 0, &window);
+        }
+    } game;
+    game.window.script = {{2, SDL_WINDOWEVENT_FOCUS_LOST},  {4, SDL_WINDOWEVENT_FOCUS_GAINED},
+                          {6, SDL_WINDOWEVENT_MINIMIZED},   {7, SDL_WINDOWEVENT_FOCUS_LOST},
+                          {8, SDL_WINDOWEVENT_FOCUS_GAINED}, {10, SDL_WINDOWEVENT_RESTORED},
+                          {12, SDL_QUIT}};
+    EXPECT_EQ(host.Run(game), 0);
+    host.Loop().RemoveSystem(Engine::PlayerLoopTiming::Update, &game.window);
+    EXPECT_EQ(game.events,
+              (std::vector<std::string>{"pause", "resume", "pause", "resume", "pause", "quit", "stop"}))
+        << "focus loss and minimising pause once; focus back while minimised does not resume; the close ends the run";
+    EXPECT_LT(host.FrameCount(), 20) << "closing the window ends the run before its frames are up";
 }
 
 TEST(AppHost, AGameThatFailsToStartEndsTheRunWithAnError) {

@@ -10,28 +10,6 @@
 
 using namespace Engine;
 
-namespace {
-
-// The way owners end a run: cancel if not yet cancelled, ignore "already disposed" at both steps,
-// dispose in every case, then let any other error through.
-void CancelThenDispose(CancellationTokenSource* cts) {
-    if (!cts)
-        return;
-    std::exception_ptr error;
-    try {
-        if (!cts->IsCancellationRequested())
-            cts->Cancel();
-    } catch (const ObjectDisposedException&) {
-    } catch (...) {
-        error = std::current_exception();
-    }
-    cts->Dispose();
-    if (error)
-        std::rethrow_exception(error);
-}
-
-} // namespace
-
 struct NoSourceCase {
     std::string name;
     std::function<CancellationToken()> make;
@@ -179,43 +157,6 @@ TEST(Cancellation, MovedSourceKeepsItsTokens) {
     CancellationTokenSource moved = std::move(cts);
     moved.Cancel();
     EXPECT_TRUE(token.IsCancellationRequested());
-}
-
-struct CancelThenDisposeCase {
-    std::string name;
-    bool cancelFirst;
-    bool disposeFirst;
-};
-
-class CancelThenDisposeTest : public testing::TestWithParam<CancelThenDisposeCase> {};
-
-TEST_P(CancelThenDisposeTest, EndsDisposedWithoutRaising) {
-    const auto& row = GetParam();
-    CancellationTokenSource cts;
-    auto token = cts.Token();
-    if (row.cancelFirst)
-        cts.Cancel();
-    if (row.disposeFirst)
-        cts.Dispose();
-    EXPECT_NO_THROW(CancelThenDispose(&cts));
-    EXPECT_NO_THROW(CancelThenDispose(&cts));
-    EXPECT_TRUE(cts.IsDisposed());
-    EXPECT_EQ(token.IsCancellationRequested(), row.cancelFirst || !row.disposeFirst);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cancellation, CancelThenDisposeTest,
-                         testing::Values(CancelThenDisposeCase{"live_source", false, false},
-                                         CancelThenDisposeCase{"already_cancelled", true, false},
-                                         CancelThenDisposeCase{"disposed_elsewhere", false, true},
-                                         CancelThenDisposeCase{"cancelled_and_disposed", true, true}),
-                         [](const auto& info) { return info.param.name; });
-
-TEST(Cancellation, CancelThenDisposeWithAThrowingCallbackDisposesThenRaises) {
-    CancellationTokenSource cts;
-    cts.Token().Register([] { throw std::runtime_error("callback"); });
-    EXPECT_THROW(CancelThenDispose(&cts), std::runtime_error);
-    EXPECT_TRUE(cts.IsDisposed());
-    EXPECT_NO_THROW(CancelThenDispose(nullptr));
 }
 
 struct LinkedCase {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/async/Async.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopStepper.h"
 
 using namespace Engine;
@@ -164,8 +165,10 @@ TEST(PlayerLoop, FailingSystemDoesNotStopTheFrame) {
     failing.onRun = [](PlayerLoop&, PlayerLoopTiming) { throw std::runtime_error("boom"); };
     loop.AddSystem(PlayerLoopTiming::Update, 0, &failing);
     loop.AddSystem(PlayerLoopTiming::Update, 1, &next);
+    Tarnvale::Testing::LogCapture log;
     EXPECT_NO_THROW(loop.Step(0.1f));
     EXPECT_EQ(trace, (std::vector<std::string>{"failing:1", "next:1"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "boom")) << "the failure is reported, not swallowed";
 }
 
 TEST(PlayerLoop, StepInsideAFrameIsRefused) {

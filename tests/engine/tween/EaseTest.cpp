@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,15 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{"out_expo", Ease::OutExpo, Default, 0.5f, 0.96875f},
         EaseCase{"in_circ", Ease::InCirc, Default, 0.5f, 1.0f - std::sqrt(0.75f)},
         EaseCase{"out_circ", Ease::OutCirc, Default, 0.5f, std::sqrt(0.75f)},
-        EaseCase{"in_back", Ease::InBack, Default, 0.5f, 2.70158f * 0.125f - 1.70158f * 0.25f},
-        EaseCase{"out_back", Ease::OutBack, Default, 0.5f, 1.0f - 2.70158f * 0.125f + 1.70158f * 0.25f},
+        EaseCase{"in_back", Ease::InBack, Default, 0.5f, -0.0876975f},
+        EaseCase{"out_back", Ease::OutBack, Default, 0.5f, 1.0876975f},
         EaseCase{"out_back_without_overshoot_is_out_cubic", Ease::OutBack, 0.0f, 0.5f, 0.875f},
         EaseCase{"in_out_elastic_midpoint", Ease::InOutElastic, Default, 0.5f, 0.5f},
         EaseCase{"in_out_elastic_start", Ease::InOutElastic, Default, 0.0f, 0.0f},
         EaseCase{"in_out_elastic_end", Ease::InOutElastic, Default, 1.0f, 1.0f},
         EaseCase{"out_elastic_crosses_one_at_phase_zero", Ease::OutElastic, Default, 0.075f, 1.0f},
-        EaseCase{"out_bounce", Ease::OutBounce, Default, 0.5f, 7.5625f * std::pow(0.5f - 1.5f / 2.75f, 2.0f) + 0.75f},
-        EaseCase{"in_bounce", Ease::InBounce, Default, 0.5f, 1.0f - (7.5625f * std::pow(0.5f - 1.5f / 2.75f, 2.0f) + 0.75f)},
+        EaseCase{"out_bounce", Ease::OutBounce, Default, 0.5f, 0.765625f},
+        EaseCase{"out_bounce_first_landing", Ease::OutBounce, Default, 1.0f / 2.75f, 1.0f},
+        EaseCase{"in_bounce", Ease::InBounce, Default, 0.5f, 0.234375f},
         EaseCase{"in_flash_one_flash_is_in_quad", Ease::InFlash, Default, 0.5f, 0.25f},
         EaseCase{"out_flash_one_flash_is_out_quad", Ease::OutFlash, Default, 0.5f, 0.75f},
         EaseCase{"in_flash_two_flashes_rises_first", Ease::InFlash, 2.0f, 0.5f, 0.75f},
@@ -75,6 +77,27 @@ TEST(EaseEndpoints, EveryEaseStartsAtZeroAndEndsAtOne) {
             EXPECT_NEAR(EaseFunctions::Evaluate(ease, 0.0f, param, 0.0f), 0.0f, 1e-5f) << EaseFunctions::Name(ease);
             EXPECT_NEAR(EaseFunctions::Evaluate(ease, 1.0f, param, 0.0f), 1.0f, 1e-5f) << EaseFunctions::Name(ease);
         }
+    }
+}
+
+TEST(EaseShapes, BackEasesLeaveTheUnitRangeOnTheirOwnSide) {
+    float lowestIn = 1.0f;
+    float highestOut = 0.0f;
+    for (int i = 1; i < 100; ++i) {
+        const float t = static_cast<float>(i) / 100.0f;
+        lowestIn = std::min(lowestIn, EaseFunctions::Evaluate(Ease::InBack, t, EaseFunctions::DefaultParam(Ease::InBack), 0.0f));
+        highestOut = std::max(highestOut, EaseFunctions::Evaluate(Ease::OutBack, t, EaseFunctions::DefaultParam(Ease::OutBack), 0.0f));
+    }
+    EXPECT_NEAR(lowestIn, -0.1f, 0.005f) << "in_back pulls back about a tenth before it starts";
+    EXPECT_NEAR(highestOut, 1.1f, 0.005f) << "out_back overshoots about a tenth before it settles";
+}
+
+TEST(EaseShapes, OutBounceNeverPassesOne) {
+    for (int i = 0; i <= 100; ++i) {
+        const float t = static_cast<float>(i) / 100.0f;
+        const float value = EaseFunctions::Evaluate(Ease::OutBounce, t, 0.0f, 0.0f);
+        EXPECT_GE(value, -1e-6f) << t;
+        EXPECT_LE(value, 1.0f + 1e-6f) << t;
     }
 }
 

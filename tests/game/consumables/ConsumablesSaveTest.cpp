@@ -41,8 +41,6 @@ nlohmann::json SavedMembers(const std::string& fileText, const ConsumablePersist
     return nullptr;
 }
 
-
-
 struct SpentCase {
     std::string name;
     const char* consumable;
@@ -52,28 +50,22 @@ struct SpentCase {
 
 void PrintTo(const SpentCase& row, std::ostream* out) { *out << row.name; }
 
-class SpentAmountSurvivesAReload : public LedgerFixture, public testing::WithParamInterface<SpentCase> {
-protected:
-    void SpendThenReload() {
-        const auto& row = GetParam();
-        NewLedger().WithdrawAmount(row.consumable, row.withdraw, kUnlock, 1.0f);
-        CloseStorages();
+class SpentAmountSurvivesAReload : public LedgerFixture, public testing::WithParamInterface<SpentCase> {};
 
-        OpenStorages();
-        EXPECT_EQ(Amount(NewLedger(), row.consumable), row.expected);
-    }
-};
-class LevelSpentAmountSurvivesAReload : public SpentAmountSurvivesAReload {};
+TEST_P(SpentAmountSurvivesAReload, ItDoesNotComeBackAtItsInitialAmount) {
+    const auto& row = GetParam();
+    NewLedger().WithdrawAmount(row.consumable, row.withdraw, kUnlock, 1.0f);
+    CloseStorages();
 
-TEST_P(SpentAmountSurvivesAReload, ItDoesNotComeBackAtItsInitialAmount) { SpendThenReload(); }
-TEST_P(LevelSpentAmountSurvivesAReload, ItDoesNotComeBackAtItsInitialAmount) { SpendThenReload(); }
+    OpenStorages();
+    EXPECT_EQ(Amount(NewLedger(), row.consumable), row.expected);
+}
 
+// Hard currency lives in the shared storage, the others in the level's.
 INSTANTIATE_TEST_SUITE_P(Rows, SpentAmountSurvivesAReload,
                          testing::Values(SpentCase{"hard_spent_to_zero", "Crystals", 5, 0},
-                                         SpentCase{"hard_overdrawn", "Crystals", 8, -3}),
-                         [](const auto& info) { return info.param.name; });
-INSTANTIATE_TEST_SUITE_P(Rows, LevelSpentAmountSurvivesAReload,
-                         testing::Values(SpentCase{"regular_spent_to_zero", "Wood", 3, 0},
+                                         SpentCase{"hard_overdrawn", "Crystals", 8, -3},
+                                         SpentCase{"regular_spent_to_zero", "Wood", 3, 0},
                                          SpentCase{"soft_overdrawn", "Coins", 25, -5}),
                          [](const auto& info) { return info.param.name; });
 

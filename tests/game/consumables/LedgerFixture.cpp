@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "game/persistence/PersistenceData.h"
+#include "tests/support/SettleWrites.h"
 #include "game/persistence/PersistenceRegistration.h"
 #include "game/persistence/PersistentComponentRegistry.h"
 
@@ -108,13 +109,7 @@ void LedgerFixture::Settle() {
     auto saving = [this] {
         return (sharedStorage && sharedStorage->IsSaving()) || (levelStorage && levelStorage->IsSaving());
     };
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 20000 && saving(); ++i) {
-            loop.Step(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        loop.Step(1);
-    }
+    Tarnvale::Testing::SettleWrites(loop, saving);
 }
 
 std::string LedgerFixture::SharedConsumableFile() const {

@@ -206,6 +206,56 @@ TEST_F(Storage, ObjectsOfAClearedStorageNoLongerWrite) {
     EXPECT_EQ(ReadText(dir / "save_levels_1_WorldObject.json"), "[]");
 }
 
+enum class Ending { Cleared, Destroyed };
+
+struct HandedOffRow {
+    std::string name;
+    Ending ending;
+};
+
+class StorageEndedDuringAWrite : public Storage, public ::testing::WithParamInterface<HandedOffRow> {
+protected:
+    bool AnyProcessFile() const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            if (entry.path().filename().string().find("_process") != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+// A level switch clears the level storage, and the end of a run destroys it, while a write may
+// still run on the worker: that write completes, and nothing of the ended storage writes again.
+TEST_P(StorageEndedDuringAWrite, TheHandedOffWriteCompletesWhole) {
+    Start();
+    auto counter = Object(1)->Add<CounterPersistentComponent>();
+    counter->SetValue(7);
+    if (GetParam().ending == Ending::Cleared)
+        storage->Clear();
+    else
+        storage.reset();
+    const std::string expected = "[" + Record(1, Counter(7)) + "]";
+    const auto main = dir / "save_levels_1_WorldObject.json";
+    EXPECT_TRUE(::Tarnvale::Testing::StepWhile(loop, [&] { return AnyProcessFile() || ReadText(main) != expected; }))
+        << "the write handed to the worker before the end reaches the main file";
+    EXPECT_FALSE(AnyProcessFile()) << "no process file is left behind";
+
+    counter->SetValue(9);
+    loop.Step(3);
+    EXPECT_EQ(ReadText(main), expected) << "a request after the end writes nothing";
+
+    Start();
+    auto read = storage->Get(PersistenceId::CreateWithGuidString(GuidText(1), PersistenceType::WorldObject));
+    ASSERT_NE(read, nullptr);
+    auto component = read->First<CounterPersistentComponent>();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->Value(), 7) << "a fresh storage reads what was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, StorageEndedDuringAWrite,
+                         ::testing::Values(HandedOffRow{"cleared", Ending::Cleared},
+                                           HandedOffRow{"destroyed", Ending::Destroyed}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(Storage, ARemovedObjectNoLongerWrites) {
     Start();
     auto counter = Object(1)->Add<CounterPersistentComponent>();

@@ -113,8 +113,11 @@ INSTANTIATE_TEST_SUITE_P(SaveFormat, ShieldRule,
 
 TEST(SaveFormat, ShieldRuleDoesNotTouchOtherClasses) {
     auto object = MakeObject(1);
-    auto forms = object->Add<AllFormsPersistentComponent>();
-    EXPECT_NE(Write({object}).find(R"("Number":0)"), std::string::npos);
+    auto armour = object->Add<ArmourPersistentComponent>();
+    armour->ShieldPoints = 3;
+    armour->MaxShield = 0;
+    EXPECT_NE(Write({object}).find(R"("C":{"ShieldPoints":3.0,"MaxShield":0.0})"), std::string::npos)
+        << "only the health record drops its shield members at a MaxShield of 0";
 }
 
 struct NumberRow {

@@ -12,6 +12,7 @@
 #include "tests/game/persistence/TestComponents.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopStepper.h"
+#include "tests/support/SettleWrites.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Persistence::Testing {
@@ -46,20 +47,13 @@ protected:
     void Settle() {
         if (!storage)
             return;
-        for (int round = 0; round < 3; ++round) {
-            StepWhile([&] { return storage->IsSaving(); });
-            loop.Step(1);
-        }
+        ::Tarnvale::Testing::SettleWrites(loop, [&] { return storage->IsSaving(); });
     }
 
     /// Steps frames while `condition()` holds, sleeping a little between them; false on time-out.
     template <typename Condition>
     bool StepWhile(Condition&& condition, int maxMilliseconds = 10000) {
-        for (int i = 0; i < maxMilliseconds * 2 && condition(); ++i) {
-            loop.Step(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return !condition();
+        return ::Tarnvale::Testing::StepWhile(loop, std::forward<Condition>(condition), maxMilliseconds);
     }
 
     template <typename Task>

@@ -38,6 +38,14 @@ const FieldList<HealthPersistentComponent>& Doubles::HealthPersistentComponent::
     return fields;
 }
 
+const FieldList<ArmourPersistentComponent>& Doubles::ArmourPersistentComponent::Fields() {
+    static const FieldList<ArmourPersistentComponent> fields =
+        FieldList<ArmourPersistentComponent>("ArmourPersistentComponent")
+            .Field("ShieldPoints", &ArmourPersistentComponent::ShieldPoints, FieldFlag::Public)
+            .Field("MaxShield", &ArmourPersistentComponent::MaxShield, FieldFlag::Public);
+    return fields;
+}
+
 const FieldList<TestRecord>& TestRecord::Fields() {
     static const FieldList<TestRecord> fields = FieldList<TestRecord>("TestRecord")
                                                     .Field("Count", &TestRecord::Count, FieldFlag::Public)
@@ -76,6 +84,7 @@ std::shared_ptr<const PersistentComponentRegistry> TestRegistry() {
         r->Register<TutorialPersistentComponent>("TutorialPersistentComponent");
         r->Register<UnlockBuildingStatePersistentComponent>("UnlockBuildingStatePersistentComponent");
         r->Register<HealthPersistentComponent>("HealthPersistentComponent");
+        r->Register<ArmourPersistentComponent>("ArmourPersistentComponent");
         r->Register<AllFormsPersistentComponent>("AllFormsPersistentComponent");
         r->Register<CounterPersistentComponent>("CounterPersistentComponent");
         r->Register<SpecialCounterPersistentComponent>("SpecialCounterPersistentComponent");

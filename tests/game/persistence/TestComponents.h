@@ -47,8 +47,17 @@ private:
     float _health = 100;
 };
 
+/// Shield members under the same names, in a class the shield rule must leave alone.
+class ArmourPersistentComponent : public PersistentComponent {
+public:
+    float ShieldPoints = 0;
+    float MaxShield = 0;
+    static const Engine::FieldList<ArmourPersistentComponent>& Fields();
+};
+
 } // namespace Doubles
 
+using Doubles::ArmourPersistentComponent;
 using Doubles::HealthPersistentComponent;
 using Doubles::TutorialPersistentComponent;
 using Doubles::UnlockBuildingStatePersistentComponent;

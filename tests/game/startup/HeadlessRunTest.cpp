@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/ThreadPool.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ITriggerListener.h"
 #include "engine/physics/PhysicsScene.h"
@@ -19,7 +20,7 @@
 namespace Tarnvale::Testing {
 namespace {
 
-constexpr int kFrames = 600;
+constexpr int kMaxFrames = 20000;
 
 /// The events a run left in the mobile-analytics SDK's call log, as (name, parameters).
 std::vector<std::pair<std::string, nlohmann::json>> LoggedEvents(const std::filesystem::path& dataDir) {
@@ -39,9 +40,10 @@ struct RunResult {
     std::string scene;
 };
 
-/// Runs the game for at least a fixed number of frames (as `tarnvale --headless --frames N`); once
-/// the start-up has ended, `during` may start a load, which the run then lets end. Then pauses and
-/// quits the app as the host does at the end of a headless run.
+/// Runs the game (as `tarnvale --headless`) until its start-up has ended; then `during` may start
+/// a load, which the run lets end. Then pauses and quits the app as the host does at the end of a
+/// headless run. Real time passes only while the thread pool has work (the config read, save
+/// writes), so the stepped clock never outruns them.
 RunResult RunHeadless(const std::filesystem::path& dataDir,
                       const std::function<Engine::Task<>(StartupHarness&)>& during = {}) {
     StartupHarness run(dataDir);
@@ -50,17 +52,16 @@ RunResult RunHeadless(const std::filesystem::path& dataDir,
     auto step = [&] {
         run.Step();
         ++frames;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        while (!Engine::ThreadPool::Shared().IsIdle())
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
     };
-    while (frames < 20000 && !run.Startup().IsCompleted() && !run.Startup().IsFailed())
+    while (frames < kMaxFrames && !run.Startup().IsCompleted() && !run.Startup().IsFailed())
         step();
     if (during && run.Startup().IsCompleted()) {
         auto load = during(run);
-        while (frames < 20000 && !load.IsCompleted())
+        while (frames < kMaxFrames && !load.IsCompleted())
             step();
     }
-    while (frames < kFrames)
-        step();
     RunResult result{run.Startup().IsCompleted(), run.SceneName()};
     run.Application().RaisePause(true);
     run.Application().RaiseQuit();

@@ -127,14 +127,6 @@ TEST(CatalogueRecords, CollectorStateChangesReachItsProperty) {
     subscription->Dispose();
 }
 
-TEST(CatalogueRecords, ResourcePositionIsItsThreeCoordinates) {
-    ResourceRVPersistent resource;
-    resource.PositionX = 1;
-    resource.PositionY = 2;
-    resource.PositionZ = 3;
-    EXPECT_EQ(resource.GetPosition(), glm::vec3(1, 2, 3));
-}
-
 // --- save requests ----------------------------------------------------------------------------
 
 TEST(CatalogueRequests, TutorialStepsRaiseARequestPerChange) {

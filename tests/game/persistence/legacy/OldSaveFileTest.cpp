@@ -17,6 +17,7 @@
 #include "tests/game/persistence/catalogue/CatalogueTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopStepper.h"
+#include "tests/support/SettleWrites.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Persistence {
@@ -97,13 +98,7 @@ protected:
     void Settle() {
         if (!storage)
             return;
-        for (int round = 0; round < 3; ++round) {
-            for (int i = 0; i < 20000 && storage->IsSaving(); ++i) {
-                loop.Step(1);
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-            }
-            loop.Step(1);
-        }
+        Tarnvale::Testing::SettleWrites(loop, [&] { return storage->IsSaving(); });
     }
 
     fs::path Live() const { return dir.Path() / "save_levels_0.gz"; }

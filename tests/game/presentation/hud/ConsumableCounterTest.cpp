@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,11 +65,18 @@ TEST_F(ConsumableCounterTest, CountsUpAndDownWithItsTweenAndPulses) {
     _consumables.Set(_wood, 20);
     EXPECT_EQ(wood->GetAmount(), 20) << "the target is stored at once";
     EXPECT_EQ(CounterText(_wood), "10") << "the label counts from the old amount";
-    _loop.Step(5);
+    // The pulse lasts 0.2 s (two frames here): it must grow the counter, then leave it at unit scale.
+    float largest = 0.0f;
+    for (int frame = 0; frame < 3; ++frame) {
+        _loop.Step();
+        largest = std::max(largest, wood->GetRectTransform()->LocalScale().x);
+    }
+    EXPECT_GT(largest, 1.05f) << "the counter pulses when its amount changes";
+    _loop.Step(2);
     const int midway = std::stoi(CounterText(_wood));
     EXPECT_GT(midway, 10);
     EXPECT_LT(midway, 20);
-    EXPECT_GT(wood->GetRectTransform()->LocalScale().x, 0.99f);
+    EXPECT_FLOAT_EQ(wood->GetRectTransform()->LocalScale().x, 1.0f) << "the pulse is over before the count";
     _loop.Step(7);
     EXPECT_EQ(CounterText(_wood), "20");
     EXPECT_FLOAT_EQ(wood->GetRectTransform()->LocalScale().x, 1.0f) << "the pulse ends at unit scale";
