@@ -6,6 +6,9 @@
 #include "game/interaction/cameras/AudioListenerCameraController.h"
 #include "game/interaction/cameras/CameraInstaller.h"
 #include "game/interaction/hits/CompoundBounds.h"
+#include "game/interaction/agents/CinematicInteraction.h"
+#include "game/interaction/interactables/SimpleInteractable.h"
+#include "game/interaction/triggers/InteractableTrigger.h"
 
 namespace Tarnvale::Gameplay::Interaction {
 
@@ -22,6 +25,9 @@ void RegisterInteractionTypes(Engine::ComponentTypeRegistry& components, Engine:
     Component<CameraInstaller>(components, "CameraInstaller");
     Component<AudioListenerCameraController>(components, "AudioListenerCameraController");
     Component<CompoundBounds>(components, "CompoundBounds");
+    Component<InteractableTrigger>(components, "InteractableTrigger");
+    Component<SimpleInteractable>(components, "SimpleInteractable");
+    Component<CinematicInteraction>(components, "CinematicInteraction");
 }
 
 } // namespace Tarnvale::Gameplay::Interaction

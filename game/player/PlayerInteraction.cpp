@@ -1,0 +1,20 @@
+#include "game/player/PlayerInteraction.h"
+
+#include "engine/reflect/FieldList.h"
+#include "game/player/PlayerMotion.h"
+
+namespace Tarnvale::Gameplay::Player {
+
+const Engine::FieldList<PlayerInteraction>& PlayerInteraction::Fields() {
+    static const Engine::FieldList<PlayerInteraction> fields =
+        Engine::FieldList<PlayerInteraction>("PlayerInteraction")
+            .Base(Interaction::InteractionBase::Fields())
+            .Field("_motion", &PlayerInteraction::_motion);
+    return fields;
+}
+
+bool PlayerInteraction::IsMoving() const { return _motion && _motion->IsMoving().Value(); }
+
+Engine::Transform* PlayerInteraction::ConsumablesOutAnchor() const { return GetTransform(); }
+
+} // namespace Tarnvale::Gameplay::Player

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/reflect/FieldListFwd.h"
+#include "game/interaction/agents/IInteractAgent.h"
+#include "game/interaction/agents/InteractionBase.h"
+
+namespace Tarnvale::Gameplay::Player {
+
+class PlayerMotion;
+
+/// The player's interaction agent: presents the player to interactive objects, walking while its
+/// motion walks. Interactables accept it by default.
+class PlayerInteraction final : public Interaction::InteractionBase, public Interaction::IPlayerInteractAgent {
+public:
+    PlayerInteraction() = default;
+    /// Copies the authored motion reference.
+    PlayerInteraction(const PlayerInteraction& other) = default;
+
+    static const Engine::FieldList<PlayerInteraction>& Fields();
+
+    /// The current value of the motion's flag; false when no motion is authored.
+    bool IsMoving() const override;
+    /// The component's own transform: rewards fly from here.
+    Engine::Transform* ConsumablesOutAnchor() const override;
+    /// None until the player carries weapons.
+    World::IWeaponAgent* WeaponAgent() const override { return nullptr; }
+
+    /// Authoring, for objects built by code.
+    void SetMotion(PlayerMotion* motion) { _motion = motion; }
+
+private:
+    PlayerMotion* _motion = nullptr;
+};
+
+} // namespace Tarnvale::Gameplay::Player

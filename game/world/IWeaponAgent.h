@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Tarnvale::World {
+
+/// The weapon carrier of an interaction agent, as the interactables see it (pickups hand weapons
+/// to it). Declared here because the interaction module cannot link the combat module that
+/// implements it; agents answer null until a carrier exists.
+class IWeaponAgent {
+public:
+    virtual ~IWeaponAgent() = default;
+};
+
+} // namespace Tarnvale::World
