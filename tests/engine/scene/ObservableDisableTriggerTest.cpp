@@ -17,6 +17,12 @@ struct DisableStream {
     bool completed = false;
     DisposablePtr subscription;
 
+    // A watcher that dies before the object must not hear its later destruction.
+    ~DisableStream() {
+        if (subscription)
+            subscription->Dispose();
+    }
+
     void Watch(const Component* component) {
         subscription = OnDisabledAsObservable(component).Subscribe([this](const Unit&) { ++signals; },
                                                                    [this] { completed = true; });

@@ -106,6 +106,9 @@ TEST_F(InteractableFixture, ACinematicAgentIsNotSuitableButItsExitStillClearsAnd
     chest->ExitInteract(*actor);
     EXPECT_FALSE(chest->HasAgent());
     EXPECT_EQ(Take(), (Lines{"Chest OnExit", "Chest exit"}));
+    // The exit only frees the slot; the player's body still runs until its token is cancelled.
+    cts.Cancel();
+    EXPECT_TRUE(loop.StepUntil([&] { return running.IsCompleted(); }));
 }
 
 TEST_F(InteractableFixture, AnAgentWhoseObjectIsDestroyedIsNotSuitable) {

@@ -64,6 +64,9 @@ TEST_P(AgentWalkTest, WalkingInsideANoWalkInteractableCancelsOnTheNextStepAndRes
     agent->moving = false;
     Step();
     EXPECT_EQ(Take(), Lines{"Chest interact"});
+    agent->moving = true; // the walk cancels the restarted body: nothing is left running at the end
+    Step(2);
+    EXPECT_FALSE(chest->HasAgent());
 }
 
 INSTANTIATE_TEST_SUITE_P(
