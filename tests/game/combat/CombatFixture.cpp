@@ -1,5 +1,7 @@
 #include "tests/game/combat/CombatFixture.h"
 
+#include "engine/scene/SceneLoopSystem.h"
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -63,6 +65,13 @@ CombatFixture::CombatFixture() {
 
 CombatFixture::~CombatFixture() {
     Settle();
+    {
+        // World objects hold the level's services: destroy them in a frame first, so the storages
+        // end while the loop can still unwind their queue loops.
+        Engine::SceneLoopSystem frames(loop.Loop(), manager);
+        Engine::GameObject::Destroy(root);
+        loop.Step(1);
+    }
     container.reset();
     consumables.reset();
     shared.reset();
