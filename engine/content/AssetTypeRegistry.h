@@ -26,6 +26,13 @@ public:
     /// fields) under `name`. Throws ArgumentException for a name already taken.
     template <typename A>
     void Register(const std::string& name);
+    /// Registers `A` under `name` unless the name is taken already, so a registration run twice
+    /// leaves the first one.
+    template <typename A>
+    void RegisterOnce(const std::string& name) {
+        if (!Find(name))
+            Register<A>(name);
+    }
 
     const Entry* Find(const std::string& name) const;
 

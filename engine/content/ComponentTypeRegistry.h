@@ -30,6 +30,13 @@ public:
     /// remaps its references in copies. Throws ArgumentException for a name already taken.
     template <typename T>
     void Register(const std::string& name);
+    /// Registers `T` under `name` unless the name is taken already, so a registration run twice
+    /// leaves the first one.
+    template <typename T>
+    void RegisterOnce(const std::string& name) {
+        if (!Find(name))
+            Register<T>(name);
+    }
 
     /// The entry of a name, or null.
     const Entry* Find(const std::string& name) const;

@@ -12,27 +12,14 @@
 
 namespace Tarnvale::Gameplay::Combat {
 
-namespace {
-template <typename T>
-void Component(Engine::ComponentTypeRegistry& components, const char* name) {
-    if (!components.Find(name))
-        components.Register<T>(name);
-}
-template <typename A>
-void Asset(Engine::AssetTypeRegistry& assets, const char* name) {
-    if (!assets.Find(name))
-        assets.Register<A>(name);
-}
-} // namespace
-
 void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
-    Component<UpgradeFlow>(components, "UpgradeFlow");
-    Component<Health>(components, "Health");
-    Component<PlayerHealth>(components, "PlayerHealth");
-    Component<EquipmentsInstaller>(components, "EquipmentsInstaller");
+    components.RegisterOnce<UpgradeFlow>("UpgradeFlow");
+    components.RegisterOnce<Health>("Health");
+    components.RegisterOnce<PlayerHealth>("PlayerHealth");
+    components.RegisterOnce<EquipmentsInstaller>("EquipmentsInstaller");
 
-    Asset<EquipmentIdAsset>(assets, EquipmentIdAsset::kAssetTypeName);
-    Asset<EquipmentsData>(assets, EquipmentsData::kAssetTypeName);
+    assets.RegisterOnce<EquipmentIdAsset>(EquipmentIdAsset::kAssetTypeName);
+    assets.RegisterOnce<EquipmentsData>(EquipmentsData::kAssetTypeName);
 }
 
 } // namespace Tarnvale::Gameplay::Combat

@@ -12,22 +12,14 @@
 
 namespace Tarnvale::Gameplay::Interaction {
 
-namespace {
-template <typename T>
-void Component(Engine::ComponentTypeRegistry& components, const char* name) {
-    if (!components.Find(name))
-        components.Register<T>(name);
-}
-} // namespace
-
 void RegisterInteractionTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
     (void)assets;
-    Component<CameraInstaller>(components, "CameraInstaller");
-    Component<AudioListenerCameraController>(components, "AudioListenerCameraController");
-    Component<CompoundBounds>(components, "CompoundBounds");
-    Component<InteractableTrigger>(components, "InteractableTrigger");
-    Component<SimpleInteractable>(components, "SimpleInteractable");
-    Component<CinematicInteraction>(components, "CinematicInteraction");
+    components.RegisterOnce<CameraInstaller>("CameraInstaller");
+    components.RegisterOnce<AudioListenerCameraController>("AudioListenerCameraController");
+    components.RegisterOnce<CompoundBounds>("CompoundBounds");
+    components.RegisterOnce<InteractableTrigger>("InteractableTrigger");
+    components.RegisterOnce<SimpleInteractable>("SimpleInteractable");
+    components.RegisterOnce<CinematicInteraction>("CinematicInteraction");
 }
 
 } // namespace Tarnvale::Gameplay::Interaction

@@ -8,18 +8,10 @@
 
 namespace Tarnvale::Gameplay::Player {
 
-namespace {
-template <typename T>
-void Component(Engine::ComponentTypeRegistry& components, const char* name) {
-    if (!components.Find(name))
-        components.Register<T>(name);
-}
-} // namespace
-
 void RegisterPlayerTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
     (void)assets;
-    Component<PlayerMotion>(components, "PlayerMotion");
-    Component<PlayerInteraction>(components, "PlayerInteraction");
+    components.RegisterOnce<PlayerMotion>("PlayerMotion");
+    components.RegisterOnce<PlayerInteraction>("PlayerInteraction");
 }
 
 } // namespace Tarnvale::Gameplay::Player

@@ -32,44 +32,31 @@
 
 namespace Tarnvale::Startup {
 
-namespace {
-template <typename T>
-void Component(Engine::ComponentTypeRegistry& components, const char* name) {
-    if (!components.Find(name))
-        components.Register<T>(name);
-}
-template <typename A>
-void Asset(Engine::AssetTypeRegistry& assets, const char* name) {
-    if (!assets.Find(name))
-        assets.Register<A>(name);
-}
-} // namespace
-
 void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
-    Component<Engine::SceneContext>(components, "SceneContext");
-    Component<Engine::GameObjectContext>(components, "GameObjectContext");
-    Component<TarnProjectContext>(components, "TarnProjectContext");
-    Component<TarnSceneObjectContext>(components, "TarnSceneObjectContext");
-    Component<LoadingScreen>(components, "LoadingScreen");
-    Component<ProjectStartupInstaller>(components, "ProjectStartupInstaller");
-    Component<ProjectConfigInstaller>(components, "ProjectConfigInstaller");
-    Component<PersistenceInstaller>(components, "PersistenceInstaller");
-    Component<LevelsLoadInstaller>(components, "LevelsLoadInstaller");
-    Component<GameplayStartupInstaller>(components, "GameplayStartupInstaller");
-    Component<LevelStartupInstaller>(components, "LevelStartupInstaller");
-    Component<VibrationInstaller>(components, "VibrationInstaller");
-    Component<HudInstaller>(components, "HudInstaller");
-    Component<Standins::LevelStandinsInstaller>(components, "LevelStandinsInstaller");
+    components.RegisterOnce<Engine::SceneContext>("SceneContext");
+    components.RegisterOnce<Engine::GameObjectContext>("GameObjectContext");
+    components.RegisterOnce<TarnProjectContext>("TarnProjectContext");
+    components.RegisterOnce<TarnSceneObjectContext>("TarnSceneObjectContext");
+    components.RegisterOnce<LoadingScreen>("LoadingScreen");
+    components.RegisterOnce<ProjectStartupInstaller>("ProjectStartupInstaller");
+    components.RegisterOnce<ProjectConfigInstaller>("ProjectConfigInstaller");
+    components.RegisterOnce<PersistenceInstaller>("PersistenceInstaller");
+    components.RegisterOnce<LevelsLoadInstaller>("LevelsLoadInstaller");
+    components.RegisterOnce<GameplayStartupInstaller>("GameplayStartupInstaller");
+    components.RegisterOnce<LevelStartupInstaller>("LevelStartupInstaller");
+    components.RegisterOnce<VibrationInstaller>("VibrationInstaller");
+    components.RegisterOnce<HudInstaller>("HudInstaller");
+    components.RegisterOnce<Standins::LevelStandinsInstaller>("LevelStandinsInstaller");
 
-    Asset<Core::ScriptableIdAsset>(assets, "ScriptableId");
-    Asset<World::WorldObjectIdAsset>(assets, "WorldObjectId");
-    Asset<Levels::LevelData>(assets, Levels::LevelData::kAssetTypeName);
-    Asset<Levels::LevelDataAdditional>(assets, Levels::LevelDataAdditional::kAssetTypeName);
-    Asset<Levels::LevelsData>(assets, Levels::LevelsData::kAssetTypeName);
-    Asset<Standins::WeaponsData>(assets, "WeaponsData");
-    Asset<Standins::SoundsData>(assets, "SoundsData");
-    Asset<Standins::ShopData>(assets, "ShopData");
-    Asset<Standins::AdOfferData>(assets, "AdOfferData");
+    assets.RegisterOnce<Core::ScriptableIdAsset>("ScriptableId");
+    assets.RegisterOnce<World::WorldObjectIdAsset>("WorldObjectId");
+    assets.RegisterOnce<Levels::LevelData>(Levels::LevelData::kAssetTypeName);
+    assets.RegisterOnce<Levels::LevelDataAdditional>(Levels::LevelDataAdditional::kAssetTypeName);
+    assets.RegisterOnce<Levels::LevelsData>(Levels::LevelsData::kAssetTypeName);
+    assets.RegisterOnce<Standins::WeaponsData>("WeaponsData");
+    assets.RegisterOnce<Standins::SoundsData>("SoundsData");
+    assets.RegisterOnce<Standins::ShopData>("ShopData");
+    assets.RegisterOnce<Standins::AdOfferData>("AdOfferData");
 }
 
 void RegisterStartupInstallers() {
