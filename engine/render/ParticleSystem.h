@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -66,6 +67,9 @@ public:
     /// Seconds into the current cycle.
     float Time() const { return _time; }
     const Particle& GetParticle(int index) const { return _particles[index]; }
+    /// The live particles, writable in place (effects that steer them after the simulation).
+    /// Valid until the next Simulate, Emit, Clear or SetMaxParticles.
+    std::span<Particle> LiveParticles() { return {_particles.data(), static_cast<size_t>(_count)}; }
 
     float Duration() const { return _duration; }
     void SetDuration(float seconds) { _duration = seconds; }

@@ -7,8 +7,15 @@
 #include "game/interaction/cameras/CameraInstaller.h"
 #include "game/interaction/hits/CompoundBounds.h"
 #include "game/interaction/agents/CinematicInteraction.h"
+#include "game/interaction/animation/AnimatorProvider.h"
+#include "game/interaction/animation/WorldObjectAnimationsBase.h"
 #include "game/interaction/interactables/SimpleInteractable.h"
+#include "game/interaction/spawners/WorldObjectsSpawnerFlow.h"
 #include "game/interaction/triggers/InteractableTrigger.h"
+#include "game/interaction/visuals/ResourceHighlightItem.h"
+#include "game/interaction/visuals/VfxTutorialTask.h"
+#include "game/interaction/visuals/WorldObjectResourceFlow.h"
+#include "game/interaction/zones/ZoneFlow.h"
 
 namespace Tarnvale::Gameplay::Interaction {
 
@@ -20,6 +27,13 @@ void RegisterInteractionTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<InteractableTrigger>("InteractableTrigger");
     components.RegisterOnce<SimpleInteractable>("SimpleInteractable");
     components.RegisterOnce<CinematicInteraction>("CinematicInteraction");
+    components.RegisterOnce<AnimatorProvider>("AnimatorProvider");
+    components.RegisterOnce<WorldObjectAnimationsBase>("WorldObjectAnimationsBase");
+    components.RegisterOnce<WorldObjectsSpawnerFlow>("WorldObjectsSpawnerFlow");
+    components.RegisterOnce<ZoneFlow>("ZoneFlow");
+    components.RegisterOnce<ResourceHighlightItem>("ResourceHighlightItem");
+    components.RegisterOnce<WorldObjectResourceFlow>("WorldObjectResourceFlow");
+    components.RegisterOnce<VfxTutorialTask>("VfxTutorialTask");
 }
 
 } // namespace Tarnvale::Gameplay::Interaction

@@ -20,6 +20,7 @@
 #include "game/startup/standins/PlayerInputService.h"
 #include "game/startup/standins/PlayerInventoryService.h"
 #include "game/startup/standins/QuestsService.h"
+#include "game/startup/standins/ResourcePopups.h"
 #include "game/startup/standins/ShopService.h"
 #include "game/startup/standins/SoundService.h"
 
@@ -53,6 +54,7 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<RateUsService>();
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<ExtraAutoSaveSources>();
+    container.BindInterfacesAndSelfTo<ResourcePopups>();
 }
 
 } // namespace Tarnvale::Standins

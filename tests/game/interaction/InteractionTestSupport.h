@@ -21,6 +21,9 @@
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectId.h"
 #include "game/world/WorldObjectIdProvider.h"
+#include "game/world/WorldObjectsArgs.h"
+#include "game/world/WorldObjectsService.h"
+#include "tests/game/world/WorldTestSupport.h"
 #include "tests/support/LoopStepper.h"
 
 namespace Tarnvale::Testing {
@@ -178,6 +181,31 @@ struct InteractionFixture {
     /// Runs `steps` fixed steps.
     void Step(int steps = 1) { loop.Step(steps); }
     Lines Take() { return std::exchange(journal, {}); }
+};
+
+/// A level with a registry over its root, bound in the container as the world objects resolve it.
+struct RegistryLevel : WorldFixture {
+    World::WorldObjectsArgs* args = root->AddComponent<World::WorldObjectsArgs>();
+    std::shared_ptr<World::WorldObjectsService> registry;
+
+    RegistryLevel() {
+        args->SetRoot(root->GetTransform());
+        registry = std::make_shared<World::WorldObjectsService>(args, container);
+        container.Bind<World::WorldObjectsService>().FromInstance(registry);
+    }
+    ~RegistryLevel() { registry->Dispose(); }
+
+    /// A world object of flow type `Flow` (made with `flowArgs`) on a new child `name` of `parent`.
+    template <typename Flow, typename... Args>
+    Flow* MakeObject(Engine::GameObject* parent, const std::string& name, std::shared_ptr<World::WorldObjectId> id,
+                     Args&&... flowArgs) {
+        auto* object = parent->CreateChild(name);
+        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+        provider->SetId(std::move(id));
+        auto* flow = object->AddComponent<Flow>(std::forward<Args>(flowArgs)...);
+        flow->SetIdProvider(provider);
+        return flow;
+    }
 };
 
 } // namespace Tarnvale::Testing

@@ -17,6 +17,15 @@ float EngineRandom::Value() {
     return static_cast<float>(static_cast<double>(GlobalEngine()()) / static_cast<double>(std::mt19937::max()));
 }
 
+int EngineRandom::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
+    // The 32-bit draw scaled onto the width: spread evenly, where a modulo would favour low values.
+    const auto width = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint64_t draw = GlobalEngine()();
+    return static_cast<int>(minInclusive + static_cast<std::int64_t>((draw * width) >> 32));
+}
+
 void EngineRandom::SetSeed(std::uint32_t seed) { GlobalEngine().seed(seed); }
 
 } // namespace Tarnvale::Utils::Random

@@ -10,6 +10,9 @@ class EngineRandom {
 public:
     /// A float from 0 to 1, both ends included.
     static float Value();
+    /// An integer from `minInclusive` up to, not including, `maxExclusive`; `minInclusive` when
+    /// the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
     static void SetSeed(std::uint32_t seed);
 };
 
