@@ -193,7 +193,12 @@ struct RegistryLevel : WorldFixture {
         registry = std::make_shared<World::WorldObjectsService>(args, container);
         container.Bind<World::WorldObjectsService>().FromInstance(registry);
     }
-    ~RegistryLevel() { registry->Dispose(); }
+    /// Clearing the objects cancels their runs and loops; one more frame lets those waits unwind,
+    /// so no coroutine frame outlives the loop.
+    ~RegistryLevel() {
+        registry->Dispose();
+        loop.Step();
+    }
 
     /// A world object of flow type `Flow` (made with `flowArgs`) on a new child `name` of `parent`.
     template <typename Flow, typename... Args>

@@ -54,11 +54,19 @@ struct HighlightFixture : WorldFixture {
     ResourceHighlightItem* item = flow->GetGameObject()->AddComponent<ResourceHighlightItem>();
     Engine::Transform* point = flow->GetGameObject()->CreateChild("PopupPoint")->GetTransform();
 
+    /// Ends the shows a test leaves waiting, so none outlives the loop.
+    Engine::CancellationTokenSource end;
+
     HighlightFixture() {
         container.Bind<IResourcePopups>().FromInstance(std::static_pointer_cast<IResourcePopups>(popups));
         flow->Init(container);
     }
-    Engine::Task<> Show(Engine::CancellationToken ct = {}) { return item->ShowItem("wood_icon", point, ct); }
+    ~HighlightFixture() {
+        end.Cancel();
+        loop.Step();
+    }
+    Engine::Task<> Show() { return item->ShowItem("wood_icon", point, end.Token()); }
+    Engine::Task<> Show(Engine::CancellationToken ct) { return item->ShowItem("wood_icon", point, ct); }
 };
 
 const std::string kShow = "Show PopupPoint 3 1.000000";
