@@ -46,7 +46,7 @@ AppHost::AppHost(AppOptions options) : _options(std::move(options)) {
     _audioSystem = std::make_unique<Engine::AudioSystem>(_loop);
     Engine::RegisterUiTypes(_components);
     Engine::RegisterRenderTypes(_components, _assets);
-    Engine::RegisterAudioTypes(_components);
+    Engine::RegisterAudioTypes(_components, _assets);
     Engine::RegisterTimelineTypes(_components);
     _events.SetMultiTouchEnabled(_application.MultiTouchEnabled());
     if (!_options.Headless || _options.Screenshot)

@@ -84,12 +84,17 @@ glm::vec3 UiRenderer::At(const Engine::UiDrawItem& item, float u, float v) {
 
 bool UiRenderer::ProjectionFor(const Engine::UiDrawItem& item, int width, int height, glm::mat4& projection) const {
     const Engine::Canvas* root = item.canvas ? item.canvas->RootCanvas() : nullptr;
-    const bool overlay = !root || root->GetRenderMode() == Engine::RenderMode::ScreenSpaceOverlay || !root->WorldCamera();
+    const bool worldSpace = root && root->GetRenderMode() == Engine::RenderMode::WorldSpace;
+    const bool overlay = !root || root->GetRenderMode() == Engine::RenderMode::ScreenSpaceOverlay ||
+                         (!worldSpace && !root->WorldCamera());
     if (overlay) {
         projection = glm::ortho(0.0f, float(width), 0.0f, float(height), -1000.0f, 1000.0f);
         return true;
     }
     const auto* camera = dynamic_cast<const Engine::Camera*>(root->WorldCamera());
+    // A world canvas made from a template cannot name the scene's camera: the game camera draws it.
+    if (!camera && worldSpace)
+        camera = Engine::Camera::Main();
     if (!camera)
         return false;
     projection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();

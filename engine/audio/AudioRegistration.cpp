@@ -1,11 +1,16 @@
 #include "engine/audio/AudioRegistration.h"
 
+#include "engine/audio/AudioClipData.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
 
 namespace Engine {
 
-void RegisterAudioTypes(ComponentTypeRegistry& components) { components.Register<AudioSource>("AudioSource"); }
+void RegisterAudioTypes(ComponentTypeRegistry& components, AssetTypeRegistry& assets) {
+    components.Register<AudioSource>("AudioSource");
+    assets.Register<AudioClipData>(AudioClipData::kAssetTypeName);
+}
 
 } // namespace Engine

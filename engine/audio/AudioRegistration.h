@@ -2,9 +2,10 @@
 
 namespace Engine {
 
+class AssetTypeRegistry;
 class ComponentTypeRegistry;
 
-/// Registers "AudioSource" for content.
-void RegisterAudioTypes(ComponentTypeRegistry& components);
+/// Registers the "AudioSource" component and the "AudioClipData" asset type for content.
+void RegisterAudioTypes(ComponentTypeRegistry& components, AssetTypeRegistry& assets);
 
 } // namespace Engine

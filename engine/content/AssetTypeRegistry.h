@@ -23,7 +23,9 @@ public:
     };
 
     /// Registers A (default-constructible, with a static Fields() list unless it has no
-    /// fields) under `name`. Throws ArgumentException for a name already taken.
+    /// fields) under `name`. A type with `void AfterRead(ReadContext&)` gets it called once its
+    /// fields are read (checks over several fields, data built from them; ctx.Fail names the
+    /// file). Throws ArgumentException for a name already taken.
     template <typename A>
     void Register(const std::string& name);
     /// Registers `A` under `name` unless the name is taken already, so a registration run twice

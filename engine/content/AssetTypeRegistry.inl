@@ -13,6 +13,10 @@ void AssetTypeRegistry::Register(const std::string& name) {
     if constexpr (HasFieldList<A>) {
         entry.read = [](DataAsset& a, const Json& j, ReadContext& ctx) {
             A::Fields().Read(static_cast<A&>(a), j, ctx, {"type", "guid"});
+            // A type that checks or builds from its fields as a whole does it here, so its errors
+            // name the file.
+            if constexpr (requires(A& asset) { asset.AfterRead(ctx); })
+                static_cast<A&>(a).AfterRead(ctx);
         };
     } else {
         entry.read = [](DataAsset&, const Json& j, ReadContext& ctx) {

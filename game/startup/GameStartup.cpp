@@ -17,6 +17,7 @@
 #include "engine/platform/StreamingAssets.h"
 #include "engine/platform/SystemUtcClock.h"
 #include "engine/anim/AnimRegistration.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/nav/NavRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsScene.h"
@@ -34,6 +35,7 @@
 #include "game/localization/LocalizationRegistration.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/player/PlayerRegistration.h"
+#include "game/presentation/FeedbackRegistration.h"
 #include "game/presentation/PresentationRegistration.h"
 #include "game/presentation/hud/HudRegistration.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
@@ -83,6 +85,8 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
         Engine::RegisterRenderTypes(components, assets);
     if (!components.Find("RectTransform"))
         Engine::RegisterUiTypes(components);
+    if (!components.Find("AudioSource"))
+        Engine::RegisterAudioTypes(components, assets);
     if (!components.Find("BoxCollider"))
         Engine::RegisterPhysicsTypes(components);
     if (!components.Find("NavMeshAgent"))
@@ -95,6 +99,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
         Gameplay::Ui::RegisterPresentationTypes(components);
     if (!components.Find("GameplayScreen"))
         Gameplay::Hud::RegisterHudTypes(components);
+    Gameplay::RegisterFeedbackTypes(components, assets);
     Gameplay::Interaction::RegisterInteractionTypes(components, assets);
     Gameplay::Player::RegisterPlayerTypes(components, assets);
     Gameplay::Combat::RegisterCombatTypes(components, assets);

@@ -54,7 +54,6 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     assets.RegisterOnce<Levels::LevelDataAdditional>(Levels::LevelDataAdditional::kAssetTypeName);
     assets.RegisterOnce<Levels::LevelsData>(Levels::LevelsData::kAssetTypeName);
     assets.RegisterOnce<Standins::WeaponsData>("WeaponsData");
-    assets.RegisterOnce<Standins::SoundsData>("SoundsData");
     assets.RegisterOnce<Standins::ShopData>("ShopData");
     assets.RegisterOnce<Standins::AdOfferData>("AdOfferData");
 }

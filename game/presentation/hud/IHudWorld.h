@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/async/Task.h"
+#include "engine/rx/IReadOnlyReactiveProperty.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Unit.h"
 
@@ -44,6 +45,9 @@ public:
     virtual Engine::Observable<Engine::Unit> OnDeathAfterAnimEndPlayerAsObservable() const = 0;
     /// Brings the player back at its spawn point; the HUD starts it without awaiting.
     virtual Engine::Task<> RespawnPlayerAsync() = 0;
+    /// The number of enemies that have the player as their target now; the combat music reads it
+    /// every frame.
+    virtual const Engine::IReadOnlyReactiveProperty<int>& EnemiesCount() const = 0;
 };
 
 /// What the HUD reads of the level's world objects. The world's adapter implements it; it
@@ -58,7 +62,8 @@ public:
     virtual std::vector<IHudTradeBuilding*> TradeBuildings() const = 0;
     /// Every trade building added to the world from now on.
     virtual Engine::Observable<IHudTradeBuilding*> OnTradeBuildingAddedAsObservable() const = 0;
-    /// The first player of the world, or null when the level has none.
+    /// The first player of the world, or null when the level has none. Polled every frame by the
+    /// combat music: looks again only when the world's objects changed, and allocates nothing.
     virtual IHudPlayer* FindPlayer() const = 0;
 };
 

@@ -21,6 +21,8 @@
 #include "game/startup/level/HudExpeditions.h"
 #include "game/startup/level/HudInterstitials.h"
 #include "game/startup/level/HudLiveops.h"
+#include "game/presentation/audio/SoundService.h"
+#include "game/startup/level/HudSoundHooks.h"
 #include "game/startup/level/HudMinimapIndicators.h"
 #include "game/startup/level/HudWorld.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -109,6 +111,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<HudWorld, IHudWorld>().To<HudWorld>();
     container.Bind<HudMinimapIndicators, IHudMinimapIndicators>().To<HudMinimapIndicators>();
     container.Bind<HudInterstitials, IHudInterstitials>().To<HudInterstitials>();
+    container.BindInterfacesTo<HudSoundHooks>();
     container.Bind<ToastsService, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {
         auto pools = c.Resolve<World::GameplayPoolsService>();
         auto roots = c.Resolve<GameplayUiRoots>();

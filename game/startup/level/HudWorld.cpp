@@ -43,10 +43,14 @@ Engine::Observable<IHudTradeBuilding*> HudWorld::OnTradeBuildingAddedAsObservabl
 }
 
 IHudPlayer* HudWorld::FindPlayer() const {
-    for (World::WorldObjectFlow* flow : _world->GetObjects())
-        if (auto* player = dynamic_cast<IHudPlayer*>(flow))
-            return player;
-    return nullptr;
+    if (_playerVersion != _world->ObjectsVersion()) {
+        _player = nullptr;
+        for (World::WorldObjectFlow* flow : _world->GetObjects())
+            if ((_player = dynamic_cast<IHudPlayer*>(flow)))
+                break;
+        _playerVersion = _world->ObjectsVersion();
+    }
+    return _player;
 }
 
 } // namespace Tarnvale::Startup

@@ -24,12 +24,15 @@ public:
     bool AnyCraftBuildingWorkingOrDone() const override;
     std::vector<Gameplay::Hud::IHudTradeBuilding*> TradeBuildings() const override;
     Engine::Observable<Gameplay::Hud::IHudTradeBuilding*> OnTradeBuildingAddedAsObservable() const override;
+    /// Looked up again only when the world's objects changed.
     Gameplay::Hud::IHudPlayer* FindPlayer() const override;
 
 private:
     std::shared_ptr<World::WorldObjectsService> _world;
     mutable std::vector<const Gameplay::Hud::IHudCraftBuilding*> _craftBuildings;
     mutable std::uint64_t _craftBuildingsVersion = ~std::uint64_t{0};
+    mutable Gameplay::Hud::IHudPlayer* _player = nullptr;
+    mutable std::uint64_t _playerVersion = ~std::uint64_t{0};
 };
 
 } // namespace Tarnvale::Startup

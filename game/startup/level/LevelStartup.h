@@ -15,6 +15,8 @@
 #include "game/startup/standins/ExpeditionsService.h"
 #include "game/world/pools/GameplayPoolsService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/audio/SoundService.h"
+#include "game/presentation/audio/SoundsData.h"
 #include "game/presentation/toasts/ToastsService.h"
 #include "game/startup/standins/IAnalyticsTracker.h"
 #include "game/startup/standins/IInterstitialsRewardedAdsService.h"
@@ -31,7 +33,6 @@
 #include "game/startup/standins/PlayerInventoryService.h"
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
-#include "game/startup/standins/SoundService.h"
 #include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Startup {
@@ -49,9 +50,9 @@ public:
         World::GameplayPoolsService, Consumables::ConsumablesService, Standins::ExpeditionsService,
         Gameplay::Hud::GameplayScreenPresenter, Standins::PlayerInputService, Standins::PlayerInputPresenter,
         Standins::PlayerInventoryService, Standins::NavigationService, Gameplay::Toasts::ToastsService,
-        Engine::All<Standins::IAnalyticsTracker>, Standins::SoundService, World::WorldObjectsService,
+        Engine::All<Standins::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Standins::OffscreenIndicatorsService, Core::VibrationService,
-        Gameplay::Combat::EquipmentsService, Standins::QuestsService, Standins::ShopService, Standins::SoundsData,
+        Gameplay::Combat::EquipmentsService, Standins::QuestsService, Standins::ShopService, Gameplay::Audio::SoundsData,
         Standins::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Standins::IInterstitialsRewardedAdsService,
         Persistence::IExtraAutoSaveService, Standins::IRateUsService,
@@ -67,14 +68,14 @@ public:
                  std::shared_ptr<Standins::NavigationService> navigationService,
                  std::shared_ptr<Gameplay::Toasts::ToastsService> toastsService,
                  std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,
-                 std::shared_ptr<Standins::SoundService> soundService,
+                 std::shared_ptr<Gameplay::Audio::SoundService> soundService,
                  std::shared_ptr<World::WorldObjectsService> worldObjectsService,
                  std::shared_ptr<Standins::CutsceneService> cutsceneService,
                  std::shared_ptr<Standins::OffscreenIndicatorsService> offscreenIndicatorsService,
                  std::shared_ptr<Core::VibrationService> vibrationService,
                  std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
                  std::shared_ptr<Standins::QuestsService> questsService,
-                 std::shared_ptr<Standins::ShopService> shopService, std::shared_ptr<Standins::SoundsData> soundsData,
+                 std::shared_ptr<Standins::ShopService> shopService, std::shared_ptr<Gameplay::Audio::SoundsData> soundsData,
                  std::shared_ptr<Standins::BoosterService> boosterService,
                  std::shared_ptr<Standins::IOneTimeResourceService> oneTimeResourceService,
                  std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
@@ -99,7 +100,7 @@ private:
     std::shared_ptr<Standins::NavigationService> _navigationService;
     std::shared_ptr<Gameplay::Toasts::ToastsService> _toastsService;
     std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> _analyticsTrackers;
-    std::shared_ptr<Standins::SoundService> _soundService;
+    std::shared_ptr<Gameplay::Audio::SoundService> _soundService;
     std::shared_ptr<World::WorldObjectsService> _worldObjectsService;
     std::shared_ptr<Standins::CutsceneService> _cutsceneService;
     std::shared_ptr<Standins::OffscreenIndicatorsService> _offscreenIndicatorsService;
@@ -107,7 +108,7 @@ private:
     std::shared_ptr<Gameplay::Combat::EquipmentsService> _equipmentsService;
     std::shared_ptr<Standins::QuestsService> _questsService;
     std::shared_ptr<Standins::ShopService> _shopService;
-    std::shared_ptr<Standins::SoundsData> _soundsData;
+    std::shared_ptr<Gameplay::Audio::SoundsData> _soundsData;
     std::shared_ptr<Standins::BoosterService> _boosterService;
     std::shared_ptr<Standins::IOneTimeResourceService> _oneTimeResourceService;
     std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> _oneTimeResourceWorldObjectService;

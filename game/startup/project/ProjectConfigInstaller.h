@@ -7,7 +7,8 @@
 namespace Tarnvale::Startup {
 
 /// Run-wide: binds the ProjectConfig of the build flavour, the debug record in a debug build and
-/// the release record otherwise. The editor record is held for the tools and never bound.
+/// the release record otherwise, and its debug-areas switch as Core::IDebugAreas. The editor record
+/// is held for the tools and never bound.
 class ProjectConfigInstaller : public Engine::ComponentInstaller {
 public:
     ProjectConfigInstaller() = default;

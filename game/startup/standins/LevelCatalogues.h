@@ -2,7 +2,6 @@
 
 #include "engine/reflect/DataAsset.h"
 #include "engine/reflect/FieldListFwd.h"
-#include "game/core/ids/ScriptableId.h"
 
 namespace Tarnvale::Standins {
 
@@ -15,14 +14,5 @@ class WeaponsData : public Engine::DataAsset {};
 class ShopData : public Engine::DataAsset {};
 /// The level's advert offer asset.
 class AdOfferData : public Engine::DataAsset {};
-
-/// The level's sounds; the start-up asks it for the main music.
-class SoundsData : public Engine::DataAsset {
-public:
-    const Core::ScriptableId& MainMusicSoundId() const { return _mainMusicSoundId; }
-
-private:
-    Core::ScriptableId _mainMusicSoundId;
-};
 
 } // namespace Tarnvale::Standins

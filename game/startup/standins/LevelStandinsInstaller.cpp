@@ -22,7 +22,6 @@
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ResourcePopups.h"
 #include "game/startup/standins/ShopService.h"
-#include "game/startup/standins/SoundService.h"
 
 namespace Tarnvale::Standins {
 
@@ -38,7 +37,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<PlayerInputPresenter>();
     container.Bind<PlayerInventoryService>();
     container.Bind<NavigationService>();
-    container.Bind<SoundService>();
     container.Bind<CutsceneService>();
     container.Bind<OffscreenIndicatorsService>();
     container.Bind<MinimapIndicatorsService>();

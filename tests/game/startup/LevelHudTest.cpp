@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -61,10 +62,12 @@ public:
         ++respawns;
         co_return;
     }
+    const Engine::IReadOnlyReactiveProperty<int>& EnemiesCount() const override { return *_enemies; }
     void Die() { _died->OnNext(Engine::Unit{}); }
     int respawns = 0;
 
 private:
+    std::shared_ptr<Engine::ReactiveProperty<int>> _enemies = std::make_shared<Engine::ReactiveProperty<int>>(0);
     std::shared_ptr<Engine::Subject<Engine::Unit>> _died = std::make_shared<Engine::Subject<Engine::Unit>>();
 };
 

@@ -90,14 +90,14 @@ const std::vector<std::string> kRunWideOrder = {
 };
 
 const std::vector<std::string> kLevelOrder = {
-    "InterstitialsRewardedAdsService.Init", "SoundService.Init", "ExpeditionsService.Init",
+    "InterstitialsRewardedAdsService.Init", "ExpeditionsService.Init",
     "PlayerInputPresenter.Init", "PlayerInventoryService.Init",
     "NavigationService.Init", "ShopService.Init", "BoosterService.Init", "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
     "PlayerInventoryService.Run", "PlayerInputService.RunAsync", "PlayerInputPresenter.RunAsync",
-    "OffscreenIndicatorsService.Run", "SoundService.Run", "SoundService.RequestSoundPlay",
+    "OffscreenIndicatorsService.Run",
     "ShopService.RunAsync", "InterstitialsRewardedAdsService.Run", "BoosterService.Run",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync", "RateUsService.Run",

@@ -101,8 +101,10 @@ public:
         ++respawns;
         co_return;
     }
+    const Engine::IReadOnlyReactiveProperty<int>& EnemiesCount() const override { return enemies; }
     void Die() { _died.OnNext(Engine::Unit{}); }
     int respawns = 0;
+    Engine::ReactiveProperty<int> enemies{0};
 
 private:
     Engine::Subject<Engine::Unit> _died;

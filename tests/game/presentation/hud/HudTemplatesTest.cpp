@@ -1,3 +1,4 @@
+#include "game/presentation/FeedbackRegistration.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +22,11 @@ protected:
         Engine::RegisterUiTypes(_components);
         Ui::RegisterPresentationTypes(_components);
         RegisterHudTypes(_components);
+        RegisterFeedbackTypes(_components, _assets);
         fs::create_directories(_dir.Path() / "templates");
+        // The buttons' click sounds name their sound ids.
+        fs::create_directories(_dir.Path() / "data");
+        fs::copy(Testing::SourceDir() / "content" / "data" / "sounds" / "ids", _dir.Path() / "data" / "sounds");
         for (const auto& entry : fs::directory_iterator(Testing::SourceDir() / "content" / "templates" / "hud"))
             fs::copy_file(entry.path(), _dir.Path() / "templates" / entry.path().filename());
         _content = std::make_unique<Engine::ContentDatabase>(_dir.Path(), _components, _assets, _scenes);

@@ -1,0 +1,94 @@
+#include "game/presentation/vfx/VfxService.h"
+
+#include "engine/async/Awaiters.h"
+#include "engine/core/Exceptions.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Transform.h"
+#include "game/presentation/vfx/Vfx.h"
+#include "game/presentation/vfx/VfxPool.h"
+#include "game/world/pools/GameplayPoolsService.h"
+
+namespace Tarnvale::Gameplay::Vfx {
+
+VfxService::VfxService(std::shared_ptr<World::GameplayPoolsService> pools) : _pool(pools->Get<VfxPool>()) {}
+
+VfxService::VfxService(VfxPool& pool) : _pool(pool) {}
+
+VfxService::~VfxService() { Dispose(); }
+
+void VfxService::Dispose() {
+    if (_cts.IsDisposed())
+        return;
+    _cts.Cancel();
+    _cts.Dispose();
+}
+
+Vfx& VfxService::PlayVfx(const VfxId& id, const glm::vec3& position, const glm::quat& rotation) {
+    Engine::GameObject* object = _pool.Get(id).Pop(true);
+    if (!object)
+        throw Engine::InvalidOperationException("No vfx with id " + id.ToString());
+    object->GetTransform()->SetPositionAndRotation(position, rotation);
+    Vfx* vfx = object->GetComponent<Vfx>();
+    if (!vfx)
+        throw Engine::InvalidOperationException("No vfx component on " + object->Name() + " with id " + id.ToString());
+    vfx->Play();
+    return *vfx;
+}
+
+Engine::GameObject* VfxService::Play(const VfxId& id, const glm::vec3& position, const glm::quat& rotation) {
+    return PlayVfx(id, position, rotation).GetGameObject();
+}
+
+void VfxService::Stop(const VfxId& id, Engine::GameObject* object) {
+    if (!object || object->IsDestroyed())
+        return;
+    if (Vfx* vfx = object->GetComponent<Vfx>()) {
+        vfx->Stop();
+        vfx->ClearTint();
+    }
+    _pool.Get(id).Push(object);
+}
+
+Engine::Task<> VfxService::ReturnAfterAsync(VfxId id, Engine::GameObject* object, float seconds) {
+    const Engine::Handle<Engine::GameObject> handle = object->GetHandle();
+    const Engine::CancellationToken token = _cts.Token();
+    co_await Engine::Delay(seconds, Engine::DelayType::DeltaTime, token);
+    // The object may have gone with a parent it was moved under.
+    if (Engine::GameObject* alive = handle.Get())
+        Stop(id, alive);
+}
+
+Engine::Task<> VfxService::PlayOnceAsync(VfxId id, glm::vec3 position, glm::quat rotation) {
+    Vfx& vfx = PlayVfx(id, position, rotation);
+    co_await ReturnAfterAsync(id, vfx.GetGameObject(), vfx.Duration());
+}
+
+Engine::Task<> VfxService::PlayOnceAsync(VfxId id, Engine::Transform* anchor, Engine::Transform* parent, float delay) {
+    if (!anchor)
+        throw Engine::ArgumentNullException("anchor");
+    const auto anchorHandle = anchor->GetHandleAs<Engine::Transform>();
+    const auto parentHandle = parent ? parent->GetHandleAs<Engine::Transform>() : Engine::Handle<Engine::Transform>();
+    const Engine::CancellationToken token = _cts.Token();
+    co_await Engine::Delay(delay, Engine::DelayType::DeltaTime, token);
+    Engine::Transform* at = anchorHandle.Get();
+    if (!at)
+        co_return;
+    Vfx& vfx = PlayVfx(id, at->Position(), at->Rotation());
+    if (Engine::Transform* under = parentHandle.Get())
+        vfx.GetTransform()->SetParent(under, true);
+    co_await ReturnAfterAsync(id, vfx.GetGameObject(), vfx.Duration());
+}
+
+Engine::Task<> VfxService::PlayOnceAsync(VfxId id, Engine::Transform* anchor, float delay) {
+    co_await PlayOnceAsync(std::move(id), anchor, nullptr, delay);
+}
+
+Engine::Task<> VfxService::PlayOnceAsyncWithColor(VfxId id, glm::vec3 position, glm::quat rotation, Engine::Color color) {
+    Vfx& vfx = PlayVfx(id, position, rotation);
+    vfx.Tint(color);
+    co_await ReturnAfterAsync(id, vfx.GetGameObject(), vfx.Duration());
+}
+
+} // namespace Tarnvale::Gameplay::Vfx
