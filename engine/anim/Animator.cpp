@@ -49,9 +49,33 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorOverrideController> overrides) {
+    const bool samePlay = overrides && _controller && overrides->Controller() == _controller;
     _controller = overrides ? overrides->Controller() : nullptr;
     _overrides = std::move(overrides);
-    Rebuild();
+    if (samePlay)
+        ResolveClips();
+    else
+        Rebuild();
+}
+
+void Animator::ApplyOverrides() { ResolveClips(); }
+
+void Animator::ResolveClips() {
+    if (!_controller)
+        return;
+    const auto& layers = _controller->Layers();
+    for (size_t l = 0; l < layers.size() && l < _layers.size(); ++l) {
+        LayerState& runtime = _layers[l];
+        for (size_t s = 0; s < layers[l].states.size() && s < runtime.clips.size(); ++s) {
+            auto clip = _overrides ? _overrides->Resolve(layers[l].states[s].clip) : layers[l].states[s].clip;
+            if (clip == runtime.clips[s])
+                continue;
+            runtime.clips[s] = std::move(clip);
+            // An event loop running over the old clip must notice the swap.
+            if (static_cast<int>(s) == runtime.state)
+                ++runtime.generation;
+        }
+    }
 }
 
 void Animator::Rebuild() {

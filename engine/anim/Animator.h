@@ -48,9 +48,18 @@ public:
 
     /// Sets the controller (null clears it); states restart from the defaults at the next update.
     void SetController(std::shared_ptr<const AnimatorController> controller);
-    /// Sets a controller with overridden clips.
+    /// Sets a controller with overridden clips. Over the controller already playing (the same
+    /// base controller, overridden or not) only the clips change: parameters, states and times stay.
     void SetController(std::shared_ptr<const AnimatorOverrideController> overrides);
     const AnimatorController* Controller() const { return _controller.get(); }
+    /// The base controller shared with other animators, or null.
+    const std::shared_ptr<const AnimatorController>& SharedController() const { return _controller; }
+    /// The installed override controller, or null.
+    const std::shared_ptr<const AnimatorOverrideController>& Overrides() const { return _overrides; }
+    /// Takes up the installed override controller's clips again after its owner changed them
+    /// (AnimatorOverrideController::Override), while the animator plays: parameters, states and
+    /// times stay; a layer whose current clip changed goes on at the same time in the new clip.
+    void ApplyOverrides();
     /// The clips the animator plays (overrides applied), in state order without repeats.
     std::vector<std::shared_ptr<const AnimationClip>> Clips() const;
 
@@ -127,6 +136,7 @@ private:
     };
 
     void Rebuild();
+    void ResolveClips();
     Parameter* FindParameter(int hash);
     const Parameter* FindParameter(int hash) const;
     void UpdateLayer(int index, float deltaTime);

@@ -3,23 +3,52 @@
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/combat/creatures/CreatureAnimations.h"
+#include "game/combat/creatures/CreatureAnimatorProvider.h"
+#include "game/combat/creatures/CreatureId.h"
+#include "game/combat/creatures/CreatureMotion.h"
+#include "game/combat/creatures/CreaturesData.h"
+#include "game/combat/creatures/EnemySkinId.h"
+#include "game/combat/creatures/EnemySkinIdConfigProvider.h"
+#include "game/combat/creatures/EnemySkinView.h"
+#include "game/combat/creatures/EnemyView.h"
+#include "game/combat/creatures/NavigationInstaller.h"
+#include "game/combat/enemies/EnemyFlow.h"
 #include "game/combat/equipment/EquipmentId.h"
 #include "game/combat/equipment/EquipmentsData.h"
 #include "game/combat/equipment/EquipmentsInstaller.h"
 #include "game/combat/health/Health.h"
 #include "game/combat/health/PlayerHealth.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
+#include "game/world/pools/GameplayPoolsService.h"
 
 namespace Tarnvale::Gameplay::Combat {
 
 void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
+    // The level's pools know the creature and skin pools by these keys.
+    World::GameplayPoolsService::SetKeyType<CreatureId>(World::KeyedPoolSlot::Creatures);
+    World::GameplayPoolsService::SetKeyType<EnemySkinId>(World::KeyedPoolSlot::EnemySkins);
     components.RegisterOnce<UpgradeFlow>("UpgradeFlow");
     components.RegisterOnce<Health>("Health");
     components.RegisterOnce<PlayerHealth>("PlayerHealth");
     components.RegisterOnce<EquipmentsInstaller>("EquipmentsInstaller");
+    components.RegisterOnce<NavigationInstaller>("NavigationInstaller");
+    components.RegisterOnce<EnemyFlow>("EnemyFlow");
+    components.RegisterOnce<CreatureMotion>("CreatureMotion");
+    components.RegisterOnce<CreatureAnimations>("CreatureAnimations");
+    components.RegisterOnce<EnemyAnimations>("EnemyAnimations");
+    components.RegisterOnce<CreatureAnimatorProvider>("CreatureAnimatorProvider");
+    components.RegisterOnce<EnemyAnimatorProvider>("EnemyAnimatorProvider");
+    components.RegisterOnce<EnemySkinView>("EnemySkinView");
+    components.RegisterOnce<EnemyView>("EnemyView");
+    components.RegisterOnce<EnemySkinIdConfigProvider>("EnemySkinIdConfigProvider");
+    components.RegisterOnce<EnemySkinIdListProvider>("EnemySkinIdListProvider");
 
     assets.RegisterOnce<EquipmentIdAsset>(EquipmentIdAsset::kAssetTypeName);
     assets.RegisterOnce<EquipmentsData>(EquipmentsData::kAssetTypeName);
+    assets.RegisterOnce<CreatureIdAsset>(CreatureIdAsset::kAssetTypeName);
+    assets.RegisterOnce<EnemySkinIdAsset>(EnemySkinIdAsset::kAssetTypeName);
+    assets.RegisterOnce<CreaturesData>(CreaturesData::kAssetTypeName);
 }
 
 } // namespace Tarnvale::Gameplay::Combat

@@ -20,6 +20,8 @@
 #include "engine/audio/AudioRegistration.h"
 #include "engine/nav/NavRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
@@ -77,6 +79,8 @@ GameStartup::GameStartup() = default;
 GameStartup::~GameStartup() {
     if (_tweens && Engine::TweenManager::TryCurrent() == _tweens.get())
         Engine::TweenManager::SetCurrent(_previousTweens);
+    if (_animators && Engine::AnimatorSystem::TryCurrent() == _animators.get())
+        Engine::AnimatorSystem::SetCurrent(_previousAnimators);
 }
 
 void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
@@ -143,6 +147,12 @@ void GameStartup::Start(GameStartupArgs args) {
         _tweens->Attach(*args.Loop);
         _previousTweens = Engine::TweenManager::SetCurrent(_tweens.get());
     }
+    // The creatures' and the buildings' animators play on the frame loop.
+    if (!Engine::AnimatorSystem::TryCurrent()) {
+        _animators = std::make_shared<Engine::AnimatorSystem>();
+        _animators->Attach(*args.Loop);
+        _previousAnimators = Engine::AnimatorSystem::SetCurrent(_animators.get());
+    }
 
     auto engine = std::make_shared<Engine::DiContainer>();
     engine->Bind<Engine::PlayerLoop>().FromInstance(Borrowed(args.Loop));
@@ -160,6 +170,9 @@ void GameStartup::Start(GameStartupArgs args) {
     auto physics = std::make_shared<Engine::PhysicsScene>();
     physics->Attach(*args.Loop);
     engine->Bind<Engine::PhysicsScene>().FromInstance(physics);
+    // One navigation world for the run: each level's surfaces add their meshes when the level bakes
+    // them and take them out when the level's scene goes.
+    engine->Bind<Engine::NavMeshWorld>().FromInstance(std::make_shared<Engine::NavMeshWorld>());
     engine->Bind<PersistenceModules>().FromInstance(std::make_shared<PersistenceModules>(PersistenceModules{{MakeGameComponents()}}));
     engine->Initialize();
 
@@ -183,6 +196,8 @@ void GameStartup::Start(GameStartupArgs args) {
     _context->AddLifetimeAnchor(engine);
     if (_tweens)
         _context->AddLifetimeAnchor(_tweens);
+    if (_animators)
+        _context->AddLifetimeAnchor(_animators);
     _engineContainer = std::move(engine);
     _scenes = args.Scenes;
     _loop = args.Loop;

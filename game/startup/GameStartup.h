@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace Engine {
+class AnimatorSystem;
 class Application;
 class AssetTypeRegistry;
 class BuildSettings;
@@ -105,6 +106,8 @@ private:
     std::shared_ptr<Engine::DiContainer> _engineContainer;
     std::shared_ptr<Engine::TweenManager> _tweens;
     Engine::TweenManager* _previousTweens = nullptr;
+    std::shared_ptr<Engine::AnimatorSystem> _animators;
+    Engine::AnimatorSystem* _previousAnimators = nullptr;
     Engine::SceneManager* _scenes = nullptr;
     Engine::PlayerLoop* _loop = nullptr;
     Engine::Application* _application = nullptr;

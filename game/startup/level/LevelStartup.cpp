@@ -13,7 +13,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Standins::PlayerInputService> playerInputService,
     std::shared_ptr<Standins::PlayerInputPresenter> playerInputPresenter,
     std::shared_ptr<Standins::PlayerInventoryService> playerInventoryService,
-    std::shared_ptr<Standins::NavigationService> navigationService,
+    std::shared_ptr<Gameplay::Combat::NavigationService> navigationService,
     std::shared_ptr<Gameplay::Toasts::ToastsService> toastsService,
     std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,
     std::shared_ptr<Gameplay::Audio::SoundService> soundService,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/di/Inject.h"
+#include "game/combat/creatures/NavigationService.h"
 #include "game/combat/equipment/EquipmentsService.h"
 #include "game/core/services/vibration/VibrationService.h"
 #include "game/persistence/IExtraAutoSaveService.h"
@@ -26,7 +27,6 @@
 #include "game/startup/standins/IRateUsService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
-#include "game/startup/standins/NavigationService.h"
 #include "game/startup/standins/OffscreenIndicatorsService.h"
 #include "game/startup/standins/PlayerInputPresenter.h"
 #include "game/startup/standins/PlayerInputService.h"
@@ -49,7 +49,7 @@ public:
     using Inject = Engine::Inject<
         World::GameplayPoolsService, Consumables::ConsumablesService, Standins::ExpeditionsService,
         Gameplay::Hud::GameplayScreenPresenter, Standins::PlayerInputService, Standins::PlayerInputPresenter,
-        Standins::PlayerInventoryService, Standins::NavigationService, Gameplay::Toasts::ToastsService,
+        Standins::PlayerInventoryService, Gameplay::Combat::NavigationService, Gameplay::Toasts::ToastsService,
         Engine::All<Standins::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Standins::OffscreenIndicatorsService, Core::VibrationService,
         Gameplay::Combat::EquipmentsService, Standins::QuestsService, Standins::ShopService, Gameplay::Audio::SoundsData,
@@ -65,7 +65,7 @@ public:
                  std::shared_ptr<Standins::PlayerInputService> playerInputService,
                  std::shared_ptr<Standins::PlayerInputPresenter> playerInputPresenter,
                  std::shared_ptr<Standins::PlayerInventoryService> playerInventoryService,
-                 std::shared_ptr<Standins::NavigationService> navigationService,
+                 std::shared_ptr<Gameplay::Combat::NavigationService> navigationService,
                  std::shared_ptr<Gameplay::Toasts::ToastsService> toastsService,
                  std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,
                  std::shared_ptr<Gameplay::Audio::SoundService> soundService,
@@ -97,7 +97,7 @@ private:
     std::shared_ptr<Standins::PlayerInputService> _playerInputService;
     std::shared_ptr<Standins::PlayerInputPresenter> _playerInputPresenter;
     std::shared_ptr<Standins::PlayerInventoryService> _playerInventoryService;
-    std::shared_ptr<Standins::NavigationService> _navigationService;
+    std::shared_ptr<Gameplay::Combat::NavigationService> _navigationService;
     std::shared_ptr<Gameplay::Toasts::ToastsService> _toastsService;
     std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> _analyticsTrackers;
     std::shared_ptr<Gameplay::Audio::SoundService> _soundService;

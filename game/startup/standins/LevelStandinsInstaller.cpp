@@ -14,7 +14,6 @@
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/startup/standins/MinimapIndicatorsService.h"
-#include "game/startup/standins/NavigationService.h"
 #include "game/startup/standins/OffscreenIndicatorsService.h"
 #include "game/startup/standins/PlayerInputPresenter.h"
 #include "game/startup/standins/PlayerInputService.h"
@@ -36,9 +35,8 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<PlayerInputService>();
     container.Bind<PlayerInputPresenter>();
     container.Bind<PlayerInventoryService>();
-    container.Bind<NavigationService>();
     container.Bind<CutsceneService>();
-    container.Bind<OffscreenIndicatorsService>();
+    container.BindInterfacesAndSelfTo<OffscreenIndicatorsService>();
     container.Bind<MinimapIndicatorsService>();
     container.Bind<ExpeditionsService>().WithArguments(_isExpedition);
     container.Bind<QuestsService>();

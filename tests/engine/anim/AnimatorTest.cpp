@@ -225,6 +225,45 @@ TEST_F(AnimatorTest, OverrideClipsReplaceTheirEventsAndLength) {
     EXPECT_EQ(animator->Clips()[0]->Name(), "AttackHeavy");
 }
 
+TEST_F(AnimatorTest, AClipSwappedWhilePlayingKeepsParametersStatesAndTime) {
+    auto idle = Clip("Idle", 1.0f, true);
+    auto swipe = Clip("Swipe", 1.0f, true);
+    swipe->AddEvent(0.5f, "Swipe");
+    auto heavy = Clip("Heavy", 1.0f, true);
+    heavy->AddEvent(0.6f, "Heavy");
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddParameter("Hit", AnimatorParameterType::Trigger);
+    controller->AddParameter("Full", AnimatorParameterType::Bool);
+    const int layer = controller->AddLayer("Base Layer");
+    const int idleState = controller->AddState(layer, "Idle", idle);
+    const int hitState = controller->AddState(layer, "Hit", swipe);
+    controller->AddTransition(layer, idleState, hitState).When(AnimatorConditionMode::If, "Hit");
+    animator->SetController(controller);
+    animator->SetBool("Full", true);
+    animator->SetTrigger("Hit");
+    animator->Update(0.0f);
+    animator->Update(0.2f);
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hit"));
+
+    // Installing an override of the playing controller only changes clips.
+    auto overrides = std::make_shared<AnimatorOverrideController>(controller);
+    animator->SetController(overrides);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hit"));
+    EXPECT_TRUE(animator->GetBool("Full"));
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f, 1e-5f);
+
+    overrides->Override("Swipe", heavy);
+    animator->ApplyOverrides();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hit"));
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f, 1e-5f);
+    animator->Update(0.5f);
+    EXPECT_EQ(log->names, std::vector<std::string>{"Heavy"}) << "the rest of the state plays the new clip";
+
+    // A controller of another base starts afresh.
+    animator->SetController(std::make_shared<AnimatorOverrideController>(std::make_shared<AnimatorController>(*controller)));
+    EXPECT_FALSE(animator->GetBool("Full"));
+}
+
 TEST_F(AnimatorTest, ExitTimeOnALoopingStateFiresOnceInEachLoop) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddParameter("Go", AnimatorParameterType::Bool);

@@ -92,7 +92,7 @@ const std::vector<std::string> kRunWideOrder = {
 const std::vector<std::string> kLevelOrder = {
     "InterstitialsRewardedAdsService.Init", "ExpeditionsService.Init",
     "PlayerInputPresenter.Init", "PlayerInventoryService.Init",
-    "NavigationService.Init", "ShopService.Init", "BoosterService.Init", "OneTimeResourceService.Init",
+    "ShopService.Init", "BoosterService.Init", "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",

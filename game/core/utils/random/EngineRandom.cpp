@@ -26,6 +26,23 @@ int EngineRandom::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>((draw * width) >> 32));
 }
 
+float EngineRandom::Range(float minInclusive, float maxInclusive) {
+    if (!(maxInclusive > minInclusive))
+        return minInclusive;
+    const float value = minInclusive + (maxInclusive - minInclusive) * Value();
+    // Rounding may step past the top for wide ranges: the range stays closed, never beyond.
+    return value > maxInclusive ? maxInclusive : value;
+}
+
+glm::vec3 EngineRandom::InsideUnitSphere() {
+    // Rejection from the enclosing cube: uniform over the volume, about two draws of three values.
+    while (true) {
+        const glm::vec3 point(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (glm::dot(point, point) <= 1.0f)
+            return point;
+    }
+}
+
 void EngineRandom::SetSeed(std::uint32_t seed) { GlobalEngine().seed(seed); }
 
 } // namespace Tarnvale::Utils::Random

@@ -8,6 +8,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "game/core/utils/collections/ListExtension.h"
+#include "game/core/utils/random/EngineRandom.h"
 #include "game/core/utils/random/EngineRandomImpl.h"
 #include "game/core/utils/random/FrameworkRandomImpl.h"
 #include "game/core/utils/random/ProbabilityCalculator.h"
@@ -157,6 +158,28 @@ TEST(RandomSources, EngineSourceStaysInsideTheClosedRange) {
         EXPECT_GE(draw, 0.0f);
         EXPECT_LE(draw, 3.0f);
     }
+}
+
+TEST(RandomSources, EngineDrawsStayInTheirRangesAndRepeatWithTheSeed) {
+    auto draws = [] {
+        EngineRandom::SetSeed(7);
+        std::vector<float> values;
+        for (int i = 0; i < 500; ++i) {
+            const float ranged = EngineRandom::Range(-2.0f, 3.0f);
+            EXPECT_GE(ranged, -2.0f);
+            EXPECT_LE(ranged, 3.0f);
+            const glm::vec3 point = EngineRandom::InsideUnitSphere();
+            EXPECT_LE(glm::length(point), 1.0f + 1e-6f);
+            const int index = EngineRandom::Range(2, 5);
+            EXPECT_GE(index, 2);
+            EXPECT_LT(index, 5);
+            values.insert(values.end(), {ranged, point.x, point.y, point.z, static_cast<float>(index)});
+        }
+        return values;
+    };
+    EXPECT_EQ(draws(), draws());
+    EXPECT_EQ(EngineRandom::Range(4.0f, 4.0f), 4.0f);
+    EXPECT_EQ(EngineRandom::Range(4.0f, 1.0f), 4.0f) << "a reversed range gives its minimum";
 }
 
 TEST(RandomSources, FrameworkSourceScalesTheNextDouble) {

@@ -1,0 +1,169 @@
+#include "game/combat/creatures/CreatureMotion.h"
+
+#include <cmath>
+
+#include "engine/async/Awaiters.h"
+#include "engine/core/Exceptions.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/reflect/FieldList.h"
+#include "engine/scene/DestroyCancellationTrigger.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Rotation.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/enemies/EnemyFlow.h"
+#include "game/core/async/CancellationTokenSourceExtension.h"
+#include "game/core/utils/random/EngineRandom.h"
+#include "game/interaction/navigation/NavMeshAgentExtension.h"
+
+namespace Tarnvale::Gameplay::Combat {
+
+using Interaction::NavAgentView;
+using Interaction::NavMeshAgentExtension;
+using Utils::CancellationTokenSourceExtension::CancelThenDispose;
+
+namespace {
+constexpr float kSameSpot = 0.00001f;
+}
+
+const Engine::FieldList<CreatureMotion>& CreatureMotion::Fields() {
+    static const Engine::FieldList<CreatureMotion> fields =
+        Engine::FieldList<CreatureMotion>("CreatureMotion").Field("_agent", &CreatureMotion::_agent);
+    return fields;
+}
+
+Engine::NavMeshAgent& CreatureMotion::RequireAgent() const {
+    if (!_agent)
+        throw Engine::InvalidOperationException("Creature '" + GetGameObject()->Name() + "' has no navigation agent.");
+    return *_agent;
+}
+
+void CreatureMotion::OnInit() { _navMesh = GetFlow()->Resolve<Engine::NavMeshWorld>(); }
+
+void CreatureMotion::OnRun() {
+    Engine::NavMeshAgent& agent = RequireAgent();
+    agent.SetEnabled(true);
+    if (agent.IsOnNavMesh()) {
+        agent.SetIsStopped(true);
+        agent.ResetPath();
+    }
+}
+
+void CreatureMotion::OnClear() {
+    if (auto move = std::move(_movementCts))
+        CancelThenDispose(move);
+}
+
+void CreatureMotion::OnDestroy() {
+    // A move refers to this component: it must not outlive it.
+    OnClear();
+}
+
+Engine::Task<> CreatureMotion::MoveToTargetAsync(Engine::Transform* target) {
+    if (!target)
+        throw Engine::ArgumentNullException("target");
+    return MoveToTargetAsync(target->Position(), {}, 0.0f);
+}
+
+Engine::Task<> CreatureMotion::MoveToTargetAsync(glm::vec3 destination, std::vector<EnemyFlow*> enemies,
+                                                 float nearbyAgentDistance) {
+    if (auto previous = std::move(_movementCts))
+        CancelThenDispose(previous);
+    Engine::NavMeshAgent& agent = RequireAgent();
+    agent.SetUpdateRotation(true);
+    agent.SetIsStopped(false);
+    agent.SetDestination(destination);
+    if (NavMeshAgentExtension::IsDestinationReached(agent, 0.0f))
+        co_return;
+
+    _movementCts = std::make_unique<Engine::CancellationTokenSource>(Engine::CancellationTokenSource::CreateLinkedTokenSource(
+        Engine::GetCancellationTokenOnDestroy(&agent), Engine::CancellationToken::None()));
+    Engine::CancellationTokenSource* own = _movementCts.get();
+    auto arrived = [this, &enemies, nearbyAgentDistance] { return CheckArrival(enemies, nearbyAgentDistance); };
+    co_await Engine::WaitUntil(arrived, own->Token());
+    if (_movementCts.get() == own) {
+        auto move = std::move(_movementCts);
+        CancelThenDispose(move);
+    }
+}
+
+bool CreatureMotion::CheckArrival(const std::vector<EnemyFlow*>& enemies, float nearbyAgentDistance) {
+    Engine::NavMeshAgent& agent = *_agent;
+    const NavAgentView view = NavAgentView::Of(agent);
+    const Interaction::DestinationCheck check = NavMeshAgentExtension::IsDestinationReached(
+        view, enemies.empty() ? nullptr : &enemies, nearbyAgentDistance, 0.0f);
+    if (check.DestinationReached)
+        return true;
+    // Nothing left to walk (no path at all, or at rest at the end of a partial one): a move that
+    // can never arrive ends where the creature stands instead of waiting for ever.
+    if (!agent.HasPath() && !agent.PathPending())
+        return true;
+    if (!check.NearbyEnemyFound)
+        return false;
+
+    const glm::vec3 own = view.Position;
+    const glm::vec3 fromEnemy = own - check.EnemyPosition;
+    const float distance = glm::length(fromEnemy);
+    const glm::vec3 away = distance <= kSameSpot ? glm::vec3(0.0f) : fromEnemy / distance;
+    const glm::vec3 candidate = own + away * nearbyAgentDistance +
+                                Utils::Random::EngineRandom::InsideUnitSphere() * nearbyAgentDistance;
+    Engine::NavMeshHit hit;
+    if (_navMesh && _navMesh->SamplePosition(candidate, nearbyAgentDistance, Engine::NavMeshAreas::AllAreas, hit)) {
+        // The first destination is dropped: the move now ends at the side point.
+        agent.SetDestination(hit.position);
+        return false;
+    }
+    return true;
+}
+
+void CreatureMotion::StopMoveToTarget() {
+    if (auto move = std::move(_movementCts))
+        CancelThenDispose(move);
+    Engine::NavMeshAgent& agent = RequireAgent();
+    agent.SetIsStopped(true);
+    agent.ResetPath();
+}
+
+bool CreatureMotion::IsDestinationReached(const glm::vec3& destination) const {
+    const glm::vec3 position = RequireAgent().GetTransform()->Position();
+    return glm::length(glm::vec2(position.x - destination.x, position.z - destination.z)) < kReachedDistance;
+}
+
+float CreatureMotion::RemainDistance(std::span<const glm::vec3> corners, Engine::NavMeshPathStatus status, bool pending) {
+    if (corners.empty() || status == Engine::NavMeshPathStatus::Invalid || pending)
+        return -1.0f;
+    float distance = 0.0f;
+    for (size_t i = 1; i < corners.size(); ++i)
+        distance += glm::distance(corners[i - 1], corners[i]);
+    return distance;
+}
+
+float CreatureMotion::GetRemainDistance() const {
+    const Engine::NavMeshAgent& agent = RequireAgent();
+    return RemainDistance(agent.Path().Corners(), agent.PathStatus(), agent.PathPending());
+}
+
+void CreatureMotion::RotateTowards(const glm::vec3& direction) {
+    Engine::NavMeshAgent& agent = RequireAgent();
+    agent.SetUpdateRotation(false);
+    if (glm::dot(direction, direction) > 1e-12f)
+        agent.GetTransform()->SetRotation(Engine::Rotation::LookRotation(direction));
+}
+
+void CreatureMotion::LookAt(Engine::Transform* target) {
+    Engine::NavMeshAgent& agent = RequireAgent();
+    agent.SetUpdateRotation(false);
+    if (target)
+        agent.GetTransform()->LookAt(target->Position());
+}
+
+void CreatureMotion::SetSpeed(float speed) { RequireAgent().SetSpeed(speed); }
+void CreatureMotion::SetRotateSpeed(float rotateSpeed) { RequireAgent().SetAngularSpeed(rotateSpeed); }
+void CreatureMotion::SetAcceleration(float acceleration) { RequireAgent().SetAcceleration(acceleration); }
+
+bool CreatureMotion::IsMoving() const {
+    const Engine::NavMeshAgent& agent = RequireAgent();
+    return agent.HasPath() && !agent.IsStopped() && !agent.PathPending();
+}
+
+} // namespace Tarnvale::Gameplay::Combat

@@ -1,0 +1,42 @@
+#include "game/combat/enemies/EnemyFlow.h"
+
+#include "engine/core/Exceptions.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/reflect/FieldList.h"
+#include "game/combat/creatures/CreatureMotion.h"
+#include "game/core/services/configs/ConfigsServiceExtension.h"
+#include "game/world/ConfigIdProvider.h"
+
+namespace Tarnvale::Gameplay::Combat {
+
+EnemyFlow::EnemyFlow(const EnemyFlow& other)
+    : WorldObjectFlow(other), _configId(other._configId), _motion(other._motion),
+      _checkWorksInterval(other._checkWorksInterval) {}
+
+const Engine::FieldList<EnemyFlow>& EnemyFlow::Fields() {
+    static const Engine::FieldList<EnemyFlow> fields = Engine::FieldList<EnemyFlow>("EnemyFlow")
+                                                           .Base(WorldObjectFlow::Fields())
+                                                           .Field("_configId", &EnemyFlow::_configId)
+                                                           .Field("_motion", &EnemyFlow::_motion)
+                                                           .Field("_checkWorksInterval", &EnemyFlow::_checkWorksInterval);
+    return fields;
+}
+
+const std::string& EnemyFlow::ConfigId() const {
+    static const std::string none;
+    return _configId ? _configId->Id() : none;
+}
+
+Engine::NavMeshAgent* EnemyFlow::NavMeshAgent() const { return _motion ? _motion->Agent() : nullptr; }
+
+void EnemyFlow::OnInit() {
+    const auto configs = Resolve<Core::IConfigsService>();
+    if (!_configId)
+        throw Engine::InvalidOperationException("Enemy '" + ObjectName() + "' has no config id provider.");
+    _configId->SetId(_args.ConfigId);
+    _config = Core::ConfigsServiceExtension::Get<EnemyConfig>(*configs, _configId->Id());
+    if (Engine::NavMeshAgent* agent = NavMeshAgent())
+        agent->SetSpeed(_config.Speed);
+}
+
+} // namespace Tarnvale::Gameplay::Combat

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/reflect/FieldListFwd.h"
+#include "game/combat/enemies/EnemyArgs.h"
+#include "game/combat/enemies/EnemyConfig.h"
+#include "game/world/WorldObjectFlow.h"
+
+namespace Engine {
+class NavMeshAgent;
+}
+namespace Tarnvale::World {
+class ConfigIdProvider;
+}
+
+namespace Tarnvale::Gameplay::Combat {
+
+class CreatureMotion;
+
+/// An enemy: a world object made from a pooled template by a spawner, which sets its args before
+/// the registry initialises it. Its init writes the spawn's config id into the object's config id
+/// provider (so every component of the enemy reads that id), reads its EnemyConfig and sets the
+/// walking speed.
+class EnemyFlow : public World::WorldObjectFlow {
+public:
+    static constexpr float kDefaultCheckWorksInterval = 0.1f;
+
+    EnemyFlow() = default;
+    /// The authored fields; no args and no config.
+    EnemyFlow(const EnemyFlow& other);
+
+    /// Stores the spawn's args; set before the enemy's init.
+    void SetArgs(EnemyArgs args) { _args = std::move(args); }
+    void SetSpawnPoint(Engine::Transform* point) { _args.SpawnPoint = point; }
+
+    const std::shared_ptr<EnemySkinId>& SkinId() const { return _args.SkinId; }
+    Engine::Transform* SpawnPoint() const { return _args.SpawnPoint; }
+    const EnemyConfig& Config() const { return _config; }
+    /// The id the config id provider holds now (the spawn's, after the init); empty without one.
+    const std::string& ConfigId() const;
+    const std::shared_ptr<World::WorldObjectId>& GetSpawnerId() const { return _args.SpawnerId; }
+    CreatureMotion* Motion() const { return _motion; }
+    /// The navigation agent of the enemy's motion, or null.
+    Engine::NavMeshAgent* NavMeshAgent() const;
+    float CheckWorksInterval() const { return _checkWorksInterval; }
+
+    /// Authoring, for enemies built by code.
+    void SetConfigIdProvider(World::ConfigIdProvider* provider) { _configId = provider; }
+    void SetMotion(CreatureMotion* motion) { _motion = motion; }
+
+    static const Engine::FieldList<EnemyFlow>& Fields();
+
+protected:
+    /// Throws InvalidOperationException without a config id provider, and the config service's
+    /// "Can not resolve ID = <id>" when the spawn's config id names no EnemyConfig.
+    void OnInit() override;
+
+private:
+    World::ConfigIdProvider* _configId = nullptr;
+    CreatureMotion* _motion = nullptr;
+    float _checkWorksInterval = kDefaultCheckWorksInterval;
+    EnemyArgs _args;
+    EnemyConfig _config;
+};
+
+} // namespace Tarnvale::Gameplay::Combat
