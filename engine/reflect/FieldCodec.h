@@ -303,6 +303,42 @@ struct Codec<TemplateRef> {
     }
 };
 
+/// A template held as its root object but authored as the template's name, or null (for
+/// FieldList::FieldWith): pools and the like keep a plain object pointer to what they copy.
+struct TemplateRootCodec {
+    static constexpr FieldKind Kind = FieldKind::Other;
+    static void Read(GameObject*& out, const Json& j, ReadContext& ctx) {
+        TemplateRef ref;
+        Codec<TemplateRef>::Read(ref, j, ctx);
+        out = ref.root;
+    }
+    static void Write(GameObject* const& v, Json& j) {
+        if (v)
+            j = v->Name();
+        else
+            j = nullptr;
+    }
+};
+
+/// A list of templates held as their root objects, authored as an array of template names.
+struct TemplateRootListCodec {
+    static constexpr FieldKind Kind = FieldKind::Other;
+    static void Read(std::vector<GameObject*>& out, const Json& j, ReadContext& ctx) {
+        if (!j.is_array())
+            ctx.Fail("expected an array of template names");
+        out.assign(j.size(), nullptr);
+        for (size_t i = 0; i < j.size(); ++i) {
+            ReadScope scope(ctx, i);
+            TemplateRootCodec::Read(out[i], j[i], ctx);
+        }
+    }
+    static void Write(const std::vector<GameObject*>& v, Json& j) {
+        j = Json::array();
+        for (GameObject* root : v)
+            TemplateRootCodec::Write(root, j.emplace_back());
+    }
+};
+
 /// Nested records: any type with a static Fields() list reads and writes as an object.
 template <HasFieldList R>
 struct Codec<R> {

@@ -1,14 +1,22 @@
 #include "game/services/ServicesRegistration.h"
 
+#include "engine/content/ComponentTypeRegistry.h"
 #include "engine/di/InstallerRegistry.h"
 #include "game/persistence/PersistentComponentRegistry.inl"
+#include "game/services/attribution/AppsflyerStartup.h"
 #include "game/services/installers/ServicesInstallers.h"
 #include "game/services/social/FacebookPersistentComponent.h"
+#include "game/services/social/FacebookStartup.h"
 
 namespace Tarnvale::Services {
 
 void RegisterServicesPersistentComponents(Persistence::PersistentComponentRegistry& registry) {
     registry.Register<Persistence::FacebookPersistentComponent>("FacebookPersistentComponent");
+}
+
+void RegisterServicesComponents(Engine::ComponentTypeRegistry& components) {
+    components.RegisterOnce<Attribution::AppsflyerStartup>("AppsflyerStartup");
+    components.RegisterOnce<Social::FacebookStartup>("FacebookStartup");
 }
 
 void RegisterServicesInstallers() {

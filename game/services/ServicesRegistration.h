@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Engine {
+class ComponentTypeRegistry;
+}
+
 namespace Tarnvale::Persistence {
 class PersistentComponentRegistry;
 }
@@ -10,6 +14,10 @@ namespace Tarnvale::Services {
 /// AnalyticsInstaller, AdsStubsInstaller, OskelInstaller, AppsflyerInstaller, FacebookInstaller.
 /// Once per process; repeats do nothing.
 void RegisterServicesInstallers();
+
+/// Registers the content names of the bridges' starters (AppsflyerStartup, FacebookStartup), which
+/// the run-wide template places; a second call is harmless.
+void RegisterServicesComponents(Engine::ComponentTypeRegistry& components);
 
 /// Registers the saved component classes of the services (FacebookPersistentComponent).
 void RegisterServicesPersistentComponents(Persistence::PersistentComponentRegistry& registry);

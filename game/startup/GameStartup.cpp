@@ -118,6 +118,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
     RegisterStartupContent(components, assets);
     RegisterStartupInstallers();
     Services::RegisterServicesInstallers();
+    Services::RegisterServicesComponents(components);
     Engine::TextFormat::RegisterFormatter(Utils::AcronymedPrintCustomFormatter::FormatName,
                                           Utils::AcronymedPrintCustomFormatter::Instance());
 }

@@ -6,7 +6,12 @@
 #include "engine/di/InstallerRegistry.h"
 #include "engine/di/SceneContext.h"
 #include "engine/reflect/FieldList.h"
+#include "game/consumables/ConsumablePersistenceId.h"
 #include "game/core/ids/ScriptableIdAsset.h"
+#include "game/core/ids/ScriptablePlacement.h"
+#include "game/core/instances/SingleInstanceAudioListener.h"
+#include "game/core/instances/SingleInstanceLight.h"
+#include "game/persistence/PersistenceIdProvider.h"
 #include "game/persistence/PersistentComponentRegistry.inl"
 #include "game/persistence/ReactiveValuePersistentComponentFields.h"
 #include "game/startup/level/GameplayStartupInstaller.h"
@@ -29,10 +34,13 @@
 #include "game/startup/standins/LevelStandinsInstaller.h"
 #include "game/startup/standins/ProjectStandinsInstaller.h"
 #include "game/world/WorldObjectIdAsset.h"
+#include "game/world/pools/GameplayPoolsService.h"
 
 namespace Tarnvale::Startup {
 
 void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
+    // Consumables sit below the world, so their key type is named to the level's pools from here.
+    World::GameplayPoolsService::SetKeyType<Consumables::ConsumablePersistenceId>(World::KeyedPoolSlot::Consumables);
     components.RegisterOnce<Engine::SceneContext>("SceneContext");
     components.RegisterOnce<Engine::GameObjectContext>("GameObjectContext");
     components.RegisterOnce<TarnProjectContext>("TarnProjectContext");
@@ -47,8 +55,12 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<VibrationInstaller>("VibrationInstaller");
     components.RegisterOnce<HudInstaller>("HudInstaller");
     components.RegisterOnce<Standins::LevelStandinsInstaller>("LevelStandinsInstaller");
+    components.RegisterOnce<Persistence::PersistenceIdProvider>("PersistenceIdProvider");
+    components.RegisterOnce<Utils::SingleInstanceLight>("SingleInstanceLight");
+    components.RegisterOnce<Utils::SingleInstanceAudioListener>("SingleInstanceAudioListener");
 
     assets.RegisterOnce<Core::ScriptableIdAsset>("ScriptableId");
+    assets.RegisterOnce<Core::ScriptablePlacement>("ScriptablePlacement");
     assets.RegisterOnce<World::WorldObjectIdAsset>("WorldObjectId");
     assets.RegisterOnce<Levels::LevelData>(Levels::LevelData::kAssetTypeName);
     assets.RegisterOnce<Levels::LevelDataAdditional>(Levels::LevelDataAdditional::kAssetTypeName);

@@ -4,15 +4,23 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
 #include "game/world/ConfigIdProvider.h"
+#include "game/core/pools/KeyedTemplatePoolsFields.h"
+#include "game/core/pools/PoolsRegistration.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdAsset.h"
+#include "game/world/WorldObjectIdCodec.h"
 #include "game/world/WorldObjectIdListProvider.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "game/world/WorldObjectsArgs.h"
 #include "game/world/WorldObjectsData.h"
 #include "game/world/WorldObjectsInstaller.h"
+#include "game/world/WorldObjectsPool.h"
+#include "game/world/pools/EquipmentsPool.h"
+#include "game/world/pools/ExpeditionWeaponTargetsPool.h"
 #include "game/world/pools/GameplayPoolsInstaller.h"
 #include "game/world/pools/GameplayPoolsService.h"
+#include "game/world/pools/PickupablesPool.h"
+#include "game/world/pools/PlayersPool.h"
 
 namespace Tarnvale::World {
 
@@ -25,6 +33,13 @@ void RegisterWorldTypes(Engine::ComponentTypeRegistry& components, Engine::Asset
     components.Register<WorldObjectsInstaller>("WorldObjectsInstaller");
     components.Register<GameplayPoolsService>("GameplayPoolsService");
     components.Register<GameplayPoolsInstaller>("GameplayPoolsInstaller");
+    components.Register<WorldObjectsPool>("WorldObjectsPool");
+    components.Register<PickupablesPool>("PickupablesPool");
+    components.Register<PlayersPool>("PlayersPool");
+    components.Register<EquipmentsPool>("EquipmentsPool");
+    components.Register<ExpeditionWeaponTargetsPool>("ExpeditionWeaponTargetsPool");
+    // The level pools the world's levels author beside these.
+    Pools::RegisterPoolTypes(components);
 
     assets.Register<WorldObjectIdAsset>("WorldObjectId");
     assets.Register<WorldObjectsData>("WorldObjectsData");

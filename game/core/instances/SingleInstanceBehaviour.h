@@ -55,8 +55,10 @@ protected:
     }
     void OnDestroy() override { _lifetime.Dispose(); }
 
-private:
+    /// The managed instance (authored by the concrete behaviours' field lists).
     T* _component = nullptr;
+
+private:
     std::shared_ptr<SingleInstanceService<T>> _singleInstanceService;
     Engine::CompositeDisposable _lifetime;
 };

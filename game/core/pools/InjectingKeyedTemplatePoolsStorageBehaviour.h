@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reflect/FieldListFwd.h"
 #include "engine/scene/ComponentType.h"
 #include "game/core/pools/ContainerInstantiator.h"
 #include "game/core/pools/KeyedSceneObjectPoolsStorage.h"
@@ -48,6 +49,10 @@ public:
         for (auto& binding : _bindings)
             binding._template = map.MapAs(binding._template);
     }
+
+    /// Authored as "_bindings" (an array of {"_key", "_template": a template name}) and
+    /// "_useInstantiateOnly". Defined in KeyedTemplatePoolsFields.h, which the registering file includes.
+    static const Engine::FieldList<InjectingKeyedTemplatePoolsStorageBehaviour>& Fields();
 
 private:
     Engine::GameObject* GetTemplate(const TKey& key) const { return FindBindingTemplate(_bindings, key); }

@@ -1,10 +1,21 @@
 #include "game/core/pools/InjectingSceneObjectPoolBehaviour.h"
 
+#include "engine/reflect/FieldList.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/pools/PoolNotReady.h"
 
 namespace Tarnvale::Pools {
+
+const Engine::FieldList<InjectingSceneObjectPoolBehaviour>& InjectingSceneObjectPoolBehaviour::Fields() {
+    using S = InjectingSceneObjectPoolBehaviour;
+    static const Engine::FieldList<S> fields =
+        Engine::FieldList<S>("InjectingSceneObjectPoolBehaviour")
+            .FieldWith<Engine::TemplateRootCodec>("_template", &S::_template)
+            .Field("_useInstantiateOnly", &S::_useInstantiateOnly)
+            .Field("_prewarmAmount", &S::_prewarmAmount);
+    return fields;
+}
 
 InjectingSceneObjectPoolBehaviour::InjectingSceneObjectPoolBehaviour(const InjectingSceneObjectPoolBehaviour& other)
     : Component(other), ISceneObjectPool(other), IPrewarmPool(other), _template(other._template),

@@ -1,10 +1,21 @@
 #include "game/core/pools/InjectingTypedTemplatePoolsStorageBehaviour.h"
 
+#include "engine/reflect/FieldList.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/pools/PoolNotReady.h"
 
 namespace Tarnvale::Pools {
+
+const Engine::FieldList<InjectingTypedTemplatePoolsStorageBehaviour>& InjectingTypedTemplatePoolsStorageBehaviour::Fields() {
+    using S = InjectingTypedTemplatePoolsStorageBehaviour;
+    static const Engine::FieldList<S> fields =
+        Engine::FieldList<S>("InjectingTypedTemplatePoolsStorageBehaviour")
+            .FieldWith<Engine::TemplateRootListCodec>("_bindings", &S::_bindings)
+            .Field("_useInstantiateOnly", &S::_useInstantiateOnly)
+            .Field("_prewarmAmount", &S::_prewarmAmount);
+    return fields;
+}
 
 InjectingTypedTemplatePoolsStorageBehaviour::InjectingTypedTemplatePoolsStorageBehaviour(
     const InjectingTypedTemplatePoolsStorageBehaviour& other)

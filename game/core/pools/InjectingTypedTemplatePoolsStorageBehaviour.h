@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reflect/FieldListFwd.h"
 #include "engine/scene/Component.h"
 #include "game/core/pools/ContainerInstantiator.h"
 #include "game/core/pools/IPrewarmPool.h"
@@ -38,6 +39,10 @@ public:
     void SetPrewarmAmount(int value) { _prewarmAmount = value; }
 
     void OnCopied(const Engine::CopyMap& map) override;
+
+    /// Authored as "_template" (a template name; the typed storage: "_bindings", template names),
+    /// "_useInstantiateOnly" and "_prewarmAmount".
+    static const Engine::FieldList<InjectingTypedTemplatePoolsStorageBehaviour>& Fields();
 
 private:
     TypedSceneObjectPoolsStorage& Storage();

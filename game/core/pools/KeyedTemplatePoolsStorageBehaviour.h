@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reflect/FieldListFwd.h"
 #include "engine/scene/ComponentType.h"
 #include "game/core/pools/DefaultInstantiator.h"
 #include "game/core/pools/IKeyedPrewarmPool.h"
@@ -44,6 +45,10 @@ public:
         for (auto& binding : _bindings)
             binding._template = map.MapAs(binding._template);
     }
+
+    /// Authored as "_bindings" (an array of {"_key", "_template": a template name}) and
+    /// "_useInstantiateOnly", "_prewarmAmount". Defined in KeyedTemplatePoolsFields.h, which the registering file includes.
+    static const Engine::FieldList<KeyedTemplatePoolsStorageBehaviour>& Fields();
 
 protected:
     void Awake() override {

@@ -1,11 +1,22 @@
 #include "game/core/pools/SceneObjectPoolBehaviour.h"
 
+#include "engine/reflect/FieldList.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/pools/DefaultInstantiator.h"
 #include "game/core/pools/PoolNotReady.h"
 
 namespace Tarnvale::Pools {
+
+const Engine::FieldList<SceneObjectPoolBehaviour>& SceneObjectPoolBehaviour::Fields() {
+    using S = SceneObjectPoolBehaviour;
+    static const Engine::FieldList<S> fields =
+        Engine::FieldList<S>("SceneObjectPoolBehaviour")
+            .FieldWith<Engine::TemplateRootCodec>("_template", &S::_template)
+            .Field("_useInstantiateOnly", &S::_useInstantiateOnly)
+            .Field("_prewarmAmount", &S::_prewarmAmount);
+    return fields;
+}
 
 SceneObjectPoolBehaviour::SceneObjectPoolBehaviour(const SceneObjectPoolBehaviour& other)
     : Component(other), ISceneObjectPool(other), IPrewarmPool(other), _template(other._template),

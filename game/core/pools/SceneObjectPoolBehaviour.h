@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/reflect/FieldListFwd.h"
 #include "engine/scene/Component.h"
 #include "game/core/pools/IPrewarmPool.h"
 #include "game/core/pools/ISceneObjectPool.h"
@@ -30,6 +31,10 @@ public:
     void SetPrewarmAmount(int value) { _prewarmAmount = value; }
 
     void OnCopied(const Engine::CopyMap& map) override;
+
+    /// Authored as "_template" (a template name; the typed storage: "_bindings", template names),
+    /// "_useInstantiateOnly" and "_prewarmAmount".
+    static const Engine::FieldList<SceneObjectPoolBehaviour>& Fields();
 
 protected:
     void Awake() override;

@@ -12,11 +12,15 @@
 // The buildings' saved components with members of their own, on each building's own id.
 namespace Tarnvale::Persistence {
 
+/// The start time of a work or trade that has not started; the flows create their records with
+/// it, so a saved record without the member does not count from 1970 and end at once.
+inline constexpr double kNotStartedTime = -1.0;
+
 /// A collector building's state and work time, held in reactive properties the views watch (the
 /// properties are not saved; their values are, as "State" and "CurrentWorkTime").
 class CollectorBuildingPersistentComponent : public PersistentComponent {
 public:
-    double StartTime = 0;
+    double StartTime = kNotStartedTime;
 
     CollectorBuildingState State() const { return _state.Value(); }
     void SetState(CollectorBuildingState value) { _state.SetValue(value); }
@@ -36,7 +40,7 @@ private:
 /// `TimeLeft` is run-time only (-1 until a timer sets it) and never saved.
 struct TradePersistent {
     std::string Name;
-    double StartTime = 0;
+    double StartTime = kNotStartedTime;
     bool OneTimeComplete = false;
     bool TutorialUnlocked = false;
     Engine::ReactiveProperty<double> TimeLeft{-1.0};

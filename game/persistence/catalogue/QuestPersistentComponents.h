@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/reflect/FieldListFwd.h"
@@ -28,11 +29,12 @@ public:
     static const Engine::FieldList<QuestsAllProgressPersistentComponent>& Fields();
 };
 
-/// When the current daily and weekly quest periods started.
+/// When the current daily and weekly quest periods started, in UTC seconds: 64-bit, so they pass
+/// 2038; files written with 32-bit values read as they are.
 class QuestsTimePersistentComponent : public PersistentComponent {
 public:
-    int DailyStartTime = 0;
-    int WeeklyStartTime = 0;
+    std::int64_t DailyStartTime = 0;
+    std::int64_t WeeklyStartTime = 0;
 
     static const Engine::FieldList<QuestsTimePersistentComponent>& Fields();
 };
@@ -40,8 +42,8 @@ public:
 /// Kept so old files read; no feature uses it.
 class QuestAnalyticsPersistentComponent : public PersistentComponent {
 public:
-    int DailyStartTime = 0;
-    int WeeklyStartTime = 0;
+    std::int64_t DailyStartTime = 0;
+    std::int64_t WeeklyStartTime = 0;
     int DailyCompletedAmount = 0;
     int WeeklyCompletedAmount = 0;
     int CurrentDay = 0;

@@ -5,6 +5,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -130,13 +131,25 @@ const Engine::FieldList<ConsumableFlyToast>& ConsumableFlyToast::Fields() {
     static const Engine::FieldList<ConsumableFlyToast> fields =
         Engine::FieldList<ConsumableFlyToast>("ConsumableFlyToast")
             .Field("_iconImage", &ConsumableFlyToast::_iconImage)
-            .Field("_animation", &ConsumableFlyToast::_animation);
+            .Field("_animation", &ConsumableFlyToast::_animation)
+            .Field("_canvas", &ConsumableFlyToast::_canvas);
     return fields;
 }
 
-void ConsumableFlyToast::SetParts(Engine::Image* icon, FlyToastAnimation* animation) {
+void ConsumableFlyToast::SetParts(Engine::Image* icon, FlyToastAnimation* animation, Engine::Canvas* canvas) {
     _iconImage = icon;
     _animation = animation;
+    _canvas = canvas;
+}
+
+void ConsumableFlyToast::SetActive(bool active) {
+    if (_animation)
+        _animation->SetShowRootActive(active);
+}
+
+void FlyToastAnimation::SetShowRootActive(bool active) {
+    if (_showRoot)
+        _showRoot->SetActive(active);
 }
 
 void ConsumableFlyToast::SetIconSprite(const std::string& sprite) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Component.h"
 
 namespace Engine {
+class Canvas;
 class CanvasGroup;
 class GameObject;
 class Image;
@@ -33,6 +34,8 @@ public:
               std::mt19937& random);
     /// The total length of a flight.
     float FlightDuration() const;
+    /// Shows or hides the show root (a flight does this itself).
+    void SetShowRootActive(bool active);
 
     void SetParts(Engine::GameObject* showRoot, Engine::RectTransform* moveRoot, Engine::RectTransform* icon,
                   Engine::CanvasGroup* group);
@@ -68,15 +71,20 @@ public:
     ConsumableFlyToast(const ConsumableFlyToast& other) = default;
 
     Engine::Image* GetIcon() const { return _iconImage; }
+    /// The toast's own canvas; may be null (the toast then draws on the canvas it hangs under).
+    Engine::Canvas* GetCanvas() const { return _canvas; }
     FlyToastAnimation* GetAnimation() const { return _animation; }
     void SetIconSprite(const std::string& sprite);
+    /// Shows or hides the animation's show root.
+    void SetActive(bool active);
 
-    void SetParts(Engine::Image* icon, FlyToastAnimation* animation);
+    void SetParts(Engine::Image* icon, FlyToastAnimation* animation, Engine::Canvas* canvas = nullptr);
     static const Engine::FieldList<ConsumableFlyToast>& Fields();
 
 private:
     Engine::Image* _iconImage = nullptr;
     FlyToastAnimation* _animation = nullptr;
+    Engine::Canvas* _canvas = nullptr;
 };
 
 } // namespace Tarnvale::Gameplay::Toasts

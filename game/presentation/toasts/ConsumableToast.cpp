@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
+#include "game/localization/DynamicLocalizationExtension.h"
 
 namespace Tarnvale::Gameplay::Toasts {
 
@@ -53,6 +54,11 @@ void TextToast::SetParts(Engine::Text* label, ToastAnimation* animation) {
 void TextToast::SetText(const std::string& text) {
     if (_label)
         _label->SetText(text);
+}
+
+void TextToast::SetText(Localization::DynamicLocalizationBinding& binding, const std::string& defaultText,
+                        const std::string& additionalText) {
+    Localization::DynamicLocalizationExtension::TryLocalizeAndAssignText(binding, _label, defaultText, additionalText);
 }
 
 void TextToast::Show() {

@@ -11,6 +11,10 @@ class Image;
 class Text;
 } // namespace Engine
 
+namespace Tarnvale::Localization {
+class DynamicLocalizationBinding;
+}
+
 namespace Tarnvale::Gameplay::Toasts {
 
 /// A consumable icon with "+amount" that rises and fades over a world point.
@@ -43,6 +47,10 @@ public:
 
     Engine::Text* Label() const { return _label; }
     void SetText(const std::string& text);
+    /// Localizes `binding` into the label (formatted with `additionalText` as {0} when that is not
+    /// empty), showing `defaultText` meanwhile, or for good when the value is empty.
+    void SetText(Localization::DynamicLocalizationBinding& binding, const std::string& defaultText,
+                 const std::string& additionalText = {});
     /// Plays the rise and fade.
     void Show();
 

@@ -1,7 +1,11 @@
 #include "game/presentation/toasts/ToastsService.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/pools/level/ConsumableFlyToastsPool.h"
 #include "game/core/pools/level/ConsumableToastsPool.h"
@@ -94,22 +98,29 @@ void ToastsService::ShowIconToast(const std::string& sprite, int amount, glm::ve
     HandToReturnQueue(_consumableToastsPool, object);
 }
 
-TextToast* ToastsService::ShowText(Pools::ISceneObjectPool& pool, glm::vec3 worldPoint, const std::string& text) {
+template <typename Fill>
+TextToast* ToastsService::ShowText(Pools::ISceneObjectPool& pool, glm::vec3 worldPoint, Fill&& fill) {
     Engine::GameObject* object = pool.Pop(true);
     auto* toast = RequireComponent<TextToast>(object, "the text toasts pool");
     PlaceToast(object->GetTransform(), worldPoint);
-    toast->SetText(text);
+    fill(*toast);
     toast->Show();
     HandToReturnQueue(pool, object);
     return toast;
 }
 
 TextToast* ToastsService::ShowTextToast(glm::vec3 worldPoint, const std::string& text) {
-    return ShowText(_textToastsPool, worldPoint, text);
+    return ShowText(_textToastsPool, worldPoint, [&text](TextToast& toast) { toast.SetText(text); });
+}
+
+TextToast* ToastsService::ShowTextToast(glm::vec3 worldPoint, Localization::DynamicLocalizationBinding& binding,
+                                        const std::string& defaultText, const std::string& additionalText) {
+    return ShowText(_textToastsPool, worldPoint,
+                    [&](TextToast& toast) { toast.SetText(binding, defaultText, additionalText); });
 }
 
 TextToast* ToastsService::ShowDamageToast(glm::vec3 worldPoint, const std::string& text) {
-    return ShowText(_damageToastsPool, worldPoint, text);
+    return ShowText(_damageToastsPool, worldPoint, [&text](TextToast& toast) { toast.SetText(text); });
 }
 
 void ToastsService::ShowConsumableFlyToast(const Core::Guid& id, glm::vec3 start, glm::vec3 end,
@@ -135,6 +146,67 @@ void ToastsService::ShowConsumableFlyToast(const Core::Guid& id, glm::vec3 start
 
 void ToastsService::ShowConsumableFlyToast(const Core::Guid& id, Engine::Transform* target, glm::vec3 start, glm::vec3 end) {
     FlyTo(id, target, target ? target->Parent() : _gameplayScreen.GetTransform(), start, end, nullptr);
+}
+
+void ToastsService::ShowConsumableFlyToastToObject(const Core::Guid& id, glm::vec3 startPositionUI,
+                                                   glm::vec3 endPositionUI, float duration, glm::vec3 scale,
+                                                   Engine::Ease ease, std::function<void()> callback) {
+    Engine::GameObject* object = _consumableFlyToastsPool.Pop(true);
+    auto* toast = RequireComponent<ConsumableFlyToast>(object, "ConsumableFlyToastsPool");
+    Engine::Canvas* canvas = toast->GetCanvas();
+    if (canvas)
+        canvas->GetTransform()->SetLocalPosition(glm::vec3(0.0f));
+    Engine::Transform* transform = object->GetTransform();
+    transform->SetParent(_toastsParent, true);
+    transform->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    transform->SetPosition(startPositionUI);
+    transform->SetLocalScale(scale);
+
+    // The toast may have parts on one object; each is put back on the layer it had.
+    Engine::GameObject* canvasObject = canvas ? canvas->GetGameObject() : nullptr;
+    Engine::GameObject* iconObject = toast->GetIcon() ? toast->GetIcon()->GetGameObject() : nullptr;
+    const int layer = object->Layer();
+    const int canvasLayer = canvasObject ? canvasObject->Layer() : layer;
+    const int iconLayer = iconObject ? iconObject->Layer() : layer;
+    // A project without a "UI" layer draws the toast on the layers it has.
+    if (const int uiLayer = Engine::Layers::NameToLayer("UI"); uiLayer >= 0) {
+        object->SetLayer(uiLayer);
+        if (canvasObject)
+            canvasObject->SetLayer(uiLayer);
+        if (iconObject)
+            iconObject->SetLayer(uiLayer);
+    }
+    toast->SetIconSprite(_consumablesData.Get(id).IconSprite);
+    toast->SetActive(true);
+
+    // What the landing restores, kept apart: the tween's callback holds only a small capture.
+    struct Landing {
+        std::shared_ptr<bool> alive;
+        Engine::GameObject* object;
+        ConsumableFlyToast* toast;
+        Engine::GameObject* canvasObject;
+        Engine::GameObject* iconObject;
+        int layer, canvasLayer, iconLayer;
+        std::function<void()> callback;
+    };
+    auto landing = std::make_shared<Landing>(
+        Landing{_alive, object, toast, canvasObject, iconObject, layer, canvasLayer, iconLayer, std::move(callback)});
+    Engine::Tweens::Jump(transform, endPositionUI, 3.0f, 1, duration)
+        .SetEase(ease)
+        .SetId(toast)
+        .SetLink(object)
+        .OnComplete([this, landing] {
+            landing->toast->SetActive(false);
+            landing->object->SetLayer(landing->layer);
+            if (landing->canvasObject)
+                landing->canvasObject->SetLayer(landing->canvasLayer);
+            if (landing->iconObject)
+                landing->iconObject->SetLayer(landing->iconLayer);
+            if (*landing->alive)
+                HandToReturnQueue(_consumableFlyToastsPool, landing->object);
+            if (landing->callback)
+                landing->callback();
+        });
 }
 
 void ToastsService::FlyTo(const Core::Guid& id, Engine::Transform* target, Engine::Transform* parent, glm::vec3 start,

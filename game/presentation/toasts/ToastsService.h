@@ -11,6 +11,7 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/IDisposable.h"
 #include "engine/rx/Subject.h"
+#include "engine/tween/Ease.h"
 #include "game/core/ids/Guid.h"
 
 namespace Engine {
@@ -20,6 +21,10 @@ class Transform;
 
 namespace Tarnvale::Pools {
 class ISceneObjectPool;
+}
+
+namespace Tarnvale::Localization {
+class DynamicLocalizationBinding;
 }
 
 namespace Tarnvale::World {
@@ -72,7 +77,18 @@ public:
     void ShowConsumableFlyToast(const Core::Guid& id, glm::vec3 start, glm::vec3 end, std::function<void()> callback);
     /// Flies one icon of `id` to `target`, moving under the target's parent for the last leg.
     void ShowConsumableFlyToast(const Core::Guid& id, Engine::Transform* target, glm::vec3 start, glm::vec3 end);
+    /// Jumps one icon of `id` from `startPositionUI` to `endPositionUI` (world positions of points on
+    /// the UI, a building's payment point say) over `duration`, at `scale`, with `ease`. The toast,
+    /// its canvas and its icon draw on the "UI" layer while it flies and get their layers back when
+    /// it lands; `callback` (may be empty) runs then, and the toast goes back to its pool two
+    /// seconds later.
+    void ShowConsumableFlyToastToObject(const Core::Guid& id, glm::vec3 startPositionUI, glm::vec3 endPositionUI,
+                                        float duration, glm::vec3 scale, Engine::Ease ease, std::function<void()> callback);
     TextToast* ShowTextToast(glm::vec3 worldPoint, const std::string& text);
+    /// A text toast localized from `binding` (formatted with `additionalText` as {0} when that is
+    /// not empty), showing `defaultText` until, or instead of, the translation.
+    TextToast* ShowTextToast(glm::vec3 worldPoint, Localization::DynamicLocalizationBinding& binding,
+                             const std::string& defaultText, const std::string& additionalText = {});
     TextToast* ShowDamageToast(glm::vec3 worldPoint, const std::string& text);
 
 private:
@@ -81,7 +97,9 @@ private:
     void PlaceToast(Engine::Transform* toast, glm::vec3 position);
     void FlyTo(const Core::Guid& id, Engine::Transform* target, Engine::Transform* parent, glm::vec3 start, glm::vec3 end,
                std::function<void()> callback);
-    TextToast* ShowText(Pools::ISceneObjectPool& pool, glm::vec3 worldPoint, const std::string& text);
+    /// Pops, places and plays a text toast, `fill` writing its text, and queues its return.
+    template <typename Fill>
+    TextToast* ShowText(Pools::ISceneObjectPool& pool, glm::vec3 worldPoint, Fill&& fill);
 
     std::unique_ptr<Engine::CompositeDisposable> _disposable = std::make_unique<Engine::CompositeDisposable>();
     std::unordered_map<Pools::ISceneObjectPool*, std::unique_ptr<Engine::Subject<Engine::GameObject*>>> _toastPushSubjects;

@@ -1,9 +1,10 @@
 #include "game/presentation/ui/SimplePopupScreen.h"
 
 #include "engine/reflect/FieldList.h"
-#include "game/presentation/widgets/ClickStreams.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/localization/DynamicLocalizationExtension.h"
+#include "game/presentation/widgets/ClickStreams.h"
 
 namespace Tarnvale::Gameplay::Ui {
 
@@ -22,6 +23,10 @@ Engine::Observable<Engine::Unit> SimplePopupScreen::OnButtonClickAsObservable() 
 void SimplePopupScreen::SetLabelText(const std::string& text) {
     if (_label)
         _label->SetText(text);
+}
+
+void SimplePopupScreen::SetLabelText(Localization::DynamicLocalizationBinding& binding, const std::string& fallback) {
+    Localization::DynamicLocalizationExtension::TryLocalizeAndAssignText(binding, _label, fallback);
 }
 
 } // namespace Tarnvale::Gameplay::Ui

@@ -14,6 +14,10 @@ namespace Engine {
 class Text;
 }
 
+namespace Tarnvale::Localization {
+class DynamicLocalizationBinding;
+}
+
 namespace Tarnvale::Gameplay::Ui {
 
 /// The one-button world popup; world objects wire its button themselves.
@@ -27,6 +31,9 @@ public:
     Engine::Observable<Engine::Unit> OnButtonClickAsObservable() const;
     /// Writes the label (no label: nothing).
     void SetLabelText(const std::string& text);
+    /// Localizes `binding` into the label, showing `fallback` until (or instead of, when the
+    /// value is empty) the translation; nothing without a label.
+    void SetLabelText(Localization::DynamicLocalizationBinding& binding, const std::string& fallback);
 
     Engine::Button* GetButton() const { return _button; }
     Engine::Text* Label() const { return _label; }

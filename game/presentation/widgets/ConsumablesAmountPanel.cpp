@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/utils/numbers/AcronymedPrint.h"
+#include "game/localization/DynamicLocalizationExtension.h"
 
 namespace Tarnvale::Gameplay::Ui {
 
@@ -79,6 +80,11 @@ void ConsumablesAmountPanel::AmountLabelSetActive(bool active) {
 void ConsumablesAmountPanel::SetDescription(const std::string& text) {
     if (_descriptionLabel)
         _descriptionLabel->SetText(text);
+}
+
+void ConsumablesAmountPanel::SetDescription(Localization::DynamicLocalizationBinding& binding, const std::string& fallback) {
+    if (_descriptionLabel)
+        Localization::DynamicLocalizationExtension::TryLocalizeAndAssignText(binding, _descriptionLabel, fallback);
 }
 
 void ConsumablesAmountPanel::SetDone(bool isDone) {

@@ -17,6 +17,10 @@ class Text;
 class Transform;
 } // namespace Engine
 
+namespace Tarnvale::Localization {
+class DynamicLocalizationBinding;
+}
+
 namespace Tarnvale::Gameplay::Ui {
 
 /// An icon with a label showing an amount, or an amount out of a maximum. The label's authored
@@ -43,6 +47,9 @@ public:
     void AmountLabelSetActive(bool active);
     /// Writes the description, when the panel has one.
     void SetDescription(const std::string& text);
+    /// Localizes `binding` into the description, showing `fallback` meanwhile (or for good when
+    /// the value is empty); nothing without a description label.
+    void SetDescription(Localization::DynamicLocalizationBinding& binding, const std::string& fallback);
     /// With a done panel: shows it for true and the amount label for false.
     void SetDone(bool isDone);
     /// Animated: counts up in whole numbers from the last animated amount (or writes at once when

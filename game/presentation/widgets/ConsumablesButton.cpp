@@ -18,7 +18,8 @@ ConsumablesButton::ConsumablesButton(const ConsumablesButton& other)
       _disabled(other._disabled),
       _icons(other._icons),
       _labels(other._labels),
-      _useLabelFormat(other._useLabelFormat) {}
+      _useLabelFormat(other._useLabelFormat),
+      _getLocalized(other._getLocalized) {}
 
 const Engine::FieldList<ConsumablesButton>& ConsumablesButton::Fields() {
     static const Engine::FieldList<ConsumablesButton> fields = Engine::FieldList<ConsumablesButton>("ConsumablesButton")
@@ -27,7 +28,8 @@ const Engine::FieldList<ConsumablesButton>& ConsumablesButton::Fields() {
                                                                    .Field("_disabled", &ConsumablesButton::_disabled)
                                                                    .Field("_icons", &ConsumablesButton::_icons)
                                                                    .Field("_labels", &ConsumablesButton::_labels)
-                                                                   .Field("_useLabelFormat", &ConsumablesButton::_useLabelFormat);
+                                                                   .Field("_useLabelFormat", &ConsumablesButton::_useLabelFormat)
+                                                                   .Field("_getLocalized", &ConsumablesButton::_getLocalized);
     return fields;
 }
 
@@ -55,6 +57,8 @@ void ConsumablesButton::SetEnabled(bool isEnabled) {
         _enabled->SetActive(isEnabled);
     if (_disabled)
         _disabled->SetActive(!isEnabled);
+    if (isEnabled)
+        _getLocalized.SetLocalizedText();
 }
 
 void ConsumablesButton::SetAmount(int amount) {

@@ -9,6 +9,8 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/localization/DynamicLocalizationExtension.h"
+#include "game/localization/TimeData.h"
 
 namespace Tarnvale::Gameplay::Ui {
 
@@ -55,7 +57,7 @@ const std::string& Or(const std::string& value, const std::string& fallback) { r
 const Engine::FieldList<TimePanel>& TimePanel::Fields() {
     static const Engine::FieldList<TimePanel> fields = Engine::FieldList<TimePanel>("TimePanel")
                                                            .Field("_label", &TimePanel::_label)
-                                                           .Field("_localizedTime", &TimePanel::_suffixes);
+                                                           .Field("_localizedTime", &TimePanel::_localizedTime);
     return fields;
 }
 
@@ -128,13 +130,32 @@ void TimePanel::SetTime(double seconds, std::optional<std::string_view> customFo
         Write(FormatSpan(seconds, *customFormat));
         return;
     }
-    BuildTimeText(seconds, timeAmount, _suffixes, _buffer);
+    BuildTimeText(seconds, timeAmount, LocalizedSuffixes(), _buffer);
     Write(_buffer);
+    if (!_fontIsSet && _label) {
+        Localization::DynamicLocalizationBinding::ManualSetLocalizedFont(_label);
+        _fontIsSet = true;
+    }
+}
+
+const TimeSuffixes& TimePanel::LocalizedSuffixes() {
+    if (_localizedTime) {
+        // The fallbacks are applied by BuildTimeText; an empty value stays empty here.
+        _suffixes.day = _localizedTime->DaySuffix().LocalizeText(std::string());
+        _suffixes.hour = _localizedTime->HourSuffix().LocalizeText(std::string());
+        _suffixes.minute = _localizedTime->MinuteSuffix().LocalizeText(std::string());
+        _suffixes.second = _localizedTime->SecondSuffix().LocalizeText(std::string());
+    }
+    return _suffixes;
 }
 
 void TimePanel::SetNow() {
     static const std::string fallback = "Now";
-    Write(Or(_suffixes.now, fallback));
+    if (_localizedTime) {
+        Localization::DynamicLocalizationExtension::TryLocalizeAndAssignText(_localizedTime->NowText(), _label, fallback);
+        return;
+    }
+    Write(fallback);
 }
 
 void TimePanel::SetActive(bool active) { GetGameObject()->SetActive(active); }

@@ -2,6 +2,7 @@
 
 #include "engine/async/PlayerLoop.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
@@ -16,6 +17,7 @@
 #include "engine/sdk/SdkCallLogs.h"
 #include "engine/sdk/SettingConsentPrompt.h"
 #include "engine/sdk/SocialStandIn.h"
+#include "game/core/ids/Guid.h"
 #include "game/core/services/prefs/PrefsKeys.h"
 #include "game/services/analytics/AppMetricaActivator.h"
 #include "game/services/analytics/AppMetricaAnalyticsService.h"
@@ -146,9 +148,15 @@ void AppsflyerInstaller::InstallBindings(DiContainer& container) {
 }
 
 void FacebookInstaller::InstallBindings(DiContainer& container) {
-    Social::FacebookArgs args{
-        Persistence::PersistenceId::CreateWithGuidString(FacebookId, Persistence::PersistenceType::Default)};
-    container.BindInterfacesTo<Social::FacebookService>().WithArguments(args);
+    container.Bind<Social::IFacebookService>().FromMethod([](DiContainer& c) {
+        const std::string text = Setting(c, FacebookIdSetting);
+        const auto guid = Core::Guid::TryParse(text);
+        if (!guid)
+            throw Engine::InvalidOperationException(std::string("The build setting ") + FacebookIdSetting +
+                                                    " must be the GUID of the social bridge's saved object.");
+        Social::FacebookArgs args{Persistence::PersistenceId::CreateWithGuid(*guid, Persistence::PersistenceType::Default)};
+        return c.Instantiate<Social::FacebookService>(args);
+    });
 }
 
 } // namespace Tarnvale::Services

@@ -46,12 +46,13 @@ public:
     void InstallBindings(Engine::DiContainer& container) override;
 };
 
-/// IFacebookService with its revenue buffer under the fixed id `FacebookId` in the shared storage.
-/// Needs Persistence::SharedPersistenceService bound above.
+/// IFacebookService with its revenue buffer in the shared storage, under the id of the build
+/// setting `FacebookIdSetting` (a GUID; saves refer to it, so it never changes). Needs
+/// Persistence::SharedPersistenceService bound above; resolving the service throws
+/// InvalidOperationException naming the setting when it is missing or no GUID.
 class FacebookInstaller final : public Engine::IInstaller {
 public:
-    /// The GUID of the buffer's saved object; saves refer to it, so it never changes.
-    static constexpr const char* FacebookId = "8d3f5a2e-61c4-4b7e-9f0a-2c6e1d4b7a93";
+    static constexpr const char* FacebookIdSetting = "FacebookPersistenceId";
     void InstallBindings(Engine::DiContainer& container) override;
 };
 

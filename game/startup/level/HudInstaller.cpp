@@ -5,13 +5,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/pools/SceneObjectPoolBehaviour.h"
-#include "game/core/pools/level/ConsumableFlyToastsPool.h"
-#include "game/core/pools/level/ConsumableToastsPool.h"
-#include "game/core/pools/level/DamageToastsPool.h"
-#include "game/core/pools/level/SpeechToastsPool.h"
-#include "game/core/pools/level/TextToastsPool.h"
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/hud/GameplayUiInstaller.h"
@@ -43,17 +37,6 @@ using Gameplay::Hud::IInterstitialScreenReference;
 using Gameplay::Toasts::ToastsService;
 using Gameplay::Ui::ScreenFactory;
 
-/// A pool of `templateRoot` under `parent`; made inactive so its creation callback sees the template.
-template <typename TPool>
-TPool* MakePool(Engine::GameObject& parent, const char* name, Engine::GameObject* templateRoot) {
-    Engine::GameObject* object = parent.CreateChild(name);
-    object->SetActive(false);
-    auto* pool = object->AddComponent<TPool>();
-    pool->SetTemplate(templateRoot);
-    object->SetActive(true);
-    return pool;
-}
-
 /// Keeps what a HUD object holds by reference alive until the object itself is gone.
 template <typename T, typename... Deps>
 std::shared_ptr<T> Owning(T* made, std::shared_ptr<Deps>... deps) {
@@ -65,46 +48,18 @@ std::shared_ptr<T> Owning(T* made, std::shared_ptr<Deps>... deps) {
 const Engine::FieldList<HudInstaller>& HudInstaller::Fields() {
     using S = HudInstaller;
     static const Engine::FieldList<S> fields = Engine::FieldList<S>("HudInstaller")
-                                                   .Field("_pools", &S::_pools)
-                                                   .Field("_consumableCounter", &S::_consumableCounter)
-                                                   .Field("_consumableCounterHard", &S::_consumableCounterHard)
-                                                   .Field("_consumableToast", &S::_consumableToast)
-                                                   .Field("_consumableFlyToast", &S::_consumableFlyToast)
-                                                   .Field("_textToast", &S::_textToast)
-                                                   .Field("_damageToast", &S::_damageToast)
-                                                   .Field("_speechToast", &S::_speechToast);
+                                                   .Field("_consumableCountersPool", &S::_consumableCountersPool)
+                                                   .Field("_consumableCountersHardPool", &S::_consumableCountersHardPool);
     return fields;
 }
 
 void HudInstaller::InstallBindings(Engine::DiContainer& container) {
     const std::string where = "HudInstaller on '" + GetGameObject()->Path() + "'";
-    if (!_pools)
-        throw Engine::InvalidOperationException(where + " has no _pools (the level's GameplayPoolsService).");
-    auto require = [&where](const Engine::TemplateRef& ref, const char* field) {
-        if (!ref.root)
-            throw Engine::InvalidOperationException(where + ": " + field + " names no template ('" + ref.name + "').");
-        return ref.root;
-    };
-    Engine::GameObject* counter = require(_consumableCounter, "_consumableCounter");
-    Engine::GameObject* counterHard = require(_consumableCounterHard, "_consumableCounterHard");
-    Engine::GameObject* toast = require(_consumableToast, "_consumableToast");
-    Engine::GameObject* flyToast = require(_consumableFlyToast, "_consumableFlyToast");
-    Engine::GameObject* textToast = require(_textToast, "_textToast");
-    Engine::GameObject* damageToast = require(_damageToast, "_damageToast");
-    Engine::GameObject* speechToast = require(_speechToast, "_speechToast");
-
-    auto screen = container.Resolve<GameplayScreen>();
-    if (!_poolsMade) {
-        _poolsMade = true;
-        Engine::GameObject& pools = *_pools->GetGameObject();
-        screen->SetCounterPools(MakePool<Pools::SceneObjectPoolBehaviour>(pools, "ConsumableCounters", counter),
-                                MakePool<Pools::SceneObjectPoolBehaviour>(pools, "ConsumableCountersHard", counterHard));
-        MakePool<Pools::ConsumableToastsPool>(pools, "ConsumableToasts", toast);
-        MakePool<Pools::ConsumableFlyToastsPool>(pools, "ConsumableFlyToasts", flyToast);
-        MakePool<Pools::TextToastsPool>(pools, "TextToasts", textToast);
-        MakePool<Pools::DamageToastsPool>(pools, "DamageToasts", damageToast);
-        MakePool<Pools::SpeechToastsPool>(pools, "SpeechToasts", speechToast);
-    }
+    if (!_consumableCountersPool)
+        throw Engine::InvalidOperationException(where + " has no _consumableCountersPool (a pool under the level's Pools).");
+    if (!_consumableCountersHardPool)
+        throw Engine::InvalidOperationException(where + " has no _consumableCountersHardPool (a pool under the level's Pools).");
+    container.Resolve<GameplayScreen>()->SetCounterPools(_consumableCountersPool, _consumableCountersHardPool);
 
     container.Bind<HudConsumables, IHudConsumables, Engine::IDisposable>().To<HudConsumables>();
     container.Bind<HudExpeditions, IHudExpeditions>().To<HudExpeditions>();

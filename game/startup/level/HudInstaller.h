@@ -1,11 +1,10 @@
 #pragma once
 
 #include "engine/di/ComponentInstaller.h"
-#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/FieldListFwd.h"
 
-namespace Tarnvale::World {
-class GameplayPoolsService;
+namespace Tarnvale::Pools {
+class SceneObjectPoolBehaviour;
 }
 
 namespace Tarnvale::Startup {
@@ -15,29 +14,23 @@ namespace Tarnvale::Startup {
 /// expeditions (`Hud::IHudExpeditions`), of the world objects (`Hud::IHudWorld`), of the minimap
 /// indicators and of the interstitials, `Toasts::ToastsService`, `Ui::ScreenFactory` and
 /// `Hud::GameplayScreenPresenter` (also as `Hud::IInterstitialScreenReference`, holding the
-/// live-ops view when the level binds live-ops), each one instance, disposed with the scope. Adds the counter and toast pools, one per authored template, under the
-/// level's pools object so the level prewarms them, and hands the counter pools to the screen.
+/// live-ops view when the level binds live-ops), each one instance, disposed with the scope. Hands
+/// the two counter pools, authored under the level's `Pools`, to the screen; the toasts and the
+/// screen factory take their pools from the level's pools by type.
 class HudInstaller : public Engine::ComponentInstaller {
 public:
     HudInstaller() = default;
     HudInstaller(const HudInstaller&) = default;
 
-    /// Throws InvalidOperationException naming this object and the field when the pools object or
-    /// a template is missing.
+    /// Throws InvalidOperationException naming this object and the field when a counter pool is
+    /// missing.
     void InstallBindings(Engine::DiContainer& container) override;
 
     static const Engine::FieldList<HudInstaller>& Fields();
 
 private:
-    World::GameplayPoolsService* _pools = nullptr;
-    Engine::TemplateRef _consumableCounter;
-    Engine::TemplateRef _consumableCounterHard;
-    Engine::TemplateRef _consumableToast;
-    Engine::TemplateRef _consumableFlyToast;
-    Engine::TemplateRef _textToast;
-    Engine::TemplateRef _damageToast;
-    Engine::TemplateRef _speechToast;
-    bool _poolsMade = false;
+    Pools::SceneObjectPoolBehaviour* _consumableCountersPool = nullptr;
+    Pools::SceneObjectPoolBehaviour* _consumableCountersHardPool = nullptr;
 };
 
 } // namespace Tarnvale::Startup

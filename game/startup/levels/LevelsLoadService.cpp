@@ -52,8 +52,7 @@ void LevelsLoadService::Init(LoadingScreen* loadingScreen) {
     if (!_args.PersistenceId)
         throw Engine::InvalidOperationException("LevelsServiceArgs has no PersistenceId.");
     _screen = loadingScreen;
-    const auto id = Persistence::PersistenceId::CreateWithGuid(_args.PersistenceId->Id().GetGuid(),
-                                                               Persistence::PersistenceType::Default);
+    const Persistence::PersistenceId id = _args.PersistenceId->Id();
     auto object = Ext::GetOrCreate(*_sharedPersistenceService, id);
     _levelInOrderPersistence = object->GetOrAdd<Persistence::LevelIndexPersistentComponent>();
     _levelAllPersistence = object->GetOrAdd<Persistence::LevelNamePersistentComponent>();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/reflect/FieldListFwd.h"
-#include "game/core/ids/ScriptableIdAsset.h"
+#include "game/persistence/PersistenceIdAsset.h"
 #include "game/startup/levels/LevelsData.h"
 #include "game/world/WorldObjectIdAsset.h"
 
@@ -12,8 +12,8 @@ namespace Tarnvale::Levels {
 
 /// The authored settings of the level loader.
 struct LevelsServiceArgs {
-    /// The shared saved object that holds the two level values (its GUID; save type Default).
-    std::shared_ptr<Core::ScriptableIdAsset> PersistenceId;
+    /// The shared saved object that holds the two level values (an authored id and its save type).
+    std::shared_ptr<Persistence::PersistenceIdAsset> PersistenceId;
     /// The base levels in playing order, by level id.
     std::vector<std::shared_ptr<World::WorldObjectIdAsset>> LevelsInOrder;
     /// Every level.

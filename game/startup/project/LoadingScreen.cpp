@@ -3,6 +3,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/presentation/widgets/LoadingSpinnerView.h"
 
 namespace Tarnvale::Startup {
 
@@ -23,18 +24,18 @@ void LoadingScreen::Start() {
 
 void LoadingScreen::Show() {
     _shown = true;
-    if (_spinner)
-        _spinner->SetActive(true);
-    GetGameObject()->SetActive(true);
     // The language may have changed since the last load.
     _loadingText.SetLocalizedText();
+    if (_spinner)
+        _spinner->SetTweening(true);
+    GetGameObject()->SetActive(true);
 }
 
 void LoadingScreen::Hide() {
     _shown = false;
     GetGameObject()->SetActive(false);
     if (_spinner)
-        _spinner->SetActive(false);
+        _spinner->SetTweening(false);
 }
 
 } // namespace Tarnvale::Startup

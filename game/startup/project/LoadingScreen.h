@@ -4,8 +4,8 @@
 #include "engine/scene/Component.h"
 #include "game/localization/DynamicLocalizedField.h"
 
-namespace Engine {
-class GameObject;
+namespace Tarnvale::Ollavine::Ui {
+class LoadingSpinnerView;
 }
 
 namespace Tarnvale::Startup {
@@ -17,10 +17,9 @@ public:
     LoadingScreen() = default;
     LoadingScreen(const LoadingScreen&) = default;
 
-    /// Shows the screen (activates its object and the spinner) and fills its label in the
-    /// selected language.
+    /// Fills the label in the selected language, starts the spinner turning and shows the screen.
     void Show();
-    /// Hides the screen (deactivates its object and the spinner).
+    /// Hides the screen and stops the spinner.
     void Hide();
     /// True from Show to Hide.
     bool IsShown() const { return _shown; }
@@ -31,8 +30,8 @@ protected:
     void Start() override;
 
 private:
-    /// The turning spinner, active while the screen is shown; may be null.
-    Engine::GameObject* _spinner = nullptr;
+    /// The spinner, tweening while the screen is shown; may be null.
+    Ollavine::Ui::LoadingSpinnerView* _spinner = nullptr;
     /// The "loading" label; its text is left alone when the label is not set.
     Localization::DynamicLocalizedField _loadingText;
     bool _shown = false;

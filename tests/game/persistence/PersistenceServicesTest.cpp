@@ -10,6 +10,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/rx/Subject.h"
 #include "game/persistence/AppPauseAutoSaveService.h"
+#include "game/persistence/AppQuitAutoSaveService.h"
 #include "game/persistence/ExtraAutoSaveService.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/PersistenceRegistration.h"
@@ -142,6 +143,14 @@ public:
     Engine::Subject<bool> pause;
 };
 
+class QuitProvider : public Core::IAppQuitProvider {
+public:
+    Engine::Observable<Engine::Unit> AppPreQuitAsObservable() const override { return preQuit.AsObservable(); }
+    Engine::Observable<Engine::Unit> AppQuitAsObservable() const override { return quit.AsObservable(); }
+    Engine::Subject<Engine::Unit> preQuit;
+    Engine::Subject<Engine::Unit> quit;
+};
+
 class FakeSources : public IExtraAutoSaveSources {
 public:
     Engine::Observable<Engine::Unit> FindTutorialStepEndAsObservable() override {
@@ -179,6 +188,19 @@ TEST_F(AutoSaves, PauseAndResumeEachSaveBothStoragesSynchronously) {
     service->Dispose();
     provider->pause.OnNext(true);
     EXPECT_EQ(calls.size(), 5u);
+}
+
+TEST_F(AutoSaves, AQuitSavesBothStoragesSynchronouslyAndThePreQuitNothing) {
+    auto provider = std::make_shared<QuitProvider>();
+    auto service = std::make_shared<AppQuitAutoSaveService>(shared, level, provider);
+    service->Run();
+    provider->preQuit.OnNext({});
+    EXPECT_TRUE(calls.empty());
+    provider->quit.OnNext({});
+    EXPECT_EQ(calls, (std::vector<std::string>{"shared.SaveAll", "level.SaveAll"}));
+    service->Dispose();
+    provider->quit.OnNext({});
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(AutoSaves, AdvertsSaveEvenInALevelWithoutAGuidedProgressionFlow) {

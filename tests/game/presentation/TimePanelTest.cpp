@@ -60,18 +60,6 @@ protected:
     }
 };
 
-TEST_F(TimePanelTest, SetNowWritesTheNowTextOrItsFallback) {
-    Engine::Text* label = nullptr;
-    TimePanel* panel = MakeTimePanel(_canvasRect, label);
-    panel->SetNow();
-    EXPECT_EQ(label->GetText(), "Now");
-    panel->SetSuffixes({"", "", "", "", "Jetzt"});
-    panel->SetNow();
-    EXPECT_EQ(label->GetText(), "Jetzt");
-    panel->SetTime(61);
-    EXPECT_EQ(label->GetText(), "01m 01s");
-}
-
 struct ProgressRow {
     std::string name;
     float timeLeft;

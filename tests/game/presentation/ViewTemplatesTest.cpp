@@ -7,6 +7,7 @@
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/localization/TimeData.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/items/UiWorldItemInfo.h"
 #include "game/presentation/ui/PickupPopupView.h"
@@ -40,6 +41,11 @@ protected:
         for (const char* folder : {"screens", "widgets"})
             for (const auto& entry : fs::directory_iterator(Testing::SourceDir() / "content" / "templates" / folder))
                 fs::copy_file(entry.path(), _dir.Path() / "templates" / entry.path().filename());
+        // The time panels localize their suffixes from the shipped TimeData.
+        _assets.Register<Localization::TimeData>(Localization::TimeData::kAssetTypeName);
+        fs::create_directories(_dir.Path() / "data");
+        fs::copy_file(Testing::SourceDir() / "content" / "data" / "localization" / "TimeData.asset.json",
+                      _dir.Path() / "data" / "TimeData.asset.json");
         _content = std::make_unique<Engine::ContentDatabase>(_dir.Path(), _components, _assets, _scenes);
     }
 

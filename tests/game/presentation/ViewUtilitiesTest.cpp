@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/IAnimationEventReceiver.h"
 #include "engine/async/PlayerLoop.h"
 #include "engine/scene/Rotation.h"
 #include "engine/ui/ICanvasCamera.h"
@@ -17,6 +20,7 @@
 #include "game/presentation/utils/LineRendererExtension.h"
 #include "game/presentation/utils/MaxWidthLimiter.h"
 #include "game/presentation/utils/RotateShaft.h"
+#include "game/presentation/utils/ScaleInteractionView.h"
 #include "tests/game/presentation/PresentationFixture.h"
 
 namespace Tarnvale::Gameplay::Ui::UiTesting {
@@ -253,6 +257,59 @@ TEST_F(ViewUtilitiesTest, PressTweenReleaseMidwayShrinksFromWhereItGot) {
     EXPECT_NEAR(object->GetTransform()->LocalScale().x, 1.0f, 1e-4f);
     _tweens.Detach();
     _tweens.Attach(_loop.Loop());
+}
+
+/// Counts the animation events raised on its object.
+class EventCounter : public Engine::Component, public Engine::IAnimationEventReceiver {
+public:
+    void OnAnimationEvent(const Engine::AnimationEvent&) override { ++events; }
+    int events = 0;
+};
+
+TEST_F(ViewUtilitiesTest, AnimatorUpdatePrewarmShowsTheFirstPoseAtCreationBeforeAnyFrame) {
+    auto controller = std::make_shared<Engine::AnimatorController>("Idle");
+    const int layer = controller->AddLayer("Base");
+    auto clip = std::make_shared<Engine::AnimationClip>("Idle", 1.0f, true);
+    clip->AddEvent(0.0f, "Pose");
+    controller->AddState(layer, "Idle", clip);
+    for (bool prewarmed : {false, true}) {
+        Engine::GameObject* object = _scene->CreateGameObject(prewarmed ? "Prewarmed" : "Plain");
+        object->SetActive(false);
+        auto* counter = object->AddComponent<EventCounter>();
+        auto* animator = object->AddComponent<Engine::Animator>();
+        animator->SetController(std::shared_ptr<const Engine::AnimatorController>(controller));
+        if (prewarmed)
+            object->AddComponent<AnimatorUpdatePrewarm>();
+        object->SetActive(true);
+        EXPECT_EQ(counter->events, prewarmed ? 1 : 0) << "the pose's events at time 0, " << object->Name();
+    }
+}
+
+TEST_F(ViewUtilitiesTest, ScaleInteractionViewGrowsWhileInteractingAndReturnsToItsOwnScale) {
+    Engine::GameObject* object = _scene->CreateGameObject("Chest");
+    object->SetActive(false);
+    Engine::GameObject* root = object->CreateChild("Lid");
+    root->GetTransform()->SetLocalScale(glm::vec3(2.0f));
+    auto* view = object->AddComponent<ScaleInteractionView>();
+    view->SetParts(root->GetTransform(), 1.5f, 0.2f, Engine::Ease::Linear, Engine::Ease::Linear);
+    object->SetActive(true);
+
+    view->SetInteracting(true);
+    _loop.Step(1);
+    const float midway = root->GetTransform()->LocalScale().x;
+    EXPECT_GT(midway, 2.0f);
+    EXPECT_LT(midway, 3.0f);
+    view->SetInteracting(false); // turns back from where it got
+    _loop.Step(1);
+    EXPECT_LT(root->GetTransform()->LocalScale().x, midway);
+    _loop.Step(3);
+    EXPECT_EQ(root->GetTransform()->LocalScale(), glm::vec3(2.0f)) << "the scale it had at creation";
+    view->SetInteracting(true);
+    _loop.Step(4);
+    EXPECT_EQ(root->GetTransform()->LocalScale(), glm::vec3(3.0f));
+    view->SetInteracting(true);
+    _loop.Step(4);
+    EXPECT_EQ(root->GetTransform()->LocalScale(), glm::vec3(3.0f)) << "interacting again does not grow further";
 }
 
 } // namespace

@@ -21,6 +21,9 @@
 namespace Tarnvale::Testing {
 namespace {
 
+/// The shipped build setting FacebookPersistenceId.
+constexpr const char* kFacebookId = "8d3f5a2e-61c4-4b7e-9f0a-2c6e1d4b7a93";
+
 using namespace Services::Social;
 using Persistence::PersistenceType;
 
@@ -55,7 +58,7 @@ protected:
         sdk = std::make_shared<Engine::SocialStandIn>(log, Borrow(loop.Loop()));
         service = std::make_shared<FacebookService>(
             persistence, sdk,
-            FacebookArgs{Persistence::PersistenceId::CreateWithGuidString(Services::FacebookInstaller::FacebookId,
+            FacebookArgs{Persistence::PersistenceId::CreateWithGuidString(kFacebookId,
                                                                            PersistenceType::Default)});
         service->Init();
         loop.Step();
@@ -124,7 +127,7 @@ TEST_F(Facebook, NothingIsReportedOrBufferedWhileTheSdkIsNotInitialised) {
     failing->SetInitializeFails(true);
     FacebookService offline(persistence, failing,
                             FacebookArgs{Persistence::PersistenceId::CreateWithGuidString(
-                                Services::FacebookInstaller::FacebookId, PersistenceType::Default)});
+                                kFacebookId, PersistenceType::Default)});
     LogCapture capture;
     offline.Init();
     loop.Step();

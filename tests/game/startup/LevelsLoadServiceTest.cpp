@@ -11,7 +11,9 @@
 #include "game/localization/ILocalizationService.h"
 #include "game/core/scene/SceneExtension.h"
 #include "game/persistence/PersistenceServiceExtension.h"
+#include "game/presentation/widgets/LoadingSpinnerView.h"
 #include "game/startup/level/GameplayStartup.h"
+#include "game/world/WorldObjectId.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
 
@@ -274,6 +276,50 @@ TEST_F(LevelsLoadServiceTest, ALanguageChangeReloadsTheBaseLevelAndTheLoadingScr
     run = Boot();
     EXPECT_EQ(run->Resolve<Localization::ILocalizationService>()->LocalizeIndex(), 1);
     EXPECT_EQ(LoadingLabel(*run), "Загрузка...");
+}
+
+std::shared_ptr<World::WorldObjectId> LevelId(const char* guid) {
+    return World::WorldObjectId::CreateWorldObjectWithGuid(*Core::Guid::TryParse(guid));
+}
+
+TEST_F(LevelsLoadServiceTest, BaseLevelsAreFoundByIdAndOnlyTheStoredOneIsActive) {
+    auto run = Boot();
+    auto& levels = run->Levels();
+    const auto level1 = LevelId("a1c3e5f7092b4d6f8a1c3e5f7092b4d1");
+    const auto level2 = LevelId("a1c3e5f7092b4d6f8a1c3e5f7092b4d2");
+    const auto mines = LevelId("a1c3e5f7092b4d6f8a1c3e5f7092b4d3");
+    EXPECT_EQ(levels.GetLevelIndex(*level1), 0);
+    EXPECT_EQ(levels.GetLevelIndex(*level2), 1);
+    EXPECT_EQ(levels.GetLevelIndex(*mines), -1) << "an expedition is no base level";
+    EXPECT_TRUE(levels.IsLevelActive(*level1));
+    EXPECT_FALSE(levels.IsLevelActive(*level2));
+    EXPECT_FALSE(levels.IsLevelActive(*mines));
+
+    levels.SetLevelAllPersistence(1);
+    EXPECT_EQ(levels.GetActiveLevelIndex(), 1);
+    EXPECT_EQ(levels.GetStoredSceneName(), "Level_2");
+    EXPECT_TRUE(levels.IsLevelActive(*level2));
+    EXPECT_FALSE(levels.IsLevelActive(*level1));
+    EXPECT_EQ(run->SceneName(), "Level_1") << "storing loads nothing";
+    EXPECT_THROW(levels.SetLevelAllPersistence(2), Engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(levels.SetLevelAllPersistence(-1), Engine::ArgumentOutOfRangeException);
+    EXPECT_EQ(levels.GetActiveLevelIndex(), 1) << "a refused index stores nothing";
+    Quit(run);
+
+    run = Boot();
+    EXPECT_EQ(run->SceneName(), "Level_2") << "the stored level is the one the next run plays";
+}
+
+TEST_F(LevelsLoadServiceTest, TheLoadingScreenSpinsOnlyWhileItIsShown) {
+    auto run = Boot();
+    auto* spinner = run->Resolve<Startup::LoadingScreen>()->GetGameObject()->GetComponentInChildren<Ollavine::Ui::LoadingSpinnerView>(true);
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->IsTweening()) << "hidden after the first load";
+    auto next = run->Levels().LoadLevelInOrderAsync(1);
+    EXPECT_TRUE(run->Resolve<Startup::LoadingScreen>()->IsShown());
+    EXPECT_TRUE(spinner->IsTweening());
+    ASSERT_TRUE(run->Complete(next));
+    EXPECT_FALSE(spinner->IsTweening());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/core/services/configs/RemoteConfigsService.h"
 #include "game/startup/project/ProjectConfigInstaller.h"
 #include "engine/sdk/AttributionStandIn.h"
+#include "engine/sdk/SocialStandIn.h"
 #include "engine/sdk/MobileAnalyticsStandIn.h"
 #include "game/services/consent/IOskeleService.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -124,6 +125,7 @@ TEST_F(ProjectStartupTest, AFreshInstallRunsEveryStepInOrderAndPlaysBaseLevelZer
     ASSERT_TRUE(analytics->IsActivated());
     EXPECT_EQ(analytics->Config()->UserProfileId, "user-42");
     EXPECT_EQ(run.Resolve<Engine::AttributionStandIn>()->CustomerUserId(), "user-42");
+    EXPECT_TRUE(run.Resolve<Engine::SocialStandIn>()->IsInitialized()) << "the run-wide tree starts the social bridge";
     EXPECT_TRUE(std::filesystem::exists(_data / "save_levels_1_WorldObject.json"));
 }
 

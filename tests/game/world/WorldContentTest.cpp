@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdAsset.h"
+#include "game/world/WorldObjectIdListProvider.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "game/world/WorldObjectsArgs.h"
 #include "game/world/WorldObjectsData.h"
@@ -92,6 +93,35 @@ TEST(WorldContent, AnIdThatIsNoIdAssetFailsNamingTheFile) {
         const std::string text = e.what();
         EXPECT_NE(text.find("Broken.scene.json"), std::string::npos) << text;
         EXPECT_NE(text.find("is not a world object id"), std::string::npos) << text;
+    }
+}
+
+TEST(WorldContent, AnIdListKeepsItsAuthoredOrderAndSharesTheAssetsIds) {
+    ContentLevel level;
+    level.Write("data/ids/Data_WorldObjects_Id_Barrel.asset.json",
+                R"({"type": "WorldObjectId", "guid": "4e2a1b0c9d8e4f7ab6c5d4e3f2a1b0c9"})");
+    level.Write("scenes/Spawner.scene.json", std::string(R"({"objects": [{"name": "Spawner", "components": [
+        {"type": "WorldObjectIdListProvider", "_objects": ["4e2a1b0c9d8e4f7ab6c5d4e3f2a1b0c9", null, ")") +
+                                                 kCrateGuid + R"("]}]}]})");
+    Engine::Scene* scene = level.scenes.LoadSceneNow("Spawner");
+    auto* list = scene->Find("Spawner")->GetComponent<World::WorldObjectIdListProvider>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Objects().size(), 3u);
+    EXPECT_EQ(list->Objects()[0]->GetGuid(), *Core::Guid::TryParse("4e2a1b0c9d8e4f7ab6c5d4e3f2a1b0c9"));
+    EXPECT_EQ(list->Objects()[1], nullptr) << "an empty slot stays empty";
+    auto crate = level.content->FindAsset<World::WorldObjectIdAsset>(kCrateGuid);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(list->Objects()[2], crate->Id()) << "the list holds the asset's own id";
+
+    level.Write("scenes/BadList.scene.json", R"({"objects": [{"name": "Spawner", "components": [
+        {"type": "WorldObjectIdListProvider", "_objects": ["00000000000000000000000000000abc"]}]}]})");
+    try {
+        level.scenes.LoadSceneNow("BadList");
+        FAIL() << "a catalogue asset was accepted in an id list";
+    } catch (const Engine::FormatException& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("BadList.scene.json"), std::string::npos) << text;
+        EXPECT_NE(text.find("_objects/0"), std::string::npos) << text;
     }
 }
 

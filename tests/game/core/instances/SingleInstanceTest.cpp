@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/content/AssetTypeRegistry.h"
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/content/ContentDatabase.h"
 #include "engine/di/DiContainer.h"
+#include "engine/reflect/FieldList.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/instances/SingleInstanceBehaviour.h"
+#include "game/core/instances/SingleInstanceLight.h"
 #include "game/core/instances/SingleInstanceService.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using Engine::GameObject;
 using Tarnvale::Utils::SingleInstanceBehaviour;
@@ -109,4 +119,51 @@ TEST_F(SingleInstances, ABehaviourWithoutAServiceSaysSoAndLeavesItsInstanceAlone
     EXPECT_TRUE(listener->Enabled());
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Single instance on 'Orphan' is not set up: no service was injected."));
     EXPECT_EQ(service->ActiveInstance(), nullptr);
+}
+
+namespace {
+
+/// A sun template authored with its single-instance behaviour.
+struct AuthoredSuns : testing::Test {
+    Tarnvale::Testing::TempDir dir;
+    Engine::ComponentTypeRegistry components;
+    Engine::AssetTypeRegistry assets;
+    Engine::SceneManager manager;
+    std::unique_ptr<Engine::ContentDatabase> content;
+    std::shared_ptr<SingleInstanceService<Engine::Light>> service = std::make_shared<SingleInstanceService<Engine::Light>>();
+    Engine::DiContainer container;
+
+    AuthoredSuns() {
+        Engine::RegisterRenderTypes(components, assets);
+        components.Register<Tarnvale::Utils::SingleInstanceLight>("SingleInstanceLight");
+        std::filesystem::create_directories(dir.Path() / "templates");
+        std::ofstream(dir.Path() / "templates" / "Sun.template.json")
+            << R"({"name": "Sun", "components": [{"type": "Light"}, {"type": "SingleInstanceLight", "_component": "Sun"}]})";
+        content = std::make_unique<Engine::ContentDatabase>(dir.Path(), components, assets, manager);
+        container.Bind<SingleInstanceService<Engine::Light>>().FromInstance(service);
+    }
+    ~AuthoredSuns() override { service->Dispose(); }
+
+    Engine::Light* Start(Engine::Scene& scene) {
+        GameObject* sun = GameObject::Instantiate(*content->LoadTemplate("Sun"), scene, &container);
+        manager.TickUpdate();
+        return sun->GetComponent<Engine::Light>();
+    }
+};
+
+} // namespace
+
+TEST_F(AuthoredSuns, TheSunOfTheSceneLoadedLastShinesAndTheOneBeforeTakesOverWhenItGoes) {
+    Engine::Scene* level = manager.CreateScene("Level");
+    Engine::Scene* overlay = manager.CreateScene("Overlay");
+    Engine::Light* first = Start(*level);
+    Engine::Light* second = Start(*overlay);
+    ASSERT_EQ(first->GetGameObject()->GetComponent<Tarnvale::Utils::SingleInstanceLight>()->ManagedComponent(), first)
+        << "each copy manages its own light";
+    EXPECT_FALSE(first->Enabled());
+    EXPECT_EQ(Engine::Light::Sun(), second);
+    GameObject::Destroy(second->GetGameObject());
+    manager.TickEndOfFrame();
+    EXPECT_TRUE(first->Enabled());
+    EXPECT_EQ(Engine::Light::Sun(), first);
 }

@@ -12,6 +12,7 @@
 #include "game/persistence/catalogue/ExpeditionPersistentComponents.h"
 #include "game/persistence/catalogue/LiveopsInAppOfferPersistentComponent.h"
 #include "game/persistence/catalogue/ProgressionPersistentComponents.h"
+#include "game/persistence/catalogue/QuestPersistentComponents.h"
 #include "game/persistence/catalogue/ResourcePersistentComponents.h"
 #include "game/persistence/catalogue/ServicePersistentComponents.h"
 #include "game/persistence/catalogue/ShopHardCurrencyPurchasesPersistentComponent.h"
@@ -115,6 +116,30 @@ TEST(CatalogueRecords, TradeReadFromAFileKeepsItsStateInThePropertyAndNoTimer) {
     const auto& record = trade->TradePersistentList->front();
     EXPECT_EQ(record.StateProperty().Value(), TradeBuildingState::Work);
     EXPECT_EQ(record.TimeLeft.Value(), -1.0);
+    EXPECT_EQ(record.StartTime, -1.0) << "a trade saved without a start time has not started";
+}
+
+TEST(CatalogueRecords, ACollectorSavedWithoutAStartTimeHasNotStarted) {
+    const std::string text = R"([{"I":")" + Guid(1) +
+                             R"(","P":1,"C":[{"N":"CollectorBuilding","C":{"State":1,"CurrentWorkTime":2.5}}]}])";
+    auto objects = Converter().ReadFile(text, "collector.json");
+    ASSERT_TRUE(objects && objects->size() == 1 && objects->front());
+    auto collector = objects->front()->First<CollectorBuildingPersistentComponent>();
+    ASSERT_NE(collector, nullptr);
+    EXPECT_EQ(collector->StartTime, -1.0);
+    EXPECT_EQ(collector->CurrentWorkTime(), 2.5f);
+}
+
+TEST(CatalogueRecords, QuestPeriodStartsKeepTimesPast2038AndReadOld32BitValues) {
+    const std::string text = R"([{"I":")" + Guid(1) +
+                             R"(","P":1,"C":[{"N":"QuestsTime","C":{"DailyStartTime":4102444800,"WeeklyStartTime":1700000000}}]}])";
+    auto objects = Converter().ReadFile(text, "quests.json");
+    ASSERT_TRUE(objects && objects->size() == 1 && objects->front());
+    auto times = objects->front()->First<QuestsTimePersistentComponent>();
+    ASSERT_NE(times, nullptr);
+    EXPECT_EQ(times->DailyStartTime, 4102444800LL);
+    EXPECT_EQ(times->WeeklyStartTime, 1700000000LL);
+    EXPECT_EQ(Write(*objects), text);
 }
 
 TEST(CatalogueRecords, CollectorStateChangesReachItsProperty) {

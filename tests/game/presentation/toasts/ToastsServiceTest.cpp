@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/Layers.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/utils/numbers/AcronymedPrint.h"
 #include "tests/game/presentation/hud/HudFixture.h"
@@ -82,6 +84,36 @@ TEST_F(ToastsServiceTest, TwoFlightsStartedTogetherLandOnDifferentPoints) {
     ASSERT_EQ(toasts->ChildCount(), 2);
     auto moveRoot = [](Engine::Transform* toast) { return toast->GetChild(0)->GetChild(0)->Position(); };
     EXPECT_NE(moveRoot(toasts->GetChild(0)), moveRoot(toasts->GetChild(1)));
+}
+
+TEST_F(ToastsServiceTest, AFlyToastToAnObjectLandsOnItsPointOnTheUiLayerAndGetsItsLayersBack) {
+    // The run names the layers at start-up; this fixture names only the one the toast uses.
+    if (Engine::Layers::NameToLayer("UI") < 0)
+        Engine::Layers::SetName(5, "UI");
+    const int ui = Engine::Layers::NameToLayer("UI");
+    int arrivals = 0;
+    const glm::vec3 start(10, 20, 0), end(300, 500, 0);
+    _toasts->ShowConsumableFlyToastToObject(_wood, start, end, 0.25f, glm::vec3(2.0f), Engine::Ease::Linear,
+                                            [&] { ++arrivals; });
+    ASSERT_EQ(_toastsParent->ChildCount(), 1);
+    Engine::GameObject* toast = _toastsParent->GetChild(0)->GetGameObject();
+    Engine::GameObject* icon = toast->GetComponent<ConsumableFlyToast>()->GetIcon()->GetGameObject();
+    EXPECT_EQ(toast->GetTransform()->Position(), start);
+    EXPECT_EQ(toast->GetTransform()->LocalScale(), glm::vec3(2.0f));
+    EXPECT_EQ(toast->Layer(), ui);
+    EXPECT_EQ(icon->Layer(), ui);
+    EXPECT_TRUE(toast->GetTransform()->GetChild(0)->GetGameObject()->ActiveSelf()) << "the show root is on while flying";
+
+    ASSERT_TRUE(_loop.StepUntil([&] { return arrivals > 0; }, 60));
+    EXPECT_EQ(arrivals, 1);
+    const glm::vec3 landed = toast->GetTransform()->Position();
+    EXPECT_NEAR(landed.x, end.x, 1e-3f);
+    EXPECT_NEAR(landed.y, end.y, 1e-3f);
+    EXPECT_EQ(toast->Layer(), 0) << "back on the layer it had";
+    EXPECT_EQ(icon->Layer(), 0);
+    EXPECT_FALSE(toast->GetTransform()->GetChild(0)->GetGameObject()->ActiveSelf());
+    _loop.Step(22);
+    EXPECT_TRUE(InPool(toast, _flyToasts)) << "back in its pool two seconds after landing";
 }
 
 } // namespace
