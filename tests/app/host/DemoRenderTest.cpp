@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "app/AppHost.h"
-#include "app/demo/DemoGame.h"
-#include "app/demo/DemoHud.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/app/demo/DemoGame.h"
+#include "tests/app/demo/DemoHud.h"
 #include "tests/support/TempDir.h"
 
 using namespace Tarnvale::App;

@@ -8,10 +8,9 @@
 
 #include "app/AppHost.h"
 #include "app/IGame.h"
-#include "app/demo/DemoHud.h"
-#include "engine/reflect/FieldList.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/di/DiContainer.h"
+#include "engine/reflect/FieldList.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -30,6 +29,8 @@
 #include "game/presentation/ui/SimplePopupScreen.h"
 #include "game/presentation/widgets/ConsumablesAmountPanel.h"
 #include "game/world/pools/GameplayPoolsService.h"
+#include "tests/app/demo/DemoGame.h"
+#include "tests/app/demo/DemoHud.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Gameplay::Ui {
@@ -46,8 +47,7 @@ public:
         _host = &host;
         RegisterPresentationTypes(host.Components());
         host.Components().Register<App::DemoHud>("DemoHud");
-        const fs::path content = Testing::SourceDir() / "content";
-        _level = std::make_unique<Engine::ContentDatabase>(content / "demo", host.Components(), host.Assets(), host.Scenes());
+        _level = std::make_unique<Engine::ContentDatabase>(App::DemoContent(), host.Components(), host.Assets(), host.Scenes());
         _views = std::make_unique<Engine::ContentDatabase>(_flatContent, host.Components(), host.Assets(), host.Scenes());
         host.Scenes().AddSceneSource(_level.get());
         host.Scenes().LoadSceneNow("Demo", Engine::LoadSceneMode::Single);

@@ -1,6 +1,6 @@
-#include "app/demo/DemoHud.h"
+#include "tests/app/demo/DemoHud.h"
 
-#include "app/demo/DemoJoystick.h"
+#include "tests/app/demo/DemoJoystick.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "app/demo/DemoJoystick.h"
+#include "tests/app/demo/DemoJoystick.h"
 
 #include <glm/glm.hpp>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "app/IGame.h"
@@ -10,7 +11,10 @@ class ContentDatabase;
 
 namespace Tarnvale::App {
 
-/// What the program shows until the game's start-up exists: the "Demo" scene of content/demo/
+/// The folder of the demo scene's content (tests/app/demo/content).
+std::filesystem::path DemoContent();
+
+/// A small fixed scene for the host's and renderer's tests: the "Demo" scene of DemoContent()
 /// (ground, a capsule player, a building with a roof, cone trees, the demo screen).
 class DemoGame : public IGame {
 public:

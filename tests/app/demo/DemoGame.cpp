@@ -1,12 +1,15 @@
-#include "app/demo/DemoGame.h"
+#include "tests/app/demo/DemoGame.h"
 
 #include "app/AppHost.h"
-#include "app/demo/DemoHud.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldList.h"
+#include "tests/app/demo/DemoHud.h"
+#include "tests/support/TempDir.h"
 
 namespace Tarnvale::App {
+
+std::filesystem::path DemoContent() { return Testing::SourceDir() / "tests" / "app" / "demo" / "content"; }
 
 DemoGame::DemoGame() = default;
 DemoGame::~DemoGame() { Stop(); }
@@ -14,8 +17,7 @@ DemoGame::~DemoGame() { Stop(); }
 void DemoGame::Start(AppHost& host) {
     _host = &host;
     host.Components().Register<DemoHud>("DemoHud");
-    _content = std::make_unique<Engine::ContentDatabase>(host.Application().ContentRoot() / "demo", host.Components(),
-                                                         host.Assets(), host.Scenes());
+    _content = std::make_unique<Engine::ContentDatabase>(DemoContent(), host.Components(), host.Assets(), host.Scenes());
     host.Scenes().AddSceneSource(_content.get());
     host.Scenes().LoadSceneNow("Demo", Engine::LoadSceneMode::Single);
     Engine::Log::Info("Demo scene loaded from {}", _content->Root().string());
