@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -130,9 +132,7 @@ TEST_F(PlayerPrefsTest, SurvivesAKillAtAnyMomentOfASave) {
     std::mt19937 random(12345);
     int lastGeneration = 0;
     for (int kill = 0; kill < Kills; ++kill) {
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        Tarnvale::Testing::KilledChild child([&](const std::function<void()>& started) {
             try {
                 PlayerPrefs prefs(File());
                 int generation = prefs.GetInt("Generation", 0);
@@ -143,16 +143,16 @@ TEST_F(PlayerPrefsTest, SurvivesAKillAtAnyMomentOfASave) {
                         prefs.SetString("Key" + std::to_string(k), std::to_string(generation) + filler);
                     prefs.SetInt("Generation", generation);
                     prefs.Save();
+                    started();
                 }
             } catch (...) {
             }
             ::_exit(1);
-        }
+        });
+        ASSERT_TRUE(child.Forked());
+        ASSERT_TRUE(child.WaitUntilStarted()) << "kill " << kill << ": the child never saved";
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 20000)(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(child.Kill()) << "kill " << kill << ": the child ended on its own";
 
         LogCapture log;
         PlayerPrefs prefs(File());

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "tests/game/persistence/TestComponents.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Persistence {
@@ -36,7 +38,8 @@ std::unique_ptr<LocalPersistenceStorageService> MakeStorage(const std::filesyste
 }
 
 // The child: every round sets one new generation on all objects, then saves; it runs until killed.
-[[noreturn]] void RunChild(const std::filesystem::path& dir) {
+// It reports after its first round, which the synchronous type has on disk by then.
+[[noreturn]] void RunChild(const std::filesystem::path& dir, const std::function<void()>& started) {
     Engine::Log::SetEnabled(false);
     Engine::ThreadPool pool(1);
     Engine::PlayerLoop loop;
@@ -67,6 +70,7 @@ std::unique_ptr<LocalPersistenceStorageService> MakeStorage(const std::filesyste
         storage->SaveAll();
         components[1][0]->ForceSave();
         loop.Step(0.02f);
+        started();
     }
     _exit(0);
 }
@@ -116,15 +120,11 @@ TEST(SaveCrash, AKilledWriterLeavesEveryMainFileWholeAndOfOneSave) {
     int last[2] = {-1, -1};
     int changedFiles = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            RunChild(dir.Path());
+        ::Tarnvale::Testing::KilledChild child([&](const std::function<void()>& started) { RunChild(dir.Path(), started); });
+        ASSERT_TRUE(child.Forked());
+        ASSERT_TRUE(child.WaitUntilStarted()) << "after kill " << kill << ": the child never saved";
         ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
+        ASSERT_TRUE(child.Kill()) << "after kill " << kill << ": the child ended on its own";
 
         for (int t = 0; t < 2; ++t) {
             const auto path = dir / ("save_levels_1_" + PersistenceTypeName(kTypes[t]) + ".json");
@@ -138,9 +138,8 @@ TEST(SaveCrash, AKilledWriterLeavesEveryMainFileWholeAndOfOneSave) {
     }
     for (const auto& file : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(file.path().extension(), ".json") << file.path();
-    // Only proves that kills landed between saves often enough to mean something: how many saves a
-    // child completes before its kill depends on the machine's load.
-    EXPECT_GE(changedFiles, kKills / 20) << "the children should have saved now and then";
+    // Each child saves a round before its kill is timed, so the synchronous file moves on every kill.
+    EXPECT_GE(changedFiles, kKills) << "the children should have saved between kills";
 }
 
 } // namespace
