@@ -1,3 +1,32 @@
+# Precompiled headers (opt-in, -DTARN_PCH=ON): the library and framework headers nearly every file
+# includes are parsed once per build (cmake/pch/), shared by every target through REUSE_FROM. Not
+# for builds under a compiler cache: a cache hit is cheaper still, and ccache would not cache
+# files built with one.
+option(TARN_PCH "Precompile the shared library headers" OFF)
+
+if(TARN_PCH)
+  add_library(tarn_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch/Anchor.cpp)
+  target_link_libraries(tarn_pch PUBLIC fmt::fmt spdlog::spdlog nlohmann_json::nlohmann_json glm::glm)
+  target_precompile_headers(tarn_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/Common.h)
+  add_library(tarn_pch_tests STATIC ${CMAKE_CURRENT_LIST_DIR}/pch/Anchor.cpp)
+  target_link_libraries(tarn_pch_tests PUBLIC tarn_pch GTest::gmock GTest::gtest)
+  target_precompile_headers(tarn_pch_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/Tests.h)
+endif()
+
+# tarn_use_pch(<target> [TESTS]): the target's files start from the shared precompiled headers
+# (the test set with TESTS).
+function(tarn_use_pch target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  if(NOT TARN_PCH)
+    return()
+  endif()
+  if(ARG_TESTS)
+    target_precompile_headers(${target} REUSE_FROM tarn_pch_tests)
+  else()
+    target_precompile_headers(${target} REUSE_FROM tarn_pch)
+  endif()
+endfunction()
+
 # One static library per folder of engine/ and game/: tarn_engine_<folder>, tarn_game_<folder>.
 # tarn_module(<target> [DEPS targets...]) globs the folder's sources (recursively).
 function(tarn_module target)
@@ -7,6 +36,7 @@ function(tarn_module target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    tarn_use_pch(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -32,6 +62,7 @@ function(tarn_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tarn_test_support ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  tarn_use_pch(${name} TESTS)
   # Only one variable: gtest_discover_tests splits a list of them into separate properties.
   # scripts/test exports SDL_VIDEODRIVER=offscreen as well.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${TARN_SLOW_TESTS}"

@@ -1,0 +1,2 @@
+// The precompiled header anchor: a library needs one source.
+int TarnPrecompiledHeaders = 0;
