@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(FontList, TheShippedListNamesAnInstalledFont) {
-    const auto font = Tarnvale::App::DefaultFontFile(std::filesystem::path(TARN_SOURCE_DIR) / "content");
+    const auto font = Tarnvale::App::DefaultFontFile(Tarnvale::Testing::SourceDir() / "content");
     EXPECT_TRUE(std::filesystem::is_regular_file(font)) << font;
 }
 

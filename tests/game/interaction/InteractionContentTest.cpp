@@ -76,7 +76,7 @@ void CheckObjects(const Registries& types, const Json& objects, const std::strin
 
 TEST(InteractionContent, EveryShippedInteractionComponentSitsBesideATriggerCollider) {
     Registries types;
-    const std::filesystem::path root = std::filesystem::path(TARN_SOURCE_DIR) / "content";
+    const std::filesystem::path root = SourceDir() / "content";
     std::vector<std::string> faults;
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {

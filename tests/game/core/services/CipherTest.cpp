@@ -21,7 +21,7 @@ using Tarnvale::Testing::Shell;
 namespace {
 // NOTE: under ctest SourceDir() from tests/support can fall back to the working directory (the
 // test environment list is split by CMake), so use the repository root compiled into this program.
-std::filesystem::path RepoContent() { return std::filesystem::path(TARN_SOURCE_DIR) / "content"; }
+std::filesystem::path RepoContent() { return Tarnvale::Testing::SourceDir() / "content"; }
 } // namespace
 
 namespace {
