@@ -8,9 +8,12 @@
 #include "game/combat/creatures/CreatureId.h"
 #include "game/combat/creatures/CreatureMotion.h"
 #include "game/combat/creatures/CreaturesData.h"
+#include "game/combat/creatures/CreaturesPool.h"
 #include "game/combat/creatures/EnemySkinId.h"
+#include "game/combat/creatures/EnemySkinIdCodec.h"
 #include "game/combat/creatures/EnemySkinIdConfigProvider.h"
 #include "game/combat/creatures/EnemySkinView.h"
+#include "game/combat/creatures/EnemySkinsPool.h"
 #include "game/combat/creatures/EnemyView.h"
 #include "game/combat/creatures/NavigationInstaller.h"
 #include "game/combat/enemies/EnemyFlow.h"
@@ -20,6 +23,8 @@
 #include "game/combat/health/Health.h"
 #include "game/combat/health/PlayerHealth.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
+#include "game/core/pools/KeyedTemplatePoolsFields.h"
+#include "game/world/WorldObjectIdCodec.h"
 #include "game/world/pools/GameplayPoolsService.h"
 
 namespace Tarnvale::Gameplay::Combat {
@@ -41,6 +46,8 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<EnemyAnimatorProvider>("EnemyAnimatorProvider");
     components.RegisterOnce<EnemySkinView>("EnemySkinView");
     components.RegisterOnce<EnemyView>("EnemyView");
+    components.RegisterOnce<CreaturesPool>("CreaturesPool");
+    components.RegisterOnce<EnemySkinsPool>("EnemySkinsPool");
     components.RegisterOnce<EnemySkinIdConfigProvider>("EnemySkinIdConfigProvider");
     components.RegisterOnce<EnemySkinIdListProvider>("EnemySkinIdListProvider");
 

@@ -9,6 +9,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/combat/creatures/CreatureMotion.h"
+#include "game/combat/creatures/CreaturesPool.h"
+#include "game/combat/creatures/EnemySkinView.h"
+#include "game/combat/creatures/EnemySkinsPool.h"
+#include "game/combat/enemies/EnemyFlow.h"
+#include "game/world/pools/GameplayPoolsService.h"
 #include "game/combat/creatures/NavigationService.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectId.h"
@@ -89,6 +94,20 @@ TEST_F(LevelNavigationTest, ACreatureWalksFromTheSawmillYardRoundTheSawmillToThe
     EXPECT_EQ(walk.Status(), Engine::TaskStatus::Succeeded);
     EXPECT_TRUE(crawler->IsDestinationReached(roadOut));
     EXPECT_FALSE(enteredTheSawmill);
+}
+
+TEST_F(LevelNavigationTest, TheLevelPrewarmsACrawlerAndItsSkinInItsPools) {
+    auto pools = _run.LevelContainer()->Resolve<World::GameplayPoolsService>();
+    auto& creatures = pools->Get<Gameplay::Combat::CreaturesPool>();
+    auto& skins = pools->Get<Gameplay::Combat::EnemySkinsPool>();
+    ASSERT_EQ(creatures.GetKeys().size(), 1u);
+    ASSERT_EQ(skins.GetKeys().size(), 1u);
+    EXPECT_EQ(creatures.Get(creatures.GetKeys()[0]).PooledCount(), 1u);
+    EXPECT_EQ(skins.Get(skins.GetKeys()[0]).PooledCount(), 1u);
+    Engine::GameObject* crawler = creatures.Get(creatures.GetKeys()[0]).Pop(false);
+    EXPECT_NE(crawler->GetComponent<Gameplay::Combat::EnemyFlow>(), nullptr);
+    Engine::GameObject* skin = skins.Get(skins.GetKeys()[0]).Pop(false);
+    EXPECT_NE(skin->GetComponentInChildren<Gameplay::Combat::EnemySkinView>(true), nullptr);
 }
 
 } // namespace
