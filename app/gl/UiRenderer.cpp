@@ -69,9 +69,11 @@ UiRenderer::UiRenderer(const std::filesystem::path& fontFile, const RenderTarget
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    _previousMeasurer = Engine::TextMeasure::SetCurrent(this);
 }
 
 UiRenderer::~UiRenderer() {
+    Engine::TextMeasure::SetCurrent(_previousMeasurer);
     glDeleteTextures(1, &_white);
     glDeleteBuffers(1, &_vbo);
     glDeleteVertexArrays(1, &_vao);
@@ -135,6 +137,21 @@ void UiRenderer::AddRounded(const Engine::UiDrawItem& item, const glm::vec4& col
         }
     const Vertex closing[3] = {{middle, {0.5f, 0.5f}, color}, {previous, {0, 0}, color}, {start, {1, 1}, color}};
     _vertices.insert(_vertices.end(), std::begin(closing), std::end(closing));
+}
+
+float UiRenderer::LineWidth(std::string_view text, const std::string&, int fontSize) {
+    // In canvas units: rastered at the font size itself, as an overlay of scale 1 draws it.
+    const int raster = std::clamp(fontSize, kMinRaster, kMaxRaster);
+    const float k = float(fontSize) / float(FontAtlas::SnapSize(raster));
+    float width = 0.0f;
+    for (size_t i = 0; i < text.size();)
+        width += _font.Advance(raster, NextCodepoint(text, i)) * k;
+    return width;
+}
+
+float UiRenderer::LineHeight(const std::string&, int fontSize) {
+    const int raster = std::clamp(fontSize, kMinRaster, kMaxRaster);
+    return _font.LineHeight(raster) * float(fontSize) / float(FontAtlas::SnapSize(raster));
 }
 
 void UiRenderer::AddImage(const Engine::UiDrawItem& item, const Engine::Image& image) {

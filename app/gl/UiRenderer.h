@@ -11,6 +11,7 @@
 #include "app/gl/GlProgram.h"
 #include "app/gl/RenderTargets.h"
 #include "engine/ui/CanvasWalk.h"
+#include "engine/ui/TextMeasure.h"
 
 namespace Engine {
 class Image;
@@ -23,16 +24,20 @@ namespace Tarnvale::App {
 /// (with their fill; the sprite names "Circle" and "Rounded" draw a disc and a rounded box, and a
 /// render-texture id shows that camera's picture), texts with the font atlas, rich-text colour runs kept. Overlay canvases
 /// are drawn in screen pixels; camera and world canvases through their camera. Buffers are kept
-/// between frames, so a steady screen allocates nothing.
-class UiRenderer {
+/// between frames, so a steady screen allocates nothing. While it lives, the layout pass measures
+/// texts with its font.
+class UiRenderer : public Engine::ITextMeasurer {
 public:
     /// `targets` gives the render textures images can show; it must outlive the renderer.
     UiRenderer(const std::filesystem::path& fontFile, const RenderTargets& targets);
-    ~UiRenderer();
+    ~UiRenderer() override;
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void Draw(int width, int height);
+
+    float LineWidth(std::string_view text, const std::string& fontName, int fontSize) override;
+    float LineHeight(const std::string& fontName, int fontSize) override;
 
 private:
     struct Vertex {
@@ -73,6 +78,7 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<GlyphRef> _glyphs;
     std::vector<Line> _lines;
+    Engine::ITextMeasurer* _previousMeasurer = nullptr;
 };
 
 } // namespace Tarnvale::App

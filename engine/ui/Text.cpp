@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/TextMeasure.h"
+
 namespace Engine {
 
 void Text::SetText(std::string text) {
@@ -24,6 +26,14 @@ std::string Text::VisibleText() const {
     for (const TextRun& run : _runs)
         visible += run.text;
     return visible;
+}
+
+void Text::CalculateLayoutInputHorizontal() {
+    _preferredWidth = TextMeasure::Width(VisibleText(), _fontName, _fontSize);
+}
+
+void Text::CalculateLayoutInputVertical() {
+    _preferredHeight = TextMeasure::Height(VisibleText(), _fontName, _fontSize);
 }
 
 void Text::Reparse() {

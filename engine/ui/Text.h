@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutMath.h"
 #include "engine/ui/RichText.h"
 #include "engine/reflect/FieldListFwd.h"
@@ -13,7 +14,9 @@ namespace Engine {
 
 /// A label. With rich text on (the default) colour tags are parsed into runs when the text or the
 /// colour is set, so drawing allocates nothing. Best fit is not offered: the font size is as set.
-class Text : public Graphic {
+/// In a layout pass it asks for the measured size of its visible text (TextMeasure), with no
+/// minimum and no flexible part.
+class Text : public Graphic, public ILayoutElement {
 public:
     /// The authored fields (UiRegistration.cpp).
     static const FieldList<Text>& Fields();
@@ -35,6 +38,16 @@ public:
     /// The visible characters without tags.
     std::string VisibleText() const;
 
+    void CalculateLayoutInputHorizontal() override;
+    void CalculateLayoutInputVertical() override;
+    float MinWidth() const override { return 0.0f; }
+    float PreferredWidth() const override { return _preferredWidth; }
+    float FlexibleWidth() const override { return -1.0f; }
+    float MinHeight() const override { return 0.0f; }
+    float PreferredHeight() const override { return _preferredHeight; }
+    float FlexibleHeight() const override { return -1.0f; }
+    int LayoutPriority() const override { return 0; }
+
 private:
     void Reparse();
 
@@ -44,6 +57,8 @@ private:
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _richText = true;
     std::vector<TextRun> _runs;
+    float _preferredWidth = 0.0f;
+    float _preferredHeight = 0.0f;
     PropertyField<Text, &Text::GetText, &Text::SetText> _textField{this};
     PropertyField<Text, &Text::SupportRichText, &Text::SetSupportRichText> _richTextField{this};
 };

@@ -2,8 +2,16 @@
 
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/presentation/health/HealthBarScreen.h"
+#include "game/presentation/health/HealthBarView.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/items/UiWorldItemInfo.h"
+#include "game/presentation/popups/HealthPopupScreenScreen.h"
+#include "game/presentation/popups/ProgressScreen.h"
+#include "game/presentation/popups/ResourcePopupScreen.h"
+#include "game/presentation/popups/SpeechScreen.h"
+#include "game/presentation/popups/SpeechScreenAnimation.h"
+#include "game/presentation/popups/TimeSkipPopupScreen.h"
 #include "game/presentation/ui/PopupAnimation.h"
 #include "game/presentation/ui/SimplePopupScreen.h"
 #include "game/presentation/ui/Billboard.h"
@@ -30,6 +38,14 @@ namespace Tarnvale::Gameplay::Ui {
 void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<PopupAnimation>("PopupAnimation");
     components.Register<SimplePopupScreen>("SimplePopupScreen");
+    components.Register<SpeechScreen>("SpeechScreen");
+    components.Register<SpeechScreenAnimation>("SpeechScreenAnimation");
+    components.Register<HealthPopupScreenScreen>("HealthPopupScreenScreen");
+    components.Register<ProgressScreen>("ProgressScreen");
+    components.Register<ResourcePopupScreen>("ResourcePopupScreen");
+    components.Register<TimeSkipPopupScreen>("TimeSkipPopupScreen");
+    components.Register<HealthBarView>("HealthBarView");
+    components.Register<HealthBarScreen>("HealthBarScreen");
     components.Register<AmountPanel>("AmountPanel");
     components.Register<AmountProgressPanel>("AmountProgressPanel");
     components.Register<TimePanel>("TimePanel");

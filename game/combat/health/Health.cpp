@@ -28,7 +28,7 @@ const Engine::FieldList<Health>& Health::Fields() {
 }
 
 Health::Health(const Health& other)
-    : World::WorldObjectComponentBase(other), _configId(other._configId), _withPersistence(other._withPersistence) {}
+    : World::WorldObjectComponentBase(other), Ui::IHealthSource(other), _configId(other._configId), _withPersistence(other._withPersistence) {}
 
 void Health::OnInit() {
     World::WorldObjectFlow* flow = GetFlow();

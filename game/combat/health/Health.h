@@ -9,6 +9,7 @@
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
 #include "game/combat/health/HealthConfig.h"
+#include "game/presentation/health/IHealthSource.h"
 #include "game/world/WorldObjectComponentBase.h"
 
 namespace Tarnvale::Persistence {
@@ -29,7 +30,7 @@ namespace Tarnvale::Gameplay::Combat {
 ///
 /// HealthProp and ShieldProp send their current value to a subscriber at once, then every change
 /// (setting the held value sends nothing); subscribers dispose their own handles. Main thread.
-class Health : public World::WorldObjectComponentBase {
+class Health : public World::WorldObjectComponentBase, public Ui::IHealthSource {
 public:
     Health() = default;
     Health(const Health& other);
@@ -50,12 +51,12 @@ public:
     }
 
     Engine::ReactiveProperty<float>& HealthProp() { return _healthProp; }
-    const Engine::ReactiveProperty<float>& HealthProp() const { return _healthProp; }
+    const Engine::ReactiveProperty<float>& HealthProp() const override { return _healthProp; }
     Engine::ReactiveProperty<float>& ShieldProp() { return _shieldProp; }
-    const Engine::ReactiveProperty<float>& ShieldProp() const { return _shieldProp; }
+    const Engine::ReactiveProperty<float>& ShieldProp() const override { return _shieldProp; }
     const HealthConfig& Config() const { return _config; }
-    float MaxHealth() const { return _maxHealth; }
-    float MaxShield() const { return _maxShield; }
+    float MaxHealth() const override { return _maxHealth; }
+    float MaxShield() const override { return _maxShield; }
     void SetMaxShield(float value) { _maxShield = value; }
 
     /// Authoring: whether the values are kept in the level save.

@@ -17,12 +17,18 @@ public:
     /// The rectangle running screens hang under.
     Engine::RectTransform* Parent() const { return _parent; }
 
-    /// An inactive view of type T, re-parented under `Parent` (local placement kept); it stays
-    /// inactive until shown. Throws when the level has no screens pool or no template carries a T.
+    /// An inactive view of type T, re-parented under `Parent` with its anchored placement kept (a
+    /// view anchored to an edge of the screen stays on it); it stays inactive until shown. Throws
+    /// when the level has no screens pool or no template carries a T.
     template <typename T>
     T* Create() {
         Engine::GameObject* object = GetPool<T>().Pop(false);
+        // The local position is what re-parenting keeps; the anchors are read against the new parent.
+        auto* rect = dynamic_cast<Engine::RectTransform*>(object->GetTransform());
+        const glm::vec3 anchored = rect ? rect->AnchoredPosition3D() : glm::vec3(0.0f);
         object->GetTransform()->SetParent(_parent, false);
+        if (rect)
+            rect->SetAnchoredPosition3D(anchored);
         return object->GetComponent<T>();
     }
 

@@ -18,6 +18,7 @@
 #include "game/presentation/audio/SoundService.h"
 #include "game/startup/level/HudSoundHooks.h"
 #include "game/startup/level/HudMinimapIndicators.h"
+#include "game/startup/level/HudResourcePopups.h"
 #include "game/startup/level/HudWorld.h"
 #include "game/world/pools/GameplayPoolsService.h"
 
@@ -66,6 +67,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<HudWorld, IHudWorld>().To<HudWorld>();
     container.Bind<HudMinimapIndicators, IHudMinimapIndicators>().To<HudMinimapIndicators>();
     container.Bind<HudInterstitials, IHudInterstitials>().To<HudInterstitials>();
+    container.Bind<HudResourcePopups, Gameplay::Interaction::IResourcePopups>().To<HudResourcePopups>();
     container.BindInterfacesTo<HudSoundHooks>();
     container.Bind<ToastsService, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {
         auto pools = c.Resolve<World::GameplayPoolsService>();

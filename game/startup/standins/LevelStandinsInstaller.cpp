@@ -19,7 +19,6 @@
 #include "game/startup/standins/PlayerInputService.h"
 #include "game/startup/standins/PlayerInventoryService.h"
 #include "game/startup/standins/QuestsService.h"
-#include "game/startup/standins/ResourcePopups.h"
 #include "game/startup/standins/ShopService.h"
 
 namespace Tarnvale::Standins {
@@ -50,7 +49,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<RateUsService>();
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<ExtraAutoSaveSources>();
-    container.BindInterfacesAndSelfTo<ResourcePopups>();
 }
 
 } // namespace Tarnvale::Standins

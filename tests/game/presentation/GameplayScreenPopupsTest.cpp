@@ -12,21 +12,6 @@
 namespace Tarnvale::Gameplay::Ui::UiTesting {
 namespace {
 
-/// Ten screen pixels per world unit, the world origin at the screen centre.
-class FlatCamera : public Engine::ICanvasCamera {
-public:
-    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const override {
-        return {500 + world.x * 10, 1000 + world.y * 10, 5 + world.z};
-    }
-    void ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const override {
-        origin = {(screen.x - 500) / 10, (screen.y - 1000) / 10, -5};
-        direction = {0, 0, 1};
-    }
-    glm::vec3 ViewportToWorldPoint(const glm::vec3& v) const override { return {v.x * 100 - 50, v.y * 200 - 100, v.z}; }
-    glm::quat Rotation() const override { return glm::quat(1, 0, 0, 0); }
-    glm::vec2 PixelSize() const override { return {1000, 2000}; }
-};
-
 using TestPopupPresenter = RecordingPresenter<TestPopupScreen>;
 
 class GameplayScreenPopupsTest : public PresentationFixture {

@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/ICanvasCamera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,21 @@
 #include "tests/support/LoopStepper.h"
 
 namespace Tarnvale::Gameplay::Ui::UiTesting {
+
+/// Ten screen pixels per world unit, the world origin at the screen centre.
+class FlatCamera : public Engine::ICanvasCamera {
+public:
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const override {
+        return {500 + world.x * 10, 1000 + world.y * 10, 5 + world.z};
+    }
+    void ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const override {
+        origin = {(screen.x - 500) / 10, (screen.y - 1000) / 10, -5};
+        direction = {0, 0, 1};
+    }
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& v) const override { return {v.x * 100 - 50, v.y * 200 - 100, v.z}; }
+    glm::quat Rotation() const override { return glm::quat(1, 0, 0, 0); }
+    glm::vec2 PixelSize() const override { return {1000, 2000}; }
+};
 
 /// A plain screen with a close button.
 class TestScreen : public ScreenBase {
@@ -90,8 +106,8 @@ inline void EnsureTypesRegistered() {
 /// pixels, a screen parent under it, and a screens pool over code-built view templates.
 class PresentationFixture : public ::testing::Test {
 protected:
-    PresentationFixture()
-        : _sceneLoop(_loop.Loop(), _scenes), _scene(_scenes.CreateScene("Level")), _driver(_events) {
+    explicit PresentationFixture(float frameTime = ::Tarnvale::Testing::LoopStepper::kDefaultFrameTime)
+        : _loop(frameTime), _sceneLoop(_loop.Loop(), _scenes), _scene(_scenes.CreateScene("Level")), _driver(_events) {
         EnsureTypesRegistered();
         Engine::Canvas::SetScreenSize({1000, 2000});
         _previousTweens = Engine::TweenManager::SetCurrent(&_tweens);

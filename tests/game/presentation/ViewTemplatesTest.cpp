@@ -1,13 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/ui/UiRegistration.h"
+#include "engine/core/Exceptions.h"
+#include "engine/ui/Slider.h"
 #include "game/localization/TimeData.h"
+#include "game/presentation/health/HealthBarScreen.h"
+#include "game/presentation/health/HealthBarView.h"
+#include "game/presentation/popups/HealthPopupScreenScreen.h"
+#include "game/presentation/popups/ProgressScreen.h"
+#include "game/presentation/popups/ResourcePopupScreen.h"
+#include "game/presentation/popups/SpeechScreen.h"
+#include "game/presentation/popups/SpeechScreenAnimation.h"
+#include "game/presentation/popups/TimeSkipPopupScreen.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/items/UiWorldItemInfo.h"
 #include "game/presentation/ui/PickupPopupView.h"
@@ -151,6 +162,123 @@ TEST_F(ViewTemplatesTest, ConsumablesAmountPanelUsesItsAuthoredFormat) {
     EXPECT_EQ(label->GetText(), "3/10");
     live->SetAmount(1200, 5000);
     EXPECT_EQ(label->GetText(), "1.2k/5k");
+}
+
+struct WorldPopupTemplate {
+    std::string name;
+    std::string_view screenName;
+    glm::vec2 size;
+};
+
+class WorldPopupTemplates : public ViewTemplatesTest, public ::testing::WithParamInterface<WorldPopupTemplate> {};
+
+TEST_P(WorldPopupTemplates, LoadAsTheirScreenAtTheirAuthoredSize) {
+    const WorldPopupTemplate& row = GetParam();
+    Engine::GameObject* root = _content->LoadTemplate(row.name);
+    auto* view = root->GetComponent<ScreenBase>();
+    ASSERT_NE(view, nullptr) << row.name;
+    EXPECT_EQ(view->Name(), row.screenName);
+    EXPECT_EQ(static_cast<Engine::RectTransform*>(root->GetTransform())->SizeDelta(), row.size);
+    EXPECT_FALSE(root->ActiveSelf()) << "views wait in the pool inactive";
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, WorldPopupTemplates,
+                         ::testing::Values(WorldPopupTemplate{"SpeechBubble", ScreenName::Speech, {640, 120}},
+                                           WorldPopupTemplate{"HealthPopup", ScreenName::HealthPopup, {160, 18}},
+                                           WorldPopupTemplate{"ProgressPopup", ScreenName::ProgressPopup, {96, 96}},
+                                           WorldPopupTemplate{"ResourcePopup", ScreenName::ResourcePopup, {96, 96}},
+                                           WorldPopupTemplate{"TimeSkipPopup", ScreenName::TimeSkipPopup, {560, 320}},
+                                           WorldPopupTemplate{"HealthBar", ScreenName::Health, {700, 36}}),
+                         [](const ::testing::TestParamInfo<WorldPopupTemplate>& info) { return info.param.name; });
+
+TEST_F(ViewTemplatesTest, TheSpeechBubbleFitsItsPanelToItsLabelAndFadesAQuarterSecond) {
+    auto* view = Load<SpeechScreen>("SpeechBubble");
+    _templates.push_back(view->GetGameObject());
+    BuildPools();
+    SpeechScreenPresenter presenter(*_factory);
+    presenter.RunAsync(ScreenOpenType::Interactable, {}).Forget();
+    SpeechScreen* shown = presenter.Screen();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FLOAT_EQ(shown->Animation()->FadeDuration(), 0.25f);
+    EXPECT_EQ(shown->Label()->FontSize(), 36);
+    EXPECT_EQ(shown->Label()->FontName(), "DejaVuSans");
+    int ended = 0;
+    shown->Show(3.0f, "Bring wood to the sawmill", [&] { ++ended; });
+    auto* label = static_cast<Engine::RectTransform*>(shown->Label()->GetTransform());
+    auto* bubble = static_cast<Engine::RectTransform*>(label->Parent());
+    EXPECT_GT(label->GetRect().width, 300.0f) << "the label takes its text's width";
+    EXPECT_FLOAT_EQ(bubble->GetRect().width, label->GetRect().width + 64.0f) << "the panel wraps it with its padding";
+    _loop.Step(31);
+    EXPECT_EQ(ended, 1);
+    presenter.Stop();
+}
+
+TEST_F(ViewTemplatesTest, TheHealthPopupBarHidesItsShieldUntilThereIsOneAndShowsNoAmount) {
+    auto* view = Load<HealthPopupScreenScreen>("HealthPopup");
+    _templates.push_back(view->GetGameObject());
+    BuildPools();
+    HealthPopupScreenPresenter presenter(*_factory);
+    presenter.RunAsync(ScreenOpenType::Interactable, {}).Forget();
+    HealthBarView* bar = presenter.Screen()->GetHealthBarView();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->HealthInfo().HealthText, nullptr);
+    EXPECT_FLOAT_EQ(bar->ProcessDuration(), 0.5f);
+    EXPECT_FALSE(bar->ShieldInfo().Root->ActiveSelf());
+    bar->SetHealth(70, 20, 100, 40, false, false);
+    EXPECT_FLOAT_EQ(bar->HealthInfo().FillSlider->Value(), 0.7f);
+    EXPECT_TRUE(bar->ShieldInfo().Root->ActiveSelf());
+    EXPECT_TRUE(bar->ShieldInfo().ShieldImage->GetGameObject()->ActiveSelf());
+    auto* fill = static_cast<Engine::RectTransform*>(bar->HealthInfo().FillSlider->FillRect());
+    EXPECT_FLOAT_EQ(fill->AnchorMax().x, 0.7f) << "the fill's rectangle follows the value";
+    presenter.Stop();
+}
+
+TEST_F(ViewTemplatesTest, TheBossBarHangsAtTheTopCentreOfTheScreenParent) {
+    auto* view = Load<HealthBarScreen>("HealthBar");
+    _templates.push_back(view->GetGameObject());
+    BuildPools();
+    // Made in the pool under a plain transform, then hung under the screen parent.
+    HealthBarScreen* shown = _factory->Create<HealthBarScreen>();
+    Engine::RectTransform* rect = shown->GetRectTransform();
+    EXPECT_EQ(rect->AnchoredPosition(), glm::vec2(0, -150));
+    const auto bar = rect->GetWorldCorners();
+    const auto screen = _screenParent->GetWorldCorners();
+    EXPECT_NEAR(bar[1].y, screen[1].y - 150.0f, 0.01f) << "150 below the top edge";
+    EXPECT_NEAR((bar[0].x + bar[2].x) * 0.5f, (screen[0].x + screen[2].x) * 0.5f, 0.01f) << "centred";
+    _factory->Destroy(shown);
+}
+
+TEST_F(ViewTemplatesTest, TheBossBarWritesItsAmount) {
+    auto* view = Load<HealthBarScreen>("HealthBar");
+    ASSERT_NE(view->View(), nullptr);
+    Engine::GameObject* copy = Engine::GameObject::Instantiate(*view->GetGameObject(), _canvasRect);
+    HealthBarView* bar = copy->GetComponent<HealthBarScreen>()->View();
+    bar->SetHealth(420, 50, 600, 100, false, true);
+    ASSERT_NE(bar->HealthInfo().HealthText, nullptr);
+    EXPECT_EQ(bar->HealthInfo().HealthText->GetText(), "470");
+}
+
+TEST_F(ViewTemplatesTest, TheTimeSkipPopupLocalizesItsCollectAndSkipLabels) {
+    auto* view = Load<TimeSkipPopupScreen>("TimeSkipPopup");
+    EXPECT_EQ(view->CollectField().LocalizedText.LocalizedString().EntryReference(), "Collect");
+    EXPECT_EQ(view->SkipField().LocalizedText.LocalizedString().EntryReference(), "Skip");
+    ASSERT_NE(view->ProgressPanel(), nullptr);
+    ASSERT_NE(view->SkipButton(), nullptr);
+}
+
+TEST_F(ViewTemplatesTest, AReferenceToNoObjectFailsAtLoadNamingTheFileAndTheField) {
+    std::ofstream(_dir.Path() / "templates" / "BrokenBubble.template.json") << R"({
+      "name": "BrokenBubble",
+      "components": [{"type": "RectTransform"}, {"type": "SpeechScreen", "_label": "BrokenBubble/NoSuchLabel"}]
+    })";
+    try {
+        _content->LoadTemplate("BrokenBubble");
+        FAIL() << "a dangling reference loaded";
+    } catch (const Engine::FormatException& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("BrokenBubble.template.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("_label"), std::string::npos) << message;
+    }
 }
 
 } // namespace

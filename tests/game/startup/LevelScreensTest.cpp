@@ -9,6 +9,14 @@
 #include "game/core/pools/level/ConsumableFlyToastsPool.h"
 #include "game/core/pools/level/ScreensPool.h"
 #include "game/core/pools/level/SpeechToastsPool.h"
+#include "engine/ui/Image.h"
+#include "game/interaction/visuals/IResourcePopups.h"
+#include "game/presentation/health/HealthBarScreen.h"
+#include "game/presentation/popups/HealthPopupScreenScreen.h"
+#include "game/presentation/popups/ProgressScreen.h"
+#include "game/presentation/popups/ResourcePopupScreen.h"
+#include "game/presentation/popups/SpeechScreen.h"
+#include "game/presentation/popups/TimeSkipPopupScreen.h"
 #include "game/presentation/ui/ScreenFactory.h"
 #include "game/presentation/ui/SimplePopupScreen.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -44,11 +52,25 @@ protected:
     StartupHarness _run{_data.Path()};
 };
 
+/// The views every level's screens pool holds, one prewarmed each.
+constexpr size_t kLevelViews = 7;
+
+template <typename T>
+void ExpectAView(Gameplay::Ui::ScreenFactory& factory, const char* name) {
+    T* view = nullptr;
+    EXPECT_NO_THROW(view = factory.Create<T>()) << name;
+    if (!view)
+        return;
+    EXPECT_EQ(view->GetTransform()->Parent(), factory.Parent()) << name;
+    factory.Destroy(view);
+}
+
 TEST_P(LevelScreensTest, OpensAPopupThroughTheScreenFactoryFromTheAuthoredScreensPool) {
     auto factory = _run.LevelContainer()->Resolve<Gameplay::Ui::ScreenFactory>();
     auto pools = _run.LevelContainer()->Resolve<World::GameplayPoolsService>();
     Engine::GameObject* screensObject = pools->Get<Pools::ScreensPool>().GetGameObject();
-    EXPECT_EQ(screensObject->GetTransform()->ChildCount(), 1u) << "the level prewarms one popup behind the loading screen";
+    EXPECT_EQ(screensObject->GetTransform()->ChildCount(), kLevelViews)
+        << "the level prewarms one of each view behind the loading screen";
 
     Gameplay::Ui::SimplePopupScreenPresenter presenter(*factory);
     Engine::CancellationTokenSource close;
@@ -58,14 +80,42 @@ TEST_P(LevelScreensTest, OpensAPopupThroughTheScreenFactoryFromTheAuthoredScreen
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->GetGameObject()->ActiveInHierarchy());
     EXPECT_EQ(popup->GetTransform()->Parent(), factory->Parent());
-    EXPECT_EQ(screensObject->GetTransform()->ChildCount(), 0u) << "the prewarmed popup was handed out";
+    EXPECT_EQ(screensObject->GetTransform()->ChildCount(), kLevelViews - 1) << "the prewarmed popup was handed out";
 
     close.Cancel();
     ASSERT_TRUE(_run.RunUntil([&] { return run.IsCompleted() && !presenter.IsRunning() &&
-                                           screensObject->GetTransform()->ChildCount() == 1u; },
+                                           screensObject->GetTransform()->ChildCount() == kLevelViews; },
                               600));
     EXPECT_FALSE(popup->GetGameObject()->ActiveSelf()) << "given back to the pool, inactive";
     EXPECT_EQ(factory->Create<Gameplay::Ui::SimplePopupScreen>(), popup) << "the pool reuses the view";
+}
+
+TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPool) {
+    auto factory = _run.LevelContainer()->Resolve<Gameplay::Ui::ScreenFactory>();
+    ExpectAView<Gameplay::Ui::SpeechScreen>(*factory, "speech bubble");
+    ExpectAView<Gameplay::Ui::HealthPopupScreenScreen>(*factory, "health popup");
+    ExpectAView<Gameplay::Ui::ProgressScreen>(*factory, "progress popup");
+    ExpectAView<Gameplay::Ui::ResourcePopupScreen>(*factory, "resource popup");
+    ExpectAView<Gameplay::Ui::TimeSkipPopupScreen>(*factory, "time-skip popup");
+    ExpectAView<Gameplay::Ui::HealthBarScreen>(*factory, "boss bar");
+}
+
+TEST_P(LevelScreensTest, AResourcePopupRunsOverItsPointWithItsSpriteUntilStopped) {
+    auto popups = _run.LevelContainer()->Resolve<Gameplay::Interaction::IResourcePopups>();
+    auto factory = _run.LevelContainer()->Resolve<Gameplay::Ui::ScreenFactory>();
+    auto pools = _run.LevelContainer()->Resolve<World::GameplayPoolsService>();
+    auto handle = popups->ShowResourcePopup(*pools->GetTransform(), Gameplay::Ui::ScreenOpenType::Interactable, 1.0f);
+    ASSERT_TRUE(handle->HasScreen()) << "a real popup, not the least form";
+    handle->SetImage("Icon_Wood");
+    Gameplay::Ui::ResourcePopupScreen* shown = nullptr;
+    for (int i = 0; i < factory->Parent()->ChildCount(); ++i)
+        if (auto* view = factory->Parent()->GetChild(i)->GetGameObject()->GetComponent<Gameplay::Ui::ResourcePopupScreen>())
+            shown = view->GetGameObject()->ActiveSelf() ? view : shown;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->Image(), nullptr);
+    EXPECT_EQ(shown->Image()->SpriteName(), "Icon_Wood");
+    handle->Stop();
+    EXPECT_TRUE(_run.RunUntil([&] { return !handle->HasScreen(); }, 120));
 }
 
 TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
@@ -76,7 +126,8 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
-                         ::testing::Values(LevelCase{"base_level", "Level_1"}, LevelCase{"expedition", "Mines"}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1"}, LevelCase{"second_base_level", "Level_2"},
+                                           LevelCase{"expedition", "Mines"}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace
