@@ -182,16 +182,17 @@ void UiRenderer::AddImage(const Engine::UiDrawItem& item, const Engine::Image& i
     }
     default: {
         // Radial fills sweep from the origin edge (0 bottom, 1 right, 2 top, 3 left) around the centre.
-        const float start = kTwoPi * 0.25f * float(3 - (image.FillOrigin() % 4)) - kTwoPi * 0.25f;
+        const float start = kTwoPi * 0.25f * float(image.FillOrigin() % 4 - 1);
         const float sweep = kTwoPi * fill * (image.FillClockwise() ? -1.0f : 1.0f);
         const int segments = std::max(1, int(std::ceil(kRadialSegments * fill)));
         const glm::vec3 center = At(item, 0.5f, 0.5f);
+        // A circle's fill keeps to the circle (sectors); any other sprite's covers its rectangle.
+        const bool circle = image.SpriteName() == kCircleSprite;
         for (int i = 0; i < segments; ++i) {
             auto edge = [&](int k) {
                 const float angle = start + sweep * float(k) / float(segments);
-                // Project the direction onto the rectangle's border so the fill covers it all.
                 const float cx = std::cos(angle), cy = std::sin(angle);
-                const float scale = 0.5f / std::max(std::abs(cx), std::abs(cy));
+                const float scale = circle ? 0.5f : 0.5f / std::max(std::abs(cx), std::abs(cy));
                 return At(item, 0.5f + cx * scale, 0.5f + cy * scale);
             };
             const glm::vec3 a = edge(i), b = edge(i + 1);

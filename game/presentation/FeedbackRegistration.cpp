@@ -4,6 +4,7 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
 #include "game/core/ids/NamedIdCodec.h"
+#include "game/core/pools/KeyedTemplatePoolsFields.h"
 #include "game/presentation/areas/CircleStrokeAreaView.h"
 #include "game/presentation/areas/LineAreaView.h"
 #include "game/presentation/areas/RadialAreaView.h"
@@ -18,6 +19,7 @@
 #include "game/presentation/vfx/Vfx.h"
 #include "game/presentation/vfx/VfxId.h"
 #include "game/presentation/vfx/VfxInstaller.h"
+#include "game/presentation/vfx/VfxPool.h"
 #include "game/world/pools/GameplayPoolsService.h"
 
 namespace Tarnvale::Gameplay {
@@ -32,6 +34,7 @@ void RegisterFeedbackTypes(Engine::ComponentTypeRegistry& components, Engine::As
 
     components.RegisterOnce<Vfx::Vfx>("Vfx");
     components.RegisterOnce<Vfx::VfxInstaller>("VfxInstaller");
+    components.RegisterOnce<Vfx::VfxPool>("VfxPool");
     components.RegisterOnce<Vfx::PostProcessingEffectsInstaller>("PostProcessingEffectsInstaller");
     components.RegisterOnce<Vfx::DamagePostProcessingEffect>("DamagePostProcessingEffect");
     assets.RegisterOnce<Vfx::VfxIdAsset>("VfxId");

@@ -2,6 +2,7 @@
 
 // Include only in .cpp files that define field lists: it brings the JSON library.
 
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -32,6 +33,27 @@ struct Codec<TId, std::enable_if_t<std::is_base_of_v<Tarnvale::Core::NamedScript
             j = nullptr;
         else
             j = v.ToString();
+    }
+};
+
+/// The shared form of a named id (the key of a pool binding): null for null, else the id read as
+/// above.
+template <typename TId>
+struct Codec<std::shared_ptr<TId>, std::enable_if_t<std::is_base_of_v<Tarnvale::Core::NamedScriptableId, TId>>> {
+    static constexpr FieldKind Kind = FieldKind::Other;
+    static void Read(std::shared_ptr<TId>& out, const Json& j, ReadContext& ctx) {
+        out = nullptr;
+        if (j.is_null())
+            return;
+        auto id = std::make_shared<TId>();
+        Codec<TId>::Read(*id, j, ctx);
+        out = std::move(id);
+    }
+    static void Write(const std::shared_ptr<TId>& v, Json& j) {
+        if (v)
+            Codec<TId>::Write(*v, j);
+        else
+            j = nullptr;
     }
 };
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -7,6 +13,10 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/presentation/audio/SoundService.h"
 #include "game/presentation/vfx/PostProcessingEffectsService.h"
+#include "game/presentation/vfx/VfxId.h"
+#include "game/presentation/vfx/VfxPool.h"
+#include "game/presentation/vfx/VfxService.h"
+#include "game/world/pools/GameplayPoolsService.h"
 #include "tests/game/startup/StartupHarness.h"
 
 namespace Tarnvale::Testing {
@@ -47,6 +57,29 @@ TEST(LevelSoundTest, AHeadlessRunOfTheCampLeavesTheValleyMusicLoopingAndStoresTh
     Engine::PlayerPrefs prefs(data.Path() / Engine::PlayerPrefs::FileName);
     EXPECT_TRUE(prefs.HasKey("MusicEnabled"));
     EXPECT_TRUE(prefs.HasKey("SfxEnabled"));
+}
+
+TEST(LevelEffectsTest, TheCampPrewarmsFourOfEveryEffectAndAPlayOnceGivesItsInstanceBack) {
+    TempDir data;
+    StartupHarness run(data.Path());
+    run.Start();
+    ASSERT_TRUE(run.RunUntilStarted());
+    run.Step(30);
+    auto& pool = run.LevelContainer()->Resolve<World::GameplayPoolsService>()->Get<Gameplay::Vfx::VfxPool>();
+    std::vector<Gameplay::Vfx::VfxId> ids;
+    for (const std::string& guid : run.Content().AssetGuids())
+        if (auto id = std::dynamic_pointer_cast<Gameplay::Vfx::VfxIdAsset>(run.Content().FindAsset(guid)))
+            ids.push_back(id->Id());
+    ASSERT_EQ(ids.size(), 5u) << "HitSparks, DustPuff, PickupSparkle, CollectBurst, UnlockBurst";
+    for (const auto& id : ids)
+        EXPECT_EQ(pool.Get(id).PooledCount(), 4u) << id.Name();
+
+    const Gameplay::Vfx::VfxId& any = ids.front();
+    auto vfx = run.LevelContainer()->Resolve<Gameplay::Vfx::VfxService>();
+    auto play = vfx->PlayOnceAsync(any, glm::vec3(6.5f, 1.0f, 4.7f), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(pool.Get(any).PooledCount(), 3u);
+    EXPECT_TRUE(run.Complete(play));
+    EXPECT_EQ(pool.Get(any).PooledCount(), 4u) << any.Name();
 }
 
 } // namespace

@@ -120,6 +120,7 @@ public:
     Engine::Application& Application() { return _application; }
     Engine::SceneManager& Scenes() { return _scenes; }
     Engine::PlayerLoop& Loop() { return _loop.Loop(); }
+    Engine::ContentDatabase& Content() { return *_content; }
 
 private:
     Engine::Application _application;
