@@ -1,6 +1,10 @@
 // A level storage of 10,000 objects with two components each. Counters: main_thread_us (the frame's
-// share of one auto-save request: the snapshot and the hand-off; target <= 2,000), write_ms (request
-// to file replaced, on the worker), read_ms (Init reading the file back), file_kb.
+// share of one auto-save request: the snapshot and the hand-off; the median of the iterations, so
+// one slow frame of a busy machine does not decide it; target <= 1,000), capture_us (the snapshot
+// alone, median), write_ms (request to file replaced, on the worker), read_ms (Init reading the file
+// back, median of a few reads; target <= 1.5 x parse_only_ms), parse_only_ms (a plain JSON parse of
+// the same file, the yardstick), file_kb.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -12,8 +16,11 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/async/PlayerLoop.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/PersistentComponentRegistry.inl"
 #include "game/persistence/ReactiveValuePersistentComponentFields.h"
@@ -48,9 +55,30 @@ using namespace Tarnvale::Persistence;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kObjects = 10000;
+constexpr int kRepeats = 5;
 
 double Microseconds(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Runs `body` kRepeats times and returns the median of its durations in microseconds.
+template <typename Body>
+double MedianUs(Body&& body) {
+    std::vector<double> times;
+    for (int i = 0; i < kRepeats; ++i) {
+        const auto start = Clock::now();
+        body();
+        times.push_back(Microseconds(Clock::now() - start));
+    }
+    return Median(std::move(times));
 }
 
 std::shared_ptr<PersistenceData> Layout() {
@@ -102,7 +130,7 @@ void BM_LevelStorageAutoSave(benchmark::State& state) {
             building->Brought = {i % 7, 3};
             counters.push_back(object->Add<BenchCounterPersistentComponent>());
         }
-        double mainUs = 0;
+        std::vector<double> mainUs;
         double writeUs = 0;
         int value = 0;
         for (auto _ : state) {
@@ -112,22 +140,35 @@ void BM_LevelStorageAutoSave(benchmark::State& state) {
             const auto handedOff = Clock::now();
             StepUntilWritten(loop, *storage);
             const auto written = Clock::now();
-            mainUs += Microseconds(handedOff - start);
+            mainUs.push_back(Microseconds(handedOff - start));
             writeUs += Microseconds(written - start);
         }
         const double n = static_cast<double>(state.iterations());
-        state.counters["main_thread_us"] = mainUs / n;
+        state.counters["main_thread_us"] = Median(std::move(mainUs));
         state.counters["write_ms"] = writeUs / n / 1000.0;
         state.counters["file_kb"] =
             static_cast<double>(std::filesystem::file_size(storage->MainFilePath(PersistenceType::WorldObject))) / 1024.0;
+
+        const auto objects = storage->GetAll();
+        SaveSnapshot snapshot;
+        state.counters["capture_us"] = MedianUs([&] { storage->Converter().Capture(objects, snapshot); });
     }
-    auto reader = MakeStorage(dir);
-    const auto readStart = Clock::now();
-    reader->Init();
-    state.counters["read_ms"] = Microseconds(Clock::now() - readStart) / 1000.0;
-    if (reader->GetAll().size() != static_cast<std::size_t>(kObjects))
+    const auto text = Engine::AtomicFile::Read(MakeStorage(dir)->MainFilePath(PersistenceType::WorldObject));
+    if (text)
+        state.counters["parse_only_ms"] =
+            MedianUs([&] { benchmark::DoNotOptimize(nlohmann::json::parse(*text)); }) / 1000.0;
+    std::vector<double> readUs;
+    bool whole = text.has_value();
+    for (int i = 0; i < kRepeats; ++i) {
+        auto reader = MakeStorage(dir);
+        const auto readStart = Clock::now();
+        reader->Init();
+        readUs.push_back(Microseconds(Clock::now() - readStart));
+        whole = whole && reader->GetAll().size() == static_cast<std::size_t>(kObjects);
+    }
+    state.counters["read_ms"] = Median(std::move(readUs)) / 1000.0;
+    if (!whole)
         state.SkipWithError("the file did not read back whole");
-    reader.reset();
     Engine::PlayerLoop::SetCurrent(previous);
     std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -45,6 +46,19 @@ inline const char* JsonTypeName(const Json& j) {
 }
 } // namespace CodecDetail
 
+/// Hands `v` to the sink as the tokens of the JSON codec `C` writes: through the codec's Emit,
+/// or, for a codec without one, by writing the JSON and handing that over.
+template <typename V, typename C = Codec<V>>
+void EmitValue(const V& v, IValueSink& sink) {
+    if constexpr (requires { C::Emit(v, sink); }) {
+        C::Emit(v, sink);
+    } else {
+        Json j;
+        C::Write(v, j);
+        sink.Json(j);
+    }
+}
+
 template <>
 struct Codec<bool> {
     static constexpr FieldKind Kind = FieldKind::Bool;
@@ -54,6 +68,7 @@ struct Codec<bool> {
         out = j.get<bool>();
     }
     static void Write(const bool& v, Json& j) { j = v; }
+    static void Emit(const bool& v, IValueSink& sink) { sink.Bool(v); }
 };
 
 template <typename I>
@@ -76,6 +91,12 @@ struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, boo
         out = static_cast<I>(v);
     }
     static void Write(const I& v, Json& j) { j = v; }
+    static void Emit(const I& v, IValueSink& sink) {
+        if constexpr (std::is_signed_v<I>)
+            sink.Int(static_cast<int64_t>(v));
+        else
+            sink.UInt(static_cast<uint64_t>(v));
+    }
 };
 
 template <typename E>
@@ -88,6 +109,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         out = static_cast<E>(raw);
     }
     static void Write(const E& v, Json& j) { j = static_cast<U>(v); }
+    static void Emit(const E& v, IValueSink& sink) { Codec<U>::Emit(static_cast<U>(v), sink); }
 };
 
 template <>
@@ -100,6 +122,7 @@ struct Codec<float> {
     }
     /// Keeps the float's shortest round-trip text in the written JSON.
     static void Write(const float& v, Json& j) { j = FloatText::ToJsonNumber(v); }
+    static void Emit(const float& v, IValueSink& sink) { sink.Double(FloatText::ToJsonNumber(v)); }
 };
 
 template <>
@@ -111,6 +134,7 @@ struct Codec<double> {
         out = j.get<double>();
     }
     static void Write(const double& v, Json& j) { j = v; }
+    static void Emit(const double& v, IValueSink& sink) { sink.Double(v); }
 };
 
 template <>
@@ -122,6 +146,7 @@ struct Codec<std::string> {
         out = j.get<std::string>();
     }
     static void Write(const std::string& v, Json& j) { j = v; }
+    static void Emit(const std::string& v, IValueSink& sink) { sink.String(v); }
 };
 
 /// Vectors are objects {"x", "y"[, "z"[, "w"]]}; missing members keep their values.
@@ -144,6 +169,14 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
         for (int i = 0; i < N; ++i)
             Codec<float>::Write(v[i], j[Names[i]]);
     }
+    static void Emit(const V& v, IValueSink& sink) {
+        sink.BeginMap();
+        for (int i = 0; i < N; ++i) {
+            sink.MapKey(Names[i]);
+            Codec<float>::Emit(v[i], sink);
+        }
+        sink.EndMap();
+    }
 };
 
 /// Rotations are authored as Euler angles in degrees (Rotation.h's order).
@@ -156,6 +189,7 @@ struct Codec<glm::quat> {
         out = Rotation::Euler(euler);
     }
     static void Write(const glm::quat& v, Json& j) { Codec<glm::vec3>::Write(Rotation::ToEuler(v), j); }
+    static void Emit(const glm::quat& v, IValueSink& sink) { Codec<glm::vec3>::Emit(Rotation::ToEuler(v), sink); }
 };
 
 template <typename V>
@@ -175,6 +209,12 @@ struct Codec<std::vector<V>> {
         j = Json::array();
         for (const auto& item : v)
             Codec<V>::Write(item, j.emplace_back());
+    }
+    static void Emit(const std::vector<V>& v, IValueSink& sink) {
+        sink.BeginArray();
+        for (const auto& item : v)
+            EmitValue<V>(item, sink);
+        sink.EndArray();
     }
     static void Remap(std::vector<V>& v, const CopyMap& map) {
         if constexpr (requires(V& x, const CopyMap& m) { Codec<V>::Remap(x, m); })
@@ -221,6 +261,22 @@ struct Codec<std::map<K, V>> {
                 text = std::to_string(key);
             Codec<V>::Write(value, j[text]);
         }
+    }
+    static void Emit(const std::map<K, V>& v, IValueSink& sink) {
+        sink.BeginMap();
+        for (const auto& [key, value] : v) {
+            if constexpr (std::is_same_v<K, std::string>) {
+                sink.MapKey(key);
+            } else if constexpr (std::is_same_v<K, bool>) {
+                sink.MapKey(std::to_string(key));
+            } else {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, key).ptr;
+                sink.MapKey(std::string_view(digits, static_cast<size_t>(end - digits)));
+            }
+            EmitValue<V>(value, sink);
+        }
+        sink.EndMap();
     }
 };
 
@@ -345,6 +401,7 @@ struct Codec<R> {
     static constexpr FieldKind Kind = FieldKind::Other;
     static void Read(R& out, const Json& j, ReadContext& ctx) { R::Fields().Read(out, j, ctx); }
     static void Write(const R& v, Json& j) { j = R::Fields().Write(v); }
+    static void Emit(const R& v, IValueSink& sink) { R::Fields().Emit(v, sink); }
     static void Remap(R& v, const CopyMap& map) { R::Fields().Remap(v, map); }
 };
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace Engine {
 
@@ -54,6 +57,26 @@ public:
     virtual void Visit(const FieldInfo& field, double& value) = 0;
     virtual void Visit(const FieldInfo& field, std::string& value) = 0;
     virtual void VisitOther(const FieldInfo& field) = 0;
+};
+
+/// Receives a value as a stream of JSON tokens (the save capture's form: no JSON tree is built).
+/// A value type whose codec has no Emit arrives whole through Json.
+class IValueSink {
+public:
+    virtual ~IValueSink() = default;
+    virtual void Null() = 0;
+    virtual void Bool(bool value) = 0;
+    virtual void Int(std::int64_t value) = 0;
+    virtual void UInt(std::uint64_t value) = 0;
+    virtual void Double(double value) = 0;
+    virtual void String(std::string_view value) = 0;
+    virtual void BeginArray() = 0;
+    virtual void EndArray() = 0;
+    virtual void BeginMap() = 0;
+    /// The key of the next map member.
+    virtual void MapKey(std::string_view key) = 0;
+    virtual void EndMap() = 0;
+    virtual void Json(const nlohmann::ordered_json& value) = 0;
 };
 
 } // namespace Engine

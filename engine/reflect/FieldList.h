@@ -1,7 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +34,36 @@ namespace Engine {
 template <typename T>
 class FieldList {
 public:
-    struct Entry : FieldInfo {
-        std::function<void(T&, const Json&, ReadContext&)> read;
-        std::function<void(const T&, Json&)> write;
-        std::function<void(T&, const CopyMap&)> remap;
-        std::function<void(T&, IFieldVisitor&, const FieldInfo&)> visit;
+    /// One field: its names and marks, and how to reach it. A field is a member pointer and one
+    /// shared table of functions per value type, not a set of callables per field: every Field
+    /// line of every list would otherwise cost its own instantiations.
+    class Entry : public FieldInfo {
+    public:
+        void Read(T& object, const Json& j, ReadContext& ctx) const { _ops->read(*this, object, j, ctx); }
+        void Write(const T& object, Json& j) const { _ops->write(*this, object, j); }
+        /// Hands the value to the sink as the tokens of the JSON Write gives.
+        void Emit(const T& object, IValueSink& sink) const { _ops->emit(*this, object, sink); }
+        void Remap(T& object, const CopyMap& map) const {
+            if (_ops->remap)
+                _ops->remap(*this, object, map);
+        }
+        /// Hands the typed value to the visitor (VisitOther for kinds without a typed form).
+        void Visit(T& object, IFieldVisitor& visitor) const { _ops->visit(*this, object, visitor); }
+
+    private:
+        friend class FieldList;
+        struct Ops {
+            void (*read)(const Entry&, T&, const Json&, ReadContext&);
+            void (*write)(const Entry&, const T&, Json&);
+            void (*emit)(const Entry&, const T&, IValueSink&);
+            void (*remap)(const Entry&, T&, const CopyMap&);
+            void (*visit)(const Entry&, T&, IFieldVisitor&);
+        };
+        const Ops* _ops = nullptr;
+        /// The member pointer (V T::*), by value.
+        unsigned char _member[sizeof(std::ptrdiff_t)] = {};
+        /// A field taken from a base class: that class's entry.
+        std::shared_ptr<const void> _base;
     };
 
     explicit FieldList(std::string typeName) : _typeName(std::move(typeName)) {}
@@ -50,20 +78,13 @@ public:
     /// must tolerate what the type's codec refuses). `C` has the members of a Codec<V>.
     template <typename C, typename V, typename... Options>
     FieldList&& FieldWith(std::string name, V T::*member, Options... options) && {
+        static_assert(sizeof member <= sizeof(Entry::_member), "a data member pointer fits the entry");
         Entry e;
         e.name = std::move(name);
         e.kind = C::Kind;
         (Apply(e, options), ...);
-        e.read = [member](T& o, const Json& j, ReadContext& ctx) { C::Read(o.*member, j, ctx); };
-        e.write = [member](const T& o, Json& j) { C::Write(o.*member, j); };
-        if constexpr (requires(V& v, const CopyMap& m) { C::Remap(v, m); })
-            e.remap = [member](T& o, const CopyMap& m) { C::Remap(o.*member, m); };
-        e.visit = [member](T& o, IFieldVisitor& visitor, const FieldInfo& info) {
-            if constexpr (C::Kind == FieldKind::Other)
-                visitor.VisitOther(info);
-            else
-                visitor.Visit(info, o.*member);
-        };
+        e._ops = &kMemberOps<C, V>;
+        std::memcpy(e._member, &member, sizeof member);
         _entries.push_back(std::move(e));
         return std::move(*this);
     }
@@ -75,11 +96,8 @@ public:
         for (const auto& b : base.Entries()) {
             Entry e;
             static_cast<FieldInfo&>(e) = b;
-            e.read = [r = b.read](T& o, const Json& j, ReadContext& ctx) { r(o, j, ctx); };
-            e.write = [w = b.write](const T& o, Json& j) { w(o, j); };
-            if (b.remap)
-                e.remap = [m = b.remap](T& o, const CopyMap& map) { m(o, map); };
-            e.visit = [v = b.visit](T& o, IFieldVisitor& visitor, const FieldInfo& info) { v(o, visitor, info); };
+            e._ops = &kBaseOps<B>;
+            e._base = std::make_shared<const typename FieldList<B>::Entry>(b);
             _entries.push_back(std::move(e));
         }
         return std::move(*this);
@@ -114,22 +132,31 @@ public:
             const Entry* e = Find(it.key());
             if (!e)
                 ctx.Fail(_typeName + " has no field '" + it.key() + "'");
-            e->read(object, it.value(), ctx);
+            e->Read(object, it.value(), ctx);
         }
     }
     /// Every field under its JSON key, in declaration order.
     Json Write(const T& object) const {
         Json j = Json::object();
         for (const auto& e : _entries)
-            e.write(object, j[e.name]);
+            e.Write(object, j[e.name]);
         return j;
+    }
+    /// What Write gives, as tokens: every field under its JSON key, in declaration order.
+    void Emit(const T& object, IValueSink& sink) const {
+        sink.BeginMap();
+        for (const auto& e : _entries) {
+            sink.MapKey(e.name);
+            e.Emit(object, sink);
+        }
+        sink.EndMap();
     }
     /// The saved fields under their save keys, in declaration order.
     Json WriteSaved(const T& object) const {
         Json j = Json::object();
         for (const auto& e : _entries)
             if (e.IsSaved())
-                e.write(object, j[e.SaveKey()]);
+                e.Write(object, j[e.SaveKey()]);
         return j;
     }
     /// Reads save-file members: known save keys are set, others ignored, absent ones kept.
@@ -140,24 +167,92 @@ public:
         for (auto it = j.begin(); it != j.end(); ++it)
             if (const Entry* e = FindSaved(it.key())) {
                 ReadScope scope(ctx, it.key());
-                e->read(object, it.value(), ctx);
+                e->Read(object, it.value(), ctx);
             }
     }
     /// Points reference fields of a copy into the copied tree.
     void Remap(T& object, const CopyMap& map) const {
         for (const auto& e : _entries)
-            if (e.remap)
-                e.remap(object, map);
+            e.Remap(object, map);
     }
     /// Hands every field to the visitor, in declaration order.
     void Visit(T& object, IFieldVisitor& visitor) const {
         for (const auto& e : _entries)
-            e.visit(object, visitor, e);
+            e.Visit(object, visitor);
     }
 
 private:
     static void Apply(Entry& e, FieldFlag flag) { e.flags = e.flags | flag; }
     static void Apply(Entry& e, SaveAs saveAs) { e.saveName = std::move(saveAs.name); }
+
+    template <typename V>
+    static V T::*MemberOf(const Entry& e) {
+        V T::*member = nullptr;
+        std::memcpy(&member, e._member, sizeof member);
+        return member;
+    }
+
+    template <typename C, typename V>
+    static void ReadMember(const Entry& e, T& o, const Json& j, ReadContext& ctx) {
+        C::Read(o.*MemberOf<V>(e), j, ctx);
+    }
+    template <typename C, typename V>
+    static void WriteMember(const Entry& e, const T& o, Json& j) {
+        C::Write(o.*MemberOf<V>(e), j);
+    }
+    template <typename C, typename V>
+    static void EmitMember(const Entry& e, const T& o, IValueSink& sink) {
+        EmitValue<V, C>(o.*MemberOf<V>(e), sink);
+    }
+    template <typename C, typename V>
+    static void RemapMember(const Entry& e, T& o, const CopyMap& map) {
+        C::Remap(o.*MemberOf<V>(e), map);
+    }
+    template <typename C, typename V>
+    static void VisitMember(const Entry& e, T& o, IFieldVisitor& visitor) {
+        if constexpr (C::Kind == FieldKind::Other)
+            visitor.VisitOther(e);
+        else
+            visitor.Visit(e, o.*MemberOf<V>(e));
+    }
+    template <typename C, typename V>
+    static constexpr auto RemapOf() {
+        if constexpr (requires(V& v, const CopyMap& m) { C::Remap(v, m); })
+            return &RemapMember<C, V>;
+        else
+            return static_cast<void (*)(const Entry&, T&, const CopyMap&)>(nullptr);
+    }
+    template <typename C, typename V>
+    static constexpr typename Entry::Ops kMemberOps = {&ReadMember<C, V>, &WriteMember<C, V>, &EmitMember<C, V>,
+                                                         RemapOf<C, V>(), &VisitMember<C, V>};
+
+    template <typename B>
+    static const typename FieldList<B>::Entry& BaseOf(const Entry& e) {
+        return *static_cast<const typename FieldList<B>::Entry*>(e._base.get());
+    }
+    template <typename B>
+    static void ReadBase(const Entry& e, T& o, const Json& j, ReadContext& ctx) {
+        BaseOf<B>(e).Read(static_cast<B&>(o), j, ctx);
+    }
+    template <typename B>
+    static void WriteBase(const Entry& e, const T& o, Json& j) {
+        BaseOf<B>(e).Write(static_cast<const B&>(o), j);
+    }
+    template <typename B>
+    static void EmitBase(const Entry& e, const T& o, IValueSink& sink) {
+        BaseOf<B>(e).Emit(static_cast<const B&>(o), sink);
+    }
+    template <typename B>
+    static void RemapBase(const Entry& e, T& o, const CopyMap& map) {
+        BaseOf<B>(e).Remap(static_cast<B&>(o), map);
+    }
+    template <typename B>
+    static void VisitBase(const Entry& e, T& o, IFieldVisitor& visitor) {
+        BaseOf<B>(e).Visit(static_cast<B&>(o), visitor);
+    }
+    template <typename B>
+    static constexpr typename Entry::Ops kBaseOps = {&ReadBase<B>, &WriteBase<B>, &EmitBase<B>, &RemapBase<B>,
+                                                       &VisitBase<B>};
 
     std::string _typeName;
     std::vector<Entry> _entries;

@@ -22,7 +22,7 @@ void PersistentComponentRegistry::Add(std::unique_ptr<Entry> entry) {
 }
 
 const PersistentComponentRegistry::Entry* PersistentComponentRegistry::FindByFullName(std::string_view fullName) const {
-    auto it = _byName.find(std::string(fullName));
+    auto it = _byName.find(fullName);
     return it == _byName.end() ? nullptr : it->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,7 +66,12 @@ private:
 
     std::string _namespace;
     std::vector<std::unique_ptr<Entry>> _entries;
-    std::unordered_map<std::string, const Entry*> _byName;
+    // Looked up by a text view (the reader's reused buffer), without making a string per look-up.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, const Entry*, NameHash, std::equal_to<>> _byName;
     std::unordered_map<std::type_index, const Entry*> _byType;
 };
 

@@ -2,6 +2,7 @@
 
 // Register<T>: include this only in registration .cpp files (it brings in the JSON library).
 #include <type_traits>
+#include <vector>
 
 #include "engine/reflect/FieldList.h"
 #include "game/persistence/IShouldSerialize.h"
@@ -13,19 +14,29 @@ namespace Tarnvale::Persistence {
 
 namespace Detail {
 
-template <typename Owner, typename List>
-void CaptureFields(Owner& owner, const List& fields, SaveSnapshotBuilder& builder) {
-    for (const auto& field : fields.Entries()) {
-        if (!field.IsSaved())
-            continue;
-        builder.Key(field.SaveKey());
-        if (field.kind == Engine::FieldKind::Other) {
-            Engine::Json value;
-            field.write(owner, value);
-            builder.Json(value);
-        } else {
-            field.visit(owner, builder, field);
-        }
+// The saved fields of a list, worked out once per class: a capture visits only these.
+template <typename Owner>
+const std::vector<const typename Engine::FieldList<Owner>::Entry*>& SavedFields(const Engine::FieldList<Owner>& fields) {
+    static const std::vector<const typename Engine::FieldList<Owner>::Entry*> saved = [&fields] {
+        std::vector<const typename Engine::FieldList<Owner>::Entry*> out;
+        for (const auto& field : fields.Entries())
+            if (field.IsSaved())
+                out.push_back(&field);
+        return out;
+    }();
+    return saved;
+}
+
+// Scalars go through the typed visitor (floats keep their own shortest text); other values are
+// streamed as tokens, without building their JSON.
+template <typename Owner>
+void CaptureFields(Owner& owner, const Engine::FieldList<Owner>& fields, SaveSnapshotBuilder& builder) {
+    for (const auto* field : SavedFields(fields)) {
+        builder.Key(field->SaveKey());
+        if (field->kind == Engine::FieldKind::Other)
+            field->Emit(owner, builder);
+        else
+            field->Visit(owner, builder);
     }
 }
 

@@ -15,11 +15,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-void Report(std::vector<std::string>* messages, std::string message) {
+} // namespace
+
+void PersistentObjectJsonConverter::Report(std::vector<std::string>* messages, std::string message) {
     Utils::TypeTaggedLogger::SelfLogWarning<PersistentObjectJsonConverter>(message);
     if (messages)
         messages->push_back(std::move(message));
 }
+
+namespace {
 
 bool IsBlank(std::string_view text) {
     for (unsigned char c : text)
@@ -96,6 +100,24 @@ const std::string& PersistentObjectJsonConverter::SaveNameOf(const PersistentCom
 }
 
 void PersistentObjectJsonConverter::Capture(const PersistentObject& object, SaveSnapshotBuilder& builder) const {
+    TypeCache cache;
+    Capture(object, builder, cache);
+}
+
+const PersistentObjectJsonConverter::TypeEntry& PersistentObjectJsonConverter::Require(
+    const PersistentComponent& component, TypeCache& cache) const {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [info, entry] : cache.slots)
+        if (info == type)
+            return *entry;
+    const TypeEntry& entry = Require(component);
+    cache.slots[cache.next] = {type, &entry};
+    cache.next = (cache.next + 1) % cache.slots.size();
+    return entry;
+}
+
+void PersistentObjectJsonConverter::Capture(const PersistentObject& object, SaveSnapshotBuilder& builder,
+                                            TypeCache& cache) const {
     if (!object.Id() || object.Bindings().empty())
         return;
     bool begun = false;
@@ -103,7 +125,7 @@ void PersistentObjectJsonConverter::Capture(const PersistentObject& object, Save
         PersistentComponent* component = binding.C.get();
         if (!component)
             continue;
-        const TypeEntry& type = Require(*component);
+        const TypeEntry& type = Require(*component, cache);
         if (type.entry->shouldSerialize && !type.entry->shouldSerialize(*component))
             continue;
         if (!begun) {
@@ -124,12 +146,13 @@ void PersistentObjectJsonConverter::Capture(const PersistentObject& object, Save
 void PersistentObjectJsonConverter::Capture(const Objects& objects, SaveSnapshot& snapshot) const {
     snapshot.Clear();
     SaveSnapshotBuilder builder(snapshot);
+    TypeCache cache;
     for (const auto& object : objects)
         if (object)
-            Capture(*object, builder);
+            Capture(*object, builder, cache);
 }
 
-const PersistentComponentRegistry::Entry* PersistentObjectJsonConverter::FindClass(const std::string& fullName) const {
+const PersistentComponentRegistry::Entry* PersistentObjectJsonConverter::FindClass(std::string_view fullName) const {
     for (const auto& module : _modules)
         if (module)
             if (const auto* entry = module->FindByFullName(fullName))
@@ -137,64 +160,83 @@ const PersistentComponentRegistry::Entry* PersistentObjectJsonConverter::FindCla
     return nullptr;
 }
 
-bool PersistentObjectJsonConverter::ReadBinding(PersistentObject& object, const Json& child, Engine::ReadContext& ctx,
-                                                std::vector<std::string>* messages) const {
-    if (!child.is_object())
-        throw Engine::FormatException(ctx.FileName() + ": " + ctx.Path() + ": expected an object, found " +
-                                      child.type_name());
-    auto name = child.find("N");
-    const std::string saveName = name == child.end() ? std::string() : ScalarText(*name);
-    if (IsBlank(saveName)) {
-        Report(messages, "Binding missing name. Skipping binding.");
-        return false;
+std::optional<PersistenceId> PersistentObjectJsonConverter::ReadHeader(const Json* id, const Json* type,
+                                                                       std::vector<std::string>* messages) const {
+    if (!id) {
+        Report(messages, "Missing persistence token 'I' (id). Skipping object.");
+        return std::nullopt;
     }
-    const std::string fullName = _prefix + saveName + "PersistentComponent";
-    const auto* entry = FindClass(fullName);
-    if (!entry) {
-        Report(messages, "Cannot find component type " + fullName + ". Skipping binding.");
-        return false;
+    const std::string idText = ScalarText(*id);
+    if (IsBlank(idText)) {
+        Report(messages, "Empty persistence id string. Skipping object.");
+        return std::nullopt;
     }
-    auto component = entry->create();
-    auto members = child.find("C");
-    if (members == child.end()) {
-        Report(messages, "Binding '" + saveName + "' missing component token. Skipping binding.");
-        return false;
+    if (!type) {
+        Report(messages, "Missing persistence token 'P' (type). Skipping object.");
+        return std::nullopt;
     }
-    {
-        Engine::ReadScope scope(ctx, std::string("C"));
-        entry->read(*component, *members, ctx);
+    return PersistenceId::CreateWithGuidString(idText, static_cast<PersistenceType>(ReadType(*type)));
+}
+
+void PersistentObjectJsonConverter::ReadBinding(std::vector<ComponentBinding>& bindings, const char* notAnObject,
+                                                const Json* name, const Json* members, Engine::ReadContext& ctx,
+                                                std::vector<std::string>& reasons) const {
+    try {
+        if (notAnObject)
+            throw Engine::FormatException(ctx.FileName() + ": " + ctx.Path() + ": expected an object, found " +
+                                          notAnObject);
+        const std::string saveName = name ? ScalarText(*name) : std::string();
+        if (IsBlank(saveName)) {
+            reasons.push_back("Binding missing name. Skipping binding.");
+            return;
+        }
+        // Reused: a level's file names the same few classes thousands of times.
+        thread_local std::string fullName;
+        fullName.assign(_prefix).append(saveName).append("PersistentComponent");
+        const auto* entry = FindClass(fullName);
+        if (!entry) {
+            reasons.push_back("Cannot find component type " + fullName + ". Skipping binding.");
+            return;
+        }
+        auto component = entry->create();
+        if (!members) {
+            reasons.push_back("Binding '" + saveName + "' missing component token. Skipping binding.");
+            return;
+        }
+        {
+            Engine::ReadScope scope(ctx, std::string("C"));
+            entry->read(*component, *members, ctx);
+        }
+        bindings.push_back({std::string(), std::move(component)});
+    } catch (const std::exception& e) {
+        reasons.push_back(std::string("Failed to read a persistence binding. Skipping binding. Exception: ") + e.what());
     }
-    object.Bindings().push_back({std::string(), std::move(component)});
-    return true;
 }
 
 std::shared_ptr<PersistentObject> PersistentObjectJsonConverter::ReadObject(const Json& element,
                                                                             const std::string& fileName,
                                                                             std::size_t index,
                                                                             std::vector<std::string>* messages) const {
+    Engine::ReadContext ctx(fileName);
+    return ReadObject(element, ctx, index, messages);
+}
+
+std::shared_ptr<PersistentObject> PersistentObjectJsonConverter::ReadObject(const Json& element,
+                                                                            Engine::ReadContext& ctx,
+                                                                            std::size_t index,
+                                                                            std::vector<std::string>* messages) const {
+    Engine::ReadScope elementScope(ctx, index);
     try {
-        Engine::ReadContext ctx(fileName);
-        Engine::ReadScope elementScope(ctx, index);
         if (!element.is_object())
             throw Engine::FormatException(ctx.FileName() + ": " + ctx.Path() + ": expected an object, found " +
                                           element.type_name());
         auto id = element.find("I");
-        if (id == element.end()) {
-            Report(messages, "Missing persistence token 'I' (id). Skipping object.");
-            return nullptr;
-        }
-        const std::string idText = ScalarText(*id);
-        if (IsBlank(idText)) {
-            Report(messages, "Empty persistence id string. Skipping object.");
-            return nullptr;
-        }
         auto type = element.find("P");
-        if (type == element.end()) {
-            Report(messages, "Missing persistence token 'P' (type). Skipping object.");
+        auto header = ReadHeader(id == element.end() ? nullptr : &*id, type == element.end() ? nullptr : &*type,
+                                 messages);
+        if (!header)
             return nullptr;
-        }
-        auto object = std::make_shared<PersistentObject>(
-            PersistenceId::CreateWithGuidString(idText, static_cast<PersistenceType>(ReadType(*type))));
+        auto object = std::make_shared<PersistentObject>(std::move(*header));
         auto bindings = element.find("C");
         if (bindings == element.end()) {
             Report(messages, "Missing persistence token 'C' (bindings). Skipping object.");
@@ -203,14 +245,19 @@ std::shared_ptr<PersistentObject> PersistentObjectJsonConverter::ReadObject(cons
         if (!bindings->is_array())
             throw Engine::FormatException(std::string("'C' (bindings) is not an array: ") + bindings->type_name());
         Engine::ReadScope bindingsScope(ctx, std::string("C"));
+        std::vector<std::string> reasons;
         for (std::size_t i = 0; i < bindings->size(); ++i) {
             Engine::ReadScope childScope(ctx, i);
-            try {
-                ReadBinding(*object, (*bindings)[i], ctx, messages);
-            } catch (const std::exception& e) {
-                Report(messages, std::string("Failed to read a persistence binding. Skipping binding. Exception: ") +
-                                     e.what());
-            }
+            const Json& child = (*bindings)[i];
+            const bool isObject = child.is_object();
+            auto name = isObject ? child.find("N") : child.end();
+            auto members = isObject ? child.find("C") : child.end();
+            ReadBinding(object->Bindings(), isObject ? nullptr : child.type_name(),
+                        name == child.end() ? nullptr : &*name, members == child.end() ? nullptr : &*members, ctx,
+                        reasons);
+            for (auto& reason : reasons)
+                Report(messages, std::move(reason));
+            reasons.clear();
         }
         if (object->Bindings().empty())
             return nullptr;
@@ -221,25 +268,383 @@ std::shared_ptr<PersistentObject> PersistentObjectJsonConverter::ReadObject(cons
     }
 }
 
-std::optional<PersistentObjectJsonConverter::Objects> PersistentObjectJsonConverter::ReadFile(
-    std::string_view text, const std::string& fileName, std::vector<std::string>* messages) const {
-    if (IsBlank(text))
-        return std::nullopt;
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        throw Engine::FormatException(fileName + ": expected a JSON array of saved objects: " + e.what());
-    }
+std::optional<PersistentObjectJsonConverter::Objects> PersistentObjectJsonConverter::ReadDocument(
+    const Json& root, const std::string& fileName, std::vector<std::string>* messages) const {
     if (root.is_null())
         return std::nullopt;
     if (!root.is_array())
         throw Engine::FormatException(fileName + ": expected a JSON array of saved objects, found " + root.type_name());
+    Engine::ReadContext ctx(fileName);
     Objects objects;
     objects.reserve(root.size());
     for (std::size_t i = 0; i < root.size(); ++i)
-        objects.push_back(ReadObject(root[i], fileName, i, messages));
+        objects.push_back(ReadObject(root[i], ctx, i, messages));
     return objects;
 }
+
+// The streaming reader: a SAX handler over the whole text that keeps only what one element needs.
+// An element's "I" and "P", and each component record's "N" and "C", are kept as small JSON values
+// (built as the JSON parser would build them: a repeated key keeps its last value), and then go
+// through the same ReadHeader and ReadBinding as a parsed document, so both readers agree on
+// every file. Component records are read as they end, before the element's "I" and "P" may be
+// known, so their messages wait until the element is accepted.
+class PersistentObjectJsonConverter::FileReader {
+public:
+    using string_t = std::string;
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using binary_t = Json::binary_t;
+
+    FileReader(const PersistentObjectJsonConverter& converter, const std::string& fileName,
+               std::vector<std::string>* messages)
+        : _converter(converter), _ctx(fileName), _messages(messages) {}
+
+    // --- SAX events
+    bool null() { return Scalar(Json(nullptr), "null"); }
+    bool boolean(bool value) { return Scalar(Json(value), "boolean"); }
+    bool number_integer(number_integer_t value) { return Scalar(Json(value), "number"); }
+    bool number_unsigned(number_unsigned_t value) { return Scalar(Json(value), "number"); }
+    bool number_float(number_float_t value, const string_t&) { return Scalar(Json(value), "number"); }
+    bool string(string_t& value) { return Scalar(Json(value), "string"); }
+    bool binary(binary_t& value) { return Scalar(Json(value), "binary"); }
+
+    bool start_object(std::size_t) {
+        if (Feed(Event::BeginObject))
+            return true;
+        switch (_mode) {
+        case Mode::Root: BeginRootOther("object"); break;
+        case Mode::Elements: BeginElement(); break;
+        case Mode::Bindings: BeginBinding(); break;
+        default: break;
+        }
+        return true;
+    }
+    bool start_array(std::size_t) {
+        if (_mode == Mode::Element && _sub == Sub::None && _pending == Pending::Bindings) {
+            BeginBindings();
+            return true;
+        }
+        if (Feed(Event::BeginArray))
+            return true;
+        switch (_mode) {
+        case Mode::Root: _mode = Mode::Elements; break;
+        case Mode::Elements: BeginSkip(Done::OtherElement, "array"); break;
+        case Mode::Bindings: BeginSkip(Done::OtherBinding, "array"); break;
+        default: break;
+        }
+        return true;
+    }
+    bool key(string_t& key) {
+        if (_sub == Sub::Capture) {
+            _slot = &(*_stack.back())[key];
+            return true;
+        }
+        if (_sub == Sub::Skip)
+            return true;
+        if (_mode == Mode::Element)
+            _pending = key == "I" ? Pending::Id : key == "P" ? Pending::Type : key == "C" ? Pending::Bindings : Pending::Ignored;
+        else if (_mode == Mode::Binding)
+            _pending = key == "N" ? Pending::Name : key == "C" ? Pending::Members : Pending::Ignored;
+        return true;
+    }
+    bool end_object() {
+        if (Feed(Event::End))
+            return true;
+        if (_mode == Mode::Element)
+            EndElement();
+        else if (_mode == Mode::Binding)
+            EndBinding();
+        return true;
+    }
+    bool end_array() {
+        if (Feed(Event::End))
+            return true;
+        if (_mode == Mode::Elements)
+            _mode = Mode::RootDone;
+        else if (_mode == Mode::Bindings)
+            _mode = Mode::Element;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        _error = e.what();
+        return false;
+    }
+
+    // --- after the parse
+    const std::optional<std::string>& Error() const { return _error; }
+    bool RootIsNull() const { return _rootNull; }
+    const char* RootOther() const { return _rootOther; }
+    Objects TakeObjects() { return std::move(_objects); }
+
+private:
+    enum class Mode { Root, Elements, Element, Bindings, Binding, RootDone };
+    enum class Sub { None, Capture, Skip };
+    enum class Pending { None, Id, Type, Bindings, Name, Members, Ignored };
+    enum class Done { Id, Type, OtherBindings, Name, Members, Ignored, OtherRoot, OtherElement, OtherBinding };
+    enum class Event { BeginObject, BeginArray, End };
+    enum class BindingsState { Missing, Streamed, Other };
+
+    // A scalar event: the value of a pending key, an element or record that is no object, or the root.
+    bool Scalar(Json&& value, const char* typeName) {
+        if (_sub == Sub::Capture) {
+            Place(std::move(value));
+            if (_stack.empty())
+                Finish();
+            return true;
+        }
+        if (_sub == Sub::Skip) {
+            if (_depth == 0)
+                Finish();
+            return true;
+        }
+        if (BeginPending()) {
+            if (_sub == Sub::Capture)
+                Place(std::move(value));
+            Finish();
+            return true;
+        }
+        switch (_mode) {
+        case Mode::Root:
+            if (value.is_null())
+                _rootNull = true;
+            else
+                _rootOther = typeName;
+            _mode = Mode::RootDone;
+            break;
+        case Mode::Elements: OtherElement(typeName); break;
+        case Mode::Bindings: OtherBinding(typeName); break;
+        default: break;
+        }
+        return true;
+    }
+
+    // A structural event while a value is being kept or skipped (or starts being); false when the
+    // event is the reader's own.
+    bool Feed(Event event) {
+        if (_sub == Sub::None && !BeginPending())
+            return false;
+        if (_sub == Sub::Skip) {
+            if (event == Event::End)
+                --_depth;
+            else
+                ++_depth;
+            if (_depth == 0)
+                Finish();
+            return true;
+        }
+        switch (event) {
+        case Event::BeginObject:
+            if (_stack.empty() && _target->is_object())
+                _target->clear(); // keeps its room: the members of every record are read into one value
+            else
+                Place(Json(Json::value_t::object));
+            _stack.push_back(_stack.empty() ? _target : _last);
+            break;
+        case Event::BeginArray:
+            Place(Json(Json::value_t::array));
+            _stack.push_back(_last);
+            break;
+        case Event::End:
+            _stack.pop_back();
+            if (_stack.empty())
+                Finish();
+            break;
+        }
+        return true;
+    }
+
+    // Starts keeping or skipping the value of the key just read; false when no key waits.
+    bool BeginPending() {
+        if (_sub != Sub::None || _pending == Pending::None)
+            return false;
+        const Pending pending = std::exchange(_pending, Pending::None);
+        switch (pending) {
+        case Pending::Id: BeginCapture(_id, Done::Id); break;
+        case Pending::Type: BeginCapture(_type, Done::Type); break;
+        case Pending::Bindings: BeginCapture(_otherBindings, Done::OtherBindings); break;
+        case Pending::Name: BeginCapture(_name, Done::Name); break;
+        case Pending::Members: BeginCapture(_members, Done::Members); break;
+        default: BeginSkip(Done::Ignored, nullptr); break;
+        }
+        return true;
+    }
+    void BeginCapture(Json& target, Done done) {
+        _sub = Sub::Capture;
+        _target = &target;
+        _done = done;
+        _stack.clear();
+    }
+    void BeginSkip(Done done, const char* typeName) {
+        _sub = Sub::Skip;
+        _done = done;
+        _depth = typeName ? 1 : 0; // an element or record that is no object: its opening is already seen
+        _otherType = typeName;
+    }
+    // Puts a value where the JSON parser would: the target, the end of an array, or the key's slot.
+    void Place(Json&& value) {
+        if (_stack.empty()) {
+            *_target = std::move(value);
+            _last = _target;
+        } else if (_stack.back()->is_array()) {
+            _stack.back()->push_back(std::move(value));
+            _last = &_stack.back()->back();
+        } else {
+            *_slot = std::move(value);
+            _last = _slot;
+        }
+    }
+    void Finish() {
+        _sub = Sub::None;
+        switch (_done) {
+        case Done::Id: _hasId = true; break;
+        case Done::Type: _hasType = true; break;
+        case Done::OtherBindings:
+            _bindingsState = BindingsState::Other;
+            ClearStreamed();
+            break;
+        case Done::Name: _hasName = true; break;
+        case Done::Members: _hasMembers = true; break;
+        case Done::Ignored: break;
+        case Done::OtherRoot:
+            _rootOther = _otherType;
+            _mode = Mode::RootDone;
+            break;
+        case Done::OtherElement: OtherElement(_otherType); break;
+        case Done::OtherBinding: OtherBinding(_otherType); break;
+        }
+    }
+
+    void BeginRootOther(const char* typeName) {
+        BeginSkip(Done::OtherRoot, typeName);
+    }
+
+    void BeginElement() {
+        _mode = Mode::Element;
+        _ctx.Push(_objects.size());
+        _hasId = _hasType = false;
+        _bindingsState = BindingsState::Missing;
+        ClearStreamed();
+    }
+    void BeginBindings() {
+        _pending = Pending::None;
+        _mode = Mode::Bindings;
+        _bindingsState = BindingsState::Streamed;
+        ClearStreamed();
+    }
+    void ClearStreamed() {
+        _streamed.clear();
+        _waiting.clear();
+        _bindingIndex = 0;
+    }
+    void EndElement() {
+        std::shared_ptr<PersistentObject> result;
+        try {
+            auto header = _converter.ReadHeader(_hasId ? &_id : nullptr, _hasType ? &_type : nullptr, _messages);
+            if (header) {
+                auto object = std::make_shared<PersistentObject>(std::move(*header));
+                if (_bindingsState == BindingsState::Missing) {
+                    Report(_messages, "Missing persistence token 'C' (bindings). Skipping object.");
+                } else if (_bindingsState == BindingsState::Other) {
+                    throw Engine::FormatException(std::string("'C' (bindings) is not an array: ") +
+                                                  _otherBindings.type_name());
+                } else {
+                    for (auto& message : _waiting)
+                        Report(_messages, std::move(message));
+                    object->Bindings() = std::move(_streamed);
+                    if (!object->Bindings().empty())
+                        result = std::move(object);
+                }
+            }
+        } catch (const std::exception& e) {
+            Report(_messages, std::string("Failed to read persistence object. Skipping object. Exception: ") + e.what());
+            result = nullptr;
+        }
+        ClearStreamed();
+        _ctx.Pop();
+        _objects.push_back(std::move(result));
+        _mode = Mode::Elements;
+    }
+    void OtherElement(const char* typeName) {
+        Engine::ReadScope elementScope(_ctx, _objects.size());
+        Report(_messages, std::string("Failed to read persistence object. Skipping object. Exception: ") +
+                              _ctx.FileName() + ": " + _ctx.Path() + ": expected an object, found " + typeName);
+        _objects.push_back(nullptr);
+    }
+
+    void BeginBinding() {
+        _mode = Mode::Binding;
+        _hasName = _hasMembers = false;
+    }
+    void EndBinding() {
+        ReadBinding(nullptr);
+        _mode = Mode::Bindings;
+    }
+    void OtherBinding(const char* typeName) { ReadBinding(typeName); }
+    void ReadBinding(const char* notAnObject) {
+        Engine::ReadScope bindingsScope(_ctx, std::string("C"));
+        Engine::ReadScope childScope(_ctx, _bindingIndex++);
+        _converter.ReadBinding(_streamed, notAnObject, !notAnObject && _hasName ? &_name : nullptr,
+                               !notAnObject && _hasMembers ? &_members : nullptr, _ctx, _waiting);
+    }
+    static void Report(std::vector<std::string>* messages, std::string message) {
+        PersistentObjectJsonConverter::Report(messages, std::move(message));
+    }
+
+    const PersistentObjectJsonConverter& _converter;
+    Engine::ReadContext _ctx;
+    std::vector<std::string>* _messages;
+    Objects _objects;
+
+    Mode _mode = Mode::Root;
+    Sub _sub = Sub::None;
+    Pending _pending = Pending::None;
+    Done _done = Done::Ignored;
+    // Keeping a value: where it goes, the open arrays and objects, the slot of the last key.
+    Json* _target = nullptr;
+    std::vector<Json*> _stack;
+    Json* _slot = nullptr;
+    Json* _last = nullptr;
+    // Skipping a value: the open arrays and objects; the type of an element or record skipped.
+    int _depth = 0;
+    const char* _otherType = nullptr;
+
+    // The element being read.
+    Json _id;
+    Json _type;
+    Json _otherBindings;
+    bool _hasId = false;
+    bool _hasType = false;
+    BindingsState _bindingsState = BindingsState::Missing;
+    std::vector<ComponentBinding> _streamed;
+    std::vector<std::string> _waiting;
+    std::size_t _bindingIndex = 0;
+    // The component record being read.
+    Json _name;
+    Json _members;
+    bool _hasName = false;
+    bool _hasMembers = false;
+
+    bool _rootNull = false;
+    const char* _rootOther = nullptr;
+    std::optional<std::string> _error;
+};
+
+std::optional<PersistentObjectJsonConverter::Objects> PersistentObjectJsonConverter::ReadFile(
+    std::string_view text, const std::string& fileName, std::vector<std::string>* messages) const {
+    if (IsBlank(text))
+        return std::nullopt;
+    FileReader reader(*this, fileName, messages);
+    Json::sax_parse(text.begin(), text.end(), &reader);
+    if (reader.Error())
+        throw Engine::FormatException(fileName + ": expected a JSON array of saved objects: " + *reader.Error());
+    if (reader.RootIsNull())
+        return std::nullopt;
+    if (reader.RootOther())
+        throw Engine::FormatException(fileName + ": expected a JSON array of saved objects, found " +
+                                      reader.RootOther());
+    return reader.TakeObjects();
+}
+
 
 } // namespace Tarnvale::Persistence

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,9 +52,13 @@ public:
 
     /// Reads a whole file: nothing for a text with no list (empty, or JSON null), else one
     /// element per array element, null for each skipped one. Throws FormatException naming
-    /// `fileName` when the text is not a JSON array.
+    /// `fileName` when the text is not a JSON array. Streams the text: no document of the whole
+    /// file is built, only each component's members.
     std::optional<Objects> ReadFile(std::string_view text, const std::string& fileName,
                                     std::vector<std::string>* messages = nullptr) const;
+    /// The same for a document already parsed (reads its elements with ReadObject).
+    std::optional<Objects> ReadDocument(const nlohmann::ordered_json& root, const std::string& fileName,
+                                        std::vector<std::string>* messages = nullptr) const;
 
 private:
     struct TypeEntry {
@@ -62,10 +67,33 @@ private:
         bool shieldRule = false;
     };
 
+    // The last few classes met in one capture: a level's objects repeat a handful of classes.
+    struct TypeCache {
+        std::array<std::pair<const std::type_info*, const TypeEntry*>, 4> slots{};
+        std::size_t next = 0;
+    };
+
     const TypeEntry& Require(const PersistentComponent& component) const;
-    bool ReadBinding(PersistentObject& object, const nlohmann::ordered_json& child, Engine::ReadContext& ctx,
-                     std::vector<std::string>* messages) const;
-    const PersistentComponentRegistry::Entry* FindClass(const std::string& fullName) const;
+    const TypeEntry& Require(const PersistentComponent& component, TypeCache& cache) const;
+    void Capture(const PersistentObject& object, SaveSnapshotBuilder& builder, TypeCache& cache) const;
+
+    /// Hands a reason for a skip to the type-tagged logger and to `messages` when given.
+    static void Report(std::vector<std::string>* messages, std::string message);
+    // Both readers decide an element with these, so a file reads the same whichever reads it.
+    std::optional<PersistenceId> ReadHeader(const nlohmann::ordered_json* id, const nlohmann::ordered_json* type,
+                                            std::vector<std::string>* messages) const;
+    /// One element of an object's "C": a component record from its "N" and "C" values (null when
+    /// absent), or an element of type `notAnObject`. Appends the component to `bindings`, or adds
+    /// why the record is skipped to `reasons` for the caller to report: the one place a record's
+    /// failure (a member of the wrong shape included) is caught.
+    void ReadBinding(std::vector<ComponentBinding>& bindings, const char* notAnObject,
+                     const nlohmann::ordered_json* name, const nlohmann::ordered_json* members,
+                     Engine::ReadContext& ctx, std::vector<std::string>& reasons) const;
+    std::shared_ptr<PersistentObject> ReadObject(const nlohmann::ordered_json& element, Engine::ReadContext& ctx,
+                                                 std::size_t index, std::vector<std::string>* messages) const;
+    const PersistentComponentRegistry::Entry* FindClass(std::string_view fullName) const;
+
+    class FileReader;
 
     std::string _prefix;
     Modules _modules;

@@ -82,12 +82,15 @@ void SaveJsonWriter::AppendString(std::string& out, std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
-        const unsigned char c = *p;
-        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-            out.push_back(static_cast<char>(c));
+        // Plain ASCII is copied a run at a time; only what needs escaping or checking stops it.
+        const unsigned char* run = p;
+        while (p < end && *p >= 0x20 && *p != '"' && *p != '\\' && *p < 0x80)
             ++p;
-            continue;
-        }
+        if (p != run)
+            out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+        if (p == end)
+            break;
+        const unsigned char c = *p;
         switch (c) {
         case '"': out.append("\\\""); ++p; continue;
         case '\\': out.append("\\\\"); ++p; continue;

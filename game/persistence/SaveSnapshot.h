@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -68,8 +69,9 @@ struct SaveSnapshot {
 };
 
 /// Appends tokens to a snapshot (save names and keys are borrowed: the converter and the field
-/// lists must outlive the snapshot); also the field visitor that copies a component's members.
-class SaveSnapshotBuilder final : public Engine::IFieldVisitor {
+/// lists must outlive the snapshot); also the field visitor that copies a component's scalar
+/// members, and the sink that copies its other values token by token.
+class SaveSnapshotBuilder final : public Engine::IFieldVisitor, public Engine::IValueSink {
 public:
     explicit SaveSnapshotBuilder(SaveSnapshot& snapshot) : _s(snapshot) {}
 
@@ -93,11 +95,22 @@ public:
     void Visit(const Engine::FieldInfo&, std::string& value) override {
         Push(SnapshotToken::Kind::String).text = StoreText(value);
     }
-    /// Other shapes are copied from their JSON form (see Json()).
+    /// Other shapes arrive through the sink's side (FieldList Entry::Emit).
     void VisitOther(const Engine::FieldInfo&) override {}
 
-    /// Copies a JSON value (the form of enumerations, lists, dictionaries and records).
-    void Json(const nlohmann::ordered_json& value);
+    void Null() override { Push(SnapshotToken::Kind::Null); }
+    void Bool(bool value) override { Push(SnapshotToken::Kind::Bool).b = value; }
+    void Int(std::int64_t value) override { Push(SnapshotToken::Kind::Int).i = value; }
+    void UInt(std::uint64_t value) override { Push(SnapshotToken::Kind::UInt).u = value; }
+    void Double(double value) override { Push(SnapshotToken::Kind::Double).d = value; }
+    void String(std::string_view value) override { Push(SnapshotToken::Kind::String).text = StoreText(value); }
+    void BeginArray() override { Push(SnapshotToken::Kind::ArrayBegin); }
+    void EndArray() override { Push(SnapshotToken::Kind::ArrayEnd); }
+    void BeginMap() override { Push(SnapshotToken::Kind::MapBegin); }
+    void MapKey(std::string_view key) override { Push(SnapshotToken::Kind::KeyText).text = StoreText(key); }
+    void EndMap() override { Push(SnapshotToken::Kind::MapEnd); }
+    /// Copies a JSON value (the form of values whose codec has no Emit).
+    void Json(const nlohmann::ordered_json& value) override;
 
 private:
     SnapshotToken& Push(SnapshotToken::Kind kind) {
@@ -106,11 +119,17 @@ private:
         t.u = 0;
         return t;
     }
+    // One copy per text: the length and the bytes go into the arena's reserved room together.
     std::uint64_t StoreText(std::string_view text) {
-        const std::uint64_t offset = _s.arena.size();
+        const std::size_t offset = _s.arena.size();
         const auto length = static_cast<std::uint32_t>(text.size());
-        _s.arena.append(reinterpret_cast<const char*>(&length), sizeof length);
-        _s.arena.append(text);
+        const std::size_t needed = offset + sizeof length + text.size();
+        if (needed > _s.arena.capacity())
+            _s.arena.reserve(std::max(needed, _s.arena.capacity() * 2));
+        _s.arena.resize(needed);
+        char* at = _s.arena.data() + offset;
+        std::memcpy(at, &length, sizeof length);
+        std::memcpy(at + sizeof length, text.data(), text.size());
         return offset;
     }
 
