@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/ThreadPool.h"
 #include "tests/game/persistence/StorageFixture.h"
 
 namespace Tarnvale::Persistence {
@@ -238,6 +239,10 @@ TEST_P(StorageEndedDuringAWrite, TheHandedOffWriteCompletesWhole) {
     EXPECT_TRUE(::Tarnvale::Testing::StepWhile(loop, [&] { return AnyProcessFile() || ReadText(main) != expected; }))
         << "the write handed to the worker before the end reaches the main file";
     EXPECT_FALSE(AnyProcessFile()) << "no process file is left behind";
+    // The write resumes on this loop once the worker is done with it: let it, or its frame would
+    // outlive the test.
+    StepWhile([] { return !Engine::ThreadPool::Shared().IsIdle(); });
+    loop.Step(3);
 
     counter->SetValue(9);
     loop.Step(3);
