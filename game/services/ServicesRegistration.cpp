@@ -3,6 +3,8 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/di/InstallerRegistry.h"
 #include "game/persistence/PersistentComponentRegistry.inl"
+#include "game/services/ads/AdsInstaller.h"
+#include "game/services/ads/ApplovinInstaller.h"
 #include "game/services/attribution/AppsflyerStartup.h"
 #include "game/services/installers/ServicesInstallers.h"
 #include "game/services/social/FacebookPersistentComponent.h"
@@ -15,6 +17,8 @@ void RegisterServicesPersistentComponents(Persistence::PersistentComponentRegist
 }
 
 void RegisterServicesComponents(Engine::ComponentTypeRegistry& components) {
+    components.RegisterOnce<Ads::AdsInstaller>("AdsInstaller");
+    components.RegisterOnce<Ads::ApplovinInstaller>("ApplovinInstaller");
     components.RegisterOnce<Attribution::AppsflyerStartup>("AppsflyerStartup");
     components.RegisterOnce<Social::FacebookStartup>("FacebookStartup");
 }

@@ -26,7 +26,7 @@ Engine::Task<> TimeOutAsync(std::shared_ptr<Engine::TaskCompletionSource<FlowEnd
 
 OskelService::OskelService(std::shared_ptr<Engine::IConsentManagerSdk> consentManager,
                            std::shared_ptr<Engine::IIdentitySdk> identity,
-                           std::shared_ptr<Engine::IAdMediationPrivacySdk> adMediationPrivacy,
+                           std::shared_ptr<Engine::IAdMediationSdk> adMediationPrivacy,
                            std::shared_ptr<Engine::PlayerPrefs> prefs, std::shared_ptr<Engine::PlayerLoop> loop,
                            double consentTimeoutSeconds)
     : _consentManager(std::move(consentManager)), _identity(std::move(identity)),

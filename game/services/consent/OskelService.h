@@ -4,7 +4,7 @@
 
 #include "engine/di/Inject.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/sdk/IAdMediationPrivacySdk.h"
+#include "engine/sdk/IAdMediationSdk.h"
 #include "engine/sdk/IConsentManagerSdk.h"
 #include "engine/sdk/IIdentitySdk.h"
 #include "game/services/consent/IOskeleService.h"
@@ -23,7 +23,7 @@ namespace Tarnvale::Services::Consent {
 /// preferences.
 class OskelService final : public IOskeleService {
 public:
-    using Inject = Engine::Inject<Engine::IConsentManagerSdk, Engine::IIdentitySdk, Engine::IAdMediationPrivacySdk,
+    using Inject = Engine::Inject<Engine::IConsentManagerSdk, Engine::IIdentitySdk, Engine::IAdMediationSdk,
                                   Engine::PlayerPrefs, Engine::PlayerLoop>;
     using Interfaces = Engine::Interfaces<IOskeleService>;
 
@@ -33,7 +33,7 @@ public:
     static constexpr double DefaultConsentTimeoutSeconds = 30;
 
     OskelService(std::shared_ptr<Engine::IConsentManagerSdk> consentManager, std::shared_ptr<Engine::IIdentitySdk> identity,
-                 std::shared_ptr<Engine::IAdMediationPrivacySdk> adMediationPrivacy,
+                 std::shared_ptr<Engine::IAdMediationSdk> adMediationPrivacy,
                  std::shared_ptr<Engine::PlayerPrefs> prefs, std::shared_ptr<Engine::PlayerLoop> loop,
                  double consentTimeoutSeconds);
 
@@ -50,7 +50,7 @@ public:
 private:
     std::shared_ptr<Engine::IConsentManagerSdk> _consentManager;
     std::shared_ptr<Engine::IIdentitySdk> _identity;
-    std::shared_ptr<Engine::IAdMediationPrivacySdk> _adMediationPrivacy;
+    std::shared_ptr<Engine::IAdMediationSdk> _adMediationPrivacy;
     std::shared_ptr<Engine::PlayerPrefs> _prefs;
     std::shared_ptr<Engine::PlayerLoop> _loop;
     double _consentTimeoutSeconds;

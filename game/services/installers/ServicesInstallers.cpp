@@ -8,7 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildSettings.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/sdk/AdMediationPrivacyStandIn.h"
+#include "engine/sdk/AdMediationStandIn.h"
 #include "engine/sdk/AttributionStandIn.h"
 #include "engine/sdk/ConsentManagerStandIn.h"
 #include "engine/sdk/GameAnalyticsStandIn.h"
@@ -65,8 +65,12 @@ void SdkInstaller::InstallBindings(DiContainer& container) {
         [](DiContainer& c) { return StandIn<GameAnalyticsStandIn>(c, GameAnalyticsStandIn::LogName); });
     container.Bind<IAttributionSdk, AttributionStandIn>().FromMethod(
         [](DiContainer& c) { return StandIn<AttributionStandIn>(c, AttributionStandIn::LogName); });
-    container.Bind<IAdMediationPrivacySdk, AdMediationPrivacyStandIn>().FromMethod(
-        [](DiContainer& c) { return StandIn<AdMediationPrivacyStandIn>(c, AdMediationPrivacyStandIn::LogName); });
+    container.Bind<IAdMediationSdk, AdMediationStandIn>().FromMethod([](DiContainer& c) {
+        return std::make_shared<AdMediationStandIn>(
+            c.Resolve<SdkCallLogs>()->Open(AdMediationStandIn::LogName), c.Resolve<PlayerLoop>(),
+            AdMediationStandIn::ParseAnswer(Setting(c, AdMediationStandIn::AnswerSetting, "reward")),
+            AdMediationStandIn::ParseSeconds(Setting(c, AdMediationStandIn::SecondsSetting, "5")));
+    });
     container.Bind<ISocialSdk, SocialStandIn>().FromMethod([](DiContainer& c) {
         return std::make_shared<SocialStandIn>(c.Resolve<SdkCallLogs>()->Open(SocialStandIn::LogName),
                                                c.Resolve<PlayerLoop>());

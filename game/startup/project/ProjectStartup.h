@@ -21,7 +21,7 @@
 #include "game/services/attribution/AppsflyerService.h"
 #include "game/services/consent/IOskeleService.h"
 #include "game/startup/standins/DebugConsole.h"
-#include "game/startup/standins/IApplovinStartup.h"
+#include "game/services/ads/IApplovinStartup.h"
 #include "game/localization/ILocalizationService.h"
 #include "game/startup/standins/IPushNotificationService.h"
 
@@ -38,7 +38,7 @@ public:
     using Inject = Engine::Inject<ProjectConfig, Persistence::PersistenceStartup, LoadingScreen, Core::RemoteConfigsService,
                                   LevelsLoadService, Services::Analytics::AnalyticsStartup, Core::AppGlobalServicesStartup,
                                   Services::Analytics::AppStartTracker, Standins::IPushNotificationService, Services::Consent::IOskeleService,
-                                  Services::Attribution::IAppsflyerService, Standins::IApplovinStartup, Localization::ILocalizationService,
+                                  Services::Attribution::IAppsflyerService, Services::Ads::IApplovinStartup, Localization::ILocalizationService,
                                   Services::Analytics::AppMetricaActivator, Standins::DebugConsole, Engine::Application>;
     ProjectStartup(std::shared_ptr<ProjectConfig> projectConfig,
                    std::shared_ptr<Persistence::PersistenceStartup> persistenceStartup,
@@ -51,7 +51,7 @@ public:
                    std::shared_ptr<Standins::IPushNotificationService> pushNotificationService,
                    std::shared_ptr<Services::Consent::IOskeleService> oskeleService,
                    std::shared_ptr<Services::Attribution::IAppsflyerService> appsflyerService,
-                   std::shared_ptr<Standins::IApplovinStartup> applovinStartup,
+                   std::shared_ptr<Services::Ads::IApplovinStartup> applovinStartup,
                    std::shared_ptr<Localization::ILocalizationService> localizationService,
                    std::shared_ptr<Services::Analytics::AppMetricaActivator> appMetricaActivator,
                    std::shared_ptr<Standins::DebugConsole> debugConsole,
@@ -88,7 +88,7 @@ private:
     std::shared_ptr<Standins::IPushNotificationService> _pushNotificationService;
     std::shared_ptr<Services::Consent::IOskeleService> _oskeleService;
     std::shared_ptr<Services::Attribution::IAppsflyerService> _appsflyerService;
-    std::shared_ptr<Standins::IApplovinStartup> _applovinStartup;
+    std::shared_ptr<Services::Ads::IApplovinStartup> _applovinStartup;
     std::shared_ptr<Localization::ILocalizationService> _localizationService;
     std::shared_ptr<Services::Analytics::AppMetricaActivator> _appMetricaActivator;
     std::shared_ptr<Standins::DebugConsole> _debugConsole;

@@ -2,14 +2,12 @@
 
 #include "engine/di/DiContainer.h"
 #include "game/startup/standins/DebugConsole.h"
-#include "game/startup/standins/IApplovinStartup.h"
 #include "game/startup/standins/IPushNotificationService.h"
 
 namespace Tarnvale::Standins {
 
 void ProjectStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<StandinCallLog>();
-    container.BindInterfacesAndSelfTo<ApplovinStartup>();
     container.BindInterfacesAndSelfTo<PushNotificationService>();
     container.Bind<DebugConsole>();
 }

@@ -12,7 +12,7 @@
 #include "engine/localization/FileStringTableSource.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/platform/Application.h"
-#include "engine/sdk/AdMediationPrivacyStandIn.h"
+#include "engine/sdk/AdMediationStandIn.h"
 #include "engine/sdk/ConsentManagerStandIn.h"
 #include "engine/sdk/IdentityStandIn.h"
 #include "engine/sdk/SdkCallLogs.h"
@@ -221,8 +221,8 @@ protected:
 
     Engine::SdkCallLogs logs{dir / "sdk"};
     std::shared_ptr<Engine::PlayerPrefs> prefs = std::make_shared<Engine::PlayerPrefs>(dir / "prefs.json");
-    std::shared_ptr<Engine::AdMediationPrivacyStandIn> privacy =
-        std::make_shared<Engine::AdMediationPrivacyStandIn>(logs.Open("ad_mediation"));
+    std::shared_ptr<Engine::AdMediationStandIn> privacy =
+        std::make_shared<Engine::AdMediationStandIn>(logs.Open("ad_mediation"), Borrow(loop.Loop()));
 };
 
 TEST_F(ConsentDialogFlow, TheAnswerIsRememberedSoTheNextRunDoesNotAsk) {

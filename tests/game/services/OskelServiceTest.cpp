@@ -5,7 +5,7 @@
 
 #include "engine/async/Async.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/sdk/AdMediationPrivacyStandIn.h"
+#include "engine/sdk/AdMediationStandIn.h"
 #include "engine/sdk/ConsentManagerStandIn.h"
 #include "engine/sdk/IdentityStandIn.h"
 #include "engine/sdk/SdkCallLogs.h"
@@ -44,8 +44,8 @@ protected:
     LoopStepper loop;
     Engine::SdkCallLogs logs{temp / "sdk"};
     std::shared_ptr<Engine::PlayerPrefs> prefs = std::make_shared<Engine::PlayerPrefs>(temp / "prefs.json");
-    std::shared_ptr<Engine::AdMediationPrivacyStandIn> privacy =
-        std::make_shared<Engine::AdMediationPrivacyStandIn>(logs.Open("ad_mediation"));
+    std::shared_ptr<Engine::AdMediationStandIn> privacy =
+        std::make_shared<Engine::AdMediationStandIn>(logs.Open("ad_mediation"), Borrow(loop.Loop()));
     std::shared_ptr<Engine::SettingConsentPrompt> prompt;
     std::shared_ptr<Engine::ConsentManagerStandIn> consent;
     std::shared_ptr<Engine::IdentityStandIn> identity;
@@ -107,7 +107,7 @@ TEST_F(Oskel, CancellingEndsTheWaitButNotTheFlow) {
     ASSERT_TRUE(loop.StepUntil([&] { return flow.IsCompleted(); }, 3));
     EXPECT_EQ(flow.Status(), Engine::TaskStatus::Canceled);
     loop.Step(400);
-    EXPECT_EQ(privacy->SetCount(), 0) << "no time-out fires after a cancelled wait";
+    EXPECT_EQ(privacy->ConsentSetCount(), 0) << "no time-out fires after a cancelled wait";
 }
 
 TEST_F(Oskel, UserIdIsFetchedOnceAndCachedUnderOskeleUserId) {

@@ -87,7 +87,7 @@ protected:
 };
 
 const std::vector<std::string> kRunWideOrder = {
-    "DebugConsole.Init", "Consent", "GetUserId", "ApplovinStartup.Start", "PushNotificationService.Init",
+    "DebugConsole.Init", "Consent", "GetUserId", "GetUserId", "PushNotificationService.Init",
 };
 
 const std::vector<std::string> kLevelOrder = {
