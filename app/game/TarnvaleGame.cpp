@@ -1,11 +1,15 @@
 #include "app/game/TarnvaleGame.h"
 
+#include <imgui.h>
+
 #include "app/AppHost.h"
+#include "app/DebugConsole.h"
 #include "engine/async/Awaiters.h"
 #include "engine/async/PlayerLoop.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
+#include "engine/sdk/AdMediationStandIn.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionType.h"
 
@@ -31,6 +35,8 @@ void TarnvaleGame::Start(AppHost& host) {
     args.Application = &host.Application();
     _started = true;
     _game.Start(std::move(args));
+    if (DebugConsole* console = host.Console())
+        console->AddPanel("SDK stand-ins", [this] { DrawSdkStandIns(); });
     if (!host.Options().Gives.empty()) {
         _gives = std::make_unique<Engine::CancellationTokenSource>();
         for (const DeveloperGive& give : host.Options().Gives)
@@ -54,6 +60,28 @@ Engine::Task<> TarnvaleGame::GiveAsync(AppHost& host, DeveloperGive give, Engine
         }
         co_await Engine::Yield(ct);
     }
+}
+
+void TarnvaleGame::DrawSdkStandIns() {
+    using Answer = Engine::AdMediationStandIn::Answer;
+    Engine::DiContainer* project = _game.ProjectContainer();
+    auto ads = project ? project->TryResolve<Engine::AdMediationStandIn>() : nullptr;
+    if (!ads) {
+        ImGui::TextDisabled("No ad-mediation stand-in in this run.");
+        return;
+    }
+    static constexpr Answer kAnswers[] = {Answer::Reward, Answer::Close, Answer::CloseThenReward, Answer::DisplayFail,
+                                          Answer::NoFill};
+    const char* names[std::size(kAnswers)];
+    int current = 0;
+    for (std::size_t i = 0; i < std::size(kAnswers); ++i) {
+        names[i] = Engine::AdMediationStandIn::ToString(kAnswers[i]);
+        if (kAnswers[i] == ads->GetAnswer())
+            current = static_cast<int>(i);
+    }
+    if (ImGui::Combo("Advert answer", &current, names, static_cast<int>(std::size(kAnswers))))
+        ads->SetAnswer(kAnswers[current]);
+    ImGui::Text("Adverts on screen: %d", ads->ShowingCount());
 }
 
 void TarnvaleGame::Stop() {

@@ -31,6 +31,8 @@ private:
     /// A developer give (`--give`): from its frame on, waits for a level whose ledger is ready and
     /// gives the amount there once.
     Engine::Task<> GiveAsync(AppHost& host, DeveloperGive give, Engine::CancellationToken ct);
+    /// The console's "SDK stand-ins" panel: how the ad-mediation stand-in ends the next adverts.
+    void DrawSdkStandIns();
 
     std::unique_ptr<Engine::ContentDatabase> _content;
     std::unique_ptr<Engine::CancellationTokenSource> _gives;
