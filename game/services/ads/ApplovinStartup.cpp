@@ -25,8 +25,13 @@ ApplovinStartup::ApplovinStartup(std::shared_ptr<IApplovinService> applovinServi
 Engine::Task<> ApplovinStartup::Start() {
     _sdk->Initialize();
     CountSession();
-    auto [found, userId] = co_await _oskeleService->GetUserId();
-    (void)found;
+    std::string userId;
+    try {
+        userId = (co_await _oskeleService->GetUserId()).second;
+    } catch (const std::exception& e) {
+        // The adverts do not wait on identity: they start with no user id.
+        Engine::Log::Warning("[{}] No user id for the SDK: {}", _args.PlatformName, e.what());
+    }
     std::weak_ptr<ApplovinStartup> weak = weak_from_this();
     _sdk->OnInitializationEnded([weak](bool success) {
         if (auto self = weak.lock())
