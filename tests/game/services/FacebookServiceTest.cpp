@@ -64,7 +64,7 @@ protected:
         loop.Step();
     }
 
-    Engine::AdMediationAdInfo Ad(double revenue) { return {"unit", "REWARDED", "NetA", "shop", revenue}; }
+    Engine::AdMediationAdInfo Ad(double revenue) { return {"unit", "REWARDED", "NetA", "shop", revenue, ""}; }
 
     std::vector<nlohmann::json> Calls(const std::string& name) {
         log->Flush();
