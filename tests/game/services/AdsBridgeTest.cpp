@@ -292,6 +292,8 @@ protected:
         rewarded.reset();
         interstitial.reset();
         sdk.reset();
+        // The storage's queue loops end on the frames after it goes.
+        shared.reset();
         loop.Step(3);
     }
     std::shared_ptr<ApplovinStartup> Startup() {
