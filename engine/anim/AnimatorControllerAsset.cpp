@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimCodecs.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Exceptions.h"
 #include "engine/reflect/FieldList.h"
 
@@ -51,7 +52,8 @@ const FieldList<Asset::State>& Asset::State::Fields() {
         .Field("name", &State::name)
         .Field("clip", &State::clip)
         .Field("speed", &State::speed)
-        .Field("transitions", &State::transitions);
+        .Field("transitions", &State::transitions)
+        .Field("behaviours", &State::behaviours);
     return fields;
 }
 
@@ -177,13 +179,25 @@ void Asset::Build(ReadContext& ctx) {
         ReadScope layerItem(ctx, l);
         const Layer& layer = _layers[l];
         const int index = controller->AddLayer(layer.name, layer.defaultWeight);
-        for (const State& state : layer.states) {
+        for (size_t s = 0; s < layer.states.size(); ++s) {
+            const State& state = layer.states[s];
             auto clip = std::make_shared<AnimationClip>(state.clip.name.empty() ? state.name : state.clip.name,
                                                         state.clip.length, state.clip.loop);
             clip->SetLength(state.clip.length);
             for (const AnimationEvent& event : state.clip.events)
                 clip->AddEvent(event);
-            controller->AddState(index, state.name, std::move(clip), state.speed);
+            const int stateIndex = controller->AddState(index, state.name, std::move(clip), state.speed);
+            for (size_t b = 0; b < state.behaviours.size(); ++b) {
+                StateMachineBehaviourFactory factory = StateMachineBehaviourRegistry::Find(state.behaviours[b]);
+                if (!factory) {
+                    ReadScope statesKey(ctx, "states");
+                    ReadScope stateItem(ctx, s);
+                    ReadScope behavioursKey(ctx, "behaviours");
+                    ReadScope behaviourItem(ctx, b);
+                    ctx.Fail("no state behaviour registered as '" + state.behaviours[b] + "'");
+                }
+                controller->AddBehaviour(index, stateIndex, std::move(factory));
+            }
         }
         if (!layer.defaultState.empty()) {
             const int state = StateIndex(layer, layer.defaultState);

@@ -24,6 +24,7 @@ class ReadContext;
 ///                "states": [{"name": "Hiding", "speed": 1,
 ///                            "clip": {"name", "length", "loop", "events": [{"time", "functionName",
 ///                                     "stringParameter", "floatParameter", "intParameter"}]},
+///                            "behaviours": ["name registered in StateMachineBehaviourRegistry"],
 ///                            "transitions": [{"to": "Hidden", "hasExitTime", "exitTime", "duration",
 ///                                             "conditions": [{"mode": "If" | "IfNot" | "Greater" |
 ///                                               "Less" | "Equals" | "NotEqual", "parameter", "threshold"}]}]}],
@@ -31,7 +32,7 @@ class ReadContext;
 ///
 /// Reading checks the names: a transition's "to" must be a state of its layer, a condition's
 /// parameter must exist and suit the mode (If/IfNot: Bool or Trigger; Greater/Less: Int or Float;
-/// Equals/NotEqual: Int); a bad one fails with the file and JSON path. The controller is built
+/// Equals/NotEqual: Int) and a behaviour must be registered; a bad one fails with the file and JSON path. The controller is built
 /// once, when read, and shared by every animator that refers to the asset.
 class AnimatorControllerAsset : public DataAsset {
 public:
@@ -61,6 +62,7 @@ public:
         Clip clip;
         float speed = 1.0f;
         std::vector<Transition> transitions;
+        std::vector<std::string> behaviours;
         static const FieldList<State>& Fields();
     };
     struct Layer {

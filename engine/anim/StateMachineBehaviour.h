@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -31,6 +35,31 @@ public:
     virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) { (void)animator, (void)state, (void)layer; }
     virtual void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer) { (void)animator, (void)state, (void)layer; }
     virtual void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer) { (void)animator, (void)state, (void)layer; }
+};
+
+/// State behaviours by the names authored controllers give them ("behaviours" of a state). Types
+/// register once at start-up, before content is read; a second registration of a name replaces
+/// the first. Main thread only.
+class StateMachineBehaviourRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<StateMachineBehaviour>()>;
+
+    static void Register(std::string name, Factory factory) { Factories()[std::move(name)] = std::move(factory); }
+    template <typename T>
+    static void Register(std::string name) {
+        Register(std::move(name), [] { return std::make_unique<T>(); });
+    }
+    /// The factory registered as `name`, or an empty one.
+    static Factory Find(const std::string& name) {
+        auto it = Factories().find(name);
+        return it == Factories().end() ? Factory() : it->second;
+    }
+
+private:
+    static std::unordered_map<std::string, Factory>& Factories() {
+        static std::unordered_map<std::string, Factory> factories;
+        return factories;
+    }
 };
 
 } // namespace Engine

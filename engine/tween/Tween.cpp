@@ -5,6 +5,7 @@
 #include "engine/async/PlayerLoop.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/CustomTweenPlugin.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 
@@ -190,6 +191,61 @@ Tween& Tween::SetPluginOption(float value) {
 float Tween::PluginOption() const {
     auto* c = Core();
     return c ? c->pluginOption : 0.0f;
+}
+
+namespace {
+
+// The plain 3D-vector behaviour, for custom tweens made with an evaluator instead of a plugin.
+class PlainCustomPlugin final : public ICustomTweenPlugin {
+public:
+    glm::vec3 EvaluateAndApply(const CustomTweenValues& v, float, float easedT) const override {
+        return v.start + v.change * easedT;
+    }
+};
+
+const ICustomTweenPlugin* FromPlugin(Detail::TweenCore* c) {
+    static const PlainCustomPlugin plain;
+    if (!c || c->kind != Detail::TweenKind::Custom || c->started || !c->getter || !c->setter) {
+        Log::Warning("From applies to custom 3D tweens that have not started");
+        return nullptr;
+    }
+    return c->plugin ? c->plugin : &plain;
+}
+
+} // namespace
+
+Tween& Tween::From(bool isRelative) {
+    auto* c = Core();
+    if (const ICustomTweenPlugin* plugin = FromPlugin(c)) {
+        CustomTweenValues values{glm::vec3(c->startValue), glm::vec3(c->endValue), glm::vec3(0.0f)};
+        const glm::vec3 current = plugin->ConvertToStartValue(glm::vec3(c->getter().v));
+        const glm::vec3 set = plugin->SetFrom(values, current, isRelative);
+        c->startValue = glm::vec4(values.start, 0.0f);
+        c->endValue = glm::vec4(values.end, 0.0f);
+        c->fromSet = true;
+        TweenValue value;
+        value.v = glm::vec4(set, 0.0f);
+        c->setter(value);
+    }
+    return *this;
+}
+
+Tween& Tween::From(const glm::vec3& fromValue, bool setImmediately, bool isRelative) {
+    auto* c = Core();
+    if (const ICustomTweenPlugin* plugin = FromPlugin(c)) {
+        // The start a relative from is an offset of: where the value stands now.
+        const glm::vec3 current = plugin->ConvertToStartValue(glm::vec3(c->getter().v));
+        CustomTweenValues values{current, glm::vec3(c->endValue), glm::vec3(0.0f)};
+        const bool set = plugin->SetFrom(values, fromValue, setImmediately, isRelative);
+        c->startValue = glm::vec4(values.start, 0.0f);
+        c->fromSet = true;
+        if (set) {
+            TweenValue value;
+            value.v = glm::vec4(fromValue, 0.0f);
+            c->setter(value);
+        }
+    }
+    return *this;
 }
 
 void Tween::Kill(bool complete) {

@@ -63,6 +63,15 @@ public:
     /// The option a custom evaluator receives (Tweens::ToCustom).
     Tween& SetPluginOption(float value);
     float PluginOption() const;
+    /// Custom 3D tweens (Tweens::ToCustom) only, before the tween first moves: plays from the end
+    /// value to where the value stands now. The start becomes the end given at creation (plus the
+    /// current value when `isRelative`), the end the current value, and the value is set to the
+    /// start at once. Other tweens ignore it with a warning.
+    Tween& From(bool isRelative = false);
+    /// Custom 3D tweens only, before the tween first moves: plays from `fromValue` (an offset from
+    /// the current value when `isRelative`) to the end; with `setImmediately` the value is set to
+    /// `fromValue` at once.
+    Tween& From(const glm::vec3& fromValue, bool setImmediately = true, bool isRelative = false);
 
     template <typename F> Tween& OnStart(F&& f) { return Set(&Detail::TweenCore::onStart, std::forward<F>(f)); }
     template <typename F> Tween& OnPlay(F&& f) { return Set(&Detail::TweenCore::onPlay, std::forward<F>(f)); }

@@ -12,6 +12,7 @@
 
 namespace Engine {
 
+class ICustomTweenPlugin;
 class TweenManager;
 
 namespace Detail {
@@ -108,6 +109,8 @@ struct TweenCore {
     Getter getter;
     Setter setter;
     CustomEvaluator custom;
+    const ICustomTweenPlugin* plugin = nullptr; ///< custom tweens with a plugin
+    bool fromSet = false;                       ///< From fixed the start: Startup keeps it
 
     // Sequence data.
     std::vector<SequenceItem> items;

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/tween/CustomTweenPlugin.h"
 #include "engine/scene/Rotation.h"
 
 namespace Engine::Detail {
@@ -161,7 +162,13 @@ void Apply(TweenCore& c, float evalPosition, int loopIndex) {
         out.v = glm::vec4(PathAtDistance(c, e), 0.0f);
         break;
     case TweenKind::Custom:
-        out.v = c.custom ? c.custom(c.startValue, c.endValue, e, c.pluginOption) : c.endValue;
+        if (c.plugin) {
+            const CustomTweenValues values{glm::vec3(c.startValue), glm::vec3(c.endValue),
+                                           glm::vec3(c.endValue - c.startValue)};
+            out.v = glm::vec4(c.plugin->EvaluateAndApply(values, c.pluginOption, e), 0.0f);
+        } else {
+            out.v = c.custom ? c.custom(c.startValue, c.endValue, e, c.pluginOption) : c.endValue;
+        }
         break;
     case TweenKind::Callback:
     case TweenKind::Sequence:
@@ -271,6 +278,23 @@ void Startup(TweenCore& c) {
         case TweenKind::Shake:
             c.startValue = current.v;
             break;
+        case TweenKind::Custom: {
+            if (c.fromSet)
+                break;
+            if (!c.plugin) {
+                c.startValue = current.v;
+                if (c.relative)
+                    c.endValue += c.startValue;
+                break;
+            }
+            CustomTweenValues values{c.plugin->ConvertToStartValue(glm::vec3(current.v)), glm::vec3(c.endValue),
+                                     glm::vec3(c.endValue)};
+            if (c.relative)
+                c.plugin->SetRelativeEndValue(values);
+            c.startValue = glm::vec4(values.start, 0.0f);
+            c.endValue = glm::vec4(values.end, 0.0f);
+            break;
+        }
         default:
             c.startValue = current.v;
             if (c.relative)

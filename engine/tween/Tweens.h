@@ -1,11 +1,13 @@
 #pragma once
 
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/tween/CustomTweenPlugin.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
@@ -59,6 +61,7 @@ public:
     /// A 3D value computed by `evaluate(start, end, easedT, pluginOption)` at every step (custom
     /// value plugins such as a projectile arc). Relative end values are added to the start.
     template <typename G, typename S, typename E>
+        requires(!std::is_base_of_v<ICustomTweenPlugin, std::decay_t<E>>)
     static Tween ToCustom(G getter, S setter, const glm::vec3& end, float duration, E evaluate) {
         Tween t = Make(Detail::TweenKind::Custom, glm::vec4(end, 0), duration,
                        [g = std::move(getter)]() { TweenValue v; v.v = glm::vec4(g(), 0); return v; },
@@ -66,6 +69,17 @@ public:
         t.Core()->custom = [e = std::move(evaluate)](const glm::vec4& a, const glm::vec4& b, float k, float option) {
             return glm::vec4(e(glm::vec3(a), glm::vec3(b), k, option), 0.0f);
         };
+        return t;
+    }
+
+    /// A 3D value driven by a custom plugin (its evaluation, start, relative end and From forms; see
+    /// CustomTweenPlugin.h). The plugin is shared and outlives the tween.
+    template <typename G, typename S>
+    static Tween ToCustom(G getter, S setter, const glm::vec3& end, float duration, const ICustomTweenPlugin& plugin) {
+        Tween t = Make(Detail::TweenKind::Custom, glm::vec4(end, 0), duration,
+                       [g = std::move(getter)]() { TweenValue v; v.v = glm::vec4(g(), 0); return v; },
+                       [s = std::move(setter)](const TweenValue& v) { s(glm::vec3(v.v)); });
+        t.Core()->plugin = &plugin;
         return t;
     }
 

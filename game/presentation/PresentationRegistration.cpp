@@ -2,9 +2,18 @@
 
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "game/presentation/health/HealthBarScreen.h"
 #include "game/presentation/health/HealthBarView.h"
+#include "game/presentation/indicators/ArrowStateBehaviours.h"
+#include "game/presentation/indicators/ArrowView.h"
+#include "game/presentation/indicators/OffscreenIndicator.h"
+#include "game/presentation/indicators/OffscreenIndicatorsInstaller.h"
+#include "game/presentation/indicators/OffscreenIndicatorsPool.h"
+#include "game/presentation/indicators/PointingArrowView.h"
+#include "game/presentation/indicators/UiArrowView.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
+#include "game/presentation/tweens/ItemsFlyer.h"
 #include "game/presentation/items/UiWorldItemInfo.h"
 #include "game/presentation/popups/HealthPopupScreenScreen.h"
 #include "game/presentation/popups/ProgressScreen.h"
@@ -70,6 +79,15 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<Utils::Extensions::AnimatorUpdatePrewarm>("AnimatorUpdatePrewarm");
     components.Register<Utils::Extensions::RotateShaft>("RotateShaft");
     components.Register<Utils::Extensions::RotateSubmarineBlades>("RotateSubmarineBlades");
+    components.Register<Indicators::ArrowView>("ArrowView");
+    components.Register<Indicators::UiArrowView>("UiArrowView");
+    components.Register<Indicators::PointingArrowView>("PointingArrowView");
+    components.Register<Indicators::OffscreenIndicator>("OffscreenIndicator");
+    components.Register<Indicators::OffscreenIndicatorsPool>("OffscreenIndicatorsPool");
+    components.Register<Indicators::OffscreenIndicatorsInstaller>("OffscreenIndicatorsInstaller");
+    components.Register<Tweening::ItemsFlyer>("ItemsFlyer");
+    Engine::StateMachineBehaviourRegistry::Register<Indicators::ArrowShownBob>("ArrowShownBob");
+    Engine::StateMachineBehaviourRegistry::Register<Indicators::ArrowHideShrink>("ArrowHideShrink");
 }
 
 } // namespace Tarnvale::Gameplay::Ui

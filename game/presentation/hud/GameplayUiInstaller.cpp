@@ -16,7 +16,10 @@ const Engine::FieldList<GameplayUiInstaller>& GameplayUiInstaller::Fields() {
                                                    .Field("_gameplayScreen", &S::_gameplayScreen)
                                                    .Field("_canvas", &S::_canvas)
                                                    .Field("_toastsRoot", &S::_toastsRoot)
-                                                   .Field("_uiScreenParent", &S::_uiScreenParent);
+                                                   .Field("_uiScreenParent", &S::_uiScreenParent)
+                                                   .Field("_arrowsRoot", &S::_arrowsRoot)
+                                                   .Field("_uiArrowsRoot", &S::_uiArrowsRoot)
+                                                   .Field("_indicatorsCanvas", &S::_indicatorsCanvas);
     return fields;
 }
 
@@ -43,6 +46,10 @@ void GameplayUiInstaller::InstallBindings(Engine::DiContainer& container) {
     roots->UiScreenParent = _uiScreenParent ? _uiScreenParent : dynamic_cast<Engine::RectTransform*>(_canvas);
     if (!roots->UiScreenParent)
         throw Engine::InvalidOperationException(where + " has no _uiScreenParent and its canvas has no RectTransform.");
+    // Without authored roots, arrows stand at the scene's top and indicators on the HUD's canvas.
+    roots->ArrowsRoot = _arrowsRoot;
+    roots->UiArrowsRoot = _uiArrowsRoot ? _uiArrowsRoot : _canvas;
+    roots->IndicatorsCanvas = _indicatorsCanvas ? _indicatorsCanvas : _canvas;
     container.Bind<GameplayUiRoots>().FromInstance(roots);
 }
 

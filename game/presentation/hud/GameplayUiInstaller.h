@@ -13,11 +13,15 @@ namespace Tarnvale::Gameplay::Hud {
 
 class GameplayScreen;
 
-/// Where the level's screens go: the HUD's toasts root and the parent of full screens and popups.
-/// Bound by GameplayUiInstaller in the level scene's scope; both live with the scene.
+/// Where the level's screens go: the HUD's toasts root, the parent of full screens and popups, the
+/// default parents of shown world and UI arrows, and the screen-space canvas of the off-screen
+/// indicators. Bound by GameplayUiInstaller in the level scene's scope; all live with the scene.
 struct GameplayUiRoots {
     Engine::Transform* ToastsRoot = nullptr;
     Engine::RectTransform* UiScreenParent = nullptr;
+    Engine::Transform* ArrowsRoot = nullptr;
+    Engine::Transform* UiArrowsRoot = nullptr;
+    Engine::Transform* IndicatorsCanvas = nullptr;
 };
 
 /// Scene scope of a level: makes the HUD from its template under the level's canvas and binds the
@@ -42,6 +46,9 @@ private:
     Engine::Transform* _canvas = nullptr;
     Engine::Transform* _toastsRoot = nullptr;
     Engine::RectTransform* _uiScreenParent = nullptr;
+    Engine::Transform* _arrowsRoot = nullptr;
+    Engine::Transform* _uiArrowsRoot = nullptr;
+    Engine::Transform* _indicatorsCanvas = nullptr;
     GameplayScreen* _screen = nullptr;
 };
 

@@ -51,6 +51,9 @@ public:
     /// True when the current expedition's saved state records a death not yet resolved by a
     /// revive; false outside expeditions.
     virtual bool ShouldShowRevive() const = 0;
+    /// How far from the player an expedition enemy's off-screen indicator shows; 0 outside
+    /// expeditions, which hides every indicator. Read every frame, so it must not allocate.
+    virtual float ExpeditionEnemyIndicatorLimit() const = 0;
 };
 
 } // namespace Tarnvale::Gameplay::Hud

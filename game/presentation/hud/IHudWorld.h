@@ -7,6 +7,10 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Unit.h"
 
+namespace Engine {
+class Transform;
+}
+
 namespace Tarnvale::World {
 class WorldObjectId;
 }
@@ -48,6 +52,9 @@ public:
     /// The number of enemies that have the player as their target now; the combat music reads it
     /// every frame.
     virtual const Engine::IReadOnlyReactiveProperty<int>& EnemiesCount() const = 0;
+    /// The player's transform, which the off-screen indicators measure from; read every frame,
+    /// so it must not allocate.
+    virtual Engine::Transform* PlayerTransform() const = 0;
 };
 
 /// What the HUD reads of the level's world objects. The world's adapter implements it; it

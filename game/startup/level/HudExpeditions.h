@@ -21,6 +21,7 @@ public:
 
     bool IsExpedition() const override { return _expeditions->IsExpedition(); }
     bool ShouldShowRevive() const override { return _expeditions->ShouldShowRevive(); }
+    float ExpeditionEnemyIndicatorLimit() const override { return _expeditions->ExpeditionEnemyIndicatorLimit(); }
 
 private:
     std::shared_ptr<Standins::ExpeditionsService> _expeditions;

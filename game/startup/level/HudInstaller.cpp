@@ -6,10 +6,18 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/pools/SceneObjectPoolBehaviour.h"
+#include "game/core/pools/level/ArrowsPool.h"
+#include "game/core/pools/level/PointingArrowsPool.h"
+#include "game/core/pools/level/UiArrowsPool.h"
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/hud/GameplayUiInstaller.h"
+#include "game/presentation/indicators/ArrowsPool.h"
+#include "game/presentation/indicators/ArrowsService.h"
+#include "game/presentation/indicators/PointingArrow.h"
+#include "game/presentation/indicators/UiArrowsPool.h"
 #include "game/presentation/toasts/ToastsService.h"
+#include "game/presentation/ui/BillboardPresenter.h"
 #include "game/presentation/ui/ScreenFactory.h"
 #include "game/startup/level/HudConsumables.h"
 #include "game/startup/level/HudExpeditions.h"
@@ -36,7 +44,12 @@ using Gameplay::Hud::IHudMinimapIndicators;
 using Gameplay::Hud::IHudWorld;
 using Gameplay::Hud::IInterstitialScreenReference;
 using Gameplay::Toasts::ToastsService;
+using Gameplay::Indicators::ArrowsService;
+using Gameplay::Indicators::PointingArrow;
+using Gameplay::Indicators::UiArrowsPool;
+using Gameplay::Ui::BillboardPresenterFactory;
 using Gameplay::Ui::ScreenFactory;
+using WorldArrowsPool = Gameplay::Indicators::ArrowsPool;
 
 /// Keeps what a HUD object holds by reference alive until the object itself is gone.
 template <typename T, typename... Deps>
@@ -79,6 +92,24 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
         return Owning(new ToastsService(*pools, roots->ToastsRoot, *consumables, camera ? camera->GetTransform() : nullptr,
                                         *screen, *expeditions),
                       consumables, expeditions);
+    });
+    container.Bind<ArrowsService>().To<ArrowsService>();
+    container.Bind<WorldArrowsPool, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {
+        auto pools = c.Resolve<World::GameplayPoolsService>();
+        auto roots = c.Resolve<GameplayUiRoots>();
+        auto arrows = c.Resolve<ArrowsService>();
+        auto billboards = c.Resolve<BillboardPresenterFactory>();
+        return Owning(new WorldArrowsPool(pools->Get<Pools::ArrowsPool>(), roots->ArrowsRoot, *arrows, *billboards), arrows,
+                      billboards);
+    });
+    container.Bind<UiArrowsPool, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {
+        auto pools = c.Resolve<World::GameplayPoolsService>();
+        auto roots = c.Resolve<GameplayUiRoots>();
+        auto arrows = c.Resolve<ArrowsService>();
+        return Owning(new UiArrowsPool(pools->Get<Pools::UiArrowsPool>(), roots->UiArrowsRoot, *arrows), arrows);
+    });
+    container.Bind<PointingArrow, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {
+        return std::make_shared<PointingArrow>(*c.Resolve<World::GameplayPoolsService>());
     });
     container.Bind<ScreenFactory>().FromMethod([](Engine::DiContainer& c) {
         auto pools = c.Resolve<World::GameplayPoolsService>();

@@ -14,9 +14,11 @@ namespace Tarnvale::Startup {
 /// expeditions (`Hud::IHudExpeditions`), of the world objects (`Hud::IHudWorld`), of the minimap
 /// indicators and of the interstitials, `Toasts::ToastsService`, `Ui::ScreenFactory` and
 /// `Hud::GameplayScreenPresenter` (also as `Hud::IInterstitialScreenReference`, holding the
-/// live-ops view when the level binds live-ops), each one instance, disposed with the scope. Hands
-/// the two counter pools, authored under the level's `Pools`, to the screen; the toasts and the
-/// screen factory take their pools from the level's pools by type.
+/// live-ops view when the level binds live-ops), the arrows (`Indicators::ArrowsService`, the world
+/// and UI `ArrowsPool`s over the scene's arrow roots, the world arrows turned by the scene camera
+/// installer's `Ui::BillboardPresenterFactory`, `PointingArrow`), each one instance, disposed with
+/// the scope. Hands the two counter pools, authored under the level's `Pools`, to the screen; the
+/// toasts, the arrows and the screen factory take their pools from the level's pools by type.
 class HudInstaller : public Engine::ComponentInstaller {
 public:
     HudInstaller() = default;

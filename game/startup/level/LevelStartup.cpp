@@ -19,7 +19,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Gameplay::Audio::SoundService> soundService,
     std::shared_ptr<World::WorldObjectsService> worldObjectsService,
     std::shared_ptr<Standins::CutsceneService> cutsceneService,
-    std::shared_ptr<Standins::OffscreenIndicatorsService> offscreenIndicatorsService,
+    std::shared_ptr<Gameplay::Indicators::OffscreenIndicatorsService> offscreenIndicatorsService,
     std::shared_ptr<Core::VibrationService> vibrationService,
     std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
     std::shared_ptr<Standins::QuestsService> questsService, std::shared_ptr<Standins::ShopService> shopService,

@@ -27,7 +27,7 @@
 #include "game/startup/standins/IRateUsService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
-#include "game/startup/standins/OffscreenIndicatorsService.h"
+#include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/startup/standins/PlayerInputPresenter.h"
 #include "game/startup/standins/PlayerInputService.h"
 #include "game/startup/standins/PlayerInventoryService.h"
@@ -51,7 +51,7 @@ public:
         Gameplay::Hud::GameplayScreenPresenter, Standins::PlayerInputService, Standins::PlayerInputPresenter,
         Standins::PlayerInventoryService, Gameplay::Combat::NavigationService, Gameplay::Toasts::ToastsService,
         Engine::All<Standins::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
-        Standins::CutsceneService, Standins::OffscreenIndicatorsService, Core::VibrationService,
+        Standins::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
         Gameplay::Combat::EquipmentsService, Standins::QuestsService, Standins::ShopService, Gameplay::Audio::SoundsData,
         Standins::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Standins::IInterstitialsRewardedAdsService,
@@ -71,7 +71,7 @@ public:
                  std::shared_ptr<Gameplay::Audio::SoundService> soundService,
                  std::shared_ptr<World::WorldObjectsService> worldObjectsService,
                  std::shared_ptr<Standins::CutsceneService> cutsceneService,
-                 std::shared_ptr<Standins::OffscreenIndicatorsService> offscreenIndicatorsService,
+                 std::shared_ptr<Gameplay::Indicators::OffscreenIndicatorsService> offscreenIndicatorsService,
                  std::shared_ptr<Core::VibrationService> vibrationService,
                  std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
                  std::shared_ptr<Standins::QuestsService> questsService,
@@ -103,7 +103,7 @@ private:
     std::shared_ptr<Gameplay::Audio::SoundService> _soundService;
     std::shared_ptr<World::WorldObjectsService> _worldObjectsService;
     std::shared_ptr<Standins::CutsceneService> _cutsceneService;
-    std::shared_ptr<Standins::OffscreenIndicatorsService> _offscreenIndicatorsService;
+    std::shared_ptr<Gameplay::Indicators::OffscreenIndicatorsService> _offscreenIndicatorsService;
     std::shared_ptr<Core::VibrationService> _vibrationService;
     std::shared_ptr<Gameplay::Combat::EquipmentsService> _equipmentsService;
     std::shared_ptr<Standins::QuestsService> _questsService;

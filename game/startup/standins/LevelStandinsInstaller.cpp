@@ -14,7 +14,6 @@
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/startup/standins/MinimapIndicatorsService.h"
-#include "game/startup/standins/OffscreenIndicatorsService.h"
 #include "game/startup/standins/PlayerInputPresenter.h"
 #include "game/startup/standins/PlayerInputService.h"
 #include "game/startup/standins/PlayerInventoryService.h"
@@ -26,7 +25,8 @@ namespace Tarnvale::Standins {
 const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields() {
     static const Engine::FieldList<LevelStandinsInstaller> fields =
         Engine::FieldList<LevelStandinsInstaller>("LevelStandinsInstaller")
-            .Field("_isExpedition", &LevelStandinsInstaller::_isExpedition);
+            .Field("_isExpedition", &LevelStandinsInstaller::_isExpedition)
+            .Field("_enemyIndicatorRadius", &LevelStandinsInstaller::_enemyIndicatorRadius);
     return fields;
 }
 
@@ -35,9 +35,8 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<PlayerInputPresenter>();
     container.Bind<PlayerInventoryService>();
     container.Bind<CutsceneService>();
-    container.BindInterfacesAndSelfTo<OffscreenIndicatorsService>();
     container.Bind<MinimapIndicatorsService>();
-    container.Bind<ExpeditionsService>().WithArguments(_isExpedition);
+    container.Bind<ExpeditionsService>().WithArguments(_isExpedition, _enemyIndicatorRadius);
     container.Bind<QuestsService>();
     container.Bind<ShopService>();
     container.Bind<BoosterService>();

@@ -113,6 +113,29 @@ TEST_F(AnimContentFixture, ATemplateAnimatorPlaysTheShowingProtocol) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hidden"));
 }
 
+/// Counts the state's entries and updates, per animator.
+class CountingBehaviour : public StateMachineBehaviour {
+public:
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { ++enters; }
+    void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) override { ++updates; }
+    static inline int enters = 0;
+    static inline int updates = 0;
+};
+
+TEST_F(AnimContentFixture, AStateRunsTheBehavioursItNames) {
+    StateMachineBehaviourRegistry::Register<CountingBehaviour>("Counting");
+    CountingBehaviour::enters = CountingBehaviour::updates = 0;
+    Write("data/Bob.asset.json", R"({"type": "AnimatorController", "guid": "aaaabbbbccccddddaaaabbbbccccdddd",
+        "_layers": [{"states": [{"name": "Shown", "clip": {"length": 1, "loop": true}, "behaviours": ["Counting"]}]}]})");
+    GameObject* arrow = scenes.CreateScene("Level")->CreateGameObject("Arrow");
+    auto* animator = arrow->AddComponent<Animator>();
+    animator->SetController(content.FindAsset<AnimatorControllerAsset>("aaaabbbbccccddddaaaabbbbccccdddd")->Controller());
+    animator->Update(0);
+    animator->Update(0.1f);
+    EXPECT_EQ(CountingBehaviour::enters, 1);
+    EXPECT_EQ(CountingBehaviour::updates, 2);
+}
+
 TEST_F(AnimContentFixture, SplinesAreAuthoredWithTheirAnimator) {
     Write("templates/Cart.template.json", R"({"components": [
         {"type": "SplineContainer", "_spline": {"closed": true, "knots": [{"position": {"x": 0, "y": 0, "z": 0}},
@@ -166,6 +189,8 @@ TEST_F(AnimContentFixture, AWrongControllerFailsWithTheFileAndPath) {
          "/_layers/0/states/0/clip/events/0/time", "expected a number"},
         {"unknown state key", R"("_layers": [{"states": [{"name": "A", "loop": true}]}])", "/_layers/0/states/0/loop",
          "AnimatorState has no field 'loop'"},
+        {"unknown behaviour", R"("_layers": [{"states": [{"name": "A"}, {"name": "B", "behaviours": ["Nowhere"]}]}])",
+         "/_layers/0/states/1/behaviours/0", "no state behaviour registered as 'Nowhere'"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -18,6 +18,14 @@
 #include "game/presentation/hud/IHudConsumables.h"
 #include "game/presentation/hud/IInterstitialScreenReference.h"
 #include "game/presentation/toasts/ToastsService.h"
+#include "game/core/ids/ScriptableIdAsset.h"
+#include "game/presentation/indicators/ArrowHandle.h"
+#include "game/presentation/indicators/ArrowView.h"
+#include "game/presentation/indicators/ArrowsPool.h"
+#include "game/presentation/indicators/ArrowsService.h"
+#include "game/presentation/indicators/OffscreenIndicator.h"
+#include "game/presentation/indicators/OffscreenIndicatorsService.h"
+#include "game/presentation/indicators/UiArrowsPool.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
 #include "game/startup/standins/IInterstitialsRewardedAdsService.h"
 #include "game/startup/standins/ILiveopsService.h"
@@ -63,6 +71,7 @@ public:
         co_return;
     }
     const Engine::IReadOnlyReactiveProperty<int>& EnemiesCount() const override { return *_enemies; }
+    Engine::Transform* PlayerTransform() const override { return GetTransform(); }
     void Die() { _died->OnNext(Engine::Unit{}); }
     int respawns = 0;
 
@@ -258,6 +267,34 @@ TEST_F(LevelHudTest, TheHudsWorldViewFindsThePlayerAndTheTradeBuildingsOfTheRegi
     TradePostFlow* post = AddWorldObject<TradePostFlow>("TradePost");
     EXPECT_EQ(world->FindPlayer(), static_cast<Gameplay::Hud::IHudPlayer*>(player));
     EXPECT_EQ(world->TradeBuildings(), std::vector<Gameplay::Hud::IHudTradeBuilding*>{post});
+}
+
+TEST_F(LevelHudTest, TheLevelShowsArrowsUnderTheSceneRootsAndItsIndicatorsFollowTheExpeditionLimit) {
+    auto ui = _level->Resolve<Gameplay::Indicators::UiArrowsPool>();
+    auto world = _level->Resolve<Gameplay::Indicators::ArrowsPool>();
+    Gameplay::Indicators::IArrowHandle* uiArrow = ui->PopAndShowArrow(glm::vec3(10, 20, 0));
+    Gameplay::Indicators::IArrowHandle* worldArrow = world->PopAndShowArrow(glm::vec3(1, 0, 1));
+    auto* uiView = static_cast<Gameplay::Indicators::ArrowHandle*>(uiArrow)->Arrow();
+    auto* worldView = static_cast<Gameplay::Indicators::ArrowHandle*>(worldArrow)->Arrow();
+    EXPECT_EQ(uiView->GetTransform()->Parent()->GetGameObject()->Name(), "UiArrows");
+    EXPECT_EQ(worldView->GetTransform()->Parent()->GetGameObject()->Name(), "ArrowsRoot");
+    EXPECT_EQ(_level->Resolve<Gameplay::Indicators::ArrowsService>()->RegisteredArrowViews().size(), 2u);
+    auto hide = world->HideAsync(worldArrow);
+    ASSERT_TRUE(_run.Complete(hide)) << "the authored hide clip ends the hide";
+    EXPECT_FALSE(worldView->GetGameObject()->ActiveSelf());
+    ui->HideImmediately(uiArrow);
+
+    // A base level has no expedition: its limit 0 hides every indicator, even of a player's level.
+    auto indicators = _level->Resolve<Gameplay::Indicators::OffscreenIndicatorsService>();
+    auto chestId = _run.Content().FindAsset<Core::ScriptableIdAsset>("c7a1e3f5092b4d6e8c7a1e3f5092b4d4");
+    ASSERT_NE(chestId, nullptr);
+    Engine::GameObject* far = _screen->GetGameObject()->GetScene()->CreateGameObject("FarChest");
+    far->GetTransform()->SetPosition({0, 0, -500});
+    Gameplay::Indicators::OffscreenIndicator* indicator = indicators->Add(chestId->Id(), far->GetTransform());
+    EXPECT_EQ(indicator->GetTransform()->Parent()->GetGameObject()->Name(), "Indicators");
+    AddWorldObject<PlayerStandInFlow>("Player");
+    _run.Step(3);
+    EXPECT_FALSE(indicator->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(LevelHudTest, TheNextLevelBuildsItsOwnHudAndTheOldOneGoesWithItsScene) {

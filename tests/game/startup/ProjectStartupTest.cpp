@@ -98,7 +98,6 @@ const std::vector<std::string> kLevelOrder = {
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
     "PlayerInventoryService.Run", "PlayerInputService.RunAsync", "PlayerInputPresenter.RunAsync",
-    "OffscreenIndicatorsService.Run",
     "ShopService.RunAsync", "InterstitialsRewardedAdsService.Run", "BoosterService.Run",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync", "RateUsService.Run",

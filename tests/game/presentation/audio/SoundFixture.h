@@ -34,6 +34,7 @@ public:
     Engine::Observable<Engine::Unit> OnDeathAfterAnimEndPlayerAsObservable() const override { return _died.AsObservable(); }
     Engine::Task<> RespawnPlayerAsync() override { co_return; }
     const Engine::IReadOnlyReactiveProperty<int>& EnemiesCount() const override { return enemies; }
+    Engine::Transform* PlayerTransform() const override { return nullptr; }
     Engine::ReactiveProperty<int> enemies{0};
 
 private:

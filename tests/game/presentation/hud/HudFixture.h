@@ -68,6 +68,7 @@ class FakeExpeditions final : public IHudExpeditions {
 public:
     bool IsExpedition() const override { return expedition; }
     bool ShouldShowRevive() const override { return shouldShowRevive; }
+    float ExpeditionEnemyIndicatorLimit() const override { return expedition ? 25.0f : 0.0f; }
     bool expedition = false;
     bool shouldShowRevive = false;
 };
@@ -102,6 +103,7 @@ public:
         co_return;
     }
     const Engine::IReadOnlyReactiveProperty<int>& EnemiesCount() const override { return enemies; }
+    Engine::Transform* PlayerTransform() const override { return nullptr; }
     void Die() { _died.OnNext(Engine::Unit{}); }
     int respawns = 0;
     Engine::ReactiveProperty<int> enemies{0};

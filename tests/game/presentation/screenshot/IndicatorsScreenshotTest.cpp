@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppHost.h"
+#include "app/IGame.h"
+#include "engine/async/Awaiters.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/di/DiContainer.h"
+#include "engine/render/Camera.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/core/ids/ScriptableIdAsset.h"
+#include "game/presentation/hud/IHudWorld.h"
+#include "game/presentation/indicators/ArrowsPool.h"
+#include "game/presentation/indicators/OffscreenIndicator.h"
+#include "game/presentation/indicators/OffscreenIndicatorsService.h"
+#include "game/startup/GameStartup.h"
+#include "game/startup/project/ProjectStartup.h"
+#include "game/startup/levels/LevelsLoadService.h"
+#include "game/world/WorldObjectFlow.h"
+#include "game/world/WorldObjectIdProvider.h"
+#include "game/world/WorldObjectsService.h"
+#include "tests/support/TempDir.h"
+
+namespace Tarnvale::Gameplay::Indicators {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChestIndicatorId = "c7a1e3f5092b4d6e8c7a1e3f5092b4d4";
+constexpr int kFrames = 400;
+
+/// Stands where the player will be: no player exists yet, so a world object of the test's own
+/// answers the HUD's player questions.
+class PlayerStandIn final : public World::WorldObjectFlow, public Hud::IHudPlayer {
+public:
+    Engine::Observable<Engine::Unit> OnDeathAfterAnimEndPlayerAsObservable() const override { return _died.AsObservable(); }
+    Engine::Task<> RespawnPlayerAsync() override { co_return; }
+    Engine::Transform* PlayerTransform() const override { return GetTransform(); }
+    const Engine::IReadOnlyReactiveProperty<int>& EnemiesCount() const override { return _enemies; }
+
+private:
+    Engine::Subject<Engine::Unit> _died;
+    Engine::ReactiveProperty<int> _enemies{0};
+};
+
+/// The shipped game, moved to Mines, with a player stand-in 3 units west and 4 north of the start
+/// and the player camera over it. The Chest gets its indicator and MineEntrance a world arrow.
+class MinesWithIndicators : public App::IGame {
+public:
+    void Start(App::AppHost& host) override {
+        _host = &host;
+        Startup::GameStartup::RegisterContentTypes(host.Components(), host.Assets());
+        _content = std::make_unique<Engine::ContentDatabase>(host.Application().ContentRoot(), host.Components(),
+                                                             host.Assets(), host.Scenes());
+        host.Scenes().AddSceneSource(_content.get());
+        Startup::GameStartupArgs args;
+        args.Loop = &host.Loop();
+        args.Scenes = &host.Scenes();
+        args.Content = _content.get();
+        args.Application = &host.Application();
+        _game.Start(std::move(args));
+        ScriptAsync(_cts.Token()).Forget();
+    }
+    void Stop() override {
+        _cts.Cancel();
+        _game.Stop();
+    }
+
+    bool scripted = false;
+    glm::vec3 chestIndicator{0.0f};
+    bool chestIndicatorShown = false;
+    glm::vec3 arrowPoint{0.0f};
+    glm::vec3 arrowCone{0.0f};
+
+private:
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+        while (!_game.Startup().IsCompleted())
+            co_await Engine::Yield(ct);
+        co_await _game.Levels().LoadLevelAllAsync("Mines");
+        co_await Engine::DelayFrame(5, ct);
+        Engine::DiContainer* level = _game.LevelContainer();
+        Engine::Scene* scene = _host->Scenes().GetSceneByName("Mines");
+        Engine::GameObject* player = scene->CreateGameObject("PlayerStandIn");
+        player->GetTransform()->SetPosition({-3, 1, 4});
+        auto* provider = player->AddComponent<World::WorldObjectIdProvider>();
+        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::FromName("PlayerStandIn")));
+        auto* flow = player->AddComponent<PlayerStandIn>();
+        flow->SetIdProvider(provider);
+        level->Resolve<World::WorldObjectsService>()->AddObject(*flow);
+        // The player camera frames its anchor, which stands where the player does; the level's
+        // capsule moves there too.
+        scene->Find("Cameras/PlayerCameraAnchor")->GetTransform()->SetPosition({-3, 0, 4});
+        scene->Find("Mines/World/Player")->GetTransform()->SetPosition({-3, 1, 4});
+
+        auto chestId = _content->FindAsset<Core::ScriptableIdAsset>(kChestIndicatorId);
+        Engine::Transform* chest = scene->Find("Mines/World/Chest")->GetTransform();
+        _chestIndicator = level->Resolve<OffscreenIndicatorsService>()->Add(chestId->Id(), chest);
+        Engine::Transform* entrance = scene->Find("Mines/World/MineEntrance")->GetTransform();
+        // On the ground just before the frame: the arrow's ring lies there and its cone floats
+        // 2.2 above, in front of the frame rather than inside it.
+        arrowPoint = entrance->Position() + glm::vec3(0, 0, -1.4f);
+        level->Resolve<ArrowsPool>()->PopAndShowArrowAdvanced(entrance, arrowPoint);
+        scripted = true;
+        while (true) {
+            chestIndicator = _chestIndicator->GetTransform()->Position();
+            chestIndicatorShown = _chestIndicator->GetGameObject()->ActiveInHierarchy();
+            // The cone floats 2.2 above the arrow and bobs 0.3 up: aim at the middle of its path.
+            if (Engine::Camera* camera = Engine::Camera::Main())
+                arrowCone = camera->WorldToScreenPoint(arrowPoint + glm::vec3(0, 2.35f, 0));
+            co_await Engine::Yield(ct);
+        }
+    }
+
+    App::AppHost* _host = nullptr;
+    std::unique_ptr<Engine::ContentDatabase> _content;
+    Startup::GameStartup _game;
+    Engine::CancellationTokenSource _cts;
+    OffscreenIndicator* _chestIndicator = nullptr;
+};
+
+struct Pixel {
+    int r, g, b;
+};
+
+class IndicatorsScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App::AppOptions options;
+        options.Headless = true;
+        options.Frames = kFrames;
+        options.Width = 540;
+        options.Height = 960;
+        options.Screenshot = _dir.Path() / "mines-indicators.png";
+        options.Content = Testing::SourceDir() / "content";
+        options.DataDir = _dir.Path() / "data";
+        _host = std::make_unique<App::AppHost>(options);
+        _game = std::make_unique<MinesWithIndicators>();
+        _exitCode = _host->Run(*_game);
+        _pixels = stbi_load(options.Screenshot->string().c_str(), &_width, &_height, &_channels, 3);
+        // Developers refresh the pictures in docs/ with TARN_SCREENSHOTS=docs/screenshots.
+        if (const char* folder = std::getenv("TARN_SCREENSHOTS"); folder && *folder)
+            fs::copy_file(*options.Screenshot, fs::path(folder) / options.Screenshot->filename(),
+                          fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override {
+        stbi_image_free(_pixels);
+        _game.reset();
+        _host.reset();
+    }
+
+    Pixel At(glm::vec2 screen) const {
+        const int x = std::clamp(int(screen.x), 0, _width - 1);
+        const int y = std::clamp(_height - 1 - int(screen.y), 0, _height - 1);
+        const unsigned char* p = _pixels + (size_t(y) * size_t(_width) + size_t(x)) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+    Testing::TempDir _dir;
+    std::unique_ptr<App::AppHost> _host;
+    std::unique_ptr<MinesWithIndicators> _game;
+    int _exitCode = -1;
+    unsigned char* _pixels = nullptr;
+    int _width = 0, _height = 0, _channels = 0;
+};
+
+TEST_F(IndicatorsScreenshot, TheChestIndicatorStandsOnTheScreenEdgeAndAnArrowOverTheMineEntrance) {
+    ASSERT_EQ(_exitCode, 0);
+    ASSERT_NE(_pixels, nullptr);
+    ASSERT_TRUE(_game->scripted) << "the level did not load within the frames";
+    ASSERT_TRUE(_game->chestIndicatorShown);
+    // The chest lies off the right edge: its indicator stands on the inner rectangle's right side.
+    EXPECT_NEAR(_game->chestIndicator.x, 270.0f + 270.0f * 0.8f, 1.0f);
+    const Pixel indicator = At(glm::vec2(_game->chestIndicator));
+    EXPECT_GT(indicator.r, indicator.b + 40) << "the chest indicator's brown";
+    EXPECT_LT(indicator.r, 200);
+    // The arrow's yellow cone over the mine entrance.
+    const Pixel cone = At(glm::vec2(_game->arrowCone));
+    EXPECT_GT(cone.r, 150) << "the arrow's yellow";
+    EXPECT_GT(cone.g, 120);
+    EXPECT_GT(cone.r, cone.b + 60);
+}
+
+} // namespace
+} // namespace Tarnvale::Gameplay::Indicators
