@@ -24,6 +24,7 @@ TarnvaleGame::~TarnvaleGame() {
 }
 
 void TarnvaleGame::Start(AppHost& host) {
+    _host = &host;
     Startup::GameStartup::RegisterContentTypes(host.Components(), host.Assets());
     _content = std::make_unique<Engine::ContentDatabase>(host.Application().ContentRoot(), host.Components(),
                                                          host.Assets(), host.Scenes());
@@ -92,6 +93,7 @@ void TarnvaleGame::Stop() {
     if (_gives)
         _gives->Cancel();
     _game.Stop();
+    _host->Scenes().RemoveSceneSource(_content.get());
 }
 
 } // namespace Tarnvale::App

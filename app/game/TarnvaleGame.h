@@ -27,6 +27,10 @@ public:
     /// Ends the run outside a frame: lets running save writes finish, then tears the scopes down.
     void Stop() override;
 
+    /// For runs that script the game (screenshots, tests): its start-up and its content, from Start on.
+    Startup::GameStartup& Game() { return _game; }
+    Engine::ContentDatabase& Content() { return *_content; }
+
 private:
     /// A developer give (`--give`): from its frame on, waits for a level whose ledger is ready and
     /// gives the amount there once.
@@ -34,6 +38,7 @@ private:
     /// The console's "SDK stand-ins" panel: how the ad-mediation stand-in ends the next adverts.
     void DrawSdkStandIns();
 
+    AppHost* _host = nullptr;
     std::unique_ptr<Engine::ContentDatabase> _content;
     std::unique_ptr<Engine::CancellationTokenSource> _gives;
     Startup::GameStartup _game;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,6 +7,7 @@
 
 #include "app/AppHost.h"
 #include "app/IGame.h"
+#include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/di/DiContainer.h"
@@ -23,6 +22,7 @@
 #include "game/interaction/cameras/ICameraTargetingHandle.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/startup/GameStartup.h"
+#include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Gameplay::Interaction {
@@ -48,23 +48,13 @@ public:
 
     void Start(App::AppHost& host) override {
         _host = &host;
-        Startup::GameStartup::RegisterContentTypes(host.Components(), host.Assets());
-        _content = std::make_unique<Engine::ContentDatabase>(host.Application().ContentRoot(), host.Components(),
-                                                             host.Assets(), host.Scenes());
-        host.Scenes().AddSceneSource(_content.get());
-        Startup::GameStartupArgs args;
-        args.Loop = &host.Loop();
-        args.Scenes = &host.Scenes();
-        args.Content = _content.get();
-        args.Application = &host.Application();
-        _game.Start(std::move(args));
+        _shipped.Start(host);
         RunAsync(_source.Token()).Forget();
     }
 
     void Stop() override {
         _source.Cancel();
-        _game.Stop();
-        _host->Scenes().RemoveSceneSource(_content.get());
+        _shipped.Stop();
     }
 
     bool focused = false;
@@ -78,7 +68,7 @@ private:
         Engine::Transform* sawmill = nullptr;
         while (!service || !sawmill) {
             co_await Engine::Yield(ct);
-            Engine::DiContainer* level = _game.LevelContainer();
+            Engine::DiContainer* level = _shipped.Game().LevelContainer();
             if (!level)
                 continue;
             service = level->TryResolve<ICameraTargetingService>();
@@ -90,8 +80,8 @@ private:
         // Let the level settle on the player's view first.
         for (int i = 0; i < 20; ++i)
             co_await Engine::Yield(ct);
-        auto provider = _game.LevelContainer()->Resolve<CameraProvider>();
-        auto brain = _game.LevelContainer()->Resolve<Engine::CameraBrain>();
+        auto provider = _shipped.Game().LevelContainer()->Resolve<CameraProvider>();
+        auto brain = _shipped.Game().LevelContainer()->Resolve<Engine::CameraBrain>();
         std::shared_ptr<ICameraTargetingHandle> handle = service->Enqueue(sawmill);
         co_await CameraTargetingHandleAsyncExtension::WaitForFocusAsync(*handle, ct);
         focused = true;
@@ -112,8 +102,7 @@ private:
 
     bool _finish;
     App::AppHost* _host = nullptr;
-    std::unique_ptr<Engine::ContentDatabase> _content;
-    Startup::GameStartup _game;
+    App::TarnvaleGame _shipped;
     Engine::CancellationTokenSource _source;
 };
 
@@ -138,14 +127,11 @@ Shot RunAndShoot(SawmillRequest& game, const fs::path& png, const fs::path& data
         App::AppHost host(options);
         shot.exitCode = host.Run(game);
     }
-    int channels = 0;
-    if (unsigned char* pixels = stbi_load(png.string().c_str(), &shot.width, &shot.height, &channels, 3)) {
-        shot.loaded = true;
-        stbi_image_free(pixels);
-    }
-    // Developers refresh the pictures in docs/ with TARN_SCREENSHOTS=docs/screenshots.
-    if (const char* folder = std::getenv("TARN_SCREENSHOTS"); folder && *folder)
-        fs::copy_file(png, fs::path(folder) / png.filename(), fs::copy_options::overwrite_existing);
+    const ::Tarnvale::Testing::Picture picture(png);
+    shot.loaded = picture.Loaded();
+    shot.width = picture.Width();
+    shot.height = picture.Height();
+    ::Tarnvale::Testing::OfferToDocs(png);
     return shot;
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "app/AppHost.h"
 #include "app/IGame.h"
+#include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/di/DiContainer.h"
@@ -26,6 +25,7 @@
 #include "game/presentation/vfx/VfxId.h"
 #include "game/presentation/vfx/VfxService.h"
 #include "game/startup/GameStartup.h"
+#include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Gameplay::Vfx {
@@ -45,22 +45,12 @@ class Level1WithFeedback : public App::IGame {
 public:
     void Start(App::AppHost& host) override {
         _host = &host;
-        Startup::GameStartup::RegisterContentTypes(host.Components(), host.Assets());
-        _content = std::make_unique<Engine::ContentDatabase>(host.Application().ContentRoot(), host.Components(),
-                                                             host.Assets(), host.Scenes());
-        host.Scenes().AddSceneSource(_content.get());
-        Startup::GameStartupArgs args;
-        args.Loop = &host.Loop();
-        args.Scenes = &host.Scenes();
-        args.Content = _content.get();
-        args.Application = &host.Application();
-        _game.Start(std::move(args));
+        _shipped.Start(host);
         ScriptAsync(_cts.Token()).Forget();
     }
     void Stop() override {
         _cts.Cancel();
-        _game.Stop();
-        _host->Scenes().RemoveSceneSource(_content.get());
+        _shipped.Stop();
     }
 
     bool scripted = false;
@@ -73,11 +63,11 @@ public:
 private:
     Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
         Engine::Scene* scene = nullptr;
-        while (!_game.LevelContainer() || !(scene = _host->Scenes().GetSceneByName("Level_1")))
+        while (!_shipped.Game().LevelContainer() || !(scene = _host->Scenes().GetSceneByName("Level_1")))
             co_await Engine::Yield(ct);
         // Let the level settle on the player's view first.
         co_await Engine::DelayFrame(20, ct);
-        Engine::DiContainer* level = _game.LevelContainer();
+        Engine::DiContainer* level = _shipped.Game().LevelContainer();
         Engine::Camera* camera = Engine::Camera::Main();
         // The player camera frames its anchor: halfway between the player and the Sawmill.
         scene->Find("Cameras/PlayerCameraAnchor")->GetTransform()->SetPosition({2.2f, 0.0f, 2.6f});
@@ -112,20 +102,17 @@ private:
     }
 
     Engine::GameObject* Spawn(const std::string& name, Engine::Scene& scene) {
-        return Engine::GameObject::Instantiate(*_content->LoadTemplate(name), scene);
+        return Engine::GameObject::Instantiate(*_shipped.Content().LoadTemplate(name), scene);
     }
 
-    VfxId Id(const char* guid) { return _content->FindAsset<VfxIdAsset>(guid)->Id(); }
+    VfxId Id(const char* guid) { return _shipped.Content().FindAsset<VfxIdAsset>(guid)->Id(); }
 
     App::AppHost* _host = nullptr;
-    std::unique_ptr<Engine::ContentDatabase> _content;
-    Startup::GameStartup _game;
+    App::TarnvaleGame _shipped;
     Engine::CancellationTokenSource _cts;
 };
 
-struct Pixel {
-    int r, g, b;
-};
+using ::Tarnvale::Testing::Pixel;
 
 class FeedbackScreenshot : public ::testing::Test {
 protected:
@@ -141,40 +128,31 @@ protected:
         _host = std::make_unique<App::AppHost>(options);
         _game = std::make_unique<Level1WithFeedback>();
         _exitCode = _host->Run(*_game);
-        _pixels = stbi_load(options.Screenshot->string().c_str(), &_width, &_height, &_channels, 3);
-        // Developers refresh the pictures in docs/ with TARN_SCREENSHOTS=docs/screenshots.
-        if (const char* folder = std::getenv("TARN_SCREENSHOTS"); folder && *folder)
-            fs::copy_file(*options.Screenshot, fs::path(folder) / options.Screenshot->filename(),
-                          fs::copy_options::overwrite_existing);
+        _picture = std::make_unique<::Tarnvale::Testing::Picture>(*options.Screenshot);
+        ::Tarnvale::Testing::OfferToDocs(*options.Screenshot);
     }
     void TearDown() override {
-        stbi_image_free(_pixels);
+        _picture.reset();
         _game.reset();
         _host.reset();
     }
 
-    Pixel At(glm::vec2 screen) const {
-        const int x = std::clamp(int(screen.x), 0, _width - 1);
-        const int y = std::clamp(_height - 1 - int(screen.y), 0, _height - 1);
-        const unsigned char* p = _pixels + (size_t(y) * size_t(_width) + size_t(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
+    Pixel At(glm::vec2 screen) const { return _picture->At(screen); }
 
     Testing::TempDir _dir;
     std::unique_ptr<App::AppHost> _host;
     std::unique_ptr<Level1WithFeedback> _game;
     int _exitCode = -1;
-    unsigned char* _pixels = nullptr;
-    int _width = 0, _height = 0, _channels = 0;
+    std::unique_ptr<::Tarnvale::Testing::Picture> _picture;
 };
 
 TEST_F(FeedbackScreenshot, Level1ShowsBurstsAtTheSawmillTheFlashAndTheRangesAroundThePlayer) {
     ASSERT_EQ(_exitCode, 0);
-    ASSERT_NE(_pixels, nullptr);
+    ASSERT_TRUE(_picture->Loaded());
     ASSERT_TRUE(_game->scripted) << "the level did not run within the frames";
     EXPECT_GT(_game->particles, 30) << "both bursts fly";
     EXPECT_FLOAT_EQ(_game->flashWeight, 1.0f);
-    EXPECT_EQ(_width, 540);
+    EXPECT_EQ(_picture->Width(), 540);
     // Under the flash everything is red; the sector's fill and the circle's line stand out from
     // the bare ground behind the player.
     const Pixel ground = At(glm::vec2(_game->behindSectorOnScreen));

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +7,7 @@
 
 #include "app/AppHost.h"
 #include "app/IGame.h"
+#include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/di/DiContainer.h"
@@ -28,6 +27,7 @@
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "game/world/WorldObjectsService.h"
+#include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Gameplay::Indicators {
@@ -58,21 +58,12 @@ class MinesWithIndicators : public App::IGame {
 public:
     void Start(App::AppHost& host) override {
         _host = &host;
-        Startup::GameStartup::RegisterContentTypes(host.Components(), host.Assets());
-        _content = std::make_unique<Engine::ContentDatabase>(host.Application().ContentRoot(), host.Components(),
-                                                             host.Assets(), host.Scenes());
-        host.Scenes().AddSceneSource(_content.get());
-        Startup::GameStartupArgs args;
-        args.Loop = &host.Loop();
-        args.Scenes = &host.Scenes();
-        args.Content = _content.get();
-        args.Application = &host.Application();
-        _game.Start(std::move(args));
+        _shipped.Start(host);
         ScriptAsync(_cts.Token()).Forget();
     }
     void Stop() override {
         _cts.Cancel();
-        _game.Stop();
+        _shipped.Stop();
     }
 
     bool scripted = false;
@@ -83,11 +74,11 @@ public:
 
 private:
     Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
-        while (!_game.Startup().IsCompleted())
+        while (!_shipped.Game().Startup().IsCompleted())
             co_await Engine::Yield(ct);
-        co_await _game.Levels().LoadLevelAllAsync("Mines");
+        co_await _shipped.Game().Levels().LoadLevelAllAsync("Mines");
         co_await Engine::DelayFrame(5, ct);
-        Engine::DiContainer* level = _game.LevelContainer();
+        Engine::DiContainer* level = _shipped.Game().LevelContainer();
         Engine::Scene* scene = _host->Scenes().GetSceneByName("Mines");
         Engine::GameObject* player = scene->CreateGameObject("PlayerStandIn");
         player->GetTransform()->SetPosition({-3, 1, 4});
@@ -101,7 +92,7 @@ private:
         scene->Find("Cameras/PlayerCameraAnchor")->GetTransform()->SetPosition({-3, 0, 4});
         scene->Find("Mines/World/Player")->GetTransform()->SetPosition({-3, 1, 4});
 
-        auto chestId = _content->FindAsset<Core::ScriptableIdAsset>(kChestIndicatorId);
+        auto chestId = _shipped.Content().FindAsset<Core::ScriptableIdAsset>(kChestIndicatorId);
         Engine::Transform* chest = scene->Find("Mines/World/Chest")->GetTransform();
         _chestIndicator = level->Resolve<OffscreenIndicatorsService>()->Add(chestId->Id(), chest);
         Engine::Transform* entrance = scene->Find("Mines/World/MineEntrance")->GetTransform();
@@ -121,15 +112,12 @@ private:
     }
 
     App::AppHost* _host = nullptr;
-    std::unique_ptr<Engine::ContentDatabase> _content;
-    Startup::GameStartup _game;
+    App::TarnvaleGame _shipped;
     Engine::CancellationTokenSource _cts;
     OffscreenIndicator* _chestIndicator = nullptr;
 };
 
-struct Pixel {
-    int r, g, b;
-};
+using ::Tarnvale::Testing::Pixel;
 
 class IndicatorsScreenshot : public ::testing::Test {
 protected:
@@ -145,36 +133,27 @@ protected:
         _host = std::make_unique<App::AppHost>(options);
         _game = std::make_unique<MinesWithIndicators>();
         _exitCode = _host->Run(*_game);
-        _pixels = stbi_load(options.Screenshot->string().c_str(), &_width, &_height, &_channels, 3);
-        // Developers refresh the pictures in docs/ with TARN_SCREENSHOTS=docs/screenshots.
-        if (const char* folder = std::getenv("TARN_SCREENSHOTS"); folder && *folder)
-            fs::copy_file(*options.Screenshot, fs::path(folder) / options.Screenshot->filename(),
-                          fs::copy_options::overwrite_existing);
+        _picture = std::make_unique<::Tarnvale::Testing::Picture>(*options.Screenshot);
+        ::Tarnvale::Testing::OfferToDocs(*options.Screenshot);
     }
     void TearDown() override {
-        stbi_image_free(_pixels);
+        _picture.reset();
         _game.reset();
         _host.reset();
     }
 
-    Pixel At(glm::vec2 screen) const {
-        const int x = std::clamp(int(screen.x), 0, _width - 1);
-        const int y = std::clamp(_height - 1 - int(screen.y), 0, _height - 1);
-        const unsigned char* p = _pixels + (size_t(y) * size_t(_width) + size_t(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
+    Pixel At(glm::vec2 screen) const { return _picture->At(screen); }
 
     Testing::TempDir _dir;
     std::unique_ptr<App::AppHost> _host;
     std::unique_ptr<MinesWithIndicators> _game;
     int _exitCode = -1;
-    unsigned char* _pixels = nullptr;
-    int _width = 0, _height = 0, _channels = 0;
+    std::unique_ptr<::Tarnvale::Testing::Picture> _picture;
 };
 
 TEST_F(IndicatorsScreenshot, TheChestIndicatorStandsOnTheScreenEdgeAndAnArrowOverTheMineEntrance) {
     ASSERT_EQ(_exitCode, 0);
-    ASSERT_NE(_pixels, nullptr);
+    ASSERT_TRUE(_picture->Loaded());
     ASSERT_TRUE(_game->scripted) << "the level did not load within the frames";
     ASSERT_TRUE(_game->chestIndicatorShown);
     // The chest lies off the right edge: its indicator stands on the inner rectangle's right side.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -31,6 +29,7 @@
 #include "game/world/pools/GameplayPoolsService.h"
 #include "tests/app/demo/DemoGame.h"
 #include "tests/app/demo/DemoHud.h"
+#include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Gameplay::Ui {
@@ -112,9 +111,7 @@ private:
     std::shared_ptr<SimplePopupScreenPresenter> _presenter;
 };
 
-struct Pixel {
-    int r, g, b;
-};
+using ::Tarnvale::Testing::Pixel;
 
 class PopupScreenshot : public ::testing::Test {
 protected:
@@ -134,39 +131,33 @@ protected:
         _host = std::make_unique<App::AppHost>(options);
         _game = std::make_unique<PopupOverLevel>(_dir.Path() / "flat");
         _exitCode = _host->Run(*_game);
-        _pixels = stbi_load(options.Screenshot->string().c_str(), &_width, &_height, &_channels, 3);
+        _picture = std::make_unique<::Tarnvale::Testing::Picture>(*options.Screenshot);
         if (Engine::GameObject* player = _host->Scenes().GetSceneByName("Demo")->Find("Player"))
             _playerPosition = player->GetTransform()->Position();
     }
     void TearDown() override {
-        stbi_image_free(_pixels);
+        _picture.reset();
         _game.reset();
         _host.reset();
     }
 
-    Pixel At(glm::vec2 screen) const {
-        const int x = std::clamp(int(screen.x), 0, _width - 1);
-        const int y = std::clamp(_height - 1 - int(screen.y), 0, _height - 1);
-        const unsigned char* p = _pixels + (size_t(y) * size_t(_width) + size_t(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
+    Pixel At(glm::vec2 screen) const { return _picture->At(screen); }
 
     Testing::TempDir _dir;
     std::unique_ptr<App::AppHost> _host;
     std::unique_ptr<PopupOverLevel> _game;
     int _exitCode = -1;
     glm::vec3 _playerPosition{0.0f};
-    unsigned char* _pixels = nullptr;
-    int _width = 0, _height = 0, _channels = 0;
+    std::unique_ptr<::Tarnvale::Testing::Picture> _picture;
 };
 
 TEST_F(PopupScreenshot, ShowsThePopupWithItsAmountPanelAndButtonOverTheLevel) {
     ASSERT_EQ(_exitCode, 0);
-    ASSERT_NE(_pixels, nullptr);
+    ASSERT_TRUE(_picture->Loaded());
     ASSERT_NE(_game->button, nullptr);
     // Where the popup stands: above the player by one popup height (400 canvas units), on a canvas
     // scaled to half the 1080 x 1920 reference. The button's centre is 175 units below the popup's.
-    const float scale = float(_width) / 1080.0f;
+    const float scale = float(_picture->Width()) / 1080.0f;
     const glm::vec2 player = glm::vec2(Engine::Camera::Main()->WorldToScreenPoint(_playerPosition));
     const glm::vec2 popup = player + glm::vec2(0, 400 * scale);
     // The positive colour of the button, #64D772 (the level's colour grading tints it a little).

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "app/AppHost.h"
 #include "app/IGame.h"
+#include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/di/DiContainer.h"
@@ -28,6 +27,7 @@
 #include "game/presentation/ui/GameplayScreenPopups.h"
 #include "game/presentation/ui/ScreenFactory.h"
 #include "game/startup/GameStartup.h"
+#include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Gameplay::Ui {
@@ -90,24 +90,14 @@ class WorldPopupsGame : public App::IGame {
 public:
     void Start(App::AppHost& host) override {
         _host = &host;
-        Startup::GameStartup::RegisterContentTypes(host.Components(), host.Assets());
-        _content = std::make_unique<Engine::ContentDatabase>(host.Application().ContentRoot(), host.Components(),
-                                                             host.Assets(), host.Scenes());
-        host.Scenes().AddSceneSource(_content.get());
-        Startup::GameStartupArgs args;
-        args.Loop = &host.Loop();
-        args.Scenes = &host.Scenes();
-        args.Content = _content.get();
-        args.Application = &host.Application();
-        _game.Start(std::move(args));
+        _shipped.Start(host);
         RunAsync(_source.Token()).Forget();
     }
 
     void Stop() override {
         _source.Cancel();
         _boss.reset();
-        _game.Stop();
-        _host->Scenes().RemoveSceneSource(_content.get());
+        _shipped.Stop();
     }
 
     Samples samples;
@@ -120,7 +110,7 @@ private:
         Engine::Transform* rock = nullptr;
         while (!hud || !sawmill || !tradePost || !rock) {
             co_await Engine::Yield(ct);
-            Engine::DiContainer* level = _game.LevelContainer();
+            Engine::DiContainer* level = _shipped.Game().LevelContainer();
             if (!level)
                 continue;
             hud = level->TryResolve<Hud::GameplayScreenPresenter>();
@@ -139,7 +129,7 @@ private:
         progress->Screen()->SetProgress(0.6f);
         auto health = popups.ShowScreen<HealthPopupScreenPresenter, HealthPopupScreenScreen>(rock, ScreenOpenType::Interactable, 0.0f);
         health->Screen()->GetHealthBarView()->SetHealth(70, 20, 100, 40, false, false);
-        _boss = std::make_unique<HealthBarPresenter>(*_game.LevelContainer()->Resolve<ScreenFactory>(), _bossHealth);
+        _boss = std::make_unique<HealthBarPresenter>(*_shipped.Game().LevelContainer()->Resolve<ScreenFactory>(), _bossHealth);
         _boss->RunAsync(ScreenOpenType::Auto, ct).Forget();
 
         // The bubble's fade and the bar's catch-up end well within this.
@@ -165,31 +155,13 @@ private:
     }
 
     App::AppHost* _host = nullptr;
-    std::unique_ptr<Engine::ContentDatabase> _content;
-    Startup::GameStartup _game;
+    App::TarnvaleGame _shipped;
     Engine::CancellationTokenSource _source;
     BossHealth _bossHealth;
     std::unique_ptr<HealthBarPresenter> _boss;
 };
 
-struct Pixel {
-    int r, g, b;
-};
-
-/// The picture as read back.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    unsigned char* pixels = nullptr;
-    ~Picture() { stbi_image_free(pixels); }
-    /// The pixel at a screen point (origin bottom left, as the canvas counts).
-    Pixel At(glm::vec2 screen) const {
-        const int x = std::clamp(int(screen.x), 0, width - 1);
-        const int y = std::clamp(height - 1 - int(screen.y), 0, height - 1);
-        const unsigned char* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
-};
+using ::Tarnvale::Testing::Pixel;
 
 TEST(WorldPopupsScreenshot, Level1ShowsABubbleAProgressPopupAHealthPopupAndTheBossBar) {
     Testing::TempDir dir;
@@ -211,13 +183,9 @@ TEST(WorldPopupsScreenshot, Level1ShowsABubbleAProgressPopupAHealthPopupAndTheBo
     EXPECT_EQ(exitCode, 0);
     ASSERT_TRUE(game.samples.shown);
     EXPECT_TRUE(game.samples.allActive);
-    Picture picture;
-    int channels = 0;
-    picture.pixels = stbi_load(png.string().c_str(), &picture.width, &picture.height, &channels, 3);
-    ASSERT_NE(picture.pixels, nullptr);
-    // Developers refresh the picture in docs/ with TARN_SCREENSHOTS=docs/screenshots.
-    if (const char* folder = std::getenv("TARN_SCREENSHOTS"); folder && *folder)
-        fs::copy_file(png, fs::path(folder) / png.filename(), fs::copy_options::overwrite_existing);
+    const ::Tarnvale::Testing::Picture picture(png);
+    ASSERT_TRUE(picture.Loaded());
+    ::Tarnvale::Testing::OfferToDocs(png);
 
     struct Check {
         const char* what;
