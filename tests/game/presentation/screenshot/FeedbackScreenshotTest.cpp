@@ -25,6 +25,7 @@
 #include "game/presentation/vfx/VfxId.h"
 #include "game/presentation/vfx/VfxService.h"
 #include "game/startup/GameStartup.h"
+#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -114,36 +115,12 @@ private:
 
 using ::Tarnvale::Testing::Pixel;
 
-class FeedbackScreenshot : public ::testing::Test {
+class FeedbackScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<Level1WithFeedback> {
 protected:
     void SetUp() override {
-        App::AppOptions options;
-        options.Headless = true;
-        options.Frames = kFrames;
-        options.Width = 540;
-        options.Height = 960;
-        options.Screenshot = _dir.Path() / "level-feedback.png";
-        options.Content = Testing::SourceDir() / "content";
-        options.DataDir = _dir.Path() / "data";
-        _host = std::make_unique<App::AppHost>(options);
-        _game = std::make_unique<Level1WithFeedback>();
-        _exitCode = _host->Run(*_game);
-        _picture = std::make_unique<::Tarnvale::Testing::Picture>(*options.Screenshot);
-        ::Tarnvale::Testing::OfferToDocs(*options.Screenshot);
+        Shoot(std::make_unique<Level1WithFeedback>(), kFrames, "level-feedback.png");
+        ::Tarnvale::Testing::OfferToDocs(_dir.Path() / "level-feedback.png");
     }
-    void TearDown() override {
-        _picture.reset();
-        _game.reset();
-        _host.reset();
-    }
-
-    Pixel At(glm::vec2 screen) const { return _picture->At(screen); }
-
-    Testing::TempDir _dir;
-    std::unique_ptr<App::AppHost> _host;
-    std::unique_ptr<Level1WithFeedback> _game;
-    int _exitCode = -1;
-    std::unique_ptr<::Tarnvale::Testing::Picture> _picture;
 };
 
 TEST_F(FeedbackScreenshot, Level1ShowsBurstsAtTheSawmillTheFlashAndTheRangesAroundThePlayer) {

@@ -27,6 +27,7 @@
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "game/world/WorldObjectsService.h"
+#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -119,36 +120,12 @@ private:
 
 using ::Tarnvale::Testing::Pixel;
 
-class IndicatorsScreenshot : public ::testing::Test {
+class IndicatorsScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<MinesWithIndicators> {
 protected:
     void SetUp() override {
-        App::AppOptions options;
-        options.Headless = true;
-        options.Frames = kFrames;
-        options.Width = 540;
-        options.Height = 960;
-        options.Screenshot = _dir.Path() / "mines-indicators.png";
-        options.Content = Testing::SourceDir() / "content";
-        options.DataDir = _dir.Path() / "data";
-        _host = std::make_unique<App::AppHost>(options);
-        _game = std::make_unique<MinesWithIndicators>();
-        _exitCode = _host->Run(*_game);
-        _picture = std::make_unique<::Tarnvale::Testing::Picture>(*options.Screenshot);
-        ::Tarnvale::Testing::OfferToDocs(*options.Screenshot);
+        Shoot(std::make_unique<MinesWithIndicators>(), kFrames, "mines-indicators.png");
+        ::Tarnvale::Testing::OfferToDocs(_dir.Path() / "mines-indicators.png");
     }
-    void TearDown() override {
-        _picture.reset();
-        _game.reset();
-        _host.reset();
-    }
-
-    Pixel At(glm::vec2 screen) const { return _picture->At(screen); }
-
-    Testing::TempDir _dir;
-    std::unique_ptr<App::AppHost> _host;
-    std::unique_ptr<MinesWithIndicators> _game;
-    int _exitCode = -1;
-    std::unique_ptr<::Tarnvale::Testing::Picture> _picture;
 };
 
 TEST_F(IndicatorsScreenshot, TheChestIndicatorStandsOnTheScreenEdgeAndAnArrowOverTheMineEntrance) {

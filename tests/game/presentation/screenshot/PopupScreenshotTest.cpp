@@ -29,6 +29,7 @@
 #include "game/world/pools/GameplayPoolsService.h"
 #include "tests/app/demo/DemoGame.h"
 #include "tests/app/demo/DemoHud.h"
+#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -113,42 +114,19 @@ private:
 
 using ::Tarnvale::Testing::Pixel;
 
-class PopupScreenshot : public ::testing::Test {
+class PopupScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<PopupOverLevel> {
 protected:
     void SetUp() override {
         fs::create_directories(_dir.Path() / "flat" / "templates");
         for (const char* folder : {"screens", "widgets"})
             for (const auto& entry : fs::directory_iterator(Testing::SourceDir() / "content" / "templates" / folder))
                 fs::copy_file(entry.path(), _dir.Path() / "flat" / "templates" / entry.path().filename());
-        App::AppOptions options;
-        options.Headless = true;
-        options.Frames = 8;
-        options.Width = 540;
-        options.Height = 960;
-        options.Screenshot = _dir.Path() / "popup.png";
-        options.Content = Testing::SourceDir() / "content";
-        options.DataDir = _dir.Path() / "data";
-        _host = std::make_unique<App::AppHost>(options);
-        _game = std::make_unique<PopupOverLevel>(_dir.Path() / "flat");
-        _exitCode = _host->Run(*_game);
-        _picture = std::make_unique<::Tarnvale::Testing::Picture>(*options.Screenshot);
+        Shoot(std::make_unique<PopupOverLevel>(_dir.Path() / "flat"), 8, "popup.png");
         if (Engine::GameObject* player = _host->Scenes().GetSceneByName("Demo")->Find("Player"))
             _playerPosition = player->GetTransform()->Position();
     }
-    void TearDown() override {
-        _picture.reset();
-        _game.reset();
-        _host.reset();
-    }
 
-    Pixel At(glm::vec2 screen) const { return _picture->At(screen); }
-
-    Testing::TempDir _dir;
-    std::unique_ptr<App::AppHost> _host;
-    std::unique_ptr<PopupOverLevel> _game;
-    int _exitCode = -1;
     glm::vec3 _playerPosition{0.0f};
-    std::unique_ptr<::Tarnvale::Testing::Picture> _picture;
 };
 
 TEST_F(PopupScreenshot, ShowsThePopupWithItsAmountPanelAndButtonOverTheLevel) {
