@@ -38,6 +38,9 @@
 #include "game/presentation/widgets/LoadingSpinnerView.h"
 #include "game/presentation/widgets/ProgressView.h"
 #include "game/presentation/widgets/AmountProgressPanel.h"
+#include "game/presentation/ads/AdOfferScreenRewardPanel.h"
+#include "game/presentation/ads/ConsumablesRewardedAdButton.h"
+#include "game/presentation/ads/RewardedAdButton.h"
 #include "game/presentation/widgets/ConsumablesAmountPanel.h"
 #include "game/presentation/widgets/TimePanel.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
@@ -68,6 +71,9 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<Consumables::ConsumablesButton>("ConsumablesButton");
     components.Register<ProgressView>("ProgressView");
     components.Register<Ollavine::Ui::LoadingSpinnerView>("LoadingSpinnerView");
+    components.Register<Ads::RewardedAdButton>("RewardedAdButton");
+    components.Register<Ads::ConsumablesRewardedAdButton>("ConsumablesRewardedAdButton");
+    components.Register<Ads::AdOfferScreenRewardPanel>("AdOfferScreenRewardPanel");
     components.Register<Marrowick::Ui::ButtonTween>("ButtonTween");
     components.Register<Billboard>("Billboard");
     components.Register<PickupPopup>("PickupPopup");
