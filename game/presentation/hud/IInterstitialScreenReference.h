@@ -1,13 +1,10 @@
 #pragma once
 
+#include "game/services/ads/IInterstitialScreenReference.h"
+
 namespace Tarnvale::Gameplay::Hud {
 
-/// What the interstitial adverts ask of the HUD before they show: whether the shop is open.
-class IInterstitialScreenReference {
-public:
-    virtual ~IInterstitialScreenReference() = default;
-    /// True while the shop screen runs.
-    virtual bool ShopScreenActive() const = 0;
-};
+/// The HUD implements the timed interstitial's question (is the shop open?).
+using IInterstitialScreenReference = Services::Ads::IInterstitialScreenReference;
 
 } // namespace Tarnvale::Gameplay::Hud

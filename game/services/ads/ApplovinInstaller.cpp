@@ -10,6 +10,7 @@
 #include "game/services/ads/ApplovinService.h"
 #include "game/services/ads/ApplovinStartup.h"
 #include "game/services/ads/InterstitialApplovinService.h"
+#include "game/services/ads/InterstitialSharedTimeService.h"
 
 namespace Tarnvale::Services::Ads {
 
@@ -37,6 +38,7 @@ void ApplovinInstaller::InstallBindings(Engine::DiContainer& container) {
         [](Engine::DiContainer& c) {
             return c.Instantiate<InterstitialApplovinService>(Setting(c, InterstitialAdUnitIdSetting));
         });
+    container.BindInterfacesAndSelfTo<InterstitialSharedTimeService>();
     ApplovinStartupArgs args{InterstitialId->Id(), RateUsId->Id(), ""};
     container.Bind<IApplovinStartup>().FromMethod([args](Engine::DiContainer& c) mutable {
         args.PlatformName = Setting(c, PlatformNameSetting, "AdMediation");

@@ -10,7 +10,8 @@ namespace Tarnvale::Services::Ads {
 
 /// The run-wide advert bindings: both wrappers (their ad unit ids from the build settings
 /// "RewardedAdUnitId" and "InterstitialAdUnitId"), the start-up with the scene's two saved-object
-/// ids and "AdMediationPlatformName", and every `IRewardedAnalytics` as one sequence.
+/// ids and "AdMediationPlatformName", every `IRewardedAnalytics` as one sequence, and the
+/// interstitial timer's `InterstitialSharedTimeService`.
 class ApplovinInstaller : public Engine::ComponentInstaller {
 public:
     static constexpr const char* RewardedAdUnitIdSetting = "RewardedAdUnitId";

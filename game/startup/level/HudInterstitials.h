@@ -6,7 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/di/Inject.h"
 #include "game/presentation/hud/IHudServices.h"
-#include "game/startup/standins/IInterstitialsRewardedAdsService.h"
+#include "game/services/ads/IInterstitialsRewardedAdsService.h"
 
 namespace Tarnvale::Startup {
 
@@ -14,8 +14,8 @@ namespace Tarnvale::Startup {
 /// name and amount. Level object scope.
 class HudInterstitials final : public Gameplay::Hud::IHudInterstitials {
 public:
-    using Inject = Engine::Inject<Standins::IInterstitialsRewardedAdsService>;
-    explicit HudInterstitials(std::shared_ptr<Standins::IInterstitialsRewardedAdsService> interstitials)
+    using Inject = Engine::Inject<Services::Ads::IInterstitialsRewardedAdsService>;
+    explicit HudInterstitials(std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> interstitials)
         : _interstitials(std::move(interstitials)) {
         if (!_interstitials)
             throw Engine::ArgumentNullException("interstitials");
@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    std::shared_ptr<Standins::IInterstitialsRewardedAdsService> _interstitials;
+    std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> _interstitials;
 };
 
 } // namespace Tarnvale::Startup

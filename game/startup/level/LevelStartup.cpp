@@ -28,7 +28,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
     std::shared_ptr<Standins::IWeaponOneTimeService> weaponOneTimeService,
     std::shared_ptr<Standins::ITurretsSerivce> turretsService,
-    std::shared_ptr<Standins::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
+    std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
     std::shared_ptr<Persistence::IExtraAutoSaveService> extraAutoSaveService,
     std::shared_ptr<Standins::IRateUsService> rateUsService, std::shared_ptr<Standins::ILiveopsService> liveopsService)
     : _gameplayPoolsService(std::move(gameplayPoolsService)), _consumablesService(std::move(consumablesService)),

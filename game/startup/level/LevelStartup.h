@@ -20,7 +20,7 @@
 #include "game/presentation/audio/SoundsData.h"
 #include "game/presentation/toasts/ToastsService.h"
 #include "game/startup/standins/IAnalyticsTracker.h"
-#include "game/startup/standins/IInterstitialsRewardedAdsService.h"
+#include "game/services/ads/IInterstitialsRewardedAdsService.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
@@ -54,7 +54,7 @@ public:
         Standins::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
         Gameplay::Combat::EquipmentsService, Standins::QuestsService, Standins::ShopService, Gameplay::Audio::SoundsData,
         Standins::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
-        Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Standins::IInterstitialsRewardedAdsService,
+        Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Services::Ads::IInterstitialsRewardedAdsService,
         Persistence::IExtraAutoSaveService, Standins::IRateUsService,
         Standins::ILiveopsService>;
 
@@ -81,7 +81,7 @@ public:
                  std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
                  std::shared_ptr<Standins::IWeaponOneTimeService> weaponOneTimeService,
                  std::shared_ptr<Standins::ITurretsSerivce> turretsService,
-                 std::shared_ptr<Standins::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
+                 std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
                  std::shared_ptr<Persistence::IExtraAutoSaveService> extraAutoSaveService,
                  std::shared_ptr<Standins::IRateUsService> rateUsService,
                  std::shared_ptr<Standins::ILiveopsService> liveopsService);
@@ -114,7 +114,7 @@ private:
     std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> _oneTimeResourceWorldObjectService;
     std::shared_ptr<Standins::IWeaponOneTimeService> _weaponOneTimeService;
     std::shared_ptr<Standins::ITurretsSerivce> _turretsService;
-    std::shared_ptr<Standins::IInterstitialsRewardedAdsService> _interstitialsRewardedAdsService;
+    std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> _interstitialsRewardedAdsService;
     std::shared_ptr<Persistence::IExtraAutoSaveService> _extraAutoSaveService;
     std::shared_ptr<Standins::IRateUsService> _rateUsService;
     std::shared_ptr<Standins::ILiveopsService> _liveopsService;

@@ -6,13 +6,13 @@
 #include "game/startup/standins/CutsceneService.h"
 #include "game/startup/standins/ExpeditionsService.h"
 #include "game/startup/standins/ExtraAutoSaveSources.h"
-#include "game/startup/standins/IInterstitialsRewardedAdsService.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
 #include "game/startup/standins/IRateUsService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
+#include "game/startup/standins/InventoryWeapons.h"
 #include "game/startup/standins/MinimapIndicatorsService.h"
 #include "game/startup/standins/PlayerInputPresenter.h"
 #include "game/startup/standins/PlayerInputService.h"
@@ -44,7 +44,7 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
     container.BindInterfacesAndSelfTo<TurretsService>();
-    container.BindInterfacesAndSelfTo<InterstitialsRewardedAdsService>();
+    container.Bind<InventoryWeapons, Services::Ads::IInventoryWeapons>().To<InventoryWeapons>();
     container.BindInterfacesAndSelfTo<RateUsService>();
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<ExtraAutoSaveSources>();

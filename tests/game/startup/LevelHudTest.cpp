@@ -27,7 +27,6 @@
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/presentation/indicators/UiArrowsPool.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
-#include "game/startup/standins/IInterstitialsRewardedAdsService.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdProvider.h"
@@ -222,17 +221,8 @@ TEST_F(LevelHudTest, TheBaseLevelWiresItsButtonsAndServicesAtStartWithoutAPlayer
     ASSERT_NE(_screen->InAppOfferButton(), nullptr);
     EXPECT_EQ(liveops->AttachedButton(), _screen->InAppOfferButton());
 
-    // What the interstitial service's timers would raise reaches the HUD.
-    auto interstitials = _level->Resolve<Standins::InterstitialsRewardedAdsService>();
-    EXPECT_TRUE(interstitials->HasScreenCallbacks());
-    EXPECT_TRUE(interstitials->HasPromoCallback());
-    interstitials->RaiseShowNoAdsIcon(false);
+    // The timed interstitial's loop reaches the HUD: a new player has no no-ads icon.
     EXPECT_FALSE(_screen->NoAdsButton()->GetGameObject()->ActiveSelf());
-    interstitials->RaiseShowNoAdsIcon(true);
-    EXPECT_TRUE(_screen->NoAdsButton()->GetGameObject()->ActiveSelf());
-    EXPECT_NO_THROW(interstitials->RaiseForceHide()) << "no interstitial screen runs";
-    EXPECT_NO_THROW(interstitials->RaiseShowScreen(5, {"Coins", 10}));
-    EXPECT_NO_THROW(interstitials->RaiseShowScreenPromo());
 }
 
 TEST_F(LevelHudTest, BuildingsAddedToTheWorldAfterStartReachTheHud) {

@@ -91,14 +91,14 @@ const std::vector<std::string> kRunWideOrder = {
 };
 
 const std::vector<std::string> kLevelOrder = {
-    "InterstitialsRewardedAdsService.Init", "ExpeditionsService.Init",
+    "ExpeditionsService.Init",
     "PlayerInputPresenter.Init", "PlayerInventoryService.Init",
     "ShopService.Init", "BoosterService.Init", "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
     "PlayerInventoryService.Run", "PlayerInputService.RunAsync", "PlayerInputPresenter.RunAsync",
-    "ShopService.RunAsync", "InterstitialsRewardedAdsService.Run", "BoosterService.Run",
+    "ShopService.RunAsync", "BoosterService.Run",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync", "RateUsService.Run",
 };

@@ -46,9 +46,17 @@ std::vector<RewardAmountConfig> Rows(std::initializer_list<std::pair<const char*
 /// Advert buttons built in code over the rewarded front of a fake wrapper and a real ledger.
 class AdButtons : public PresentationFixture {
 protected:
+    // The buttons hold the ledger: they go (and their loops unwind) before the storages close.
+    void TearDown() override {
+        for (Engine::GameObject* button : _buttons)
+            Engine::GameObject::Destroy(button);
+        _loop.Step(2);
+    }
+
     template <typename T>
     T* MakeButton(const std::string& name) {
         Engine::RectTransform* rect = MakeRect(_canvasRect, name, {0, 0}, {360, 200});
+        _buttons.push_back(rect->GetGameObject());
         auto* button = rect->GetGameObject()->AddComponent<T>();
         auto* click = rect->GetGameObject()->AddComponent<Engine::Button>();
         Engine::RectTransform* spinnerRect = MakeRect(rect, "Spinner", {0, 0}, {80, 80});
@@ -81,6 +89,7 @@ protected:
     }
 
     ::Tarnvale::Testing::Ads::AdsWorld world{_loop};
+    std::vector<Engine::GameObject*> _buttons;
 };
 
 TEST_F(AdButtons, APressDuringTheSpinnerIsIgnoredAndTheFirstPressAfterItAsksOnce) {
