@@ -43,6 +43,7 @@ public:
     Engine::GameObject* Skin() const { return _skin; }
     /// The indicator held now, or IEnemyIndicators::None.
     IEnemyIndicators::Handle OffscreenIndicator() const { return _offscreenIndicator; }
+    const std::shared_ptr<Core::ScriptableIdAsset>& OffscreenIndicatorId() const { return _offscreenIndicatorId; }
 
     /// Authoring, for enemies built by code.
     void SetAnimations(CreatureAnimations* animations) { _animations = animations; }

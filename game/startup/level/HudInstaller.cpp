@@ -27,6 +27,7 @@
 #include "game/presentation/audio/SoundService.h"
 #include "game/startup/level/HudSoundHooks.h"
 #include "game/startup/level/HudMinimapIndicators.h"
+#include "game/startup/level/EnemyIndicators.h"
 #include "game/startup/level/HudResourcePopups.h"
 #include "game/startup/level/HudWorld.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -95,6 +96,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                                         *screen, *expeditions),
                       consumables, expeditions);
     });
+    container.Bind<EnemyIndicators, Gameplay::Combat::IEnemyIndicators>().To<EnemyIndicators>();
     container.Bind<ArrowsService>().To<ArrowsService>();
     container.Bind<WorldArrowsPool, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {
         auto pools = c.Resolve<World::GameplayPoolsService>();

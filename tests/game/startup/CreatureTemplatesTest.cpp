@@ -19,6 +19,7 @@
 #include "game/combat/creatures/EnemySkinView.h"
 #include "game/combat/creatures/EnemyView.h"
 #include "game/combat/enemies/EnemyFlow.h"
+#include "game/core/ids/ScriptableIdAsset.h"
 #include "game/startup/GameStartup.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "tests/support/TempDir.h"
@@ -66,6 +67,8 @@ TEST_P(CreatureTemplates, AnEnemyKindWalksWithItsCreatureIdAndWearsACapsuleSkinW
     auto* view = creature->GetComponent<EnemyView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Animations(), creature->GetComponent<EnemyAnimations>());
+    ASSERT_NE(view->OffscreenIndicatorId(), nullptr) << "an enemy off screen shows the enemy indicator";
+    EXPECT_EQ(view->OffscreenIndicatorId()->Id().ToString(), "c7a1e3f5092b4d6e8c7a1e3f5092b4d3");
 
     // The skin is dressed in a live scene, where its animator takes its controller.
     Engine::Scene* scene = _scenes.CreateScene("Skins");

@@ -27,6 +27,8 @@
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/presentation/indicators/UiArrowsPool.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
+#include "game/combat/creatures/IEnemyIndicators.h"
+#include "engine/ui/Image.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdProvider.h"
@@ -285,6 +287,39 @@ TEST_F(LevelHudTest, TheLevelShowsArrowsUnderTheSceneRootsAndItsIndicatorsFollow
     AddWorldObject<PlayerStandInFlow>("Player");
     _run.Step(3);
     EXPECT_FALSE(indicator->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(LevelHudTest, EnemiesHoldTheirOffscreenIndicatorsThroughHandlesOnTheHudsService) {
+    using Gameplay::Combat::IEnemyIndicators;
+    auto enemies = _level->Resolve<IEnemyIndicators>();
+    auto indicators = _level->Resolve<Gameplay::Indicators::OffscreenIndicatorsService>();
+    auto enemyId = _run.Content().FindAsset<Core::ScriptableIdAsset>("c7a1e3f5092b4d6e8c7a1e3f5092b4d3");
+    ASSERT_NE(enemyId, nullptr);
+    Engine::GameObject* enemy = _screen->GetGameObject()->GetScene()->CreateGameObject("Crawler");
+    const std::size_t before = indicators->Count();
+
+    const IEnemyIndicators::Handle held = enemies->AddEnemy(enemyId->Id(), enemy->GetTransform());
+    ASSERT_NE(held, IEnemyIndicators::None);
+    ASSERT_EQ(indicators->Count(), before + 1);
+    Gameplay::Indicators::OffscreenIndicator* shown = indicators->At(before);
+    EXPECT_EQ(shown->Target(), enemy->GetTransform());
+    enemies->SetIcon(held, "Circle");
+    Engine::Image* icon = nullptr;
+    for (Engine::Image* image : shown->GetGameObject()->GetComponentsInChildren<Engine::Image>(true))
+        if (image->GetGameObject()->Name() == "Icon")
+            icon = image;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->SpriteName(), "Circle");
+    EXPECT_TRUE(icon->GetGameObject()->ActiveSelf());
+    EXPECT_NE(enemies->AddEnemy(enemyId->Id(), enemy->GetTransform()), held) << "each indicator has its own handle";
+
+    enemies->Remove(held);
+    enemies->Remove(held);
+    EXPECT_EQ(indicators->Count(), before + 1) << "a second remove of the same handle does nothing";
+
+    Core::ScriptableId unknown(Core::Guid::NewGuid());
+    EXPECT_EQ(enemies->AddEnemy(unknown, enemy->GetTransform()), IEnemyIndicators::None)
+        << "a kind without a template shows no indicator and breaks nothing";
 }
 
 TEST_F(LevelHudTest, TheNextLevelBuildsItsOwnHudAndTheOldOneGoesWithItsScene) {
