@@ -75,6 +75,7 @@ void AppHost::OpenWindow() {
     _window = std::make_unique<Window>("Tarnvale", _options.Width, _options.Height, _options.Headless);
     // A headless picture has nobody in front of it to answer a question.
     _application.SetHasWindow(!_options.Headless);
+    _application.SetDrawsFrames(true);
     _frameRenderer = std::make_unique<FrameRenderer>(_loop, *_window, DefaultFontFile(_application.ContentRoot()));
     if (_application.IsDebugBuild() && !_options.Headless) {
         _console = std::make_unique<DebugConsole>(_window->Handle(), _window->Context());

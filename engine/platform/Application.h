@@ -61,6 +61,9 @@ public:
     /// need an answer from the player ask only when this holds.
     bool HasWindow() const { return _hasWindow; }
     void SetHasWindow(bool value) { _hasWindow = value; }
+    /// True when the run draws its frames (a window, or a headless run that takes a picture).
+    bool DrawsFrames() const { return _drawsFrames; }
+    void SetDrawsFrames(bool value) { _drawsFrames = value; }
 
     /// Whether more than one touch is delivered to the UI at a time.
     bool MultiTouchEnabled() const { return _multiTouchEnabled; }
@@ -80,6 +83,7 @@ private:
     int _targetFrameRate = -1;
     bool _multiTouchEnabled = true;
     bool _hasWindow = false;
+    bool _drawsFrames = false;
 };
 
 } // namespace Engine

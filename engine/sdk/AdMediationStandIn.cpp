@@ -203,20 +203,22 @@ bool AdMediationStandIn::IsAdReady(AdMediationAdKind kind, const std::string& ad
     return slot != _slots.end() && slot->second.Ready;
 }
 
-void AdMediationStandIn::ShowAd(AdMediationAdKind kind, const std::string& adUnitId) {
+void AdMediationStandIn::ShowAd(AdMediationAdKind kind, const std::string& adUnitId, const std::string& placement) {
     auto slot = _slots.find({kind, adUnitId});
     const bool ready = slot != _slots.end() && slot->second.Ready;
-    _log->Record("ShowAd", {{"kind", Engine::ToString(kind)}, {"ready", ready}, {"answer", ToString(_answer)}});
+    _log->Record("ShowAd", {{"kind", Engine::ToString(kind)}, {"placement", placement}, {"ready", ready},
+                            {"answer", ToString(_answer)}});
     if (ready)
         slot->second.Ready = false;
-    ShowAsync(weak_from_this(), kind, adUnitId, _answer, ready, _lifetime.Token(), _loop.get()).Forget();
+    ShowAsync(weak_from_this(), kind, adUnitId, placement, _answer, ready, _lifetime.Token(), _loop.get()).Forget();
 }
 
 Task<> AdMediationStandIn::ShowAsync(std::weak_ptr<AdMediationStandIn> weak, AdMediationAdKind kind,
-                                     std::string adUnitId, Answer answer, bool ready, CancellationToken token,
-                                     PlayerLoop* loop) {
+                                     std::string adUnitId, std::string placement, Answer answer, bool ready,
+                                     CancellationToken token, PlayerLoop* loop) {
     co_await DelayFrame(1, token, loop);
     double seconds = 0;
+    std::shared_ptr<IAdMediationStandInScreen> screen;
     AdMediationAdInfo info;
     {
         auto self = weak.lock();
@@ -238,8 +240,21 @@ Task<> AdMediationStandIn::ShowAsync(std::weak_ptr<AdMediationStandIn> weak, AdM
         if (auto listener = self->Listener(kind))
             listener->OnAdDisplayed(adUnitId, info);
         seconds = self->_seconds;
+        screen = self->_screen;
     }
-    co_await Delay(seconds, DelayType::UnscaledDeltaTime, token, loop);
+    if (screen) {
+        // 0: still up; 1: closed before the countdown ended; 2: after it.
+        auto closed = std::make_shared<int>(0);
+        const bool playerCloses = screen->PlayerCloses();
+        screen->Show(kind, placement, seconds, [closed](bool countdownEnded) { *closed = countdownEnded ? 2 : 1; });
+        auto gone = [closed] { return *closed != 0; };
+        co_await WaitUntil(gone, token, PlayerLoopTiming::Update, loop);
+        if (playerCloses)
+            answer = *closed == 2 ? Answer::Reward : Answer::Close;
+        screen.reset();
+    } else {
+        co_await Delay(seconds, DelayType::UnscaledDeltaTime, token, loop);
+    }
     if (answer != Answer::Close && answer != Answer::CloseThenReward)
         if (!co_await PayAsync(weak, kind, adUnitId, info, token, loop))
             co_return;

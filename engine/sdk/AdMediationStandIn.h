@@ -65,7 +65,11 @@ public:
     void SetAdListener(AdMediationAdKind kind, std::weak_ptr<IAdMediationAdListener> listener) override;
     void LoadAd(AdMediationAdKind kind, const std::string& adUnitId) override;
     bool IsAdReady(AdMediationAdKind kind, const std::string& adUnitId) const override;
-    void ShowAd(AdMediationAdKind kind, const std::string& adUnitId) override;
+    void ShowAd(AdMediationAdKind kind, const std::string& adUnitId, const std::string& placement = "") override;
+    /// Where displayed adverts are drawn; none (the default) keeps them off screen. With a screen a
+    /// player closes, a close after the countdown pays and one before it does not; a screen that
+    /// closes itself ends with the scripted answer.
+    void SetScreen(std::shared_ptr<IAdMediationStandInScreen> screen) { _screen = std::move(screen); }
 
     /// The answer of the next shows and loads (the debug console switches it during a run).
     Answer GetAnswer() const { return _answer; }
@@ -101,7 +105,7 @@ private:
     static Task<> LoadAsync(std::weak_ptr<AdMediationStandIn> weak, AdMediationAdKind kind, std::string adUnitId,
                             CancellationToken token, PlayerLoop* loop);
     static Task<> ShowAsync(std::weak_ptr<AdMediationStandIn> weak, AdMediationAdKind kind, std::string adUnitId,
-                            Answer answer, bool ready, CancellationToken token, PlayerLoop* loop);
+                            std::string placement, Answer answer, bool ready, CancellationToken token, PlayerLoop* loop);
     /// The payout of a shown advert; false when the stand-in went meanwhile.
     static Task<bool> PayAsync(std::weak_ptr<AdMediationStandIn> weak, AdMediationAdKind kind, std::string adUnitId,
                                AdMediationAdInfo info, CancellationToken token, PlayerLoop* loop);
@@ -119,6 +123,7 @@ private:
     int _showing = 0;
     std::weak_ptr<IAdMediationAdListener> _listeners[2];
     std::map<SlotKey, Slot> _slots;
+    std::shared_ptr<IAdMediationStandInScreen> _screen;
     CancellationTokenSource _lifetime;
 };
 

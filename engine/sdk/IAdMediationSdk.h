@@ -62,8 +62,22 @@ public:
     /// Loads one advert for the unit; `OnAdLoaded` or `OnAdLoadFailed` follows.
     virtual void LoadAd(AdMediationAdKind kind, const std::string& adUnitId) = 0;
     virtual bool IsAdReady(AdMediationAdKind kind, const std::string& adUnitId) const = 0;
-    /// Shows the loaded advert of the unit; `OnAdDisplayed` then `OnAdHidden`, or `OnAdDisplayFailed`.
-    virtual void ShowAd(AdMediationAdKind kind, const std::string& adUnitId) = 0;
+    /// Shows the loaded advert of the unit at the game's `placement`; `OnAdDisplayed` then
+    /// `OnAdHidden`, or `OnAdDisplayFailed`.
+    virtual void ShowAd(AdMediationAdKind kind, const std::string& adUnitId, const std::string& placement = "") = 0;
+};
+
+/// How the desktop stand-in puts a displayed advert in front of the player.
+class IAdMediationStandInScreen {
+public:
+    virtual ~IAdMediationStandInScreen() = default;
+    /// True when a player closes the advert (a window); false when it closes itself after its
+    /// seconds (a picture taken without a player).
+    virtual bool PlayerCloses() const = 0;
+    /// Shows the advert with a countdown of `seconds` and a close button; `closed` is called once
+    /// when it goes, with whether the countdown had ended. Not called when the screen cannot show.
+    virtual void Show(AdMediationAdKind kind, const std::string& placement, double seconds,
+                      std::function<void(bool countdownEnded)> closed) = 0;
 };
 
 } // namespace Engine

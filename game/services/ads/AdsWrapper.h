@@ -53,7 +53,7 @@ public:
         if (!_isInitialized)
             return;
         _rewardAction = std::move(rewardShowed);
-        _sdk->ShowAd(_kind, _adUnitId);
+        _sdk->ShowAd(_kind, _adUnitId, _location);
     }
 
     /// Asks the SDK for the next advert of the unit.

@@ -19,6 +19,7 @@
 #include "engine/sdk/SocialStandIn.h"
 #include "game/core/ids/Guid.h"
 #include "game/core/services/prefs/PrefsKeys.h"
+#include "game/services/ads/AdvertOverlayScreen.h"
 #include "game/services/analytics/AppMetricaActivator.h"
 #include "game/services/analytics/AppMetricaAnalyticsService.h"
 #include "game/services/analytics/CommonPayloadAnalyticsServiceDecorator.h"
@@ -66,10 +67,16 @@ void SdkInstaller::InstallBindings(DiContainer& container) {
     container.Bind<IAttributionSdk, AttributionStandIn>().FromMethod(
         [](DiContainer& c) { return StandIn<AttributionStandIn>(c, AttributionStandIn::LogName); });
     container.Bind<IAdMediationSdk, AdMediationStandIn>().FromMethod([](DiContainer& c) {
-        return std::make_shared<AdMediationStandIn>(
+        auto standIn = std::make_shared<AdMediationStandIn>(
             c.Resolve<SdkCallLogs>()->Open(AdMediationStandIn::LogName), c.Resolve<PlayerLoop>(),
             AdMediationStandIn::ParseAnswer(Setting(c, AdMediationStandIn::AnswerSetting, "reward")),
             AdMediationStandIn::ParseSeconds(Setting(c, AdMediationStandIn::SecondsSetting, "5")));
+        // A run that draws shows its adverts; only a player in front of a window closes them.
+        auto application = c.Resolve<Application>();
+        if (application->DrawsFrames())
+            standIn->SetScreen(std::make_shared<Ads::AdvertOverlayScreen>(c.Resolve<ContentDatabase>(), c.Resolve<SceneManager>(),
+                                                                          c.Resolve<PlayerLoop>(), application->HasWindow()));
+        return standIn;
     });
     container.Bind<ISocialSdk, SocialStandIn>().FromMethod([](DiContainer& c) {
         return std::make_shared<SocialStandIn>(c.Resolve<SdkCallLogs>()->Open(SocialStandIn::LogName),

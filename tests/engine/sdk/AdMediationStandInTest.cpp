@@ -293,5 +293,58 @@ TEST(AdMediationStandInSettings, MistypedSettingsPayNothingAndNameTheSetting) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "AdMediationStandInSeconds"));
 }
 
+/// A screen the test closes by hand.
+class ManualScreen final : public Engine::IAdMediationStandInScreen {
+public:
+    explicit ManualScreen(bool playerCloses) : _playerCloses(playerCloses) {}
+    bool PlayerCloses() const override { return _playerCloses; }
+    void Show(AdMediationAdKind, const std::string& shownPlacement, double shownSeconds,
+              std::function<void(bool)> onClosed) override {
+        placement = shownPlacement;
+        seconds = shownSeconds;
+        closed = std::move(onClosed);
+    }
+    std::string placement;
+    double seconds = 0;
+    std::function<void(bool)> closed;
+
+private:
+    bool _playerCloses;
+};
+
+struct ScreenRow {
+    const char* name;
+    bool playerCloses;
+    Answer answer;
+    bool countdownEnded;
+    const char* events;
+};
+
+class AdMediationScreen : public AdMediationStandInTest, public ::testing::WithParamInterface<ScreenRow> {};
+
+TEST_P(AdMediationScreen, APlayersCloseAfterTheCountdownPaysAndOneBeforeDoesNot) {
+    auto screen = std::make_shared<ManualScreen>(GetParam().playerCloses);
+    sdk->SetScreen(screen);
+    Initialize();
+    Load(AdMediationAdKind::Rewarded);
+    sdk->SetAnswer(GetParam().answer);
+    sdk->ShowAd(AdMediationAdKind::Rewarded, kUnit, "get");
+    loop.Step(40);
+    ASSERT_TRUE(screen->closed) << "the advert was not put on the screen";
+    EXPECT_EQ(screen->placement, "get");
+    EXPECT_EQ(screen->seconds, 2.0);
+    EXPECT_EQ(listener->Events(), "loaded displayed") << "the advert stays until its screen closes";
+    screen->closed(GetParam().countdownEnded);
+    Finish();
+    EXPECT_EQ(listener->Events(), std::string("loaded ") + GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, AdMediationScreen,
+    ::testing::Values(ScreenRow{"watched_to_the_end", true, Answer::Close, true, "displayed reward hidden"},
+                      ScreenRow{"closed_early", true, Answer::Reward, false, "displayed hidden"},
+                      ScreenRow{"self_closing_keeps_the_answer", false, Answer::Close, true, "displayed hidden"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace Tarnvale::Testing

@@ -46,7 +46,7 @@ public:
     void SetAdListener(AdMediationAdKind, std::weak_ptr<Engine::IAdMediationAdListener>) override {}
     void LoadAd(AdMediationAdKind, const std::string&) override { ++loads; }
     bool IsAdReady(AdMediationAdKind, const std::string&) const override { return ready; }
-    void ShowAd(AdMediationAdKind, const std::string&) override { ++shows; }
+    void ShowAd(AdMediationAdKind, const std::string&, const std::string&) override { ++shows; }
 
     int loads = 0;
     int shows = 0;

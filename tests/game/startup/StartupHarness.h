@@ -19,6 +19,7 @@
 #include "engine/scene/SceneLoopSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/MobileAnalyticsStandIn.h"
+#include "engine/platform/IUtcClock.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/levels/LevelsLoadService.h"
 #include "game/startup/project/LoadingScreen.h"
@@ -56,14 +57,17 @@ public:
     }
 
     /// Boots the game the way the app does.
+    /// `utcClock` null: the system clock.
     void Start(std::vector<std::shared_ptr<Engine::IInstaller>> installers = {},
-               std::shared_ptr<Engine::IStreamingAssets> streamingAssets = nullptr) {
+               std::shared_ptr<Engine::IStreamingAssets> streamingAssets = nullptr,
+               std::shared_ptr<Engine::IUtcClock> utcClock = nullptr) {
         Startup::GameStartupArgs args;
         args.Loop = &_loop.Loop();
         args.Scenes = &_scenes;
         args.Content = _content.get();
         args.Application = &_application;
         args.StreamingAssets = std::move(streamingAssets);
+        args.UtcClock = std::move(utcClock);
         args.ProjectInstallers = std::move(installers);
         _game.Start(std::move(args));
     }
