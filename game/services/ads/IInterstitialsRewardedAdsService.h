@@ -44,7 +44,8 @@ public:
     /// The config's `Enabled`.
     virtual bool Activated() const = 0;
     virtual const std::vector<Consumables::RewardAmountConfig>& ShopReward() const = 0;
-    virtual float MaxFlyups() const = 0;
+    /// The most reward toasts flown for one reward.
+    virtual int MaxFlyups() const = 0;
     /// Sets the no-ads flag and writes the shared storage at once; the loop ends at its next pass.
     virtual void Purchase() = 0;
 };

@@ -64,7 +64,7 @@ public:
     const std::vector<Consumables::RewardAmountConfig>& ShopReward() const override {
         return _interstitialConfig.ShopReward;
     }
-    float MaxFlyups() const override { return static_cast<float>(_interstitialConfig.MaxFlyups); }
+    int MaxFlyups() const override { return _interstitialConfig.MaxFlyups; }
     void Purchase() override;
     const InterstitialConfig& RateUsConfig() const override { return _interstitialConfig; }
     int Sessions() const override;
