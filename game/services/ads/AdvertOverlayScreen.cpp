@@ -34,7 +34,7 @@ T* FindPart(Engine::GameObject& root, const char* path) {
 Engine::Task<> RunOverlayAsync(Engine::Handle<Engine::GameObject> root, Engine::Handle<Engine::Text> countdown,
                                std::shared_ptr<bool> pressed, double seconds, bool playerCloses,
                                std::function<void(bool)> closed, std::shared_ptr<Engine::PlayerLoop> loop,
-                               Engine::DisposablePtr click) {
+                               Engine::DisposablePtr click, Engine::CancellationToken ct) {
     double left = seconds;
     int shown = -1;
     while (root && !*pressed && (playerCloses || left > 0)) {
@@ -44,7 +44,7 @@ Engine::Task<> RunOverlayAsync(Engine::Handle<Engine::GameObject> root, Engine::
             shown = whole;
             countdown->SetText(whole > 0 ? std::to_string(whole) : "");
         }
-        co_await Engine::Yield(Engine::CancellationToken{}, loop.get());
+        co_await Engine::Yield(ct, loop.get());
         left -= loop->UnscaledDeltaTime();
     }
     click->Dispose();
@@ -63,6 +63,11 @@ AdvertOverlayScreen::AdvertOverlayScreen(std::shared_ptr<Engine::ContentDatabase
         throw Engine::ArgumentNullException("AdvertOverlayScreen needs the content, the scenes and the loop");
 }
 
+AdvertOverlayScreen::~AdvertOverlayScreen() {
+    _lifetime.Cancel();
+    _lifetime.Dispose();
+}
+
 void AdvertOverlayScreen::Show(Engine::AdMediationAdKind kind, const std::string& placement, double seconds,
                                std::function<void(bool countdownEnded)> closed) {
     Engine::GameObject* root = nullptr;
@@ -78,7 +83,7 @@ void AdvertOverlayScreen::Show(Engine::AdMediationAdKind kind, const std::string
         auto click = close->OnClickAsObservable().Subscribe([pressed](const Engine::Unit&) { *pressed = true; });
         root->SetActive(true);
         RunOverlayAsync(root->GetHandle(), countdown->GetHandleAs<Engine::Text>(), pressed, seconds, _playerCloses,
-                        std::move(closed), _loop, std::move(click))
+                        std::move(closed), _loop, std::move(click), _lifetime.Token())
             .Forget();
     } catch (const std::exception& e) {
         Engine::Log::Error("[AdMediation] The advert can not be drawn: {}; it closes unpaid", e.what());

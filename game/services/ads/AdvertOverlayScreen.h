@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/async/Cancellation.h"
 #include "engine/async/PlayerLoop.h"
 #include "engine/sdk/IAdMediationSdk.h"
 
@@ -29,6 +30,10 @@ public:
 
     AdvertOverlayScreen(std::shared_ptr<Engine::ContentDatabase> content, std::shared_ptr<Engine::SceneManager> scenes,
                         std::shared_ptr<Engine::PlayerLoop> loop, bool playerCloses);
+    /// Ends the countdowns of the adverts still up; they report nothing.
+    ~AdvertOverlayScreen() override;
+    AdvertOverlayScreen(const AdvertOverlayScreen&) = delete;
+    AdvertOverlayScreen& operator=(const AdvertOverlayScreen&) = delete;
 
     bool PlayerCloses() const override { return _playerCloses; }
     void Show(Engine::AdMediationAdKind kind, const std::string& placement, double seconds,
@@ -39,6 +44,7 @@ private:
     std::shared_ptr<Engine::SceneManager> _scenes;
     std::shared_ptr<Engine::PlayerLoop> _loop;
     bool _playerCloses;
+    Engine::CancellationTokenSource _lifetime;
 };
 
 } // namespace Tarnvale::Services::Ads
