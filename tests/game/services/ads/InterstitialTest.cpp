@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -371,6 +372,30 @@ TEST_P(InterstitialPayout, APaidInterstitialGivesItsRewardFliesAtMostMaxFlyupsAn
 INSTANTIATE_TEST_SUITE_P(Adverts, InterstitialPayout,
                          ::testing::Values(PayoutRow{"paid", true, 100, 3}, PayoutRow{"closed_early", false, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Interstitial, ADisabledInterstitialHidesTheIconAndNeverComes) {
+    configs->records["InterstitialConfig"]["Enabled"] = false;
+    Saved().Sessions = 3;
+    Saved().FirstTimePromo = true;
+    Start();
+    StepTo(300);
+    EXPECT_TRUE(run->IsCompleted());
+    EXPECT_TRUE(preRolls.empty());
+    EXPECT_TRUE(interstitial->locations.empty());
+    EXPECT_FALSE(icons.empty());
+    EXPECT_EQ(std::count(icons.begin(), icons.end(), true), 0);
+}
+
+TEST_F(Interstitial, TheDebugPauseHoldsEveryAdvertButLeavesThePreRollUp) {
+    Saved().Sessions = 1;
+    Start();
+    Until([&] { return !preRolls.empty(); });
+    service->Pause(true);
+    StepTo(200);
+    EXPECT_TRUE(interstitial->locations.empty());
+    EXPECT_EQ(preRolls.size(), 1u);
+    EXPECT_EQ(hides, 0);
+}
 
 TEST_F(Interstitial, APurchaseEndsTheLoopAtItsNextPassWithTheFlagOnDiskAtOnce) {
     Saved().Sessions = 3;
