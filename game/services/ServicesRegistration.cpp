@@ -5,7 +5,9 @@
 #include "game/persistence/PersistentComponentRegistry.inl"
 #include "game/services/ads/AdsInstaller.h"
 #include "game/services/ads/ApplovinInstaller.h"
+#include "game/services/analytics/app/GameAnalyticsStartup.h"
 #include "game/services/attribution/AppsflyerStartup.h"
+#include "game/services/cloud/FirebaseStartup.h"
 #include "game/services/installers/ServicesInstallers.h"
 #include "game/services/social/FacebookPersistentComponent.h"
 #include "game/services/social/FacebookStartup.h"
@@ -21,6 +23,8 @@ void RegisterServicesComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Ads::ApplovinInstaller>("ApplovinInstaller");
     components.RegisterOnce<Attribution::AppsflyerStartup>("AppsflyerStartup");
     components.RegisterOnce<Social::FacebookStartup>("FacebookStartup");
+    components.RegisterOnce<Cloud::FirebaseStartup>("FirebaseStartup");
+    components.RegisterOnce<Analytics::GameAnalyticsStartup>("GameAnalyticsStartup");
 }
 
 void RegisterServicesInstallers() {
@@ -30,6 +34,7 @@ void RegisterServicesInstallers() {
     Engine::InstallerRegistry::Register<OskelInstaller>("OskelInstaller");
     Engine::InstallerRegistry::Register<AppsflyerInstaller>("AppsflyerInstaller");
     Engine::InstallerRegistry::Register<FacebookInstaller>("FacebookInstaller");
+    Engine::InstallerRegistry::Register<FirebaseInstaller>("FirebaseInstaller");
 }
 
 } // namespace Tarnvale::Services

@@ -8,8 +8,12 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildSettings.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/IUtcClock.h"
 #include "engine/sdk/AdMediationStandIn.h"
 #include "engine/sdk/AttributionStandIn.h"
+#include "engine/sdk/CloudFunctionsStandIn.h"
+#include "engine/sdk/CloudPlatformStandIn.h"
 #include "engine/sdk/ConsentManagerStandIn.h"
 #include "engine/sdk/GameAnalyticsStandIn.h"
 #include "engine/sdk/IdentityStandIn.h"
@@ -29,8 +33,11 @@
 #include "game/services/analytics/app/AnalyticsStartup.h"
 #include "game/services/analytics/app/GameAnalyticsService.h"
 #include "game/services/attribution/AppsflyerService.h"
+#include "game/services/cloud/FirebaseService.h"
 #include "game/services/consent/ConsentDialogPrompt.h"
 #include "game/services/consent/OskelService.h"
+#include "game/services/rewardcodes/FirebaseRewardCodeAuthTokenService.h"
+#include "game/services/rewardcodes/RewardCodeService.h"
 #include "game/services/social/FacebookService.h"
 
 namespace Tarnvale::Services {
@@ -48,6 +55,51 @@ Engine::BuildSettings Settings(DiContainer& c) {
 
 std::string Setting(DiContainer& c, const char* name, const std::string& fallback = "") {
     return Settings(c).TryGet(name).value_or(fallback);
+}
+
+/// The shipped values of the reward-code settings (content/settings/BuildSettings.json has the same).
+constexpr const char* kDefaultProjectId = "tarnvale-local";
+constexpr const char* kDefaultRegion = "local";
+constexpr const char* kDefaultFunctionsDomain = ".functions.tarnvale.test:18443";
+constexpr const char* kDefaultCaFile = "sdk/cloud_functions_ca.pem";
+
+RewardCodes::RewardCodeEndpoint Endpoint(DiContainer& c) {
+    using RewardCodes::RewardCodeEndpoint;
+    return {Setting(c, RewardCodeEndpoint::FunctionsDomainSetting, kDefaultFunctionsDomain),
+            Setting(c, RewardCodeEndpoint::DefaultRegionSetting, kDefaultRegion)};
+}
+
+std::string RewardCodesBaseUrl(DiContainer& c) {
+    using RewardCodes::RewardCodeEndpoint;
+    return Endpoint(c).BaseUrl(Setting(c, RewardCodeEndpoint::ProjectIdSetting, kDefaultProjectId),
+                               Setting(c, RewardCodeEndpoint::RegionSetting));
+}
+
+/// The CA file setting, under the data folder when relative.
+std::filesystem::path RewardCodesCaFile(DiContainer& c) {
+    std::filesystem::path file = Setting(c, FirebaseInstaller::CaFileSetting, kDefaultCaFile);
+    if (file.empty() || file.is_absolute())
+        return file;
+    return c.Resolve<Engine::Application>()->PersistentDataPath() / file;
+}
+
+double Seconds(DiContainer& c, const char* name, double fallback) {
+    const auto text = Settings(c).TryGet(name);
+    if (!text)
+        return fallback;
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(*text, &used);
+        if (used == text->size() && value > 0 && value <= 600)
+            return value;
+    } catch (const std::exception&) {
+    }
+    throw Engine::InvalidOperationException(std::string("The build setting ") + name +
+                                            " must be a number of seconds above 0 and at most 600.");
+}
+
+bool IsLoopback(const std::string& address) {
+    return address == "::1" || address == "localhost" || address.rfind("127.", 0) == 0;
 }
 
 template <typename T>
@@ -103,6 +155,61 @@ void SdkInstaller::InstallBindings(DiContainer& container) {
     });
     container.Bind<INetworkReachability>().FromMethod(
         [](DiContainer&) { return std::make_shared<NetworkReachabilityStandIn>(); });
+    container.Bind<ICloudPlatformSdk, CloudPlatformStandIn>().FromMethod([](DiContainer& c) {
+        auto logs = c.Resolve<SdkCallLogs>();
+        return std::make_shared<CloudPlatformStandIn>(logs->Open(CloudPlatformStandIn::LogName), c.Resolve<PlayerLoop>(),
+                                                      c.Resolve<IUtcClock>(),
+                                                      logs->Folder() / CloudPlatformStandIn::StateFileName,
+                                                      Setting(c, CloudPlatformStandIn::SecretSetting));
+    });
+    // The local backend answers for the reward-code host when the client is sent to this machine.
+    container.Bind<CloudFunctionsStandIn>()
+        .FromMethod([](DiContainer& c) {
+            auto logs = c.Resolve<SdkCallLogs>();
+            const auto address = HttpClient::ParseUrl(RewardCodesBaseUrl(c));
+            CloudFunctionsStandInOptions options;
+            options.Host = address ? address->Host : "";
+            options.Port = address ? address->Port : 0;
+            options.CaFile = RewardCodesCaFile(c);
+            options.SeedFile = c.Resolve<Application>()->ContentRoot() / "settings" / "RewardCodesStandIn.json";
+            options.StateFile = logs->Folder() / CloudFunctionsStandIn::StateFileName;
+            options.Secret = Setting(c, CloudPlatformStandIn::SecretSetting);
+            auto backend = std::make_shared<CloudFunctionsStandIn>(std::move(options), c.Resolve<IUtcClock>(),
+                                                                   logs->Open(CloudFunctionsStandIn::LogName));
+            if (!IsLoopback(Setting(c, FirebaseInstaller::HostAddressSetting, "127.0.0.1")))
+                return backend;
+            if (!address) {
+                Log::Error("[CloudFunctions] the RewardCodes* settings make no https://host[:port] address; "
+                           "the local reward-code backend does not run");
+                return backend;
+            }
+            try {
+                backend->Start();
+            } catch (const std::exception& error) {
+                Log::Warning("[CloudFunctions] the local reward-code backend does not run: {}", error.what());
+            }
+            return backend;
+        })
+        .NonLazy();
+}
+
+void FirebaseInstaller::InstallBindings(DiContainer& container) {
+    using namespace RewardCodes;
+    container.BindInterfacesAndSelfTo<Cloud::FirebaseService>();
+    // Made at start, so the player is signed in before the first code is typed.
+    container.BindInterfacesAndSelfTo<FirebaseRewardCodeAuthTokenService>().NonLazy();
+    container.Bind<IRewardCodeService, RewardCodeService>().FromMethod([](DiContainer& c) {
+        Engine::HttpClientOptions options;
+        options.CaFile = RewardCodesCaFile(c).string();
+        if (const auto address = Engine::HttpClient::ParseUrl(RewardCodesBaseUrl(c)))
+            options.HostAddresses[address->Host] = Setting(c, HostAddressSetting, "127.0.0.1");
+        options.ConnectTimeoutSeconds = Seconds(c, ConnectTimeoutSetting, 10);
+        options.ReadTimeoutSeconds = Seconds(c, ReadTimeoutSetting, 20);
+        return std::make_shared<RewardCodeService>(Setting(c, RewardCodeEndpoint::ProjectIdSetting, kDefaultProjectId),
+                                                   Setting(c, RewardCodeEndpoint::RegionSetting),
+                                                   c.Resolve<IRewardCodeAuthTokenProvider>(),
+                                                   std::make_shared<Engine::HttpClient>(std::move(options)), Endpoint(c));
+    });
 }
 
 void AnalyticsInstaller::InstallBindings(DiContainer& container) {

@@ -8,13 +8,29 @@ namespace Tarnvale::Services {
 // (ServicesRegistration.h) so the run-wide scene can name it.
 
 /// The SDK stand-ins of this machine under their engine interfaces, their call logs under
-/// `<persistent data>/sdk/`, and the network reachability. The consent question is the window
+/// `<persistent data>/sdk/`, and the network reachability. When `RewardCodesHostAddress` is a
+/// loopback address it also starts the local reward-code backend (Engine::CloudFunctionsStandIn)
+/// on the reward-code host's port; a port in use is logged as a warning and the run goes on. The consent question is the window
 /// dialog (Consent::ConsentDialogPrompt) when Engine::Application::HasWindow(), else answered
 /// from the "ConsentStandInAnswer" setting. Needs Engine::Application and Engine::PlayerLoop
 /// bound above, and Engine::ContentDatabase and Engine::SceneManager in a run with a window;
 /// reads Engine::BuildSettings when bound.
 class SdkInstaller final : public Engine::IInstaller {
 public:
+    void InstallBindings(Engine::DiContainer& container) override;
+};
+
+/// The reward-code road: the cloud platform bridge (Cloud::FirebaseService), the token service
+/// (RewardCodes::FirebaseRewardCodeAuthTokenService) and the client (RewardCodes::RewardCodeService)
+/// with the project, region, domain and time-out settings, over an HttpClient that serves the
+/// backend's host on `RewardCodesHostAddress` and trusts the `RewardCodesCaFile` authority. Needs
+/// the SDK installer and the prefs service bound above.
+class FirebaseInstaller final : public Engine::IInstaller {
+public:
+    static constexpr const char* HostAddressSetting = "RewardCodesHostAddress";
+    static constexpr const char* CaFileSetting = "RewardCodesCaFile";
+    static constexpr const char* ConnectTimeoutSetting = "RewardCodesConnectTimeoutSeconds";
+    static constexpr const char* ReadTimeoutSetting = "RewardCodesReadTimeoutSeconds";
     void InstallBindings(Engine::DiContainer& container) override;
 };
 

@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/async/ThreadPool.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ITriggerListener.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/persistence/PersistenceType.h"
+#include "game/services/rewardcodes/IRewardCodeAuthTokenProvider.h"
+#include "game/services/rewardcodes/IRewardCodeService.h"
 #include "tests/game/startup/StartupHarness.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/LogCapture.h"
 
 namespace Tarnvale::Testing {
@@ -159,6 +163,49 @@ TEST(HeadlessRunTest, TheRunWideScopeMayOutliveTheGameStartupThatMadeIt) {
     game.reset();
     EXPECT_EQ(scenes.RootResolver(), nullptr) << "the run-wide scope ended";
     scenes.RemoveSceneSource(&content);
+}
+
+TEST(HeadlessRunTest, SignsInWithTheCloudStandInAndTheLocalBackendAnswersDuringTheRun) {
+    // A port of this test's own: other runs on the machine hold the shipped one.
+    const int port = FreePort();
+    const std::string domain = ".functions.tarnvale.test:" + std::to_string(port);
+    setenv("TARN_REWARD_CODES_FUNCTIONS_DOMAIN", domain.c_str(), 1);
+    TempDir data;
+    {
+        StartupHarness run(data.Path());
+        run.Start();
+        ASSERT_TRUE(run.RunUntilStarted());
+        ASSERT_TRUE(run.Startup().IsCompleted());
+
+        auto token = run.Resolve<Services::RewardCodes::IRewardCodeAuthTokenProvider>()->GetBearerTokenAsync({});
+        ASSERT_TRUE(run.RunUntil([&] { return token.IsCompleted(); }));
+        EXPECT_FALSE(token.GetResult().empty());
+
+        Engine::HttpClientOptions options;
+        options.CaFile = (data / "sdk" / "cloud_functions_ca.pem").string();
+        options.HostAddresses = {{"local-tarnvale-local.functions.tarnvale.test", "127.0.0.1"}};
+        Engine::HttpClient client(options, &run.Loop());
+        auto ping = client.SendAsync(
+            {"GET", "https://local-tarnvale-local.functions.tarnvale.test" + domain.substr(domain.find(':')) + "/ping", {}, ""},
+            {});
+        ASSERT_TRUE(run.RunUntil([&] { return ping.IsCompleted(); }));
+        EXPECT_EQ(ping.GetResult().Status, 200) << ping.GetResult().Error;
+
+        auto redeem = run.Resolve<Services::RewardCodes::IRewardCodeService>()->RedeemRewardCodeAsync("woodpile", {});
+        ASSERT_TRUE(run.RunUntil([&] { return redeem.IsCompleted(); }));
+        EXPECT_EQ(redeem.GetResult().Payload->at("consumables").size(), 2u);
+        run.Application().RaisePause(true);
+        run.Application().RaiseQuit();
+    }
+    unsetenv("TARN_REWARD_CODES_FUNCTIONS_DOMAIN");
+
+    std::vector<std::string> calls;
+    std::ifstream file(data / "sdk" / "cloud.jsonl");
+    std::string line;
+    while (std::getline(file, line))
+        calls.push_back(nlohmann::json::parse(line).at("call"));
+    for (const char* expected : {"CheckAndFixDependencies", "SignInAnonymously", "GetIdToken"})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), expected), calls.end()) << expected << " is in cloud.jsonl";
 }
 
 class EnterCounter : public Engine::Component, public Engine::ITriggerListener {
