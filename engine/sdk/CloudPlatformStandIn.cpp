@@ -1,12 +1,15 @@
 #include "engine/sdk/CloudPlatformStandIn.h"
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/async/Awaiters.h"
+#include "engine/async/ThreadPool.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -26,6 +29,36 @@ std::string NewUid() {
     for (int i = 0; i < 28; ++i)
         uid.push_back(kLetters[pick(random)]);
     return uid;
+}
+
+// Work handed to the thread pool and watched from the main thread: nothing is posted back, so a
+// frame loop that ends first is never touched.
+struct PoolJob final : ThreadPoolItem {
+    std::function<void()> work;
+    std::exception_ptr failure;
+    std::atomic<bool> done{false};
+    std::shared_ptr<PoolJob> self; // keeps the job alive until the worker is through
+
+    void Run() noexcept override {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        auto keep = std::move(self);
+        done.store(true, std::memory_order_release);
+    }
+};
+
+Task<> OnPoolAsync(std::function<void()> work, PlayerLoop* loop) {
+    auto job = std::make_shared<PoolJob>();
+    job->work = std::move(work);
+    job->self = job;
+    ThreadPool::Shared().Post(job.get());
+    auto finished = [job] { return job->done.load(std::memory_order_acquire); };
+    co_await WaitUntil(finished, {}, PlayerLoopTiming::Update, loop);
+    if (job->failure)
+        std::rethrow_exception(job->failure);
 }
 
 nlohmann::json ParameterJson(const CloudEventParameter& parameter) {
@@ -119,13 +152,12 @@ Task<> CloudPlatformStandIn::SignInAsync(std::shared_ptr<CloudPlatformStandIn> s
     std::string error;
     if (!failure) {
         uid = NewUid();
-        co_await SwitchToThreadPool();
+        std::function<void()> write = [self, uid] { self->WriteUid(uid); };
         try {
-            self->WriteUid(uid);
+            co_await OnPoolAsync(std::move(write), self->_loop.get());
         } catch (const std::exception& e) {
             error = e.what();
         }
-        co_await SwitchToMainThread({}, self->_loop.get());
     }
     co_await DelayFrame(self->_delayFrames, {}, self->_loop.get());
     if (failure || !error.empty()) {

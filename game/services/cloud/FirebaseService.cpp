@@ -37,13 +37,16 @@ Engine::Task<> FirebaseService::InitAsync(std::shared_ptr<Engine::ICloudPlatform
                                           std::shared_ptr<Engine::PlayerLoop> loop, bool debugBuild) {
     Engine::CloudDependencyStatus status = Engine::CloudDependencyStatus::UnavailableOther;
     std::exception_ptr checkFailure;
+    // The check ends on a worker; the SDK is driven from the main thread, which watches for the
+    // end rather than being posted to, so a loop that is gone by then is never touched.
+    Engine::Task<Engine::CloudDependencyStatus> check = sdk->CheckAndFixDependenciesAsync();
+    auto checked = [&check] { return check.IsCompleted(); };
+    co_await Engine::WaitUntil(checked, {}, Engine::PlayerLoopTiming::Update, loop.get());
     try {
-        status = co_await sdk->CheckAndFixDependenciesAsync();
+        status = check.GetResult();
     } catch (...) {
         checkFailure = std::current_exception();
     }
-    // The check ends on a worker; the SDK is driven from the main thread.
-    co_await Engine::SwitchToMainThread({}, loop.get());
     if (checkFailure || status != Engine::CloudDependencyStatus::Available) {
         std::string name = Engine::CloudDependencyStatusName(status);
         if (checkFailure) {

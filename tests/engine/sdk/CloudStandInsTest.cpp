@@ -91,16 +91,18 @@ protected:
     Engine::SdkCallLogs logs{temp / "sdk"};
 };
 
-Engine::Task<bool> CheckedOnWorker(std::shared_ptr<Engine::CloudPlatformStandIn> platform, Engine::PlayerLoop* loop) {
-    co_await platform->CheckAndFixDependenciesAsync();
-    const bool onWorker = std::this_thread::get_id() != loop->MainThreadId();
-    co_await Engine::SwitchToMainThread({}, loop);
-    co_return onWorker;
+/// Runs the dependency check to its end without stepping a frame: it ends on the thread pool.
+Engine::CloudDependencyStatus CheckWithoutFrames(Engine::CloudPlatformStandIn& platform) {
+    auto check = platform.CheckAndFixDependenciesAsync();
+    for (int i = 0; i < 3000 && !check.IsCompleted(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(check.IsCompleted()) << "the check completes on the thread pool, with no frame run";
+    return check.IsCompleted() ? check.GetResult() : Engine::CloudDependencyStatus::UnavailableOther;
 }
 
 TEST_F(CloudStandIns, SignInKeepsTheUserForTheNextRunAndTokensCarryIt) {
     auto platform = Platform();
-    EXPECT_TRUE(Await(CheckedOnWorker(platform, &loop.Loop()))) << "the check completes on the thread pool";
+    EXPECT_EQ(CheckWithoutFrames(*platform), Engine::CloudDependencyStatus::Available);
     EXPECT_TRUE(platform->HasDefaultApp());
     EXPECT_FALSE(platform->HasCurrentUser());
     Await(platform->SignInAnonymouslyAsync());
@@ -111,12 +113,12 @@ TEST_F(CloudStandIns, SignInKeepsTheUserForTheNextRunAndTokensCarryIt) {
     EXPECT_FALSE(CloudIdToken::Verify(token, kSecret, static_cast<std::int64_t>(clock->UnixSeconds()) + 3600));
 
     auto next = Platform();
-    Await(CheckedOnWorker(next, &loop.Loop()));
+    CheckWithoutFrames(*next);
     EXPECT_EQ(next->CurrentUserId(), platform->CurrentUserId());
     next->SignOut();
     EXPECT_THROW(Await(next->GetIdTokenAsync(true)), Engine::InvalidOperationException);
     auto third = Platform();
-    Await(CheckedOnWorker(third, &loop.Loop()));
+    CheckWithoutFrames(*third);
     EXPECT_FALSE(third->HasCurrentUser());
 
     for (const auto& line : Lines("cloud"))
