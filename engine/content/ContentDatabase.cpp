@@ -58,7 +58,7 @@ void ContentDatabase::IndexAssets() {
     if (std::filesystem::is_directory(dataRoot, error))
         for (const auto& item : std::filesystem::recursive_directory_iterator(dataRoot))
             if (item.is_regular_file() && EndsWith(item.path().filename().string(), AssetSuffix))
-                files.push_back({item.path(), {}});
+                files.push_back({item.path(), {}, {}});
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     std::unordered_map<std::string, size_t> index;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -69,6 +69,8 @@ void ContentDatabase::IndexAssets() {
         if (!j.is_object() || !j.contains("guid") || !j["guid"].is_string())
             ctx.Fail("expected the asset's GUID");
         files[i].guid = NormalizeGuid(j["guid"].get<std::string>());
+        if (auto type = j.find("type"); type != j.end() && type->is_string())
+            files[i].type = type->get<std::string>();
         if (files[i].guid.empty())
             ctx.Fail("expected a GUID (32 hex digits or the dashed form)");
         if (auto [it, added] = index.emplace(files[i].guid, i); !added)
@@ -84,6 +86,15 @@ std::vector<std::string> ContentDatabase::AssetGuids() {
     std::vector<std::string> out;
     for (const auto& file : _assetFiles)
         out.push_back(file.guid);
+    return out;
+}
+
+std::vector<std::string> ContentDatabase::AssetGuidsOfType(const std::string& type) {
+    IndexAssets();
+    std::vector<std::string> out;
+    for (const auto& file : _assetFiles)
+        if (file.type == type)
+            out.push_back(file.guid);
     return out;
 }
 

@@ -51,6 +51,8 @@ public:
     std::shared_ptr<A> FindAsset(const std::string& guid) { return std::dynamic_pointer_cast<A>(FindAsset(guid)); }
     /// Every GUID of the data folder, in file path order.
     std::vector<std::string> AssetGuids();
+    /// The GUIDs of the assets whose files name that type, in file path order.
+    std::vector<std::string> AssetGuidsOfType(const std::string& type);
 
     /// The root of the named template in the template store. Throws KeyNotFoundException when
     /// there is no such file, FormatException for a bad file.
@@ -67,6 +69,7 @@ private:
     struct AssetFile {
         std::filesystem::path path;
         std::string guid;
+        std::string type;
     };
 
     void IndexAssets();

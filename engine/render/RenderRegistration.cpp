@@ -13,6 +13,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/VirtualCamera.h"
 
@@ -33,6 +35,8 @@ void RegisterRenderTypes(ComponentTypeRegistry& components, AssetTypeRegistry& a
     components.Register<PostProcessVolume>("PostProcessVolume");
     components.Register<SceneRenderSettings>("SceneRenderSettings");
     assets.Register<Material>("Material");
+    assets.Register<Texture>("Texture");
+    assets.Register<SpriteAtlas>("SpriteAtlas");
 }
 
 } // namespace Engine

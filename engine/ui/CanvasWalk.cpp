@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -41,6 +42,7 @@ void Visit(const GameObject& object, const Canvas* nearest, int sortingOrder, Wa
         item.worldCorners = rect->GetWorldCorners();
         item.color = graphic->DrawColor();
         item.image = dynamic_cast<const Image*>(graphic);
+        item.rawImage = dynamic_cast<const RawImage*>(graphic);
         item.text = dynamic_cast<const Text*>(graphic);
         item.sortingOrder = sortingOrder;
         item.renderModePriority = state.priority;

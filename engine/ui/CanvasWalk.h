@@ -12,6 +12,7 @@ namespace Engine {
 class Canvas;
 class Graphic;
 class Image;
+class RawImage;
 class Text;
 
 /// One graphic the renderer draws this frame.
@@ -23,8 +24,9 @@ struct UiDrawItem {
     std::array<glm::vec3, 4> worldCorners{};
     /// Colour with tint, renderer alpha and group alpha applied.
     Color color;
-    /// Set for images and texts; the renderer reads sprite, fill and runs from them.
+    /// Set for images, raw images and texts; the renderer reads sprite, fill, texture and runs from them.
     const Image* image = nullptr;
+    const RawImage* rawImage = nullptr;
     const Text* text = nullptr;
     int sortingOrder = 0;
     /// 1 for overlay canvases (drawn over everything else), 0 otherwise.

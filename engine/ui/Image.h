@@ -7,16 +7,22 @@
 #include "engine/ui/PropertyField.h"
 
 namespace Engine {
+struct ImageShape;
+}
+
+namespace Engine {
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-/// A sprite drawn in its rectangle, optionally filled part-way (bars, radial timers).
+/// A sprite drawn in its rectangle: whole, sliced by its border (panels, buttons), or filled
+/// part-way (bars, radial timers), tinted by its colour. Its geometry is ImageGeometry's.
 class Image : public Graphic {
 public:
     /// The authored fields (UiRegistration.cpp).
     static const FieldList<Image>& Fields();
-    /// The sprite's name in the content; empty draws a plain colour rectangle.
+    /// The sprite's name in the content ("Circle" and "Rounded" are built-in shapes); empty draws a
+    /// plain colour rectangle.
     const std::string& SpriteName() const { return _spriteName; }
     void SetSpriteName(std::string name) { _spriteName = std::move(name); }
     ImageType Type() const { return _type; }
@@ -34,6 +40,8 @@ public:
     /// Keep the sprite's aspect inside the rectangle (the renderer letterboxes it).
     bool PreserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool value) { _preserveAspect = value; }
+    /// The fields that shape the drawn geometry (ImageGeometry).
+    ImageShape Shape() const;
 
 private:
     std::string _spriteName;

@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerEventTrigger.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -102,6 +103,14 @@ const FieldList<Image>& Image::Fields() {
         .Field("_fillOrigin", &Image::_fillOrigin)
         .Field("_fillClockwise", &Image::_fillClockwise)
         .Field("_preserveAspect", &Image::_preserveAspect);
+    return fields;
+}
+
+const FieldList<RawImage>& RawImage::Fields() {
+    static const FieldList<RawImage> fields = FieldList<RawImage>("RawImage")
+        .Base(Graphic::Fields())
+        .Field("_texture", &RawImage::_texture)
+        .Field("_uvRect", &RawImage::_uvRect);
     return fields;
 }
 
@@ -247,6 +256,7 @@ void RegisterUiTypes(ComponentTypeRegistry& components) {
     components.Register<CanvasGroup>("CanvasGroup");
     components.Register<GraphicRaycaster>("GraphicRaycaster");
     components.Register<Image>("Image");
+    components.Register<RawImage>("RawImage");
     components.Register<Text>("Text");
     components.Register<Button>("Button");
     components.Register<Toggle>("Toggle");
