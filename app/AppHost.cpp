@@ -12,6 +12,7 @@
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerAudioDevice.h"
+#include "engine/content/ContentDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistration.h"
@@ -24,6 +25,9 @@
 
 #ifndef TARN_SOURCE_DIR
 #define TARN_SOURCE_DIR "."
+#endif
+#ifndef TARN_ART_DIR
+#define TARN_ART_DIR "art"
 #endif
 
 namespace Tarnvale::App {
@@ -48,6 +52,10 @@ AppHost::AppHost(AppOptions options) : _options(std::move(options)) {
     Engine::RegisterRenderTypes(_components, _assets);
     Engine::RegisterAudioTypes(_components, _assets);
     Engine::RegisterTimelineTypes(_components);
+    {
+        Engine::ContentDatabase content(_application.ContentRoot(), _components, _assets, _scenes);
+        _sprites.Load(content, TARN_ART_DIR);
+    }
     _events.SetMultiTouchEnabled(_application.MultiTouchEnabled());
     if (!_options.Headless || _options.Screenshot)
         OpenWindow();
@@ -72,11 +80,12 @@ void AppHost::OpenWindow() {
         // A headless run that takes a picture needs no display.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    _window = std::make_unique<Window>("Tarnvale", _options.Width, _options.Height, _options.Headless);
+    _window = std::make_unique<Window>("Tarnvale", _options.Width, _options.Height, _options.Headless,
+                                       !_options.Headless && !_options.SizeChosen);
     // A headless picture has nobody in front of it to answer a question.
     _application.SetHasWindow(!_options.Headless);
     _application.SetDrawsFrames(true);
-    _frameRenderer = std::make_unique<FrameRenderer>(_loop, *_window, DefaultFontFile(_application.ContentRoot()));
+    _frameRenderer = std::make_unique<FrameRenderer>(_loop, *_window, DefaultFontFile(_application.ContentRoot()), _sprites);
     if (_application.IsDebugBuild() && !_options.Headless) {
         _console = std::make_unique<DebugConsole>(_window->Handle(), _window->Context());
         _frameRenderer->SetConsole(_console.get());

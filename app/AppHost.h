@@ -10,6 +10,7 @@
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/platform/Application.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 
@@ -42,8 +43,9 @@ class FrameRenderer;
 /// as a phone would, writes the screenshot if asked, and stops the game.
 class AppHost {
 public:
-    /// Sets up everything but the game. Throws std::runtime_error when a window is needed and
-    /// cannot open.
+    /// Sets up everything but the game and reads the content's sprites (the pictures from the
+    /// build's art folder). Throws std::runtime_error when a window is needed and cannot open,
+    /// FormatException naming the file for a bad sprite atlas or texture.
     explicit AppHost(AppOptions options);
     ~AppHost();
     AppHost(const AppHost&) = delete;
@@ -61,6 +63,8 @@ public:
     Engine::ComponentTypeRegistry& Components() { return _components; }
     Engine::AssetTypeRegistry& Assets() { return _assets; }
     Engine::EventSystem& Events() { return _events; }
+    /// Every sprite and texture of the content, read at start (also without a window).
+    Engine::SpriteLibrary& Sprites() { return _sprites; }
     /// The debug console (debug builds with a window only), else null.
     DebugConsole* Console() const { return _console.get(); }
     bool HasWindow() const { return _window != nullptr; }
@@ -93,6 +97,7 @@ private:
     Engine::ComponentTypeRegistry _components;
     Engine::AssetTypeRegistry _assets;
     Engine::EventSystem _events;
+    Engine::SpriteLibrary _sprites;
     std::unique_ptr<Engine::SceneLoopSystem> _sceneSystem;
     std::unique_ptr<Engine::RenderSystem> _renderSystem;
     std::unique_ptr<Engine::TimelineSystem> _timelineSystem;

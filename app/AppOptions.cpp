@@ -60,10 +60,13 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             options.Content = std::filesystem::path(value());
         else if (arg == "--give")
             options.Gives.push_back(ParseGive(arg, value()));
-        else if (arg == "--width")
+        else if (arg == "--width") {
             options.Width = int(ParseNumber(arg, value(), kMinSize, kMaxSize));
-        else if (arg == "--height")
+            options.SizeChosen = true;
+        } else if (arg == "--height") {
             options.Height = int(ParseNumber(arg, value(), kMinSize, kMaxSize));
+            options.SizeChosen = true;
+        }
         else
             throw std::invalid_argument("unknown option \"" + arg + "\"");
     }

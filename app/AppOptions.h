@@ -29,8 +29,12 @@ struct AppOptions {
     std::optional<std::filesystem::path> Content;
     /// Developer runs: consumables given to the level at a frame, in order.
     std::vector<DeveloperGive> Gives;
-    int Width = 1280;
-    int Height = 720;
+    /// The window's size: portrait, as on a phone. A visible window that was not given a size
+    /// shrinks to fit the desktop, keeping the shape; pictures keep the size asked.
+    int Width = 540;
+    int Height = 960;
+    /// Set when `--width` or `--height` chose the size.
+    bool SizeChosen = false;
 
     /// Parses the arguments after the program name. Throws std::invalid_argument with a message
     /// naming the option for an unknown option, a missing value or a bad number.

@@ -12,9 +12,10 @@
 
 namespace Tarnvale::App {
 
-FrameRenderer::FrameRenderer(Engine::PlayerLoop& loop, Window& window, const std::filesystem::path& fontFile)
+FrameRenderer::FrameRenderer(Engine::PlayerLoop& loop, Window& window, const std::filesystem::path& fontFile,
+                             Engine::SpriteLibrary& sprites)
     : _loop(loop), _window(window), _world(std::make_unique<WorldRenderer>()),
-      _targets(std::make_unique<RenderTargets>()), _ui(std::make_unique<UiRenderer>(fontFile, *_targets)) {
+      _targets(std::make_unique<RenderTargets>()), _ui(std::make_unique<UiRenderer>(fontFile, *_targets, sprites)) {
     _loop.AddSystem(Engine::PlayerLoopTiming::PostLateUpdate, Engine::PlayerLoopOrder::Render, this);
 }
 

@@ -5,6 +5,10 @@
 
 #include "engine/async/PlayerLoop.h"
 
+namespace Engine {
+class SpriteLibrary;
+}
+
 namespace Tarnvale::App {
 
 class Window;
@@ -17,7 +21,9 @@ class RenderTargets;
 /// render textures, then every enabled screen camera in depth order (world and sky), then the canvases, then the debug console, and shows it.
 class FrameRenderer : public Engine::IPlayerLoopSystem {
 public:
-    FrameRenderer(Engine::PlayerLoop& loop, Window& window, const std::filesystem::path& fontFile);
+    /// `sprites` must outlive the renderer.
+    FrameRenderer(Engine::PlayerLoop& loop, Window& window, const std::filesystem::path& fontFile,
+                  Engine::SpriteLibrary& sprites);
     ~FrameRenderer() override;
 
     void SetConsole(DebugConsole* console) { _console = console; }

@@ -10,9 +10,32 @@
 
 namespace Tarnvale::App {
 
-Window::Window(const std::string& title, int width, int height, bool hidden) : _hidden(hidden) {
+namespace {
+
+// Room left for the desktop's own bars and the window's frame.
+constexpr float kDesktopShare = 0.9f;
+
+} // namespace
+
+glm::ivec2 Window::FitSize(glm::ivec2 size, glm::ivec2 usable) {
+    if (usable.x <= 0 || usable.y <= 0 || size.x <= 0 || size.y <= 0)
+        return size;
+    const float scale = std::min({1.0f, kDesktopShare * float(usable.x) / float(size.x),
+                                  kDesktopShare * float(usable.y) / float(size.y)});
+    return glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1));
+}
+
+Window::Window(const std::string& title, int width, int height, bool hidden, bool fitDesktop) : _hidden(hidden) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    if (fitDesktop) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            const glm::ivec2 fitted = FitSize({width, height}, {usable.w, usable.h});
+            width = fitted.x;
+            height = fitted.y;
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -16,8 +16,12 @@ namespace Tarnvale::App {
 /// SDL's offscreen driver). Throws std::runtime_error with SDL's message when it cannot open.
 class Window {
 public:
-    /// `hidden`: no visible window (a headless run that still takes a screenshot).
-    Window(const std::string& title, int width, int height, bool hidden);
+    /// `hidden`: no visible window (a headless run that still takes a screenshot). `fitDesktop`:
+    /// a size larger than the desktop's usable area shrinks to fit it, keeping its shape.
+    Window(const std::string& title, int width, int height, bool hidden, bool fitDesktop = false);
+    /// The largest size of `width` x `height`'s shape within `usable` less a margin (never larger
+    /// than asked).
+    static glm::ivec2 FitSize(glm::ivec2 size, glm::ivec2 usable);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

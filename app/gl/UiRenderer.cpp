@@ -7,9 +7,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -34,24 +37,30 @@ const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uSrgb;
 out vec4 outColor;
-void main() { outColor = vColor * texture(uTexture, vUv); })";
+vec3 ToSrgb(vec3 c) { return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c)); }
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    // sRGB textures are filtered in linear light; the canvas blends in sRGB.
+    if (uSrgb)
+        texel.rgb = ToSrgb(texel.rgb);
+    outColor = vColor * texel;
+})";
 
 constexpr int kRadialSegments = 48;
 constexpr float kTwoPi = 6.28318530718f;
 constexpr int kMinRaster = 8;
 constexpr int kCornerSegments = 8;
 constexpr float kRoundedShare = 0.22f;
-constexpr const char* kCircleSprite = "Circle";
-constexpr const char* kRoundedSprite = "Rounded";
 constexpr int kMaxRaster = 104;
 
 glm::vec4 Rgba(const Engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 } // namespace
 
-UiRenderer::UiRenderer(const std::filesystem::path& fontFile, const RenderTargets& targets)
-    : _targets(targets), _font(fontFile), _program(kUiVertex, kUiFragment) {
+UiRenderer::UiRenderer(const std::filesystem::path& fontFile, const RenderTargets& targets, Engine::SpriteLibrary& sprites)
+    : _targets(targets), _sprites(sprites), _textures(sprites), _font(fontFile), _program(kUiVertex, kUiFragment) {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -154,57 +163,117 @@ float UiRenderer::LineHeight(const std::string&, int fontSize) {
     return _font.LineHeight(raster) * float(fontSize) / float(FontAtlas::SnapSize(raster));
 }
 
-void UiRenderer::AddImage(const Engine::UiDrawItem& item, const Engine::Image& image) {
+void UiRenderer::AddGeometry(const Engine::UiDrawItem& item, const Engine::ImageShape& shape,
+                             const Engine::SpriteFrame& frame) {
+    const Engine::RectTransform* rt = item.graphic->GetRectTransform();
+    const Engine::Rect rect = rt ? rt->GetRect() : Engine::Rect{};
+    if (rect.width <= 0.0f || rect.height <= 0.0f)
+        return;
+    _geometry.clear();
+    Engine::ImageGeometry::Build(shape, {rect.width, rect.height}, frame, _geometry);
     const glm::vec4 color = Rgba(item.color);
+    for (const Engine::ImageVertex& v : _geometry)
+        _vertices.push_back({At(item, v.position.x / rect.width, v.position.y / rect.height), v.uv, color});
+}
+
+void UiRenderer::AddCircleFill(const Engine::UiDrawItem& item, const Engine::Image& image, const glm::vec4& color) {
     const float fill = image.FillAmount();
-    const bool partial = image.Type() == Engine::ImageType::Filled && fill < 1.0f;
-    // Until real sprites exist, two names draw procedural shapes.
-    if (!partial && (image.SpriteName() == kCircleSprite || image.SpriteName() == kRoundedSprite)) {
-        AddRounded(item, color, image.SpriteName() == kCircleSprite ? 0.5f : kRoundedShare);
-        return;
-    }
-    if (!partial) {
-        AddQuad(At(item, 0, 0), At(item, 0, 1), At(item, 1, 1), At(item, 1, 0), {0, 0}, {1, 1}, color);
-        return;
-    }
     if (fill <= 0.0f)
         return;
-    switch (image.GetFillMethod()) {
-    case Engine::FillMethod::Horizontal: {
-        const float a = image.FillOrigin() == 1 ? 1.0f - fill : 0.0f, b = a + fill;
-        AddQuad(At(item, a, 0), At(item, a, 1), At(item, b, 1), At(item, b, 0), {0, 0}, {1, 1}, color);
-        return;
-    }
-    case Engine::FillMethod::Vertical: {
-        const float a = image.FillOrigin() == 1 ? 1.0f - fill : 0.0f, b = a + fill;
-        AddQuad(At(item, 0, a), At(item, 0, b), At(item, 1, b), At(item, 1, a), {0, 0}, {1, 1}, color);
-        return;
-    }
-    default: {
-        // Radial fills sweep from the origin edge (0 bottom, 1 right, 2 top, 3 left) around the centre.
-        const float start = kTwoPi * 0.25f * float(image.FillOrigin() % 4 - 1);
-        const float sweep = kTwoPi * fill * (image.FillClockwise() ? -1.0f : 1.0f);
-        const int segments = std::max(1, int(std::ceil(kRadialSegments * fill)));
-        const glm::vec3 center = At(item, 0.5f, 0.5f);
-        // A circle's fill keeps to the circle (sectors); any other sprite's covers its rectangle.
-        const bool circle = image.SpriteName() == kCircleSprite;
-        for (int i = 0; i < segments; ++i) {
-            auto edge = [&](int k) {
-                const float angle = start + sweep * float(k) / float(segments);
-                const float cx = std::cos(angle), cy = std::sin(angle);
-                const float scale = circle ? 0.5f : 0.5f / std::max(std::abs(cx), std::abs(cy));
-                return At(item, 0.5f + cx * scale, 0.5f + cy * scale);
-            };
-            const glm::vec3 a = edge(i), b = edge(i + 1);
-            const Vertex tri[3] = {{center, {0.5f, 0.5f}, color}, {a, {0, 0}, color}, {b, {1, 1}, color}};
-            _vertices.insert(_vertices.end(), std::begin(tri), std::end(tri));
-        }
-        return;
-    }
+    // Sweeps from the origin edge (0 bottom, 1 right, 2 top, 3 left) around the centre.
+    const float start = kTwoPi * 0.25f * float(image.FillOrigin() % 4 - 1);
+    const float sweep = kTwoPi * fill * (image.FillClockwise() ? -1.0f : 1.0f);
+    const int segments = std::max(1, int(std::ceil(kRadialSegments * fill)));
+    const glm::vec3 center = At(item, 0.5f, 0.5f);
+    for (int i = 0; i < segments; ++i) {
+        auto edge = [&](int k) {
+            const float angle = start + sweep * float(k) / float(segments);
+            return At(item, 0.5f + std::cos(angle) * 0.5f, 0.5f + std::sin(angle) * 0.5f);
+        };
+        const Vertex tri[3] = {{center, {0.5f, 0.5f}, color}, {edge(i), {0, 0}, color}, {edge(i + 1), {1, 1}, color}};
+        _vertices.insert(_vertices.end(), std::begin(tri), std::end(tri));
     }
 }
 
-void UiRenderer::AddText(const Engine::UiDrawItem& item, const Engine::Text& text, GLuint& texture) {
+void UiRenderer::AddImage(const Engine::UiDrawItem& item, const Engine::Image& image, const glm::mat4& projection) {
+    const std::string& name = image.SpriteName();
+    const Engine::ImageShape shape = image.Shape();
+    if (name.empty()) {
+        Use(_white, false, projection);
+        AddGeometry(item, shape, Engine::SpriteFrame{});
+        return;
+    }
+    if (const GLuint picture = _targets.Texture(name); picture != 0) {
+        // A camera's picture: texture rows start at the bottom.
+        Use(picture, false, projection);
+        AddQuad(At(item, 0, 0), At(item, 0, 1), At(item, 1, 1), At(item, 1, 0), {0, 1}, {1, 0}, Rgba(item.color));
+        return;
+    }
+    const Engine::Sprite* sprite = _sprites.Resolve(name, image.GetGameObject());
+    if (!sprite)
+        return;
+    const bool partial = shape.type == Engine::ImageType::Filled && shape.fillAmount < 1.0f;
+    switch (sprite->shape) {
+    case Engine::BuiltInShape::Circle:
+        Use(_white, false, projection);
+        if (partial)
+            AddCircleFill(item, image, Rgba(item.color));
+        else
+            AddRounded(item, Rgba(item.color), 0.5f);
+        return;
+    case Engine::BuiltInShape::Rounded:
+        Use(_white, false, projection);
+        if (partial)
+            AddGeometry(item, shape, Engine::SpriteFrame{});
+        else
+            AddRounded(item, Rgba(item.color), kRoundedShare);
+        return;
+    case Engine::BuiltInShape::None:
+        break;
+    }
+    const GlTexture* texture = _textures.Find(sprite->texture.get());
+    if (!texture)
+        return;
+    Use(texture->id, texture->srgb, projection);
+    AddGeometry(item, shape, sprite->frame);
+}
+
+void UiRenderer::AddRawImage(const Engine::UiDrawItem& item, const Engine::RawImage& image, const glm::mat4& projection) {
+    const glm::vec4 uv = image.UvRect();
+    const std::string& name = image.TextureName();
+    GLuint id = _white;
+    bool srgb = false;
+    // Texture assets' rows run from the top, render textures' from the bottom.
+    bool fromTop = true;
+    if (!name.empty()) {
+        if (const GLuint picture = _targets.Texture(name); picture != 0) {
+            id = picture;
+            fromTop = false;
+        } else if (const GlTexture* texture = _textures.Find(_sprites.FindTexture(name))) {
+            id = texture->id;
+            srgb = texture->srgb;
+        } else {
+            return;
+        }
+    }
+    Use(id, srgb, projection);
+    const float top = fromTop ? 1.0f - (uv.y + uv.w) : uv.y + uv.w, bottom = fromTop ? 1.0f - uv.y : uv.y;
+    AddQuad(At(item, 0, 0), At(item, 0, 1), At(item, 1, 1), At(item, 1, 0), {uv.x, top}, {uv.x + uv.z, bottom},
+            Rgba(item.color));
+}
+
+int UiRenderer::TextRaster(const Engine::UiDrawItem& item, const Engine::Text& text) const {
+    const Engine::RectTransform* rt = text.GetRectTransform();
+    const float width = rt ? rt->GetRect().width : 0.0f;
+    const Engine::Canvas* root = item.canvas ? item.canvas->RootCanvas() : nullptr;
+    const bool overlay = !root || root->GetRenderMode() == Engine::RenderMode::ScreenSpaceOverlay;
+    // Overlay units are pixels times the canvas scale; other canvases raster at twice the size.
+    const float pixelsPerUnit =
+        overlay && width > 0.0f ? glm::length(item.worldCorners[3] - item.worldCorners[0]) / width : 2.0f;
+    return std::clamp(int(std::lround(float(text.FontSize()) * pixelsPerUnit)), kMinRaster, kMaxRaster);
+}
+
+void UiRenderer::AddText(const Engine::UiDrawItem& item, const Engine::Text& text, int raster) {
     const Engine::RectTransform* rt = text.GetRectTransform();
     if (!rt)
         return;
@@ -213,14 +282,8 @@ void UiRenderer::AddText(const Engine::UiDrawItem& item, const Engine::Text& tex
         return;
     const glm::vec3 axisX = (item.worldCorners[3] - item.worldCorners[0]) / rect.width;
     const glm::vec3 axisY = (item.worldCorners[1] - item.worldCorners[0]) / rect.height;
-    const Engine::Canvas* root = item.canvas ? item.canvas->RootCanvas() : nullptr;
-    const bool overlay = !root || root->GetRenderMode() == Engine::RenderMode::ScreenSpaceOverlay;
-    // Overlay units are pixels times the canvas scale; other canvases raster at twice the size.
-    const float pixelsPerUnit = overlay ? glm::length(axisX) : 2.0f;
-    const int raster = std::clamp(int(std::lround(float(text.FontSize()) * pixelsPerUnit)), kMinRaster, kMaxRaster);
     const int snapped = FontAtlas::SnapSize(raster);
     const float k = float(text.FontSize()) / float(snapped);
-    texture = _font.Texture(raster);
 
     _glyphs.clear();
     const float alphaScale = item.color.a;
@@ -289,11 +352,21 @@ void UiRenderer::WrapLines(float maxWidth) {
     _lines.push_back({lineStart, _glyphs.size(), width});
 }
 
-void UiRenderer::Flush(GLuint texture, const glm::mat4& projection) {
+void UiRenderer::Use(GLuint texture, bool srgb, const glm::mat4& projection) {
+    if (texture == _batch.texture && projection == _batch.projection)
+        return;
+    Flush();
+    _batch.texture = texture;
+    _batch.srgb = srgb;
+    _batch.projection = projection;
+}
+
+void UiRenderer::Flush() {
     if (_vertices.empty())
         return;
-    glUniformMatrix4fv(_program.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniformMatrix4fv(_program.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(_batch.projection));
+    glUniform1i(_program.Uniform("uSrgb"), _batch.srgb ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, _batch.texture);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const size_t bytes = _vertices.size() * sizeof(Vertex);
     if (bytes > _capacity) {
@@ -302,10 +375,12 @@ void UiRenderer::Flush(GLuint texture, const glm::mat4& projection) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
+    ++_drawCalls;
     _vertices.clear();
 }
 
 void UiRenderer::Draw(int width, int height) {
+    _drawCalls = 0;
     Engine::CanvasWalk::Collect(_items);
     if (_items.empty())
         return;
@@ -318,33 +393,22 @@ void UiRenderer::Draw(int width, int height) {
     glUniform1i(_program.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_vao);
-    glm::mat4 batchProjection(1.0f);
+    _batch = Batch{_white, false, glm::mat4(1.0f)};
     for (const Engine::UiDrawItem& item : _items) {
         glm::mat4 projection;
         if (!ProjectionFor(item, width, height, projection))
             continue;
         if (item.text) {
-            // Text samples the font atlas: it goes in a draw of its own.
-            Flush(_white, batchProjection);
-            GLuint texture = _white;
-            AddText(item, *item.text, texture);
-            Flush(texture, projection);
+            const int raster = TextRaster(item, *item.text);
+            Use(_font.Texture(raster), false, projection);
+            AddText(item, *item.text, raster);
         } else if (item.image) {
-            const GLuint picture = item.image->SpriteName().empty() ? 0 : _targets.Texture(item.image->SpriteName());
-            if (picture != 0) {
-                // A camera's picture: texture rows start at the bottom.
-                Flush(_white, batchProjection);
-                AddQuad(At(item, 0, 0), At(item, 0, 1), At(item, 1, 1), At(item, 1, 0), {0, 1}, {1, 0}, Rgba(item.color));
-                Flush(picture, projection);
-            } else {
-                if (projection != batchProjection)
-                    Flush(_white, batchProjection);
-                AddImage(item, *item.image);
-            }
+            AddImage(item, *item.image, projection);
+        } else if (item.rawImage) {
+            AddRawImage(item, *item.rawImage, projection);
         }
-        batchProjection = projection;
     }
-    Flush(_white, batchProjection);
+    Flush();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

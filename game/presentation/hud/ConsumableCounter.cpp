@@ -58,7 +58,6 @@ void ConsumableCounter::BuildCounters() {
         const auto& amount = _consumables->AmountProperty(info->Id);
         view->SetAmount(amount.Value(), false);
         view->SetIcon(info->IconSprite);
-        view->SetIconLetter(info->Name.substr(0, 1));
         const Core::Guid id = info->Id;
         // The property replays its value: the first one is what was just shown.
         _disposable->Add(amount.AsObservable().Skip(1).Subscribe(

@@ -21,7 +21,6 @@ ConsumableCounterView::ConsumableCounterView(const ConsumableCounterView& other)
     : Component(other),
       _rectTransform(other._rectTransform),
       _iconImage(other._iconImage),
-      _iconLetter(other._iconLetter),
       _labels(other._labels),
       _changeDuration(other._changeDuration),
       _amount(other._amount),
@@ -32,7 +31,6 @@ const Engine::FieldList<ConsumableCounterView>& ConsumableCounterView::Fields() 
         Engine::FieldList<ConsumableCounterView>("ConsumableCounterView")
             .Field("_rectTransform", &ConsumableCounterView::_rectTransform)
             .Field("_iconImage", &ConsumableCounterView::_iconImage)
-            .Field("_iconLetter", &ConsumableCounterView::_iconLetter)
             .Field("_labels", &ConsumableCounterView::_labels)
             .Field("_changeDuration", &ConsumableCounterView::_changeDuration);
     return fields;
@@ -85,11 +83,6 @@ void ConsumableCounterView::PlayAnimCounter() {
 void ConsumableCounterView::SetIcon(const std::string& sprite) {
     if (_iconImage)
         _iconImage->SetSpriteName(sprite);
-}
-
-void ConsumableCounterView::SetIconLetter(const std::string& letter) {
-    if (_iconLetter)
-        _iconLetter->SetText(letter);
 }
 
 bool ConsumableCounterView::IsVisible() const { return GetGameObject()->ActiveInHierarchy(); }

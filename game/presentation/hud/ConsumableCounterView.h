@@ -27,8 +27,6 @@ public:
     void SetAmount(int amount, bool animated);
     /// The icon image's sprite name.
     void SetIcon(const std::string& sprite);
-    /// The letter drawn on the icon while icons are shapes (the authored `_iconLetter`; none: nothing).
-    void SetIconLetter(const std::string& letter);
     /// Whether its object is active in the hierarchy.
     bool IsVisible() const;
     /// Activates or deactivates its object; a hidden counter also becomes the last sibling.
@@ -58,7 +56,6 @@ private:
 
     Engine::RectTransform* _rectTransform = nullptr;
     Engine::Image* _iconImage = nullptr;
-    Engine::Text* _iconLetter = nullptr;
     std::vector<Engine::Text*> _labels;
     float _changeDuration = 1.0f;
     int _amount = 0;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "app/AppOptions.h"
+#include "app/Window.h"
 
 using Tarnvale::App::AppOptions;
 
@@ -18,6 +20,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.Content, std::filesystem::path("/c"));
     EXPECT_EQ(o.Width, 800);
     EXPECT_EQ(o.Height, 600);
+    EXPECT_TRUE(o.SizeChosen);
 }
 
 TEST(AppOptions, ReadsDeveloperGivesInOrder) {
@@ -35,7 +38,29 @@ TEST(AppOptions, DefaultsToAWindowThatRunsUntilClosed) {
     EXPECT_FALSE(o.Headless);
     EXPECT_FALSE(o.Frames.has_value());
     EXPECT_FALSE(o.Screenshot.has_value());
+    // A phone's portrait shape, 9:16, that a window may shrink to fit the desktop.
+    EXPECT_EQ(o.Width, 540);
+    EXPECT_EQ(o.Height, 960);
+    EXPECT_FALSE(o.SizeChosen);
 }
+
+struct FitCase {
+    std::string name;
+    glm::ivec2 size, usable, fitted;
+};
+
+class WindowFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(WindowFit, KeepsTheShapeWithinTheDesktop) {
+    EXPECT_EQ(Tarnvale::App::Window::FitSize(GetParam().size, GetParam().usable), GetParam().fitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(AppOptions, WindowFit,
+    ::testing::Values(FitCase{"fits_as_asked", {540, 960}, {1920, 1080}, {540, 960}},
+                      FitCase{"low_desktop_shrinks_keeping_9_16", {540, 960}, {1366, 700}, {354, 630}},
+                      FitCase{"narrow_desktop_shrinks_by_width", {540, 960}, {400, 2000}, {360, 640}},
+                      FitCase{"unknown_desktop_keeps_the_size", {540, 960}, {0, 0}, {540, 960}}),
+    [](const auto& info) { return info.param.name; });
 
 struct BadCase {
     const char* name;

@@ -29,6 +29,9 @@ protected:
         AppOptions options;
         options.Headless = true;
         options.Frames = 12;
+        // The demo scene is laid out for a landscape screen.
+        options.Width = 1280;
+        options.Height = 720;
         options.Screenshot = dir->Path() / "demo.png";
         options.Content = Tarnvale::Testing::SourceDir() / "content";
         options.DataDir = dir->Path() / "data";

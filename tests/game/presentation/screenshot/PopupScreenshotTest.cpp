@@ -84,6 +84,7 @@ public:
         auto* panelRect = static_cast<Engine::RectTransform*>(panelObject->GetTransform());
         panelRect->SetAnchoredPosition({0, 0});
         panelObject->GetComponent<ConsumablesAmountPanel>()->SetAmount(3, 10);
+        panelObject->GetComponent<ConsumablesAmountPanel>()->SetIcon("Icon_Wood");
         button = view->GetButton();
         panel = panelObject;
     }
@@ -122,6 +123,7 @@ protected:
             for (const auto& entry : fs::directory_iterator(Testing::SourceDir() / "content" / "templates" / folder))
                 fs::copy_file(entry.path(), _dir.Path() / "flat" / "templates" / entry.path().filename());
         Shoot(std::make_unique<PopupOverLevel>(_dir.Path() / "flat"), 8, "popup.png");
+        ::Tarnvale::Testing::OfferToDocs(_dir.Path() / "popup.png");
         if (Engine::GameObject* player = _host->Scenes().GetSceneByName("Demo")->Find("Player"))
             _playerPosition = player->GetTransform()->Position();
     }
@@ -146,6 +148,13 @@ TEST_F(PopupScreenshot, ShowsThePopupWithItsAmountPanelAndButtonOverTheLevel) {
     // The amount panel's dark backing, left of its icon, in the middle of the popup.
     const Pixel panel = At(popup + glm::vec2(-176 * scale, 0));
     EXPECT_LT(panel.r + panel.g + panel.b, 200);
+    // The Wood icon on the panel's left: the log's brown bark, where a letter box had one flat colour.
+    const Pixel bark = At(popup + glm::vec2(-130, -2) * scale);
+    EXPECT_GT(bark.r, bark.g + 20) << bark.r << "," << bark.g << "," << bark.b;
+    EXPECT_GT(bark.g, bark.b + 10) << bark.r << "," << bark.g << "," << bark.b;
+    // Its drawing's clear corner shows the panel's dark backing.
+    const Pixel clear = At(popup + glm::vec2(-166, 46) * scale);
+    EXPECT_LT(clear.r + clear.g + clear.b, 200);
     // The level shows beside the popup.
     const Pixel level = At(popup + glm::vec2(-420 * scale, 0));
     EXPECT_GT(level.r + level.g + level.b, 200);
