@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -101,16 +102,21 @@ void BM_CanvasOfImagesDraw(benchmark::State& state) {
         renderer.Draw(kWidth, kHeight);
         glFinish();
     };
-    frame();
-    frame();
-    Testing::AllocationCounter counter;
-    for (auto _ : state)
+    // The first frames grow the renderer's buffers and let the GL driver settle its state.
+    for (int i = 0; i < 10; ++i)
         frame();
+    // Counted around the frames only: the benchmark's own loop may allocate as it starts.
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const Testing::AllocationCounter counter;
+        frame();
+        allocations += counter.Count();
+    }
     const double frames = static_cast<double>(state.iterations());
     state.counters["images"] = kImages;
     state.counters["texture_changes"] = changes;
     state.counters["draw_calls"] = renderer.DrawCalls();
-    state.counters["allocs_per_frame"] = static_cast<double>(counter.Count()) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 BENCHMARK(BM_CanvasOfImagesDraw)->Unit(benchmark::kMicrosecond);
 
