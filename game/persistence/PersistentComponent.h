@@ -31,6 +31,12 @@ public:
         if (_onPropertyChanged)
             _onPropertyChanged(true);
     }
+    /// Raises an unforced save request (stores nothing), coalesced as SetField's are: for a list
+    /// changed in place that must reach the file with the change that paid for it.
+    void RequestSave() {
+        if (_onPropertyChanged)
+            _onPropertyChanged(false);
+    }
 
 protected:
     /// Stores `value` and raises an unforced save request, unless `field` already equals it

@@ -31,6 +31,7 @@
 #include "engine/text/TextFormat.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
+#include "game/buildings/BuildingsRegistration.h"
 #include "game/combat/CombatRegistration.h"
 #include "game/consumables/ConsumablesRegistration.h"
 #include "game/interaction/InteractionRegistration.h"
@@ -107,6 +108,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
     Gameplay::Interaction::RegisterInteractionTypes(components, assets);
     Gameplay::Player::RegisterPlayerTypes(components, assets);
     Gameplay::Combat::RegisterCombatTypes(components, assets);
+    Gameplay::Buildings::RegisterBuildingsTypes(components, assets);
     if (!components.Find("LocalizationInstaller"))
         Localization::RegisterLocalizationTypes(components, assets);
     if (!assets.Find("ConsumablesData"))

@@ -111,6 +111,15 @@ public:
     static const Engine::FieldList<WorldObjectFlow>& Fields();
 
 protected:
+    /// The container given to Init, for look-ups by a runtime type. Throws
+    /// InvalidOperationException outside Init…Clear.
+    Engine::IResolver& Container() const {
+        if (!_di)
+            throw Engine::InvalidOperationException("World object '" + ObjectName() +
+                                                    "' resolves a service while it is not initialised.");
+        return *_di;
+    }
+
     virtual void OnInit() {}
     virtual Engine::Task<> OnRunAsync(Engine::CancellationToken ct);
     virtual void OnStop() {}

@@ -5,18 +5,15 @@
 #include <utility>
 
 #include "engine/di/Inject.h"
+#include "engine/text/NumberText.h"
 #include "game/startup/standins/StandinService.h"
+#include "game/world/IPushNotificationService.h"
 
 namespace Tarnvale::Standins {
 
-/// The local notifications.
-class IPushNotificationService {
-public:
-    virtual ~IPushNotificationService() = default;
-    virtual void Init(Engine::CancellationToken ct) = 0;
-};
+using IPushNotificationService = World::IPushNotificationService;
 
-/// Least form: no channel, no reminder.
+/// Least form: no channel, no reminder; each call is recorded with its id and delay.
 class PushNotificationService : public StandinService, public IPushNotificationService {
 public:
     using Inject = Engine::Inject<StandinCallLog>;
@@ -24,6 +21,18 @@ public:
     explicit PushNotificationService(std::shared_ptr<StandinCallLog> log)
         : StandinService(std::move(log), "PushNotificationService") {}
     void Init(Engine::CancellationToken) override { Record("Init"); }
+    void RegisterUnlockNotification(const World::WorldObjectId& unlockId, float delay) override {
+        Record(("RegisterUnlockNotification " + unlockId.ToString() + " " + DelayText(delay)).c_str());
+    }
+    void RegisterCraftNotification(const World::WorldObjectId& craftBuildingId, float delay) override {
+        Record(("RegisterCraftNotification " + craftBuildingId.ToString() + " " + DelayText(delay)).c_str());
+    }
+    void RegisterUpgradeNotification(float delay) override {
+        Record(("RegisterUpgradeNotification " + DelayText(delay)).c_str());
+    }
+
+private:
+    static std::string DelayText(float delay) { return Engine::NumberText::Format(delay, ""); }
 };
 
 } // namespace Tarnvale::Standins

@@ -31,7 +31,7 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 }
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
-    container.Bind<PlayerInputService>();
+    container.BindInterfacesAndSelfTo<PlayerInputService>();
     container.Bind<PlayerInputPresenter>();
     container.Bind<PlayerInventoryService>();
     container.Bind<CutsceneService>();

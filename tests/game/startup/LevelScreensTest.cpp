@@ -53,7 +53,7 @@ protected:
 };
 
 /// The views every level's screens pool holds, one prewarmed each.
-constexpr size_t kLevelViews = 7;
+constexpr size_t kLevelViews = 8;
 
 template <typename T>
 void ExpectAView(Gameplay::Ui::ScreenFactory& factory, const char* name) {

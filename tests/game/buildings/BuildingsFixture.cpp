@@ -1,0 +1,162 @@
+#include "tests/game/buildings/BuildingsFixture.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/scene/SceneLoopSystem.h"
+#include "game/consumables/TransactionSource.h"
+#include "game/core/services/Cipher.h"
+#include "game/persistence/PersistenceData.h"
+#include "game/persistence/PersistenceRegistration.h"
+#include "game/persistence/PersistentComponentRegistry.h"
+
+namespace Tarnvale::Gameplay::Buildings::Testing {
+
+namespace {
+using Persistence::PersistenceType;
+
+std::shared_ptr<const Consumables::ConsumablesData> Catalogue() {
+    auto id = [](int n) {
+        return Consumables::ConsumablePersistenceId::CreateWithGuid(
+            *Core::Guid::TryParse("6d1f3e2b-8c4a-4f7b-9e0d-00000000002" + std::to_string(n)));
+    };
+    using Consumables::ConsumableData;
+    using Consumables::ConsumableType;
+    return std::make_shared<Consumables::ConsumablesData>(std::vector<ConsumableData>{
+        ConsumableData("Wood", id(1), 0, ConsumableType::Regular),
+        ConsumableData("Stone", id(2), 0, ConsumableType::Regular),
+        ConsumableData("Coins", id(3), 0, ConsumableType::Soft),
+        ConsumableData("Crystals", id(4), 0, ConsumableType::Hard),
+    });
+}
+
+std::shared_ptr<const Persistence::PersistentComponentRegistry> Registry() {
+    static const auto registry = [] {
+        auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
+        Persistence::RegisterPersistentComponents(*r);
+        return std::shared_ptr<const Persistence::PersistentComponentRegistry>(r);
+    }();
+    return registry;
+}
+
+std::shared_ptr<Persistence::PersistenceData> Layout() {
+    std::vector<Persistence::PersistenceDataInfo> infos;
+    for (PersistenceType type : Persistence::kAllPersistenceTypes)
+        infos.push_back({type, true});
+    return std::make_shared<Persistence::PersistenceData>("save", "json",
+                                                          Persistence::PersistentComponentRegistry::kGameNamespace, infos);
+}
+} // namespace
+
+BuildingsFixture::BuildingsFixture() {
+    time = std::make_shared<Core::TimeService>(std::shared_ptr<Engine::PlayerLoop>(std::shared_ptr<void>(), &loop.Loop()),
+                                               clock);
+    Open();
+}
+
+BuildingsFixture::~BuildingsFixture() {
+    Settle();
+    {
+        Engine::SceneLoopSystem frames(loop.Loop(), manager);
+        Engine::GameObject::Destroy(root);
+        loop.Step(1);
+    }
+    container.reset();
+    consumables.reset();
+    shared.reset();
+    level.reset();
+    sharedStorage.reset();
+    levelStorage.reset();
+    loop.Step(1);
+}
+
+void BuildingsFixture::Open() {
+    const Persistence::PersistentObjectJsonConverter::Modules modules{Registry()};
+    sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
+    sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
+    levelStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
+    levelStorage->SetFileNamePostfix(Persistence::LevelPersistenceService::kFileNamePostfix);
+    shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
+    level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
+    level->SetLevelIndex(0);
+    shared->Init();
+    level->Init();
+    consumables = std::make_shared<Consumables::ConsumablesService>(
+        shared, level, Catalogue(), std::make_shared<Core::Cipher>("00112233445566778899aabbccddeeff"));
+    consumables->Init();
+
+    container = std::make_unique<Engine::DiContainer>();
+    container->Bind<Persistence::LevelPersistenceService>().FromInstance(level);
+    container->Bind<Consumables::ConsumablesService>().FromInstance(consumables);
+    container->Bind<Core::IConfigsService>().FromInstance(std::static_pointer_cast<Core::IConfigsService>(configs));
+    container->Bind<Core::TimeService>().FromInstance(time);
+    container->Bind<Ui::IPlayerInputBlocker>().FromInstance(std::static_pointer_cast<Ui::IPlayerInputBlocker>(input));
+    container->Bind<World::IPushNotificationService>().FromInstance(
+        std::static_pointer_cast<World::IPushNotificationService>(notifications));
+}
+
+void BuildingsFixture::Restart() {
+    Settle();
+    auto save = level->SaveAsync();
+    for (int i = 0; i < 20000 && !save.IsCompleted(); ++i) {
+        loop.Step(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    Settle();
+    container.reset();
+    consumables.reset();
+    shared.reset();
+    level.reset();
+    sharedStorage.reset();
+    levelStorage.reset();
+    loop.Step(1);
+    Open();
+}
+
+void BuildingsFixture::Settle() {
+    auto saving = [this] {
+        return (sharedStorage && sharedStorage->IsSaving()) || (levelStorage && levelStorage->IsSaving());
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 20000 && saving(); ++i) {
+            loop.Step(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        loop.Step(1);
+    }
+}
+
+std::string BuildingsFixture::WorldObjectFile() const {
+    std::ifstream in(levelStorage->MainFilePath(Persistence::PersistenceType::WorldObject), std::ios::binary);
+    if (!in)
+        return "<missing>";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void BuildingsFixture::Give(const std::string& name, int amount) {
+    consumables->ChangeAmount(name, amount, Consumables::TransactionSource("Test", "Test"));
+}
+
+int BuildingsFixture::Amount(const std::string& name) {
+    int amount = 0;
+    consumables->TryGetAmount(*consumables->Data().GetData(name)->Id(), amount);
+    return amount;
+}
+
+UnlockBuildingFlow* BuildingsFixture::MakeBuilding(const std::string& name, const std::string& configId) {
+    auto* object = root->CreateChild(name);
+    auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+    provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+    auto* config = object->AddComponent<World::ConfigIdProvider>();
+    config->SetId(configId);
+    auto* flow = object->AddComponent<UnlockBuildingFlow>();
+    flow->SetIdProvider(provider);
+    flow->SetConfigIdProvider(config);
+    return flow;
+}
+
+} // namespace Tarnvale::Gameplay::Buildings::Testing

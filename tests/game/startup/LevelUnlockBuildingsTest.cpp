@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/async/Cancellation.h"
+#include "engine/ui/Button.h"
+#include "game/buildings/ui/UnlockBuildingScreen.h"
+#include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
+#include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
+#include "game/buildings/ui/UnlockProgressPanel.h"
+#include "game/buildings/unlock/UnlockBuildingFlow.h"
+#include "game/buildings/unlock/UnlockBuildingView.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/consumables/TransactionSource.h"
+#include "game/persistence/catalogue/BuildingPersistentComponents.h"
+#include "game/startup/standins/PlayerInputService.h"
+#include "tests/game/startup/StartupHarness.h"
+
+namespace Tarnvale::Testing {
+namespace {
+
+using Gameplay::Buildings::UnlockBuildingFlow;
+using Gameplay::Buildings::UnlockBuildingStates;
+using Gameplay::Buildings::UnlockBuildingView;
+
+/// The shipped Level_1 booted headless, with its SawmillPlot at hand.
+class LevelUnlockBuildingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _run.Start();
+        ASSERT_TRUE(_run.RunUntilStarted());
+        ASSERT_TRUE(_run.Startup().IsCompleted());
+        _level = _run.LevelContainer();
+        ASSERT_NE(_level, nullptr);
+        Engine::GameObject* root = nullptr;
+        for (Engine::Scene* scene : _run.Scenes().LoadedScenes())
+            if (!root)
+                root = scene->Find("Level_1/World/SawmillPlot");
+        ASSERT_NE(root, nullptr);
+        _plot = root->GetComponent<UnlockBuildingFlow>();
+        _view = root->GetComponent<UnlockBuildingView>();
+        ASSERT_NE(_plot, nullptr);
+        ASSERT_TRUE(_plot->IsInited()) << "the level's registry initialised the plot";
+        _ledger = _level->Resolve<Consumables::ConsumablesService>().get();
+    }
+
+    Engine::GameObject* World(const std::string& path) const {
+        return _plot->GetGameObject()->GetScene()->Find("Level_1/World/" + path);
+    }
+    bool Called(const std::string& prefix) {
+        const auto& calls = _run.Calls().Calls();
+        return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    }
+
+    TempDir _data;
+    StartupHarness _run{_data.Path()};
+    Engine::DiContainer* _level = nullptr;
+    UnlockBuildingFlow* _plot = nullptr;
+    UnlockBuildingView* _view = nullptr;
+    Consumables::ConsumablesService* _ledger = nullptr;
+};
+
+TEST_F(LevelUnlockBuildingsTest, TheSawmillPlotIsPaidByItsRowButtonCountsDownAndItsClaimShowsTheSawmill) {
+    EXPECT_EQ(_plot->GetState(), UnlockBuildingStates::Idle);
+    EXPECT_FALSE(World("Sawmill")->ActiveSelf()) << "locked: the scaffolding stands in its place";
+    EXPECT_TRUE(World("SawmillPlot/Scaffolding")->ActiveSelf());
+    _ledger->ChangeAmount("Wood", 7, Consumables::TransactionSource("Test", "Test"));
+
+    ASSERT_NE(_view, nullptr);
+    _view->ShowPopup();
+    ASSERT_TRUE(_run.RunUntil([&] { return _view->IsPopupShown(); }, 60));
+    auto* rows = _view->Screen()->ConsumablesPanel();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_FALSE(rows->GetConsumablePanels().empty());
+    Engine::Button* use = rows->GetConsumablePanels()[0]->UseButton();
+    ASSERT_NE(use, nullptr);
+    ASSERT_TRUE(use->GetGameObject()->ActiveInHierarchy()) << "wood is owned: the use button is on";
+    use->InvokeClick();
+
+    ASSERT_TRUE(_run.RunUntil([&] { return _plot->GetState() == UnlockBuildingStates::Progress; }, 120))
+        << "a one-row price moves on by itself";
+    EXPECT_EQ(_plot->Consumables()->Amounts, std::vector<int>{5});
+    int wood = -1;
+    _ledger->TryGetAmount(*_ledger->Data().GetData("Wood")->Id(), wood);
+    EXPECT_EQ(wood, 2);
+    EXPECT_TRUE(Called("PushNotificationService.RegisterUnlockNotification " + _plot->Id()->ToString() + " 30"));
+
+    ASSERT_TRUE(_run.RunUntil([&] { return _plot->GetState() == UnlockBuildingStates::Claim; }, 31 * 60));
+    _view->HidePopup(); // the player walks away: a Claim popup stays
+    ASSERT_TRUE(_view->IsPopupShown());
+    auto* claim = _view->Screen()->ClaimPanel();
+    ASSERT_NE(claim, nullptr);
+    EXPECT_TRUE(claim->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(claim->ClaimButton()->GetGameObject()->ActiveSelf()) << "nobody stands at the plot";
+    EXPECT_NE(_view->Indicator(), nullptr) << "the Claim indicator points at the plot";
+
+    _plot->SetState(UnlockBuildingStates::Unlocked); // what the claim button does
+    EXPECT_EQ(_view->Indicator(), nullptr);
+    auto input = _level->Resolve<Standins::PlayerInputService>();
+    EXPECT_EQ(input->BlockCount(), 1) << "the unlock holds the player";
+    ASSERT_TRUE(_run.RunUntil([&] { return World("Sawmill")->ActiveSelf(); }, 600));
+    EXPECT_FALSE(World("SawmillPlot/Scaffolding")->ActiveSelf());
+    ASSERT_TRUE(_run.RunUntil([&] { return input->BlockCount() == 0; }, 600));
+}
+
+struct PayInCase {
+    std::string name;
+    int brought; // already brought of the trade post's Wood 15
+    int owned;
+    int flights;
+    int rest;
+};
+
+class LevelPayIn : public LevelUnlockBuildingsTest, public ::testing::WithParamInterface<PayInCase> {};
+
+TEST_P(LevelPayIn, IconsBringAUnitEachAndTheRestFollowsAfterTheLastLands) {
+    const auto& c = GetParam();
+    Engine::GameObject* post = World("TradePostPlot");
+    auto* flow = post->GetComponent<UnlockBuildingFlow>();
+    auto* view = post->GetComponent<UnlockBuildingView>();
+    flow->Consumables()->Amounts[0] = c.brought;
+    if (c.owned > 0)
+        _ledger->ChangeAmount("Wood", c.owned, Consumables::TransactionSource("Test", "Test"));
+    view->ShowPopup();
+    ASSERT_TRUE(_run.RunUntil([&] { return view->IsPopupShown(); }, 60));
+
+    auto press = view->UseButtonWorkAsync(0, Engine::CancellationToken{});
+    auto ignored = view->UseButtonWorkAsync(0, Engine::CancellationToken{});
+    EXPECT_TRUE(ignored.IsCompleted()) << "a second press of a running row is ignored";
+    _run.Step(static_cast<int>(0.2f * 60)); // before the first flight lands
+    EXPECT_EQ(flow->Consumables()->Amounts[0], c.brought);
+    _run.Step(static_cast<int>(0.32f * 60)); // 0.52 s: every flight has landed, the rest not yet
+    EXPECT_EQ(flow->Consumables()->Amounts[0], c.brought + c.flights);
+    EXPECT_FALSE(press.IsCompleted());
+    _run.Step(static_cast<int>(0.06f * 60) + 1); // past 0.55 s
+    EXPECT_TRUE(press.IsCompleted());
+    EXPECT_EQ(flow->Consumables()->Amounts[0], c.brought + c.flights + c.rest);
+    int wood = -1;
+    _ledger->TryGetAmount(*_ledger->Data().GetData("Wood")->Id(), wood);
+    EXPECT_EQ(wood, c.owned - c.flights - c.rest);
+    EXPECT_EQ(flow->GetState(), UnlockBuildingStates::Idle) << "two rows wait for the complete button";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelPayIn,
+                         ::testing::Values(PayInCase{"three_owned_ten_left", 5, 3, 3, 0},
+                                           PayInCase{"twelve_owned_eight_left", 7, 12, 5, 3}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace Tarnvale::Testing
