@@ -22,7 +22,13 @@
 #include "game/combat/equipment/EquipmentsInstaller.h"
 #include "game/combat/health/Health.h"
 #include "game/combat/health/PlayerHealth.h"
+#include "game/combat/targets/WeaponAttackTarget.h"
+#include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
+#include "game/combat/weapons/MeleeWeaponAttack.h"
+#include "game/combat/weapons/WeaponFlow.h"
+#include "game/combat/weapons/WeaponView.h"
+#include "game/combat/weapons/WeaponsData.h"
 #include "game/core/pools/KeyedTemplatePoolsFields.h"
 #include "game/world/WorldObjectIdCodec.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -50,12 +56,19 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<EnemySkinsPool>("EnemySkinsPool");
     components.RegisterOnce<EnemySkinIdConfigProvider>("EnemySkinIdConfigProvider");
     components.RegisterOnce<EnemySkinIdListProvider>("EnemySkinIdListProvider");
+    components.RegisterOnce<WeaponFlow>("WeaponFlow");
+    components.RegisterOnce<WeaponView>("WeaponView");
+    components.RegisterOnce<MeleeWeaponAttack>("MeleeWeaponAttack");
+    components.RegisterOnce<MeleeWeaponBossAttack>("MeleeWeaponBossAttack");
+    components.RegisterOnce<WeaponAttackTarget>("WeaponAttackTarget");
+    components.RegisterOnce<WeaponAttackTargetView>("WeaponAttackTargetView");
 
     assets.RegisterOnce<EquipmentIdAsset>(EquipmentIdAsset::kAssetTypeName);
     assets.RegisterOnce<EquipmentsData>(EquipmentsData::kAssetTypeName);
     assets.RegisterOnce<CreatureIdAsset>(CreatureIdAsset::kAssetTypeName);
     assets.RegisterOnce<EnemySkinIdAsset>(EnemySkinIdAsset::kAssetTypeName);
     assets.RegisterOnce<CreaturesData>(CreaturesData::kAssetTypeName);
+    assets.RegisterOnce<WeaponsData>(WeaponsData::kAssetTypeName);
 }
 
 } // namespace Tarnvale::Gameplay::Combat

@@ -94,6 +94,15 @@ public:
         return _di->Resolve<T>();
     }
 
+    /// As Resolve, but null when nothing binds T (for services a level may lack).
+    template <typename T>
+    std::shared_ptr<T> TryResolve() const {
+        if (!_di)
+            throw Engine::InvalidOperationException("World object '" + ObjectName() +
+                                                    "' resolves a service while it is not initialised.");
+        return _di->TryResolve<T>();
+    }
+
     /// Gives the object another id (a dropped pickup gets a fresh one); the registry follows.
     void ForceSetId(std::shared_ptr<WorldObjectId> newId);
 

@@ -22,6 +22,7 @@
 #include "game/startup/level/HudConsumables.h"
 #include "game/startup/level/HudExpeditions.h"
 #include "game/startup/level/HudInterstitials.h"
+#include "game/startup/level/AttackTargetToasts.h"
 #include "game/startup/level/InterstitialToasts.h"
 #include "game/startup/level/HudLiveops.h"
 #include "game/presentation/audio/SoundService.h"
@@ -83,6 +84,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<HudMinimapIndicators, IHudMinimapIndicators>().To<HudMinimapIndicators>();
     container.Bind<HudInterstitials, IHudInterstitials>().To<HudInterstitials>();
     container.Bind<InterstitialToasts, Services::Ads::IInterstitialToasts>().To<InterstitialToasts>();
+    container.Bind<AttackTargetToasts, Gameplay::Combat::IAttackTargetToasts>().To<AttackTargetToasts>();
     container.Bind<HudResourcePopups, Gameplay::Interaction::IResourcePopups>().To<HudResourcePopups>();
     container.BindInterfacesTo<HudSoundHooks>();
     container.Bind<ToastsService, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/di/Inject.h"
+#include "game/combat/weapons/IDamageBooster.h"
 #include "game/startup/standins/StandinService.h"
 
 namespace Tarnvale::Standins {
@@ -14,6 +15,12 @@ public:
     explicit BoosterService(std::shared_ptr<StandinCallLog> log) : StandinService(std::move(log), "BoosterService") {}
     void Init() { Record("Init"); }
     void Run() { Record("Run"); }
+};
+
+/// Least form of the weapon-damage booster: never active, every weapon hits at 1.
+class DamageBooster final : public Gameplay::Combat::IDamageBooster {
+public:
+    int GetDamageBoost(const World::WorldObjectId* /*weaponTypeId*/) const override { return 1; }
 };
 
 } // namespace Tarnvale::Standins

@@ -40,6 +40,7 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<QuestsService>();
     container.Bind<ShopService>();
     container.Bind<BoosterService>();
+    container.Bind<DamageBooster, Gameplay::Combat::IDamageBooster>().To<DamageBooster>();
     container.BindInterfacesAndSelfTo<OneTimeResourceService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();

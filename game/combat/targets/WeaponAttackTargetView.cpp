@@ -1,0 +1,212 @@
+#include "game/combat/targets/WeaponAttackTargetView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/FieldList.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/combat/health/Health.h"
+#include "game/combat/targets/IAttackTargetToasts.h"
+#include "game/combat/weapons/IWeaponAgent.h"
+#include "game/combat/weapons/WeaponFlow.h"
+#include "game/core/services/configs/ConfigsServiceExtension.h"
+#include "game/core/services/vibration/VibrationService.h"
+#include "game/core/utils/numbers/AcronymedPrint.h"
+#include "game/localization/WeaponAttackTargetData.h"
+#include "game/world/ConfigIdProvider.h"
+#include "game/world/WorldObjectFlow.h"
+
+
+namespace Tarnvale::Gameplay::Combat {
+
+namespace {
+constexpr float kNone = 0.001f;
+
+float SpreadRoll(float spread) {
+    static std::mt19937 engine{std::random_device{}()};
+    return spread > 0 ? std::uniform_real_distribution<float>(-spread, spread)(engine) : 0.0f;
+}
+} // namespace
+
+const Engine::FieldList<WeaponAttackTargetView>& WeaponAttackTargetView::Fields() {
+    static const Engine::FieldList<WeaponAttackTargetView> fields =
+        Engine::FieldList<WeaponAttackTargetView>("WeaponAttackTargetView")
+            .Field("_configId", &WeaponAttackTargetView::_configId)
+            .Field("_health", &WeaponAttackTargetView::_health)
+            .Field("_states", &WeaponAttackTargetView::_states)
+            .Field("_skin", &WeaponAttackTargetView::_skin)
+            .Field("_targetType", &WeaponAttackTargetView::_targetType)
+            .Field("_hitShowHealthPopupDuration", &WeaponAttackTargetView::_hitShowHealthPopupDuration)
+            .Field("_hitNotEnoughLevelText", &WeaponAttackTargetView::_hitNotEnoughLevelText)
+            .Field("_hitNotEnoughLevelToastAnchor", &WeaponAttackTargetView::_hitNotEnoughLevelToastAnchor)
+            .Field("_hitDamageToast", &WeaponAttackTargetView::_hitDamageToast)
+            .Field("_hitDamageToastSpread", &WeaponAttackTargetView::_hitDamageToastSpread)
+            .Field("_showHealthAmountText", &WeaponAttackTargetView::_showHealthAmountText)
+            .Field("_isBounceShake", &WeaponAttackTargetView::_isBounceShake)
+            .Field("_isWorldObject", &WeaponAttackTargetView::_isWorldObject);
+    return fields;
+}
+
+WeaponAttackTargetView::WeaponAttackTargetView(const WeaponAttackTargetView& other)
+    : Interaction::WorldObjectComponentVisual(other),
+      _configId(other._configId),
+      _health(other._health),
+      _states(other._states),
+      _skin(other._skin),
+      _targetType(other._targetType),
+      _hitShowHealthPopupDuration(other._hitShowHealthPopupDuration),
+      _hitNotEnoughLevelText(other._hitNotEnoughLevelText),
+      _hitNotEnoughLevelToastAnchor(other._hitNotEnoughLevelToastAnchor),
+      _hitDamageToast(other._hitDamageToast),
+      _hitDamageToastSpread(other._hitDamageToastSpread),
+      _showHealthAmountText(other._showHealthAmountText),
+      _isBounceShake(other._isBounceShake),
+      _isWorldObject(other._isWorldObject) {}
+
+WeaponAttackTargetView::~WeaponAttackTargetView() {
+    if (_hitReactionCts) {
+        _hitReactionCts->Cancel();
+        _hitReactionCts->Dispose();
+    }
+}
+
+void WeaponAttackTargetView::OnInit() {
+    World::WorldObjectFlow* flow = GetFlow();
+    const auto configs = flow->Resolve<Core::IConfigsService>();
+    _config = Core::ConfigsServiceExtension::Get<WeaponAttackTargetConfig>(*configs, _configId ? _configId->Id() : std::string());
+    _shakeConfig = Core::ConfigsServiceExtension::Get<ShakeConfig>(*configs, ShakeConfig::kConfigId);
+    _toasts = flow->TryResolve<IAttackTargetToasts>();
+    _vibration = flow->TryResolve<Core::VibrationService>();
+    _localizedData = flow->TryResolve<Localization::WeaponAttackTargetData>();
+    _skinRenderers.clear();
+    if (_skin)
+        _skin->GetComponentsInChildren(_skinRenderers, true);
+    GetTransform()->SetLocalPosition(glm::vec3(0));
+}
+
+void WeaponAttackTargetView::OnClear() {
+    if (_hitReactionCts) {
+        _hitReactionCts->Cancel();
+        _hitReactionCts->Dispose();
+        _hitReactionCts.reset();
+    }
+    _currentState = nullptr;
+    Interaction::WorldObjectComponentVisual::OnClear();
+}
+
+int WeaponAttackTargetView::CurrentStateIndex() const {
+    const auto it = std::find(_states.begin(), _states.end(), _currentState);
+    return _currentState && it != _states.end() ? static_cast<int>(it - _states.begin()) : -1;
+}
+
+void WeaponAttackTargetView::ChangeState(float health, WeaponFlow* weapon) {
+    if (_states.empty())
+        return;
+    for (auto* state : _states)
+        if (state)
+            state->SetActive(false);
+    const int last = StatesCount() - 1;
+    const float max = _health ? _health->MaxHealth() : 0.0f;
+    const float fraction = max > 0 ? std::clamp(health / max, 0.0f, 1.0f) : 0.0f;
+    const int index = static_cast<int>(std::ceil(fraction * static_cast<float>(last)));
+    Engine::GameObject* next = _states[static_cast<size_t>(index)];
+    if (!next) {
+        auto* parent = GetTransform()->Parent();
+        throw Engine::InvalidOperationException((parent ? parent->GetGameObject()->Name() : GetGameObject()->Name()) +
+                                                " : state object not found");
+    }
+    next->SetActive(true);
+    const bool first = _currentState == nullptr;
+    Engine::GameObject* previous = _currentState ? _currentState : next;
+    _currentState = next;
+    if (first && index < last) {
+        for (int i = 0; i < last - index; ++i)
+            _onStateChanged.OnNext(weapon);
+    } else if (previous != next) {
+        _onStateChanged.OnNext(weapon);
+    }
+}
+
+void WeaponAttackTargetView::RestartHitReaction() {
+    if (_hitReactionCts) {
+        _hitReactionCts->Cancel();
+        _hitReactionCts->Dispose();
+    }
+    _hitReactionCts = std::make_unique<Engine::CancellationTokenSource>();
+}
+
+Engine::Transform* WeaponAttackTargetView::ToastAnchor() const {
+    return _hitNotEnoughLevelToastAnchor ? _hitNotEnoughLevelToastAnchor : GetTransform();
+}
+
+std::string WeaponAttackTargetView::NotEnoughLevelText() const {
+    std::string text = _hitNotEnoughLevelText;
+    const std::string level = std::to_string(_config.WeaponLevel);
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + level.size()))
+        text.replace(at, 3, level);
+    return text;
+}
+
+void WeaponAttackTargetView::PlayHitReaction(bool success, int /*hitIndex*/, WeaponFlow* weapon, int damage,
+                                             bool showNotEnoughLevelIfNeed, glm::vec3 /*fromPosition*/) {
+    RestartHitReaction();
+    const auto token = _hitReactionCts->Token();
+    if (success) {
+        // Knockback comes with the creatures' pushes; until then every hit shakes.
+        PlayShake(weapon, token);
+        ChangeColorState(0, 0.6f, Engine::Ease::InSine, token);
+        ShowDamageToast(damage);
+    } else if (showNotEnoughLevelIfNeed) {
+        PlayShake(weapon, token);
+        if (_toasts && _localizedData)
+            _toasts->ShowTextToast(ToastAnchor()->Position(), _localizedData->HitNotEnoughLevel(), NotEnoughLevelText(),
+                                   std::to_string(_config.WeaponLevel));
+    }
+    if (_vibration)
+        _vibration->Vibrate();
+}
+
+void WeaponAttackTargetView::PlayHitReactionFromLevel(bool success, int damage, bool changeColor) {
+    RestartHitReaction();
+    if (success) {
+        if (changeColor)
+            ChangeColorState(0, 0.4f, Engine::Ease::InSine, _hitReactionCts->Token());
+        ShowDamageToast(damage);
+    }
+    if (_vibration)
+        _vibration->Vibrate();
+}
+
+void WeaponAttackTargetView::PlayShake(WeaponFlow* weapon, Engine::CancellationToken ct) {
+    const auto* level = weapon ? weapon->UpgradeConfigProp().Value() : nullptr;
+    if (!level || level->ShakePower < kNone || level->ShakeDuration < kNone)
+        return;
+    glm::vec3 direction(0);
+    if (const auto* agent = weapon->GetAgent(); agent && agent->Transform()) {
+        glm::vec3 d = GetTransform()->Position() - agent->Transform()->Position();
+        d.y = 0;
+        const float length = std::sqrt(d.x * d.x + d.z * d.z);
+        if (length > 1e-5f)
+            direction = d / length;
+    }
+    if (_isBounceShake)
+        return;
+    Engine::Tweens::ShakePosition(GetTransform(), level->ShakeDuration, direction * level->ShakePower, 10, 90, true)
+        .SetLink(GetGameObject())
+        .WithCancellation(ct);
+}
+
+void WeaponAttackTargetView::ShowDamageToast(int damage) {
+    if (!_hitDamageToast || !_toasts)
+        return;
+    const auto* anchor = ToastAnchor();
+    const glm::vec3 right = anchor->Rotation() * glm::vec3(1, 0, 0);
+    _toasts->ShowDamageToast(anchor->Position() + right * SpreadRoll(_hitDamageToastSpread), Utils::AcronymedPrint::ToString(damage));
+}
+
+} // namespace Tarnvale::Gameplay::Combat

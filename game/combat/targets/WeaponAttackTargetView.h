@@ -1,0 +1,111 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/async/Cancellation.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subject.h"
+#include "game/combat/targets/WeaponAttackTargetConfig.h"
+#include "game/interaction/visuals/WorldObjectComponentVisual.h"
+
+namespace Engine {
+class GameObject;
+class Transform;
+} // namespace Engine
+namespace Tarnvale::Core {
+class VibrationService;
+}
+namespace Tarnvale::Localization {
+class WeaponAttackTargetData;
+}
+namespace Tarnvale::World {
+class ConfigIdProvider;
+}
+
+namespace Tarnvale::Gameplay::Combat {
+
+class Health;
+class IAttackTargetToasts;
+class WeaponFlow;
+
+/// The visible side of an attack target: one of its damage-state objects (0 destroyed … last
+/// intact) for the current health, announced on a stream the target pays its rewards from; the
+/// hit reaction (shake, flash, damage number, vibration); the level hint on a refused hit.
+class WeaponAttackTargetView : public Interaction::WorldObjectComponentVisual {
+public:
+    WeaponAttackTargetView() = default;
+    WeaponAttackTargetView(const WeaponAttackTargetView& other);
+    ~WeaponAttackTargetView() override;
+
+    /// Shows the state for `health`. The first call emits `weapon` once per state skipped from
+    /// intact; later calls emit it once when the state changed, however many states it crossed.
+    /// Throws "<parent> : state object not found" for a missing state object.
+    virtual void ChangeState(float health, WeaponFlow* weapon);
+    Engine::Observable<WeaponFlow*> OnStateChangedAsObservable() const { return _onStateChanged.AsObservable(); }
+    int StatesCount() const { return static_cast<int>(_states.size()); }
+    /// The index of the state shown now, or -1 before the first ChangeState.
+    int CurrentStateIndex() const;
+
+    /// The reaction to a weapon hit; a refusal shows the level hint when asked.
+    void PlayHitReaction(bool success, int hitIndex, WeaponFlow* weapon, int damage, bool showNotEnoughLevelIfNeed,
+                         glm::vec3 fromPosition);
+    /// The reaction to a hit by a level object without a weapon.
+    void PlayHitReactionFromLevel(bool success, int damage, bool changeColor);
+    /// Refreshes the open health bar, if any.
+    void UpdateHealthView() {}
+    /// The hint's text while it has no translation: "Need level {0}" with the target's level.
+    std::string NotEnoughLevelText() const;
+
+    const WeaponAttackTargetConfig& Config() const { return _config; }
+    /// The damage toasts' anchor (the view's own transform when none is authored).
+    Engine::Transform* ToastAnchor() const;
+
+    /// Authoring, for objects built by code.
+    void SetConfigIdProvider(World::ConfigIdProvider* provider) { _configId = provider; }
+    void SetHealth(Health* health) { _health = health; }
+    std::vector<Engine::GameObject*>& States() { return _states; }
+
+    static const Engine::FieldList<WeaponAttackTargetView>& Fields();
+
+protected:
+    void OnInit() override;
+    void OnClear() override;
+    std::span<Engine::MeshRenderer* const> GetSkinRenderers() override { return _skinRenderers; }
+    Health* GetHealth() const { return _health; }
+
+private:
+    void PlayShake(WeaponFlow* weapon, Engine::CancellationToken ct);
+    void ShowDamageToast(int damage);
+    void RestartHitReaction();
+
+    World::ConfigIdProvider* _configId = nullptr;
+    Health* _health = nullptr;
+    std::vector<Engine::GameObject*> _states;
+    Engine::GameObject* _skin = nullptr;
+    Engine::GameObject* _currentState = nullptr;
+    WeaponAttackTargetType _targetType = WeaponAttackTargetType::Default;
+    float _hitShowHealthPopupDuration = 2;
+    std::string _hitNotEnoughLevelText = "Need level {0}";
+    Engine::Transform* _hitNotEnoughLevelToastAnchor = nullptr;
+    bool _hitDamageToast = true;
+    float _hitDamageToastSpread = 1;
+    bool _showHealthAmountText = false;
+    bool _isBounceShake = false;
+    bool _isWorldObject = false;
+
+    std::shared_ptr<IAttackTargetToasts> _toasts;
+    std::shared_ptr<Core::VibrationService> _vibration;
+    std::shared_ptr<Localization::WeaponAttackTargetData> _localizedData;
+    WeaponAttackTargetConfig _config;
+    ShakeConfig _shakeConfig;
+    std::unique_ptr<Engine::CancellationTokenSource> _hitReactionCts;
+    std::vector<Engine::MeshRenderer*> _skinRenderers;
+    Engine::Subject<WeaponFlow*> _onStateChanged;
+};
+
+} // namespace Tarnvale::Gameplay::Combat

@@ -1,0 +1,75 @@
+#include "game/combat/weapons/MeleeWeaponAttack.h"
+
+#include "engine/physics/PhysicsScene.h"
+#include "engine/reflect/FieldList.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/targets/WeaponAttackTarget.h"
+#include "game/combat/weapons/IDamageBooster.h"
+#include "game/combat/weapons/IWeaponAgent.h"
+#include "game/combat/weapons/WeaponFlow.h"
+#include "game/combat/weapons/WeaponUpgradeConfig.h"
+#include "game/interaction/hits/LineCastProvider.h"
+#include "game/interaction/hits/RadialCastProvider.h"
+
+namespace Tarnvale::Gameplay::Combat {
+
+const Engine::FieldList<MeleeWeaponAttack>& MeleeWeaponAttack::Fields() {
+    static const Engine::FieldList<MeleeWeaponAttack> fields =
+        Engine::FieldList<MeleeWeaponAttack>("MeleeWeaponAttack").Base(WeaponAttackBase::Fields());
+    return fields;
+}
+
+MeleeWeaponAttack::MeleeWeaponAttack() = default;
+MeleeWeaponAttack::MeleeWeaponAttack(const MeleeWeaponAttack& other) : WeaponAttackBase(other) {}
+MeleeWeaponAttack::~MeleeWeaponAttack() = default;
+
+void MeleeWeaponAttack::OnInit() {
+    WeaponAttackBase::OnInit();
+    _booster = Flow()->TryResolve<IDamageBooster>();
+    _radialSearch = std::make_unique<Interaction::RadialCastProvider>(*Flow()->Resolve<Engine::PhysicsScene>());
+}
+
+int MeleeWeaponAttack::GetDamageMultiplier() {
+    return _booster ? _booster->GetDamageBoost(WeaponTypeId()) : 1;
+}
+
+glm::vec3 MeleeWeaponAttack::GetAttackAnchorPosition(IWeaponAgent& agent) {
+    return agent.AttackAnchor()->Position();
+}
+
+void MeleeWeaponAttack::SearchTargets(IWeaponAgent& agent, const WeaponUpgradeLevelConfig& config,
+                                      std::vector<WeaponAttackTarget*>& found) {
+    const auto* anchor = agent.AttackAnchor();
+    const glm::vec3 forward = anchor->Forward();
+    for (auto* target : _radialSearch->CalcHits<WeaponAttackTarget>(anchor->Position(), forward, config.AttackRadius,
+                                                                     config.AttackAngle, WeaponAttackTarget::Layer, false))
+        found.push_back(target);
+}
+
+const Engine::FieldList<MeleeWeaponBossAttack>& MeleeWeaponBossAttack::Fields() {
+    static const Engine::FieldList<MeleeWeaponBossAttack> fields =
+        Engine::FieldList<MeleeWeaponBossAttack>("MeleeWeaponBossAttack").Base(MeleeWeaponAttack::Fields());
+    return fields;
+}
+
+MeleeWeaponBossAttack::MeleeWeaponBossAttack() = default;
+MeleeWeaponBossAttack::MeleeWeaponBossAttack(const MeleeWeaponBossAttack& other) : MeleeWeaponAttack(other) {}
+MeleeWeaponBossAttack::~MeleeWeaponBossAttack() = default;
+
+void MeleeWeaponBossAttack::OnInit() {
+    MeleeWeaponAttack::OnInit();
+    _lineSearch = std::make_unique<Interaction::LineCastProvider>(*Flow()->Resolve<Engine::PhysicsScene>());
+}
+
+void MeleeWeaponBossAttack::SearchTargets(IWeaponAgent& agent, const WeaponUpgradeLevelConfig& config,
+                                          std::vector<WeaponAttackTarget*>& found) {
+    if (config.AttackWidth <= 0) {
+        MeleeWeaponAttack::SearchTargets(agent, config, found);
+        return;
+    }
+    for (auto* target : _lineSearch->CalcHits<WeaponAttackTarget>(*agent.AttackAnchor(), config.AttackRadius,
+                                                                   config.AttackWidth, WeaponAttackTarget::Layer, false))
+        found.push_back(target);
+}
+
+} // namespace Tarnvale::Gameplay::Combat

@@ -1,0 +1,43 @@
+#include "game/combat/weapons/WeaponUpgradeConfig.h"
+
+#include "game/core/services/configs/ConfigJson.h"
+
+namespace Tarnvale::Gameplay::Combat {
+
+std::vector<const IUpgradeLevelConfig*> WeaponUpgradeItemConfig::GetLevels() const {
+    std::vector<const IUpgradeLevelConfig*> levels;
+    levels.reserve(Levels.size());
+    for (const auto& level : Levels)
+        levels.push_back(&level);
+    return levels;
+}
+
+void FromConfigJson(const nlohmann::json& record, WeaponUpgradeLevelConfig& config) {
+    using Core::ConfigJson::Read;
+    Read(record, "Price", config.PriceRows);
+    Read(record, "SearchRadius", config.SearchRadius);
+    Read(record, "AttackRadius", config.AttackRadius);
+    Read(record, "AttackAngle", config.AttackAngle);
+    Read(record, "AttackWidth", config.AttackWidth);
+    Read(record, "Duration", config.Duration);
+    Read(record, "Damage", config.Damage);
+    Read(record, "KnockbackPower", config.KnockbackPower);
+    Read(record, "KnockbackDuration", config.KnockbackDuration);
+    Read(record, "ShakePower", config.ShakePower);
+    Read(record, "ShakeDuration", config.ShakeDuration);
+    Read(record, "SpeedUpHide", config.SpeedUpHide);
+    Read(record, "Chance", config.Chance);
+    Read(record, "RewardedAdConsumables", config.RewardedAdConsumables);
+    Read(record, "RewardedAdConsumablesAmounts", config.RewardedAdConsumablesAmounts);
+}
+
+void FromConfigJson(const nlohmann::json& record, WeaponUpgradeItemConfig& config) {
+    Core::ConfigJson::Read(record, "Levels", config.Levels);
+}
+
+void FromConfigJson(const nlohmann::json& record, WeaponUpgradeConfig& config) {
+    Core::ConfigJson::Read(record, "RotationSpeed", config.RotationSpeed);
+    Core::ConfigJson::Read(record, "Upgrade", config.Upgrade);
+}
+
+} // namespace Tarnvale::Gameplay::Combat
