@@ -26,9 +26,12 @@
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/combat/weapons/MeleeWeaponAttack.h"
+#include "game/combat/weapons/WeaponAgent.h"
 #include "game/combat/weapons/WeaponFlow.h"
 #include "game/combat/weapons/WeaponView.h"
 #include "game/combat/weapons/WeaponsData.h"
+#include "game/combat/weapons/WeaponsFactory.h"
+#include "game/combat/weapons/WeaponsInstaller.h"
 #include "game/core/pools/KeyedTemplatePoolsFields.h"
 #include "game/world/WorldObjectIdCodec.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -59,6 +62,9 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<WeaponFlow>("WeaponFlow");
     components.RegisterOnce<WeaponView>("WeaponView");
     components.RegisterOnce<MeleeWeaponAttack>("MeleeWeaponAttack");
+    components.RegisterOnce<WeaponAgent>("WeaponAgent");
+    components.RegisterOnce<WeaponsPool>("WeaponsPool");
+    components.RegisterOnce<WeaponsInstaller>("WeaponsInstaller");
     components.RegisterOnce<MeleeWeaponBossAttack>("MeleeWeaponBossAttack");
     components.RegisterOnce<WeaponAttackTarget>("WeaponAttackTarget");
     components.RegisterOnce<WeaponAttackTargetView>("WeaponAttackTargetView");
