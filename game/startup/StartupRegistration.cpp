@@ -65,7 +65,6 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     assets.RegisterOnce<Levels::LevelData>(Levels::LevelData::kAssetTypeName);
     assets.RegisterOnce<Levels::LevelDataAdditional>(Levels::LevelDataAdditional::kAssetTypeName);
     assets.RegisterOnce<Levels::LevelsData>(Levels::LevelsData::kAssetTypeName);
-    assets.RegisterOnce<Standins::WeaponsData>("WeaponsData");
     assets.RegisterOnce<Standins::ShopData>("ShopData");
     assets.RegisterOnce<Standins::AdOfferData>("AdOfferData");
 }

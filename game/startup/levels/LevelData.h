@@ -26,7 +26,7 @@ public:
     std::shared_ptr<Consumables::ConsumablesData> ConsumablesData() const { return Get(&LevelDataAdditional::ConsumablesData); }
     std::shared_ptr<World::WorldObjectsData> WorldObjectsData() const { return Get(&LevelDataAdditional::WorldObjectsData); }
     std::shared_ptr<Gameplay::Combat::EquipmentsData> EquipmentsData() const { return Get(&LevelDataAdditional::EquipmentsData); }
-    std::shared_ptr<Standins::WeaponsData> WeaponsData() const { return Get(&LevelDataAdditional::WeaponsData); }
+    std::shared_ptr<Gameplay::Combat::WeaponsData> WeaponsData() const { return Get(&LevelDataAdditional::WeaponsData); }
     std::shared_ptr<Gameplay::Audio::SoundsData> SoundsData() const { return Get(&LevelDataAdditional::SoundsData); }
     std::shared_ptr<Standins::ShopData> ShopData() const { return Get(&LevelDataAdditional::ShopData); }
     std::shared_ptr<Standins::AdOfferData> AdOfferData() const { return Get(&LevelDataAdditional::AdOfferData); }

@@ -6,6 +6,7 @@
 #include "engine/reflect/DataAsset.h"
 #include "engine/reflect/FieldListFwd.h"
 #include "game/combat/equipment/EquipmentsData.h"
+#include "game/combat/weapons/WeaponsData.h"
 #include "game/startup/standins/LevelCatalogues.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/presentation/audio/SoundsData.h"
@@ -21,7 +22,7 @@ public:
     const std::shared_ptr<Consumables::ConsumablesData>& ConsumablesData() const { return _consumablesData; }
     const std::shared_ptr<World::WorldObjectsData>& WorldObjectsData() const { return _worldObjectsData; }
     const std::shared_ptr<Gameplay::Combat::EquipmentsData>& EquipmentsData() const { return _equipmentsData; }
-    const std::shared_ptr<Standins::WeaponsData>& WeaponsData() const { return _weaponsData; }
+    const std::shared_ptr<Gameplay::Combat::WeaponsData>& WeaponsData() const { return _weaponsData; }
     const std::shared_ptr<Gameplay::Audio::SoundsData>& SoundsData() const { return _soundsData; }
     const std::string& SpeedUpConfigId() const { return _speedUpConfigId; }
     const std::shared_ptr<Standins::ShopData>& ShopData() const { return _shopData; }
@@ -33,7 +34,7 @@ private:
     std::shared_ptr<Consumables::ConsumablesData> _consumablesData;
     std::shared_ptr<World::WorldObjectsData> _worldObjectsData;
     std::shared_ptr<Gameplay::Combat::EquipmentsData> _equipmentsData;
-    std::shared_ptr<Standins::WeaponsData> _weaponsData;
+    std::shared_ptr<Gameplay::Combat::WeaponsData> _weaponsData;
     std::shared_ptr<Gameplay::Audio::SoundsData> _soundsData;
     std::string _speedUpConfigId;
     std::shared_ptr<Standins::ShopData> _shopData;
