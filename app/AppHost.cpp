@@ -170,11 +170,22 @@ void AppHost::HandlePointerEvent(const SDL_Event& event) {
     }
 }
 
+void AppHost::HandleKeyEvent(const SDL_Event& event) {
+    // A held key repeats its press; the state already says it is down.
+    if (event.key.repeat)
+        return;
+    _keyboard.SetKey(SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN);
+}
+
 void AppHost::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (_console && _console->HandleEvent(event))
+        if (_console && _console->HandleEvent(event)) {
+            // A key let go over the console was still held in the game.
+            if (event.type == SDL_KEYUP)
+                HandleKeyEvent(event);
             continue;
+        }
         switch (event.type) {
         case SDL_QUIT:
             _quitRequested = true;
@@ -189,6 +200,8 @@ void AppHost::PollEvents() {
                     _application.RaisePause(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                // The releases of keys held now go to another window.
+                _keyboard.ReleaseAll();
                 _application.RaiseFocus(false);
                 if (!_application.IsPaused())
                     _application.RaisePause(true);
@@ -209,6 +222,10 @@ void AppHost::PollEvents() {
             default:
                 break;
             }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKeyEvent(event);
             break;
         default:
             HandlePointerEvent(event);
@@ -239,6 +256,7 @@ int AppHost::Run(IGame& game) {
             FeedPointers();
         }
         _loop.Step(NextFrameTime());
+        _keyboard.EndFrame();
         ++_frameCount;
         PaceFixedFrame();
     }

@@ -11,6 +11,7 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/platform/Keyboard.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 
@@ -35,7 +36,8 @@ class FrameRenderer;
 /// and, when there is a picture to make, the window with its renderer, the debug console and the
 /// sound device. The game plugs in through IGame.
 ///
-/// A frame: window events become pointer input and application events, the loop steps one frame
+/// A frame: window events become pointer input, keyboard state and application events (what the
+/// debug console takes goes to it only), the loop steps one frame
 /// (the fixed frame time, kept to the wall clock, when headless or when a frame count is given,
 /// else the measured time),
 /// and the picture is drawn at the loop's rendering timing. When the run ends (the window closes,
@@ -65,6 +67,8 @@ public:
     Engine::EventSystem& Events() { return _events; }
     /// Every sprite and texture of the content, read at start (also without a window).
     Engine::SpriteLibrary& Sprites() { return _sprites; }
+    /// The keys held in the window; presses and releases are marked for the frame they came before.
+    Engine::Keyboard& Keyboard() { return _keyboard; }
     /// The debug console (debug builds with a window only), else null.
     DebugConsole* Console() const { return _console.get(); }
     bool HasWindow() const { return _window != nullptr; }
@@ -83,6 +87,7 @@ private:
     void OpenWindow();
     void PollEvents();
     void HandlePointerEvent(const SDL_Event& event);
+    void HandleKeyEvent(const SDL_Event& event);
     void FeedPointers();
     void ApplyScreenSize();
     float NextFrameTime();
@@ -98,6 +103,7 @@ private:
     Engine::AssetTypeRegistry _assets;
     Engine::EventSystem _events;
     Engine::SpriteLibrary _sprites;
+    Engine::Keyboard _keyboard;
     std::unique_ptr<Engine::SceneLoopSystem> _sceneSystem;
     std::unique_ptr<Engine::RenderSystem> _renderSystem;
     std::unique_ptr<Engine::TimelineSystem> _timelineSystem;

@@ -34,6 +34,8 @@ void TarnvaleGame::Start(AppHost& host) {
     args.Scenes = &host.Scenes();
     args.Content = _content.get();
     args.Application = &host.Application();
+    args.Events = &host.Events();
+    args.Keyboard = &host.Keyboard();
     _started = true;
     _game.Start(std::move(args));
     if (DebugConsole* console = host.Console())

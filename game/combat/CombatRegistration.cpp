@@ -3,8 +3,8 @@
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
-#include "game/combat/creatures/CreatureAnimations.h"
-#include "game/combat/creatures/CreatureAnimatorProvider.h"
+#include "game/combat/creatures/EnemyAnimations.h"
+#include "game/combat/creatures/EnemyAnimatorProvider.h"
 #include "game/combat/creatures/CreatureId.h"
 #include "game/combat/creatures/CreatureMotion.h"
 #include "game/combat/creatures/CreaturesData.h"
@@ -49,9 +49,7 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<NavigationInstaller>("NavigationInstaller");
     components.RegisterOnce<EnemyFlow>("EnemyFlow");
     components.RegisterOnce<CreatureMotion>("CreatureMotion");
-    components.RegisterOnce<CreatureAnimations>("CreatureAnimations");
     components.RegisterOnce<EnemyAnimations>("EnemyAnimations");
-    components.RegisterOnce<CreatureAnimatorProvider>("CreatureAnimatorProvider");
     components.RegisterOnce<EnemyAnimatorProvider>("EnemyAnimatorProvider");
     components.RegisterOnce<EnemySkinView>("EnemySkinView");
     components.RegisterOnce<EnemyView>("EnemyView");

@@ -8,6 +8,8 @@
 #include "game/interaction/hits/CompoundBounds.h"
 #include "game/interaction/agents/CinematicInteraction.h"
 #include "game/interaction/animation/AnimatorProvider.h"
+#include "game/interaction/animation/CreatureAnimations.h"
+#include "game/interaction/animation/CreatureAnimatorProvider.h"
 #include "game/interaction/animation/WorldObjectAnimationsBase.h"
 #include "game/interaction/interactables/SimpleInteractable.h"
 #include "game/interaction/spawners/WorldObjectsSpawnerFlow.h"
@@ -29,6 +31,8 @@ void RegisterInteractionTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<CinematicInteraction>("CinematicInteraction");
     components.RegisterOnce<AnimatorProvider>("AnimatorProvider");
     components.RegisterOnce<WorldObjectAnimationsBase>("WorldObjectAnimationsBase");
+    components.RegisterOnce<CreatureAnimations>("CreatureAnimations");
+    components.RegisterOnce<CreatureAnimatorProvider>("CreatureAnimatorProvider");
     components.RegisterOnce<WorldObjectsSpawnerFlow>("WorldObjectsSpawnerFlow");
     components.RegisterOnce<ZoneFlow>("ZoneFlow");
     components.RegisterOnce<ResourceHighlightItem>("ResourceHighlightItem");

@@ -4,14 +4,38 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
 #include "game/player/PlayerInteraction.h"
+#include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
+#include "game/player/spawner/PlayerSpawner.h"
+#include "game/player/spawner/PlayerSpawnerFlow.h"
+#include "game/player/spawner/PlayerSpawnerInteractable.h"
+#include "game/player/views/PlayerAnimations.h"
+#include "game/player/views/PlayerView.h"
+#include "game/player/input/GameInput.h"
+#include "game/player/input/JoystickInputView.h"
+#include "game/player/input/PlayerInputBlock.h"
+#include "game/player/input/PlayerInputInstaller.h"
 
 namespace Tarnvale::Gameplay::Player {
 
 void RegisterPlayerTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
     (void)assets;
+    components.RegisterOnce<PlayerFlow>("PlayerFlow");
     components.RegisterOnce<PlayerMotion>("PlayerMotion");
+    components.RegisterOnce<PlayerView>("PlayerView");
+    components.RegisterOnce<PlayerSpawnerFlow>("PlayerSpawnerFlow");
+    components.RegisterOnce<PlayerSpawner>("PlayerSpawner");
+    components.RegisterOnce<PlayerSpawnerInteractable>("PlayerSpawnerInteractable");
+    components.RegisterOnce<PlayerAnimations>("PlayerAnimations");
+    components.RegisterOnce<PlayerAnimatorProvider>("PlayerAnimatorProvider");
     components.RegisterOnce<PlayerInteraction>("PlayerInteraction");
+    components.RegisterOnce<PlayerInputView>("PlayerInputView");
+    components.RegisterOnce<GameInputView>("GameInputView");
+    components.RegisterOnce<GameInput>("GameInput");
+    components.RegisterOnce<PlayerInputInstaller>("PlayerInputInstaller");
+    components.RegisterOnce<ButtonsPlayerInputBlock>("ButtonsPlayerInputBlock");
+    components.RegisterOnce<ScrollRectPlayerInputBlock>("ScrollRectPlayerInputBlock");
+    components.RegisterOnce<SlidersPlayerInputBlock>("SlidersPlayerInputBlock");
 }
 
 } // namespace Tarnvale::Gameplay::Player

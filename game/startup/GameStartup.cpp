@@ -1,5 +1,8 @@
 #include "game/startup/GameStartup.h"
 
+#include "engine/platform/Keyboard.h"
+#include "engine/ui/EventSystem.h"
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -168,6 +171,10 @@ void GameStartup::Start(GameStartupArgs args) {
     engine->Bind<Engine::PlayerPrefs>().FromInstance(args.Prefs);
     if (args.Settings)
         engine->Bind<Engine::BuildSettings>().FromInstance(args.Settings);
+    engine->Bind<Engine::EventSystem>().FromInstance(args.Events ? Borrowed(args.Events)
+                                                                 : std::make_shared<Engine::EventSystem>());
+    engine->Bind<Engine::Keyboard>().FromInstance(args.Keyboard ? Borrowed(args.Keyboard)
+                                                                : std::make_shared<Engine::Keyboard>());
     // One physics world for the run: the colliders of every level find it when they awake, and its
     // fixed step tells the trigger listeners. It leaves the loop when the run-wide scope ends.
     auto physics = std::make_shared<Engine::PhysicsScene>();

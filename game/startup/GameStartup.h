@@ -12,10 +12,12 @@ class BuildSettings;
 class ComponentTypeRegistry;
 class ContentDatabase;
 class DiContainer;
+class EventSystem;
 class IHaptics;
 class IInstaller;
 class IStreamingAssets;
 class IUtcClock;
+class Keyboard;
 class PlayerLoop;
 class PlayerPrefs;
 class SceneManager;
@@ -52,6 +54,12 @@ struct GameStartupArgs {
     /// Null: "content/settings/BuildSettings.json" under the content root when that file exists,
     /// else none (the services then read only the environment's overrides).
     std::shared_ptr<Engine::BuildSettings> Settings;
+    /// The UI events whose primary pointer (pointer 0) the joystick samples; must outlive the run.
+    /// Null: one of the run's own that nothing feeds.
+    Engine::EventSystem* Events = nullptr;
+    /// The keys held, steering the player as the joystick does; must outlive the run. Null: one of
+    /// the run's own that nothing presses.
+    Engine::Keyboard* Keyboard = nullptr;
     /// The run-wide template (content/templates/<name>.template.json).
     std::string ProjectTemplate = "ProjectContext";
     /// Run after the authored run-wide installers (tests replace bindings here).

@@ -7,7 +7,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/combat/creatures/CreatureAnimations.h"
+#include "game/interaction/animation/CreatureAnimations.h"
 #include "game/combat/creatures/EnemySkinView.h"
 #include "game/combat/creatures/EnemySkinsPool.h"
 #include "game/combat/enemies/EnemyFlow.h"

@@ -15,10 +15,14 @@ class Transform;
 namespace Tarnvale::Core {
 class ScriptableIdAsset;
 }
+namespace Tarnvale::Gameplay::Interaction {
+class CreatureAnimations;
+}
 
 namespace Tarnvale::Gameplay::Combat {
 
-class CreatureAnimations;
+using Interaction::CreatureAnimations;
+
 class EnemyFlow;
 class EnemySkinView;
 class EnemySkinsPool;

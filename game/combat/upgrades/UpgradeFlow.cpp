@@ -44,6 +44,10 @@ Persistence::UpgradePersistentComponent& UpgradeFlow::UpgradeLevelPersistence() 
     return *_upgradeLevelPersistence;
 }
 
+const Engine::IReadOnlyReactiveProperty<int>& UpgradeFlow::StoredLevelProperty() const {
+    return UpgradeLevelPersistence().ValueProperty();
+}
+
 int UpgradeFlow::StoredLevel() const {
     return UpgradeLevelPersistence().Value();
 }

@@ -8,6 +8,7 @@
 #include "engine/reflect/FieldListFwd.h"
 #include "game/combat/upgrades/IUpgradeItemConfig.h"
 #include "game/combat/upgrades/UpgradeConfig.h"
+#include "game/world/IUpgradeLevelSource.h"
 #include "game/world/WorldObjectFlow.h"
 
 namespace Tarnvale::Consumables {
@@ -34,7 +35,7 @@ namespace Tarnvale::Gameplay::Combat {
 /// flow's id; the shown level is stored + 1. Level record i of the config describes stored level
 /// i, so record stored + 1 is the next raise and its price what that raise costs. The stored
 /// level only grows. Passive after Init; main thread only.
-class UpgradeFlow : public World::WorldObjectFlow {
+class UpgradeFlow : public World::WorldObjectFlow, public World::IUpgradeLevelSource {
 public:
     UpgradeFlow() = default;
     UpgradeFlow(const UpgradeFlow& other);
@@ -45,6 +46,8 @@ public:
     const UpgradeConfig& Config() const { return _config; }
     /// The saved stored level (a reactive value: subscribers follow every raise). Set at Init.
     Persistence::UpgradePersistentComponent& UpgradeLevelPersistence() const;
+    /// The saved stored level as a reactive value (UpgradeLevelPersistence's).
+    const Engine::IReadOnlyReactiveProperty<int>& StoredLevelProperty() const override;
 
     /// The shown level: stored + 1.
     int GetLevel() const;

@@ -28,8 +28,8 @@
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
-#include "game/startup/standins/PlayerInputPresenter.h"
-#include "game/startup/standins/PlayerInputService.h"
+#include "game/player/input/PlayerInputPresenter.h"
+#include "game/player/input/PlayerInputService.h"
 #include "game/startup/standins/PlayerInventoryService.h"
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
@@ -48,7 +48,7 @@ public:
     using Interfaces = Engine::Interfaces<ILevelStartup>;
     using Inject = Engine::Inject<
         World::GameplayPoolsService, Consumables::ConsumablesService, Standins::ExpeditionsService,
-        Gameplay::Hud::GameplayScreenPresenter, Standins::PlayerInputService, Standins::PlayerInputPresenter,
+        Gameplay::Hud::GameplayScreenPresenter, Gameplay::Player::PlayerInputService, Gameplay::Player::PlayerInputPresenter,
         Standins::PlayerInventoryService, Gameplay::Combat::NavigationService, Gameplay::Toasts::ToastsService,
         Engine::All<Standins::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
@@ -62,8 +62,8 @@ public:
                  std::shared_ptr<Consumables::ConsumablesService> consumablesService,
                  std::shared_ptr<Standins::ExpeditionsService> expeditionsService,
                  std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> gameplayScreenPresenter,
-                 std::shared_ptr<Standins::PlayerInputService> playerInputService,
-                 std::shared_ptr<Standins::PlayerInputPresenter> playerInputPresenter,
+                 std::shared_ptr<Gameplay::Player::PlayerInputService> playerInputService,
+                 std::shared_ptr<Gameplay::Player::PlayerInputPresenter> playerInputPresenter,
                  std::shared_ptr<Standins::PlayerInventoryService> playerInventoryService,
                  std::shared_ptr<Gameplay::Combat::NavigationService> navigationService,
                  std::shared_ptr<Gameplay::Toasts::ToastsService> toastsService,
@@ -94,8 +94,8 @@ private:
     std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
     std::shared_ptr<Standins::ExpeditionsService> _expeditionsService;
     std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
-    std::shared_ptr<Standins::PlayerInputService> _playerInputService;
-    std::shared_ptr<Standins::PlayerInputPresenter> _playerInputPresenter;
+    std::shared_ptr<Gameplay::Player::PlayerInputService> _playerInputService;
+    std::shared_ptr<Gameplay::Player::PlayerInputPresenter> _playerInputPresenter;
     std::shared_ptr<Standins::PlayerInventoryService> _playerInventoryService;
     std::shared_ptr<Gameplay::Combat::NavigationService> _navigationService;
     std::shared_ptr<Gameplay::Toasts::ToastsService> _toastsService;

@@ -5,16 +5,19 @@
 #include "engine/di/Inject.h"
 #include "game/combat/weapons/IDamageBooster.h"
 #include "game/startup/standins/StandinService.h"
+#include "game/world/ISpeedBooster.h"
 
 namespace Tarnvale::Standins {
 
-/// Least form of the boosters.
-class BoosterService : public StandinService {
+/// Least form of the boosters: the speed booster never runs.
+class BoosterService : public StandinService, public World::ISpeedBooster {
 public:
+    using Interfaces = Engine::Interfaces<World::ISpeedBooster>;
     using Inject = Engine::Inject<StandinCallLog>;
     explicit BoosterService(std::shared_ptr<StandinCallLog> log) : StandinService(std::move(log), "BoosterService") {}
     void Init() { Record("Init"); }
     void Run() { Record("Run"); }
+    float GetSpeedBoost() const override { return 1.0f; }
 };
 
 /// Least form of the weapon-damage booster: never active, every weapon hits at 1.

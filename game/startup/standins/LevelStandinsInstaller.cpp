@@ -14,8 +14,6 @@
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/startup/standins/InventoryWeapons.h"
 #include "game/startup/standins/MinimapIndicatorsService.h"
-#include "game/startup/standins/PlayerInputPresenter.h"
-#include "game/startup/standins/PlayerInputService.h"
 #include "game/startup/standins/PlayerInventoryService.h"
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
@@ -31,15 +29,13 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 }
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
-    container.BindInterfacesAndSelfTo<PlayerInputService>();
-    container.Bind<PlayerInputPresenter>();
     container.Bind<PlayerInventoryService>();
     container.Bind<CutsceneService>();
     container.Bind<MinimapIndicatorsService>();
     container.Bind<ExpeditionsService>().WithArguments(_isExpedition, _enemyIndicatorRadius);
     container.Bind<QuestsService>();
     container.Bind<ShopService>();
-    container.Bind<BoosterService>();
+    container.BindInterfacesAndSelfTo<BoosterService>();
     container.Bind<DamageBooster, Gameplay::Combat::IDamageBooster>().To<DamageBooster>();
     container.BindInterfacesAndSelfTo<OneTimeResourceService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();

@@ -11,8 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "game/combat/creatures/CreatureAnimations.h"
-#include "game/combat/creatures/CreatureAnimatorProvider.h"
+#include "game/combat/creatures/EnemyAnimations.h"
+#include "game/combat/creatures/EnemyAnimatorProvider.h"
 #include "game/combat/creatures/CreatureId.h"
 #include "game/combat/creatures/CreaturesData.h"
 #include "game/combat/creatures/CreatureMotion.h"
@@ -28,6 +28,8 @@ namespace Tarnvale::Testing {
 namespace {
 
 using namespace Gameplay::Combat;
+using Gameplay::Interaction::CreatureAnimations;
+using Gameplay::Interaction::CreatureAnimatorProvider;
 
 /// The colour of "#RRGGBB".
 Engine::Color Hex(const std::string& text) {

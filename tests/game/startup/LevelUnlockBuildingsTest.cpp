@@ -17,7 +17,7 @@
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
 #include "game/persistence/catalogue/BuildingPersistentComponents.h"
-#include "game/startup/standins/PlayerInputService.h"
+#include "game/player/input/PlayerInputService.h"
 #include "tests/game/startup/StartupHarness.h"
 
 namespace Tarnvale::Testing {
@@ -100,11 +100,11 @@ TEST_F(LevelUnlockBuildingsTest, TheSawmillPlotIsPaidByItsRowButtonCountsDownAnd
 
     _plot->SetState(UnlockBuildingStates::Unlocked); // what the claim button does
     EXPECT_EQ(_view->Indicator(), nullptr);
-    auto input = _level->Resolve<Standins::PlayerInputService>();
-    EXPECT_EQ(input->BlockCount(), 1) << "the unlock holds the player";
+    auto input = _level->Resolve<Gameplay::Player::PlayerInputService>();
+    EXPECT_TRUE(input->IsBlocked()) << "the unlock holds the player";
     ASSERT_TRUE(_run.RunUntil([&] { return World("Sawmill")->ActiveSelf(); }, 600));
     EXPECT_FALSE(World("SawmillPlot/Scaffolding")->ActiveSelf());
-    ASSERT_TRUE(_run.RunUntil([&] { return input->BlockCount() == 0; }, 600));
+    ASSERT_TRUE(_run.RunUntil([&] { return !input->IsBlocked(); }, 600));
 }
 
 struct PayInCase {

@@ -92,12 +92,12 @@ const std::vector<std::string> kRunWideOrder = {
 
 const std::vector<std::string> kLevelOrder = {
     "ExpeditionsService.Init",
-    "PlayerInputPresenter.Init", "PlayerInventoryService.Init",
+    "PlayerInventoryService.Init",
     "ShopService.Init", "BoosterService.Init", "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
-    "PlayerInventoryService.Run", "PlayerInputService.RunAsync", "PlayerInputPresenter.RunAsync",
+    "PlayerInventoryService.Run",
     "ShopService.RunAsync", "BoosterService.Run",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync", "RateUsService.Run",

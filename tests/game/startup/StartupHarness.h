@@ -15,11 +15,13 @@
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Keyboard.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoopSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/MobileAnalyticsStandIn.h"
 #include "engine/platform/IUtcClock.h"
+#include "engine/ui/EventSystem.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/levels/LevelsLoadService.h"
 #include "game/startup/project/LoadingScreen.h"
@@ -66,6 +68,8 @@ public:
         args.Scenes = &_scenes;
         args.Content = _content.get();
         args.Application = &_application;
+        args.Events = &_events;
+        args.Keyboard = &_keyboard;
         args.StreamingAssets = std::move(streamingAssets);
         args.UtcClock = std::move(utcClock);
         args.ProjectInstallers = std::move(installers);
@@ -91,7 +95,12 @@ public:
     bool Complete(Engine::Task<>& task) {
         return RunUntil([&task] { return task.IsCompleted(); });
     }
-    void Step(int frames = 1) { _loop.Step(frames); }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            _loop.Step();
+            _keyboard.EndFrame();
+        }
+    }
 
     template <typename T>
     std::shared_ptr<T> Resolve() {
@@ -125,9 +134,14 @@ public:
     Engine::SceneManager& Scenes() { return _scenes; }
     Engine::PlayerLoop& Loop() { return _loop.Loop(); }
     Engine::ContentDatabase& Content() { return *_content; }
+    /// The pointer and the keys the game reads, as the app's window would fill them.
+    Engine::EventSystem& Pointer() { return _events; }
+    Engine::Keyboard& Keyboard() { return _keyboard; }
 
 private:
     Engine::Application _application;
+    Engine::EventSystem _events;
+    Engine::Keyboard _keyboard;
     LoopStepper _loop;
     Startup::GameStartup _game;
     Engine::SceneManager _scenes;

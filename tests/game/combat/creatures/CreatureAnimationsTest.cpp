@@ -11,13 +11,17 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "game/combat/creatures/CreatureAnimations.h"
-#include "game/combat/creatures/CreatureAnimatorProvider.h"
+#include "game/combat/creatures/EnemyAnimations.h"
+#include "game/combat/creatures/EnemyAnimatorProvider.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdProvider.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
 namespace {
+
+using Interaction::CreatureAnimations;
+using Interaction::CreatureAnimatorProvider;
+using Interaction::WeaponAttackAnimation;
 
 using Engine::Animator;
 using Engine::AnimatorConditionMode;

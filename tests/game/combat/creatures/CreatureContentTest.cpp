@@ -13,14 +13,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/combat/CombatRegistration.h"
-#include "game/combat/creatures/CreatureAnimations.h"
-#include "game/combat/creatures/CreatureAnimatorProvider.h"
+#include "game/combat/creatures/EnemyAnimations.h"
+#include "game/combat/creatures/EnemyAnimatorProvider.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
 namespace {
+
+using Interaction::CreatureAnimations;
+using Interaction::CreatureAnimatorProvider;
+using Interaction::WeaponAttackAnimation;
 
 constexpr const char* kCreatureAnimatorGuid = "444476d7cf9b4cfe9a3b7e3a28e4ec6e";
 

@@ -13,8 +13,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/CombatRegistration.h"
-#include "game/combat/creatures/CreatureAnimations.h"
-#include "game/combat/creatures/CreatureAnimatorProvider.h"
+#include "game/combat/creatures/EnemyAnimations.h"
+#include "game/combat/creatures/EnemyAnimatorProvider.h"
 #include "game/combat/creatures/EnemySkinView.h"
 #include "game/combat/creatures/EnemySkinsPool.h"
 #include "game/combat/creatures/EnemyView.h"
@@ -32,6 +32,10 @@
 
 namespace Tarnvale::Gameplay::Combat::Testing {
 namespace {
+
+using Interaction::CreatureAnimations;
+using Interaction::CreatureAnimatorProvider;
+using Interaction::WeaponAttackAnimation;
 
 /// Writes each indicator call as "AddEnemy <id>", "SetIcon <handle> <sprite>", "Remove <handle>".
 class RecordingIndicators : public IEnemyIndicators {

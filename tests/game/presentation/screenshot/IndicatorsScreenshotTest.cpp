@@ -26,6 +26,8 @@
 #include "game/startup/levels/LevelsLoadService.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdProvider.h"
+#include "game/player/PlayerFlow.h"
+#include "game/player/PlayerMotion.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/presentation/screenshot/PortraitScreenshot.h"
 #include "tests/support/Picture.h"
@@ -88,10 +90,12 @@ private:
         auto* flow = player->AddComponent<PlayerStandIn>();
         flow->SetIdProvider(provider);
         level->Resolve<World::WorldObjectsService>()->AddObject(*flow);
-        // The player camera frames its anchor, which stands where the player does; the level's
-        // capsule moves there too.
-        scene->Find("Cameras/PlayerCameraAnchor")->GetTransform()->SetPosition({-3, 0, 4});
-        scene->Find("Mines/World/Player")->GetTransform()->SetPosition({-3, 1, 4});
+        // The player camera follows the level's player: it stands where the stand-in does.
+        auto* world = level->Resolve<World::WorldObjectsService>().get();
+        Gameplay::Player::PlayerFlow* shippedPlayer = nullptr;
+        while (!(shippedPlayer = world->FindFirstOrDefault<Gameplay::Player::PlayerFlow>()))
+            co_await Engine::Yield(ct);
+        shippedPlayer->Motion()->Teleport({-3, 0, 4}, glm::quat(1, 0, 0, 0));
 
         auto chestId = _shipped.Content().FindAsset<Core::ScriptableIdAsset>(kChestIndicatorId);
         Engine::Transform* chest = scene->Find("Mines/World/Chest")->GetTransform();

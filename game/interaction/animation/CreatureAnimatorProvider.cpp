@@ -1,9 +1,9 @@
-#include "game/combat/creatures/CreatureAnimatorProvider.h"
+#include "game/interaction/animation/CreatureAnimatorProvider.h"
 
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/Transform.h"
 
-namespace Tarnvale::Gameplay::Combat {
+namespace Tarnvale::Gameplay::Interaction {
 
 CreatureAnimatorProvider::CreatureAnimatorProvider() { BindEvents(); }
 
@@ -54,4 +54,4 @@ const Engine::FieldList<CreatureAnimatorProvider>& CreatureAnimatorProvider::Fie
     return fields;
 }
 
-} // namespace Tarnvale::Gameplay::Combat
+} // namespace Tarnvale::Gameplay::Interaction

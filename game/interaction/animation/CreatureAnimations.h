@@ -11,7 +11,7 @@
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
-#include "game/combat/weapons/WeaponAttackAnimation.h"
+#include "game/interaction/animation/WeaponAttackAnimation.h"
 #include "game/interaction/animation/WorldObjectAnimationsBase.h"
 
 namespace Engine {
@@ -19,7 +19,7 @@ class AnimatorOverrideController;
 class Transform;
 } // namespace Engine
 
-namespace Tarnvale::Gameplay::Combat {
+namespace Tarnvale::Gameplay::Interaction {
 
 class CreatureAnimatorProvider;
 
@@ -28,7 +28,7 @@ class CreatureAnimatorProvider;
 /// through its override clips, swapped into the playing animator; ClearWeaponHit starts the cycle
 /// again. The streams are those of the current provider (a CreatureAnimatorProvider), read when
 /// asked: a subscription stays with the provider it was made on. Main thread only.
-class CreatureAnimations : public Interaction::WorldObjectAnimationsBase {
+class CreatureAnimations : public WorldObjectAnimationsBase {
 public:
     static const int Idle;
     static const int Walk;
@@ -97,11 +97,4 @@ private:
     Engine::Subject<Engine::Unit> _noHits;
 };
 
-/// The creature animations placed on enemy templates.
-class EnemyAnimations final : public CreatureAnimations {
-public:
-    EnemyAnimations() = default;
-    EnemyAnimations(const EnemyAnimations& other) = default;
-};
-
-} // namespace Tarnvale::Gameplay::Combat
+} // namespace Tarnvale::Gameplay::Interaction

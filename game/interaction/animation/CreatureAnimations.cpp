@@ -1,11 +1,11 @@
-#include "game/combat/creatures/CreatureAnimations.h"
+#include "game/interaction/animation/CreatureAnimations.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/reflect/FieldList.h"
-#include "game/combat/creatures/CreatureAnimatorProvider.h"
+#include "game/interaction/animation/CreatureAnimatorProvider.h"
 
-namespace Tarnvale::Gameplay::Combat {
+namespace Tarnvale::Gameplay::Interaction {
 
 using Engine::Animator;
 
@@ -20,8 +20,8 @@ const int CreatureAnimations::MoveX = Animator::StringToHash("MoveX");
 const int CreatureAnimations::MoveY = Animator::StringToHash("MoveY");
 
 namespace {
-Animator* AnimatorOf(const Interaction::WorldObjectAnimationsBase& animations) {
-    auto* provider = animations.GetAnimatorProvider<Interaction::AnimatorProvider>();
+Animator* AnimatorOf(const WorldObjectAnimationsBase& animations) {
+    auto* provider = animations.GetAnimatorProvider<AnimatorProvider>();
     return provider ? provider->Animator() : nullptr;
 }
 } // namespace
@@ -143,4 +143,4 @@ std::shared_ptr<Engine::AnimatorOverrideController> CreatureAnimations::SetAnima
     return overrides;
 }
 
-} // namespace Tarnvale::Gameplay::Combat
+} // namespace Tarnvale::Gameplay::Interaction

@@ -6,7 +6,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "game/world/WorldObjectId.h"
 
-namespace Tarnvale::Gameplay::Combat {
+namespace Tarnvale::Gameplay::Interaction {
 
 /// The attack animation of one weapon for its owner's animator: the owner's clip that the
 /// weapon's clips replace, and those clips, played in turn on successive attacks.
@@ -16,4 +16,4 @@ struct WeaponAttackAnimation {
     std::vector<std::shared_ptr<const Engine::AnimationClip>> AnimationOverrides;
 };
 
-} // namespace Tarnvale::Gameplay::Combat
+} // namespace Tarnvale::Gameplay::Interaction

@@ -13,7 +13,7 @@ namespace Engine {
 class Transform;
 }
 
-namespace Tarnvale::Gameplay::Combat {
+namespace Tarnvale::Gameplay::Interaction {
 
 /// The animator provider of a creature's skin, on the animator's own object: the clips' events
 /// "Animator_Internal_OnStepLeft"/"...OnStepRight" put the step anchor's position on the steps
@@ -21,7 +21,7 @@ namespace Tarnvale::Gameplay::Combat {
 /// It also holds the death and attack anchors.
 ///
 /// Ownership: the provider owns its subjects; subscribers dispose their own subscriptions.
-class CreatureAnimatorProvider : public Interaction::AnimatorProvider, public Engine::IAnimationEventReceiver {
+class CreatureAnimatorProvider : public AnimatorProvider, public Engine::IAnimationEventReceiver {
 public:
     CreatureAnimatorProvider();
     /// The authored anchors; fresh streams.
@@ -60,11 +60,4 @@ private:
     Engine::AnimationEventMethods _events;
 };
 
-/// The creature provider placed on enemy skins.
-class EnemyAnimatorProvider final : public CreatureAnimatorProvider {
-public:
-    EnemyAnimatorProvider() = default;
-    EnemyAnimatorProvider(const EnemyAnimatorProvider& other) = default;
-};
-
-} // namespace Tarnvale::Gameplay::Combat
+} // namespace Tarnvale::Gameplay::Interaction
