@@ -12,8 +12,6 @@
 #include "game/player/views/PlayerAnimations.h"
 #include "game/player/views/PlayerView.h"
 #include "game/player/input/GameInput.h"
-#include "game/player/input/JoystickInputView.h"
-#include "game/player/input/PlayerInputBlock.h"
 #include "game/player/input/PlayerInputInstaller.h"
 
 namespace Tarnvale::Gameplay::Player {
@@ -29,13 +27,8 @@ void RegisterPlayerTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<PlayerAnimations>("PlayerAnimations");
     components.RegisterOnce<PlayerAnimatorProvider>("PlayerAnimatorProvider");
     components.RegisterOnce<PlayerInteraction>("PlayerInteraction");
-    components.RegisterOnce<PlayerInputView>("PlayerInputView");
-    components.RegisterOnce<GameInputView>("GameInputView");
     components.RegisterOnce<GameInput>("GameInput");
     components.RegisterOnce<PlayerInputInstaller>("PlayerInputInstaller");
-    components.RegisterOnce<ButtonsPlayerInputBlock>("ButtonsPlayerInputBlock");
-    components.RegisterOnce<ScrollRectPlayerInputBlock>("ScrollRectPlayerInputBlock");
-    components.RegisterOnce<SlidersPlayerInputBlock>("SlidersPlayerInputBlock");
 }
 
 } // namespace Tarnvale::Gameplay::Player

@@ -21,6 +21,8 @@
 #include "game/presentation/popups/SpeechScreen.h"
 #include "game/presentation/popups/SpeechScreenAnimation.h"
 #include "game/presentation/popups/TimeSkipPopupScreen.h"
+#include "game/presentation/ui/JoystickInputView.h"
+#include "game/presentation/ui/PlayerInputBlock.h"
 #include "game/presentation/ui/PopupAnimation.h"
 #include "game/presentation/ui/SimplePopupScreen.h"
 #include "game/presentation/ui/Billboard.h"
@@ -49,6 +51,11 @@ namespace Tarnvale::Gameplay::Ui {
 
 void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<PopupAnimation>("PopupAnimation");
+    components.Register<PlayerInputView>("PlayerInputView");
+    components.Register<GameInputView>("GameInputView");
+    components.Register<ButtonsPlayerInputBlock>("ButtonsPlayerInputBlock");
+    components.Register<ScrollRectPlayerInputBlock>("ScrollRectPlayerInputBlock");
+    components.Register<SlidersPlayerInputBlock>("SlidersPlayerInputBlock");
     components.Register<SimplePopupScreen>("SimplePopupScreen");
     components.Register<SpeechScreen>("SpeechScreen");
     components.Register<SpeechScreenAnimation>("SpeechScreenAnimation");

@@ -5,7 +5,7 @@ namespace Tarnvale::Gameplay::Player {
 GameInput::~GameInput() { Clear(); }
 
 void GameInput::Init(const Engine::RectTransform* inputRect, const Engine::ICanvasCamera* uiCamera,
-                     GameInputView& view, const Engine::EventSystem& events, const Engine::Keyboard* keyboard) {
+                     Ui::GameInputView& view, const Engine::EventSystem& events, const Engine::Keyboard* keyboard) {
     Clear();
     _view = &view;
     _inputService = std::make_unique<GameInputService>(inputRect, uiCamera, events, keyboard, FullInputPixels);

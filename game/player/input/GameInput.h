@@ -6,13 +6,13 @@
 
 #include "engine/scene/Component.h"
 #include "game/player/input/GameInputService.h"
-#include "game/player/input/JoystickInputView.h"
+#include "game/presentation/ui/JoystickInputView.h"
 #include "game/player/input/JoystickPresenter.h"
 
 namespace Tarnvale::Gameplay::Player {
 
 /// Draws a GameInput's joystick.
-class GameInputPresenter final : public JoystickPresenter<GameInputView, GameInputService> {
+class GameInputPresenter final : public JoystickPresenter<Ui::GameInputView, GameInputService> {
 public:
     using JoystickPresenter::JoystickPresenter;
 };
@@ -30,7 +30,7 @@ public:
     ~GameInput() override;
 
     /// Makes the service and the presenter, and initialises the presenter (the view hides).
-    void Init(const Engine::RectTransform* inputRect, const Engine::ICanvasCamera* uiCamera, GameInputView& view,
+    void Init(const Engine::RectTransform* inputRect, const Engine::ICanvasCamera* uiCamera, Ui::GameInputView& view,
               const Engine::EventSystem& events, const Engine::Keyboard* keyboard);
     /// Starts both loops; does nothing before Init.
     void Run();
@@ -42,7 +42,7 @@ public:
 private:
     std::unique_ptr<GameInputService> _inputService;
     std::unique_ptr<GameInputPresenter> _inputPresenter;
-    GameInputView* _view = nullptr;
+    Ui::GameInputView* _view = nullptr;
 };
 
 } // namespace Tarnvale::Gameplay::Player

@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/player/input/PlayerInputBlock.h"
+#include "game/presentation/ui/PlayerInputBlock.h"
 #include "game/player/input/PlayerInputPresenter.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/presentation/hud/GameplayScreen.h"
@@ -27,13 +27,13 @@ const Engine::FieldList<PlayerInputInstaller>& PlayerInputInstaller::Fields() {
 
 void PlayerInputInstaller::InstallBindings(Engine::DiContainer& container) {
     Engine::RectTransform* inputRect = _inputRect;
-    PlayerInputView* view = _inputView;
+    Ui::PlayerInputView* view = _inputView;
     auto screen = container.TryResolve<Hud::GameplayScreen>();
     if (!inputRect || !view) {
         if (screen)
             if (Engine::Transform* area = screen->GetTransform()->Find(JoystickAreaName)) {
                 inputRect = inputRect ? inputRect : dynamic_cast<Engine::RectTransform*>(area);
-                view = view ? view : area->GetGameObject()->GetComponent<PlayerInputView>();
+                view = view ? view : area->GetGameObject()->GetComponent<Ui::PlayerInputView>();
             }
     }
     if (!inputRect || !view)
@@ -49,7 +49,7 @@ void PlayerInputInstaller::InstallBindings(Engine::DiContainer& container) {
             auto service = std::shared_ptr<PlayerInputService>(made, [events, keyboard](PlayerInputService* p) { delete p; });
             // The HUD's input blocks live in the scene scope, which does not see this one.
             if (screen)
-                for (PlayerInputBlockBase* block : screen->GetGameObject()->GetComponentsInChildren<PlayerInputBlockBase>(true))
+                for (Ui::PlayerInputBlockBase* block : screen->GetGameObject()->GetComponentsInChildren<Ui::PlayerInputBlockBase>(true))
                     block->Construct(service);
             return service;
         });

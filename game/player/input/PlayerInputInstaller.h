@@ -7,9 +7,11 @@ namespace Engine {
 class RectTransform;
 }
 
-namespace Tarnvale::Gameplay::Player {
-
+namespace Tarnvale::Gameplay::Ui {
 class PlayerInputView;
+}
+
+namespace Tarnvale::Gameplay::Player {
 
 /// Level object scope: binds `PlayerInputService` (also as `Ui::IPlayerInputBlocker`) and
 /// `PlayerInputPresenter`, one each, disposed with the scope. The input rectangle and the view are
@@ -31,7 +33,7 @@ public:
 
 private:
     Engine::RectTransform* _inputRect = nullptr;
-    PlayerInputView* _inputView = nullptr;
+    Ui::PlayerInputView* _inputView = nullptr;
 };
 
 } // namespace Tarnvale::Gameplay::Player

@@ -18,7 +18,7 @@ TEST(PlayerPerFrame, SamplingDrawingAndMotionAllocateNothingAfterWarmUp) {
     tweens.Attach(level.loop.Loop());
 
     Engine::GameObject* area = level.scene->CreateGameObject("Joystick");
-    auto* view = area->AddComponent<PlayerInputView>();
+    auto* view = area->AddComponent<Ui::PlayerInputView>();
     auto* root = area->CreateChild("Root")->AddComponent<Engine::RectTransform>();
     auto* ring = root->GetGameObject()->CreateChild("Ring")->AddComponent<Engine::Image>();
     auto* knob = root->GetGameObject()->CreateChild("Knob")->AddComponent<Engine::Image>();

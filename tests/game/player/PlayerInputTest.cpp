@@ -18,14 +18,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/input/GameInputService.h"
-#include "game/player/input/JoystickInputView.h"
-#include "game/player/input/PlayerInputBlock.h"
+#include "game/presentation/ui/JoystickInputView.h"
+#include "game/presentation/ui/PlayerInputBlock.h"
 #include "game/player/input/JoystickPresenter.h"
 #include "game/player/input/PlayerInputService.h"
 #include "tests/support/LoopStepper.h"
 
 namespace Tarnvale::Gameplay::Player {
 namespace {
+
+using Ui::ButtonsPlayerInputBlock;
+using Ui::PlayerInputView;
 
 // Near the origin, so that a drag of 5e-6 units survives the pointer's float position.
 constexpr glm::vec2 kPress{0.5f, 0.25f};
@@ -332,7 +335,7 @@ struct BlockFixture : PlayerInputFixture {
         block->SetButtons({button});
         block->SetEnabled(false);
         block->SetEnabled(true);
-        block->Construct(std::shared_ptr<PlayerInputService>(std::shared_ptr<void>(), &input));
+        block->Construct(std::shared_ptr<Ui::IPlayerInputBlocker>(std::shared_ptr<void>(), &input));
     }
     void PressButton() { events.ProcessPointer(0, {50, 50}, true); }
 };

@@ -224,15 +224,19 @@ TEST(HeadlessRunTest, LevelCollidersJoinTheRunsPhysicsAndItsFixedStepReachesThei
     ASSERT_TRUE(run.Startup().IsCompleted());
     auto physics = run.Resolve<Engine::PhysicsScene>();
     Engine::Scene* level = run.Scenes().LoadedScenes().front();
+    // Away from the level's own colliders (its ground, the player, the checkpoints).
+    const glm::vec3 aside(100, 50, 100);
     Engine::GameObject* volume = level->CreateGameObject("Volume");
+    volume->GetTransform()->SetPosition(aside);
     volume->AddComponent<Engine::BoxCollider>()->SetIsTrigger(true);
     auto* counter = volume->AddComponent<EnterCounter>();
     Engine::GameObject* crate = level->CreateGameObject("Crate");
+    crate->GetTransform()->SetPosition(aside);
     auto* box = crate->AddComponent<Engine::BoxCollider>();
     EXPECT_EQ(box->GetPhysicsScene(), physics.get());
     run.Step(3);
     EXPECT_EQ(counter->enters, 1);
-    crate->GetTransform()->SetPosition(glm::vec3(10, 0, 0));
+    crate->GetTransform()->SetPosition(aside + glm::vec3(10, 0, 0));
     run.Step(3);
     EXPECT_EQ(counter->exits, 1);
 }

@@ -7,6 +7,7 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/IDisposable.h"
 #include "engine/scene/Component.h"
+#include "game/presentation/ui/IPlayerInputBlocker.h"
 
 namespace Engine {
 class Button;
@@ -14,9 +15,7 @@ class ScrollRect;
 class Slider;
 } // namespace Engine
 
-namespace Tarnvale::Gameplay::Player {
-
-class PlayerInputService;
+namespace Tarnvale::Gameplay::Ui {
 
 /// Blocks the player's input while a finger is held on one of its UI controls, so pressing a
 /// button, scrolling a list or dragging a slider never also walks the player: a press takes a
@@ -26,7 +25,7 @@ class PlayerInputService;
 class PlayerInputBlockBase : public Engine::Component {
 public:
     /// Method injection from the level scope, which the HUD's scene scope does not see.
-    void Construct(std::shared_ptr<PlayerInputService> input) { _input = std::move(input); }
+    void Construct(std::shared_ptr<IPlayerInputBlocker> input) { _input = std::move(input); }
     /// Handles held now.
     int HeldBlocks() const { return int(_blocks.size()); }
 
@@ -44,7 +43,7 @@ protected:
 private:
     void ReleaseNewest();
 
-    std::shared_ptr<PlayerInputService> _input;
+    std::shared_ptr<IPlayerInputBlocker> _input;
     std::vector<Engine::DisposablePtr> _blocks;
     std::unique_ptr<Engine::CompositeDisposable> _disposable;
 };
@@ -95,4 +94,4 @@ private:
     std::vector<Engine::Slider*> _sliders;
 };
 
-} // namespace Tarnvale::Gameplay::Player
+} // namespace Tarnvale::Gameplay::Ui

@@ -12,7 +12,7 @@ class Image;
 class RectTransform;
 } // namespace Engine
 
-namespace Tarnvale::Gameplay::Player {
+namespace Tarnvale::Gameplay::Ui {
 
 /// The drawn floating joystick: a root moved to the press point, a ring and a knob. Hidden, shown
 /// (root on, authored colours), fading (both images' alpha to 0 on unscaled time, then hidden).
@@ -57,7 +57,7 @@ private:
     float _multiplier = 0.0f;
 };
 
-/// The player's joystick on the HUD.
+/// The player's joystick on the HUD (drawn by the player's input presenter).
 class PlayerInputView final : public JoystickInputView {
 public:
     PlayerInputView() = default;
@@ -71,4 +71,4 @@ public:
     GameInputView(const GameInputView&) = default;
 };
 
-} // namespace Tarnvale::Gameplay::Player
+} // namespace Tarnvale::Gameplay::Ui

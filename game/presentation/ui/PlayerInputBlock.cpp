@@ -1,4 +1,4 @@
-#include "game/player/input/PlayerInputBlock.h"
+#include "game/presentation/ui/PlayerInputBlock.h"
 
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
@@ -6,9 +6,8 @@
 #include "engine/ui/PointerEventTrigger.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
-#include "game/player/input/PlayerInputService.h"
 
-namespace Tarnvale::Gameplay::Player {
+namespace Tarnvale::Gameplay::Ui {
 
 PlayerInputBlockBase::~PlayerInputBlockBase() {
     for (auto& block : _blocks)
@@ -86,4 +85,4 @@ void SlidersPlayerInputBlock::CollectControls(std::vector<Engine::Component*>& c
     controls.assign(_sliders.begin(), _sliders.end());
 }
 
-} // namespace Tarnvale::Gameplay::Player
+} // namespace Tarnvale::Gameplay::Ui

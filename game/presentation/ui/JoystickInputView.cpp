@@ -1,4 +1,4 @@
-#include "game/player/input/JoystickInputView.h"
+#include "game/presentation/ui/JoystickInputView.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tarnvale::Gameplay::Player {
+namespace Tarnvale::Gameplay::Ui {
 
 namespace {
 
@@ -96,4 +96,4 @@ void JoystickInputView::Fade() {
     sequence.SetId(this).SetUpdate(true).SetLink(GetGameObject());
 }
 
-} // namespace Tarnvale::Gameplay::Player
+} // namespace Tarnvale::Gameplay::Ui
