@@ -204,6 +204,18 @@ TEST(PlayerMotion, AMissingSpeedConfigFailsTheRunWithItsId) {
     }
 }
 
+TEST(PlayerFlow, APlayerCameraFollowingNothingFailsThePlayersInitNamingTheCamera) {
+    PlayerLevel level;
+    level.playerCamera->SetFollow(nullptr);
+    Engine::GameObject* object = level.MakePlayerTemplate(level.root);
+    try {
+        level.registry->AddObject(*object->GetComponent<PlayerFlow>());
+        ADD_FAILURE() << "the player was added";
+    } catch (const Engine::InvalidOperationException& e) {
+        EXPECT_NE(std::string(e.what()).find("PlayerCamera"), std::string::npos) << e.what();
+    }
+}
+
 TEST(PlayerMotion, AStepUnderTheThresholdDoesNotMoveTheController) {
     PlayerLevel level;
     AddSpeedUpgrade(level, 0);
