@@ -88,7 +88,8 @@ struct PlayerLevel {
     Engine::SceneManager manager;
     Engine::SceneLoopSystem sceneSystem{loop.Loop(), manager};
     Engine::Scene* scene = nullptr;
-    Engine::DiContainer container;
+    std::unique_ptr<Engine::DiContainer> ownedContainer = std::make_unique<Engine::DiContainer>();
+    Engine::DiContainer& container = *ownedContainer;
     Engine::EventSystem events;
     Engine::Keyboard keys;
     std::shared_ptr<FakeConfigs> configs = std::make_shared<FakeConfigs>();
@@ -172,10 +173,13 @@ struct PlayerLevel {
         Settle();
         Engine::GameObject::Destroy(root);
         loop.Step(1);
+        // The storage goes with its last holder, the container; its queue loops unwind in a frame.
+        manager.SetRootResolver(nullptr);
+        registry.reset();
+        ownedContainer.reset();
         level.reset();
         storage.reset();
         loop.Step(1);
-        manager.SetRootResolver(nullptr);
     }
 
     static std::shared_ptr<const Persistence::PersistentComponentRegistry> Registry() {

@@ -252,7 +252,7 @@ TEST_F(LevelHudTest, BuildingsAddedToTheWorldAfterStartReachTheHud) {
 
 TEST_F(LevelHudTest, TheHudsWorldViewFindsThePlayerAndTheTradeBuildingsOfTheRegistry) {
     auto world = _level->Resolve<Gameplay::Hud::IHudWorld>();
-    EXPECT_EQ(world->FindPlayer(), nullptr) << "the shipped levels have no player world object yet";
+    EXPECT_EQ(world->FindPlayer(), nullptr) << "the shipped player is not the HUD's player until its death and respawn are built";
     EXPECT_TRUE(world->TradeBuildings().empty());
     AddWorldObject<SawmillFlow>("Sawmill");
     PlayerStandInFlow* player = AddWorldObject<PlayerStandInFlow>("Player");
