@@ -10,8 +10,8 @@
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/platform/Application.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/platform/Keyboard.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 
