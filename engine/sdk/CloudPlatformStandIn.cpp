@@ -50,13 +50,13 @@ struct PoolJob final : ThreadPoolItem {
     }
 };
 
-Task<> OnPoolAsync(std::function<void()> work, PlayerLoop* loop) {
+Task<> OnPoolAsync(std::function<void()> work, CancellationToken ct, PlayerLoop* loop) {
     auto job = std::make_shared<PoolJob>();
     job->work = std::move(work);
     job->self = job;
     ThreadPool::Shared().Post(job.get());
     auto finished = [job] { return job->done.load(std::memory_order_acquire); };
-    co_await WaitUntil(finished, {}, PlayerLoopTiming::Update, loop);
+    co_await WaitUntil(finished, ct, PlayerLoopTiming::Update, loop);
     if (job->failure)
         std::rethrow_exception(job->failure);
 }
@@ -95,6 +95,11 @@ CloudPlatformStandIn::CloudPlatformStandIn(std::shared_ptr<SdkCallLog> log, std:
       _secret(std::move(secret)) {
     if (!_log || !_loop || !_clock)
         throw ArgumentNullException("CloudPlatformStandIn needs a log, a loop and a clock");
+}
+
+CloudPlatformStandIn::~CloudPlatformStandIn() {
+    _lifetime.Cancel();
+    _lifetime.Dispose();
 }
 
 std::vector<std::string> CloudPlatformStandIn::DebugModePreferenceKeys() const {
@@ -143,23 +148,40 @@ void CloudPlatformStandIn::SetReportUncaughtExceptionsAsFatal(bool fatal) {
     _log->Record("SetReportUncaughtExceptionsAsFatal", {{"fatal", fatal}});
 }
 
-Task<> CloudPlatformStandIn::SignInAnonymouslyAsync() { return SignInAsync(shared_from_this()); }
+Task<> CloudPlatformStandIn::SignInAnonymouslyAsync() {
+    ++_signInCount;
+    return SignInAsync(weak_from_this(), _lifetime.Token(), _loop.get());
+}
 
-Task<> CloudPlatformStandIn::SignInAsync(std::shared_ptr<CloudPlatformStandIn> self) {
-    ++self->_signInCount;
-    const auto failure = self->_signInFailure;
+Task<> CloudPlatformStandIn::SignInAsync(std::weak_ptr<CloudPlatformStandIn> weak, CancellationToken lifetime,
+                                         PlayerLoop* loop) {
+    std::optional<std::string> failure;
+    std::filesystem::path stateFile;
+    int delayFrames = 1;
+    if (auto self = weak.lock()) {
+        failure = self->_signInFailure;
+        stateFile = self->_stateFile;
+        delayFrames = self->_delayFrames;
+    }
     std::string uid;
     std::string error;
     if (!failure) {
         uid = NewUid();
-        std::function<void()> write = [self, uid] { self->WriteUid(uid); };
+        std::function<void()> write = [stateFile, uid] {
+            AtomicFile::Write(stateFile, nlohmann::json{{"uid", uid}}.dump());
+        };
         try {
-            co_await OnPoolAsync(std::move(write), self->_loop.get());
+            co_await OnPoolAsync(std::move(write), lifetime, loop);
+        } catch (const OperationCanceledException&) {
+            throw;
         } catch (const std::exception& e) {
             error = e.what();
         }
     }
-    co_await DelayFrame(self->_delayFrames, {}, self->_loop.get());
+    co_await DelayFrame(delayFrames, lifetime, loop);
+    auto self = weak.lock();
+    if (!self)
+        throw OperationCanceledException();
     if (failure || !error.empty()) {
         const std::string message = failure ? *failure : error;
         self->_log->Record("SignInAnonymously", {{"success", false}, {"message", message}});
@@ -170,12 +192,19 @@ Task<> CloudPlatformStandIn::SignInAsync(std::shared_ptr<CloudPlatformStandIn> s
 }
 
 Task<std::string> CloudPlatformStandIn::GetIdTokenAsync(bool forceRefresh) {
-    return TokenAsync(shared_from_this(), forceRefresh);
+    ++_tokenFetchCount;
+    return TokenAsync(weak_from_this(), forceRefresh, _lifetime.Token(), _loop.get());
 }
 
-Task<std::string> CloudPlatformStandIn::TokenAsync(std::shared_ptr<CloudPlatformStandIn> self, bool forceRefresh) {
-    ++self->_tokenFetchCount;
-    co_await DelayFrame(self->_delayFrames, {}, self->_loop.get());
+Task<std::string> CloudPlatformStandIn::TokenAsync(std::weak_ptr<CloudPlatformStandIn> weak, bool forceRefresh,
+                                                   CancellationToken lifetime, PlayerLoop* loop) {
+    int delayFrames = 1;
+    if (auto self = weak.lock())
+        delayFrames = self->_delayFrames;
+    co_await DelayFrame(delayFrames, lifetime, loop);
+    auto self = weak.lock();
+    if (!self)
+        throw OperationCanceledException();
     if (self->_uid.empty()) {
         self->_log->Record("GetIdToken", {{"success", false}, {"message", "no user signed in"}});
         throw InvalidOperationException("No user is signed in");
@@ -211,10 +240,6 @@ std::string CloudPlatformStandIn::ReadUid() const {
         return state["uid"].get<std::string>();
     Log::Error("[Cloud] '{}' has no text \"uid\"; starting signed out", _stateFile.string());
     return "";
-}
-
-void CloudPlatformStandIn::WriteUid(const std::string& uid) const {
-    AtomicFile::Write(_stateFile, nlohmann::json{{"uid", uid}}.dump());
 }
 
 } // namespace Engine

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/Cancellation.h"
 #include "engine/sdk/ICloudPlatformSdk.h"
 
 namespace Engine {
@@ -32,6 +33,8 @@ public:
 
     CloudPlatformStandIn(std::shared_ptr<SdkCallLog> log, std::shared_ptr<PlayerLoop> loop,
                          std::shared_ptr<IUtcClock> clock, std::filesystem::path stateFile, std::string secret);
+    /// Sign-ins and token fetches still waiting end with OperationCanceledException.
+    ~CloudPlatformStandIn() override;
 
     std::vector<std::string> DebugModePreferenceKeys() const override;
     Task<CloudDependencyStatus> CheckAndFixDependenciesAsync() override;
@@ -71,17 +74,18 @@ public:
 
 private:
     static Task<CloudDependencyStatus> CheckAsync(std::shared_ptr<CloudPlatformStandIn> self);
-    static Task<> SignInAsync(std::shared_ptr<CloudPlatformStandIn> self);
-    static Task<std::string> TokenAsync(std::shared_ptr<CloudPlatformStandIn> self, bool forceRefresh);
+    static Task<> SignInAsync(std::weak_ptr<CloudPlatformStandIn> weak, CancellationToken lifetime, PlayerLoop* loop);
+    static Task<std::string> TokenAsync(std::weak_ptr<CloudPlatformStandIn> weak, bool forceRefresh,
+                                        CancellationToken lifetime, PlayerLoop* loop);
     /// The uid kept in the state file, or "" (thread pool).
     std::string ReadUid() const;
-    void WriteUid(const std::string& uid) const;
 
     std::shared_ptr<SdkCallLog> _log;
     std::shared_ptr<PlayerLoop> _loop;
     std::shared_ptr<IUtcClock> _clock;
     std::filesystem::path _stateFile;
     std::string _secret;
+    CancellationTokenSource _lifetime;
 
     CloudDependencyStatus _status = CloudDependencyStatus::Available;
     std::optional<std::string> _signInFailure;

@@ -29,19 +29,20 @@ void FirebaseService::Init() {
     if (debugBuild)
         for (const auto& key : _sdk->DebugModePreferenceKeys())
             _prefs->SetString(key, "true");
-    InitAsync(_sdk, _ready, _loop, debugBuild).Forget();
+    InitAsync(_sdk, _ready, _loop, debugBuild, _lifetime.Token()).Forget();
 }
 
 Engine::Task<> FirebaseService::InitAsync(std::shared_ptr<Engine::ICloudPlatformSdk> sdk,
                                           std::shared_ptr<Engine::TaskCompletionSource<bool>> ready,
-                                          std::shared_ptr<Engine::PlayerLoop> loop, bool debugBuild) {
+                                          std::shared_ptr<Engine::PlayerLoop> loop, bool debugBuild,
+                                          Engine::CancellationToken lifetime) {
     Engine::CloudDependencyStatus status = Engine::CloudDependencyStatus::UnavailableOther;
     std::exception_ptr checkFailure;
     // The check ends on a worker; the SDK is driven from the main thread, which watches for the
     // end rather than being posted to, so a loop that is gone by then is never touched.
     Engine::Task<Engine::CloudDependencyStatus> check = sdk->CheckAndFixDependenciesAsync();
     auto checked = [&check] { return check.IsCompleted(); };
-    co_await Engine::WaitUntil(checked, {}, Engine::PlayerLoopTiming::Update, loop.get());
+    co_await Engine::WaitUntil(checked, lifetime, Engine::PlayerLoopTiming::Update, loop.get());
     try {
         status = check.GetResult();
     } catch (...) {
@@ -75,6 +76,10 @@ Engine::Task<> FirebaseService::InitAsync(std::shared_ptr<Engine::ICloudPlatform
 void FirebaseService::Dispose() {
     // Waiters of a start that never ended would otherwise stay suspended for good.
     _ready->TrySetCanceled();
+    if (!_lifetime.IsDisposed()) {
+        _lifetime.Cancel();
+        _lifetime.Dispose();
+    }
 }
 
 void FirebaseService::SendEvent(const std::string& eventName, const FirebaseEventParameters* parameters) {

@@ -45,13 +45,15 @@ public:
 private:
     static Engine::Task<> InitAsync(std::shared_ptr<Engine::ICloudPlatformSdk> sdk,
                                     std::shared_ptr<Engine::TaskCompletionSource<bool>> ready,
-                                    std::shared_ptr<Engine::PlayerLoop> loop, bool debugBuild);
+                                    std::shared_ptr<Engine::PlayerLoop> loop, bool debugBuild,
+                                    Engine::CancellationToken lifetime);
 
     std::shared_ptr<Engine::ICloudPlatformSdk> _sdk;
     std::shared_ptr<Core::IPrefsService> _prefs;
     std::shared_ptr<Engine::Application> _application;
     std::shared_ptr<Engine::PlayerLoop> _loop;
     std::shared_ptr<Engine::TaskCompletionSource<bool>> _ready;
+    Engine::CancellationTokenSource _lifetime;
     bool _started = false;
 };
 

@@ -19,6 +19,12 @@ std::string MessageOf(const std::exception_ptr& failure) {
 
 bool HasUser(Engine::ICloudAuth* auth) { return auth && auth->HasCurrentUser(); }
 
+/// The SDK's own task, ended early by the service's disposal.
+template <typename T>
+Engine::Task<T> UntilDisposed(Engine::Task<T> task, const Engine::CancellationTokenSource& lifetime) {
+    return Engine::Tasks::WithCancellation(std::move(task), lifetime.Token(), true);
+}
+
 } // namespace
 
 FirebaseRewardCodeAuthTokenService::FirebaseRewardCodeAuthTokenService(
@@ -40,12 +46,14 @@ void FirebaseRewardCodeAuthTokenService::Dispose() {
         return;
     _state->disposed = true;
     _state->tokenSemaphore.Dispose();
+    _state->lifetime.Cancel();
+    _state->lifetime.Dispose();
 }
 
 Engine::Task<> FirebaseRewardCodeAuthTokenService::InitializeAsync(std::shared_ptr<State> state) {
     std::exception_ptr failure;
     try {
-        co_await state->firebase->WaitForReadyAsync({});
+        co_await state->firebase->WaitForReadyAsync(state->lifetime.Token());
         state->auth = state->sdk->DefaultAuth();
         co_await EnsureSignedInAsync(state);
     } catch (const Engine::OperationCanceledException&) {
@@ -70,9 +78,12 @@ Engine::Task<> FirebaseRewardCodeAuthTokenService::EnsureSignedInAsync(std::shar
     std::exception_ptr failure;
     try {
         if (!state->auth->HasCurrentUser())
-            co_await state->auth->SignInAnonymouslyAsync();
+            co_await UntilDisposed(state->auth->SignInAnonymouslyAsync(), state->lifetime);
         co_await RefreshTokenAsync(state, true);
         state->ready.TrySetResult();
+    } catch (const Engine::OperationCanceledException&) {
+        state->ready.TrySetException(std::current_exception()); // disposed meanwhile: nothing to report
+        co_return;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -85,7 +96,7 @@ Engine::Task<> FirebaseRewardCodeAuthTokenService::EnsureSignedInAsync(std::shar
 Engine::Task<> FirebaseRewardCodeAuthTokenService::RefreshTokenAsync(std::shared_ptr<State> state, bool forceRefresh) {
     if (!HasUser(state->auth))
         throw Engine::InvalidOperationException("Firebase auth user is not available");
-    std::string token = co_await state->auth->GetIdTokenAsync(forceRefresh);
+    std::string token = co_await UntilDisposed(state->auth->GetIdTokenAsync(forceRefresh), state->lifetime);
     // Timed from the token's arrival.
     state->cachedToken = std::move(token);
     state->tokenExpiresAtUtc =

@@ -42,6 +42,8 @@ private:
         std::shared_ptr<Engine::ICloudPlatformSdk> sdk;
         std::shared_ptr<Engine::IUtcClock> clock;
         Engine::AsyncSemaphore tokenSemaphore{1, 1};
+        /// Cancelled by Dispose: the waits on the SDK end with the run-wide scope.
+        Engine::CancellationTokenSource lifetime;
         Engine::TaskCompletionSource<> ready;
         Engine::ICloudAuth* auth = nullptr;
         std::string cachedToken;

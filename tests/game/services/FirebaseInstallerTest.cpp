@@ -35,7 +35,11 @@ protected:
             Engine::InstallerRegistry::Create(name)->InstallBindings(container);
         container.Initialize();
     }
-    ~FirebaseInstallerTest() override { container.Dispose(); }
+    ~FirebaseInstallerTest() override {
+        // As the run ends: the scope disposes, then a few frames let what it cancelled unwind.
+        container.Dispose();
+        loop.Step(3);
+    }
 
     template <typename T>
     bool Finish(Engine::Task<T>& task) {

@@ -51,7 +51,9 @@ protected:
         port = backend->Start();
     }
     ~RewardCodesFixture() override {
+        // As the run ends: the scope disposes, then a few frames let what it cancelled unwind.
         firebase->Dispose();
+        loop.Step(3);
         backend->Stop();
     }
 
