@@ -8,7 +8,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/Transform.h"
-#include "game/combat/creatures/CreatureAnimations.h"
+#include "game/interaction/animation/CreatureAnimations.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"

@@ -13,8 +13,9 @@
 #include "game/world/WorldObjectComponentBase.h"
 
 namespace Tarnvale::Gameplay::Interaction {
+class CreatureAnimations;
 class SphereCastProvider;
-}
+} // namespace Tarnvale::Gameplay::Interaction
 namespace Tarnvale::Gameplay::Player {
 class PlayerMotion;
 }
@@ -29,7 +30,7 @@ class WorldObjectsService;
 
 namespace Tarnvale::Gameplay::Combat {
 
-class CreatureAnimations;
+using Interaction::CreatureAnimations;
 class WeaponData;
 class WeaponFlow;
 class WeaponUpgradeLevelConfig;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/combat/creatures/CreatureAnimations.h"
+#include "game/interaction/animation/CreatureAnimations.h"
 #include "game/combat/weapons/MeleeWeaponAttack.h"
 #include "game/combat/weapons/WeaponAgent.h"
 #include "game/combat/weapons/WeaponsData.h"
