@@ -1,10 +1,21 @@
-# Precompiled headers (opt-in, -DTARN_PCH=ON): the library and framework headers nearly every file
-# includes are parsed once per build (cmake/pch/), shared by every target through REUSE_FROM. Not
-# for builds under a compiler cache: a cache hit is cheaper still, and ccache would not cache
-# files built with one.
+# Precompiled headers (-DTARN_PCH=ON; scripts/test turns it on): the library and framework headers
+# nearly every file includes are parsed once per build (cmake/pch/), shared by every target through
+# REUSE_FROM. Under ccache a file built with a precompiled header is cached only with the
+# sloppiness below, so the launcher gets it.
 option(TARN_PCH "Precompile the shared library headers" OFF)
 
 if(TARN_PCH)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
+    list(GET CMAKE_CXX_COMPILER_LAUNCHER 0 ccache)
+    execute_process(COMMAND ${ccache} --get-config sloppiness OUTPUT_VARIABLE sloppiness
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REPLACE " " "" sloppiness "${sloppiness}")
+    if(sloppiness)
+      string(APPEND sloppiness ",")
+    endif()
+    set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_SLOPPINESS=${sloppiness}pch_defines,time_macros"
+        ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
   add_library(tarn_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch/Anchor.cpp)
   target_link_libraries(tarn_pch PUBLIC fmt::fmt spdlog::spdlog nlohmann_json::nlohmann_json glm::glm)
   target_precompile_headers(tarn_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/Common.h)
@@ -27,6 +38,31 @@ function(tarn_use_pch target)
   endif()
 endfunction()
 
+# Unity builds (-DTARN_UNITY=ON; scripts/test turns it on): each library of engine/, game/ and app/
+# compiles its files in batches of eight, so the headers they share are parsed and their
+# templates compiled once per batch instead of once per file. Names at file scope (anonymous
+# namespaces, aliases, using-directives) must then differ between the files of one folder; a clash
+# is a compile error. The test programs stay one file at a time: their files repeat helper names.
+option(TARN_UNITY "Compile each library's files in batches (unity build)" OFF)
+if(TARN_PCH OR TARN_UNITY)
+  # Both change what GCC inlines where, and so what its inlining-dependent warnings see: false
+  # alarms in code that builds clean one file at a time, as every local build still checks it.
+  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict
+                      -Wno-maybe-uninitialized)
+endif()
+if(TARN_UNITY)
+  # Every file of a batch counts as an included one: GCC would warn of coroutine frames holding
+  # types of an anonymous namespace.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
+# tarn_unity(<target>): the library compiles in batches when TARN_UNITY is on.
+function(tarn_unity target)
+  if(TARN_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # One static library per folder of engine/ and game/: tarn_engine_<folder>, tarn_game_<folder>.
 # tarn_module(<target> [DEPS targets...]) globs the folder's sources (recursively).
 function(tarn_module target)
@@ -37,6 +73,7 @@ function(tarn_module target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     tarn_use_pch(${target})
+    tarn_unity(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

@@ -101,7 +101,7 @@ void main() {
 })";
 
 glm::vec3 Rgb(const Engine::Color& c) { return {c.r, c.g, c.b}; }
-glm::vec4 Rgba(const Engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 WorldRgba(const Engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 } // namespace
 
@@ -233,7 +233,7 @@ void WorldRenderer::DrawShapes(const glm::mat4& viewProjection) {
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(toWorld)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(toWorld));
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4fv(color, 1, glm::value_ptr(Rgba(renderer->DrawColor())));
+        glUniform4fv(color, 1, glm::value_ptr(WorldRgba(renderer->DrawColor())));
         glUniform3fv(emission, 1, glm::value_ptr(Rgb(renderer->DrawEmission())));
         const ShapeBuffers& shape = _shapes[size_t(renderer->Shape())];
         glBindVertexArray(shape.vao);
@@ -271,7 +271,7 @@ void WorldRenderer::DrawStrips(const Engine::Camera& camera, const glm::mat4& vi
             const int j = (i + 1) % count;
             const float ta = float(i) / float(std::max(1, segments)), tb = float(i + 1) / float(std::max(1, segments));
             AddSegment(line->WorldPosition(i), line->WorldPosition(j), line->WidthAt(ta), line->WidthAt(tb),
-                       Rgba(line->ColorAt(ta)), Rgba(line->ColorAt(tb)), eye);
+                       WorldRgba(line->ColorAt(ta)), WorldRgba(line->ColorAt(tb)), eye);
         }
     }
     for (const Engine::TrailRenderer* trail : Engine::TrailRenderer::ActiveTrails()) {
@@ -281,7 +281,7 @@ void WorldRenderer::DrawStrips(const Engine::Camera& camera, const glm::mat4& vi
             const float ta = 1.0f - float(i) / float(count - 1), tb = 1.0f - float(i + 1) / float(count - 1);
             auto mix = [&](float t, float a, float b) { return a + (b - a) * t; };
             auto mixColor = [&](float t) {
-                return glm::mix(Rgba(trail->StartColor()), Rgba(trail->EndColor()), t);
+                return glm::mix(WorldRgba(trail->StartColor()), WorldRgba(trail->EndColor()), t);
             };
             AddSegment(trail->GetPosition(i), trail->GetPosition(i + 1), mix(ta, trail->StartWidth(), trail->EndWidth()),
                        mix(tb, trail->StartWidth(), trail->EndWidth()), mixColor(ta), mixColor(tb), eye);
@@ -292,7 +292,7 @@ void WorldRenderer::DrawStrips(const Engine::Camera& camera, const glm::mat4& vi
     for (const Engine::ParticleSystem* system : Engine::ParticleSystem::ActiveSystems())
         for (int i = 0; i < system->ParticleCount(); ++i) {
             const Engine::Particle& p = system->GetParticle(i);
-            glm::vec4 color = Rgba(p.color);
+            glm::vec4 color = WorldRgba(p.color);
             color.a *= 1.0f - p.age / std::max(p.lifetime, 1e-4f);
             AddBillboard(p.position, p.size, color, right, up);
         }

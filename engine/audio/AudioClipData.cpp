@@ -11,7 +11,7 @@ namespace Engine {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
+constexpr float kFullTurn = 6.28318530718f;
 
 bool AudibleHz(float hz) { return hz >= AudioClipData::kMinHz && hz <= AudioClipData::kMaxHz; }
 
@@ -23,7 +23,7 @@ float WaveAt(const std::string& wave, float p) {
         return p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
     if (wave == "Saw")
         return 2.0f * p - 1.0f;
-    return std::sin(kTwoPi * p);
+    return std::sin(kFullTurn * p);
 }
 
 bool KnownWave(const std::string& wave) {

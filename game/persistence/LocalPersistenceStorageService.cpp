@@ -49,19 +49,19 @@ struct LocalPersistenceStorageService::ObjectsInfo {
 
 namespace {
 
-using Core = LocalPersistenceStorageService::Core;
+using StorageCore = LocalPersistenceStorageService::Core;
 using ObjectsInfo = LocalPersistenceStorageService::ObjectsInfo;
 
 bool IsHealth(const ObjectsInfo& info) {
     return info.type == PersistenceType::Health;
 }
 
-bool SavingBlocked(const Core& core) {
+bool SavingBlocked(const StorageCore& core) {
     return core.isReset || core.isPause || !core.isLoaded;
 }
 
 // Copies the type's saved values; the snapshot includes every change requested so far.
-std::unique_ptr<SaveSnapshot> TakeSnapshot(const Core& core, ObjectsInfo& info, std::uint64_t& sequence) {
+std::unique_ptr<SaveSnapshot> TakeSnapshot(const StorageCore& core, ObjectsInfo& info, std::uint64_t& sequence) {
     auto snapshot = info.spare ? std::move(info.spare) : std::make_unique<SaveSnapshot>();
     core.converter->Capture(info.objects, *snapshot);
     sequence = info.target->NextSequence();
@@ -70,7 +70,7 @@ std::unique_ptr<SaveSnapshot> TakeSnapshot(const Core& core, ObjectsInfo& info, 
     return snapshot;
 }
 
-void SaveJsonNow(const Core& core, ObjectsInfo& info) {
+void SaveJsonNow(const StorageCore& core, ObjectsInfo& info) {
     try {
         std::uint64_t sequence = 0;
         auto snapshot = TakeSnapshot(core, info, sequence);
@@ -84,7 +84,7 @@ void SaveJsonNow(const Core& core, ObjectsInfo& info) {
     }
 }
 
-std::optional<bool> IsAutoSave(const Core& core, const ObjectsInfo& info) {
+std::optional<bool> IsAutoSave(const StorageCore& core, const ObjectsInfo& info) {
     try {
         return core.data->IsAutoSave(info.type);
     } catch (const std::exception& e) {
@@ -122,7 +122,7 @@ std::exception_ptr WriteSnapshot(const SaveSnapshot& snapshot, SaveFileTarget& t
     }
 }
 
-Engine::Task<> TryAutoSaveAsync(std::shared_ptr<Core> core, std::shared_ptr<ObjectsInfo> info, bool force) {
+Engine::Task<> TryAutoSaveAsync(std::shared_ptr<StorageCore> core, std::shared_ptr<ObjectsInfo> info, bool force) {
     if (SavingBlocked(*core) || info->detached)
         co_return;
     const auto autoSave = IsAutoSave(*core, *info);
@@ -167,7 +167,7 @@ Engine::Task<> TryAutoSaveAsync(std::shared_ptr<Core> core, std::shared_ptr<Obje
 
 // A forced save of one type that returns only once the state at the call is on disk: a write
 // already running with an older snapshot is waited for, then the current state is written.
-Engine::Task<> ForceSaveTypeAsync(std::shared_ptr<Core> core, std::shared_ptr<ObjectsInfo> info) {
+Engine::Task<> ForceSaveTypeAsync(std::shared_ptr<StorageCore> core, std::shared_ptr<ObjectsInfo> info) {
     const std::uint64_t requested = info->lastSnapshot;
     while (!SavingBlocked(*core) && !info->detached) {
         if (!info->autoSaveProcess) {
@@ -188,7 +188,7 @@ Engine::Task<> ForceSaveTypeAsync(std::shared_ptr<Core> core, std::shared_ptr<Ob
     }
 }
 
-Engine::Task<> QueueLoopAsync(std::shared_ptr<Core> core, std::shared_ptr<ObjectsInfo> info,
+Engine::Task<> QueueLoopAsync(std::shared_ptr<StorageCore> core, std::shared_ptr<ObjectsInfo> info,
                               Engine::CancellationToken ct) {
     while (!ct.IsCancellationRequested()) {
         co_await Engine::Yield(ct);
