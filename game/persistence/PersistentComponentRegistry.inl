@@ -27,17 +27,61 @@ const std::vector<const typename Engine::FieldList<Owner>::Entry*>& SavedFields(
     return saved;
 }
 
-// Scalars go through the typed visitor (floats keep their own shortest text); other values are
-// streamed as tokens, without building their JSON.
-template <typename Owner>
-void CaptureFields(Owner& owner, const Engine::FieldList<Owner>& fields, SaveSnapshotBuilder& builder) {
-    for (const auto* field : SavedFields(fields)) {
-        builder.Key(field->SaveKey());
-        if (field->kind == Engine::FieldKind::Other)
-            field->Emit(owner, builder);
-        else
-            field->Visit(owner, builder);
+// Finds where the typed visitor's value lives: the scalar kinds of a field list reach it with the
+// member itself.
+class StepRecorder final : public Engine::IFieldVisitor {
+public:
+    CaptureStep::Op op = CaptureStep::Op::Emit;
+    const void* address = nullptr;
+
+    void Visit(const Engine::FieldInfo&, bool& value) override { Record(CaptureStep::Op::Bool, &value); }
+    void Visit(const Engine::FieldInfo&, int& value) override { Record(CaptureStep::Op::Int, &value); }
+    void Visit(const Engine::FieldInfo&, int64_t& value) override { Record(CaptureStep::Op::Int64, &value); }
+    void Visit(const Engine::FieldInfo&, float& value) override { Record(CaptureStep::Op::Float, &value); }
+    void Visit(const Engine::FieldInfo&, double& value) override { Record(CaptureStep::Op::Double, &value); }
+    void Visit(const Engine::FieldInfo&, std::string& value) override { Record(CaptureStep::Op::String, &value); }
+    void VisitOther(const Engine::FieldInfo&) override {}
+
+private:
+    void Record(CaptureStep::Op kind, const void* at) {
+        op = kind;
+        address = at;
     }
+};
+
+// Other values are streamed as tokens, without building their JSON.
+template <typename T, typename Owner>
+void EmitStep(const void* field, PersistentComponent& component, SaveSnapshotBuilder& builder) {
+    static_cast<const typename Engine::FieldList<Owner>::Entry*>(field)->Emit(
+        static_cast<Owner&>(static_cast<T&>(component)), builder);
+}
+
+// The steps of T's saved members, worked out on its first capture from that component (the
+// offsets of a class's members are the same in all its objects). Scalars go by offset (floats
+// keep their own shortest text when written).
+template <typename T, typename Owner>
+const std::vector<CaptureStep>& CaptureSteps(T& sample) {
+    static const std::vector<CaptureStep> steps = [&sample] {
+        const char* base = reinterpret_cast<const char*>(static_cast<PersistentComponent*>(&sample));
+        std::vector<CaptureStep> out;
+        for (const auto* field : SavedFields(T::Fields())) {
+            CaptureStep step;
+            step.key = &field->SaveKey();
+            StepRecorder recorder;
+            if (field->kind != Engine::FieldKind::Other)
+                field->Visit(static_cast<Owner&>(sample), recorder);
+            if (recorder.address) {
+                step.op = recorder.op;
+                step.offset = static_cast<const char*>(recorder.address) - base;
+            } else {
+                step.field = field;
+                step.emit = &EmitStep<T, Owner>;
+            }
+            out.push_back(step);
+        }
+        return out;
+    }();
+    return steps;
 }
 
 /// The class whose field list a component uses (itself, or the base that declares Fields()).
@@ -69,7 +113,7 @@ void PersistentComponentRegistry::Register(const std::string& className) {
         };
     entry->create = []() -> std::shared_ptr<PersistentComponent> { return std::make_shared<T>(); };
     entry->capture = [](PersistentComponent& component, SaveSnapshotBuilder& builder) {
-        Detail::CaptureFields(static_cast<Owner&>(static_cast<T&>(component)), T::Fields(), builder);
+        builder.Members(component, Detail::CaptureSteps<T, Owner>(static_cast<T&>(component)));
     };
     entry->read = [](PersistentComponent& component, const nlohmann::ordered_json& json, Engine::ReadContext& ctx) {
         T::Fields().ReadSaved(static_cast<Owner&>(static_cast<T&>(component)), json, ctx);

@@ -133,7 +133,7 @@ void PersistentObjectJsonConverter::Capture(const PersistentObject& object, Save
             begun = true;
         }
         builder.ComponentBegin(type.saveName);
-        const std::size_t members = builder.Snapshot().tokens.size();
+        const std::size_t members = builder.Snapshot().Size();
         type.entry->capture(*component, builder);
         if (type.shieldRule)
             ShieldContractResolver::Apply(builder.Snapshot(), members);

@@ -138,7 +138,7 @@ void SaveJsonWriter::AppendDouble(std::string& out, double value) {
 
 void SaveJsonWriter::Write(const SaveSnapshot& snapshot, std::string& out) {
     using K = SnapshotToken::Kind;
-    out.reserve(out.size() + snapshot.tokens.size() * 8 + snapshot.arena.size() + 2);
+    out.reserve(out.size() + snapshot.Size() * 2 + 2);
     out.push_back('[');
     char digits[24];
     auto appendInt = [&](auto value) {
@@ -146,14 +146,15 @@ void SaveJsonWriter::Write(const SaveSnapshot& snapshot, std::string& out) {
         out.append(digits, result.ptr);
     };
     K previous = K::ArrayBegin;
-    for (const SnapshotToken& t : snapshot.tokens) {
+    SnapshotToken t;
+    for (SaveSnapshot::Reader reader(snapshot); reader.Next(t);) {
         if (t.kind != K::ObjectEnd && t.kind != K::ComponentEnd && t.kind != K::ArrayEnd && t.kind != K::MapEnd &&
             EndsValue(previous))
             out.push_back(',');
         switch (t.kind) {
         case K::ObjectBegin:
             out.append("{\"I\":");
-            AppendString(out, snapshot.Text(t.text));
+            AppendString(out, t.text);
             out.append(",\"P\":");
             appendInt(t.aux);
             out.append(",\"C\":[");
@@ -170,7 +171,7 @@ void SaveJsonWriter::Write(const SaveSnapshot& snapshot, std::string& out) {
             out.push_back(':');
             break;
         case K::KeyText:
-            AppendString(out, snapshot.Text(t.text));
+            AppendString(out, t.text);
             out.push_back(':');
             break;
         case K::Null: out.append("null"); break;
@@ -179,7 +180,7 @@ void SaveJsonWriter::Write(const SaveSnapshot& snapshot, std::string& out) {
         case K::UInt: appendInt(t.u); break;
         case K::Float: AppendFloat(out, t.f); break;
         case K::Double: AppendDouble(out, t.d); break;
-        case K::String: AppendString(out, snapshot.Text(t.text)); break;
+        case K::String: AppendString(out, t.text); break;
         case K::ArrayBegin: out.push_back('['); break;
         case K::ArrayEnd: out.push_back(']'); break;
         case K::MapBegin: out.push_back('{'); break;

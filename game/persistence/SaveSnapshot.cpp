@@ -4,32 +4,39 @@
 
 namespace Tarnvale::Persistence {
 
+void SaveSnapshot::Grow(std::size_t n) {
+    // Doubling: a level's snapshot reaches its size in a few steps and then keeps it.
+    const std::size_t capacity = std::max({_size + n, _capacity * 2, std::size_t{4096}});
+    auto data = std::make_unique<char[]>(capacity);
+    if (_size)
+        std::memcpy(data.get(), _data.get(), _size);
+    _data = std::move(data);
+    _capacity = capacity;
+}
+
 void SaveSnapshotBuilder::Json(const nlohmann::ordered_json& value) {
-    using K = SnapshotToken::Kind;
     switch (value.type()) {
     case nlohmann::json::value_t::null:
-    case nlohmann::json::value_t::discarded: Push(K::Null); break;
-    case nlohmann::json::value_t::boolean: Push(K::Bool).b = value.get<bool>(); break;
-    case nlohmann::json::value_t::number_integer: Push(K::Int).i = value.get<std::int64_t>(); break;
-    case nlohmann::json::value_t::number_unsigned: Push(K::UInt).u = value.get<std::uint64_t>(); break;
-    case nlohmann::json::value_t::number_float: Push(K::Double).d = value.get<double>(); break;
-    case nlohmann::json::value_t::string:
-        Push(K::String).text = StoreText(value.get_ref<const std::string&>());
-        break;
-    case nlohmann::json::value_t::binary: Push(K::Null); break;
+    case nlohmann::json::value_t::discarded: Null(); break;
+    case nlohmann::json::value_t::boolean: Bool(value.get<bool>()); break;
+    case nlohmann::json::value_t::number_integer: Int(value.get<std::int64_t>()); break;
+    case nlohmann::json::value_t::number_unsigned: UInt(value.get<std::uint64_t>()); break;
+    case nlohmann::json::value_t::number_float: Double(value.get<double>()); break;
+    case nlohmann::json::value_t::string: String(value.get_ref<const std::string&>()); break;
+    case nlohmann::json::value_t::binary: Null(); break;
     case nlohmann::json::value_t::array:
-        Push(K::ArrayBegin);
+        BeginArray();
         for (const auto& item : value)
             Json(item);
-        Push(K::ArrayEnd);
+        EndArray();
         break;
     case nlohmann::json::value_t::object:
-        Push(K::MapBegin);
+        BeginMap();
         for (auto it = value.begin(); it != value.end(); ++it) {
-            Push(K::KeyText).text = StoreText(it.key());
+            MapKey(it.key());
             Json(it.value());
         }
-        Push(K::MapEnd);
+        EndMap();
         break;
     }
 }

@@ -1,28 +1,14 @@
 #include "game/persistence/ShieldContractResolver.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace Tarnvale::Persistence {
 
 namespace {
 
 using K = SnapshotToken::Kind;
-
-// One past the last token of the value that starts at `index`.
-std::size_t ValueEnd(const std::vector<SnapshotToken>& tokens, std::size_t index) {
-    if (index >= tokens.size())
-        return index;
-    if (tokens[index].kind != K::ArrayBegin && tokens[index].kind != K::MapBegin)
-        return index + 1;
-    int depth = 0;
-    for (std::size_t i = index; i < tokens.size(); ++i) {
-        if (tokens[i].kind == K::ArrayBegin || tokens[i].kind == K::MapBegin)
-            ++depth;
-        else if ((tokens[i].kind == K::ArrayEnd || tokens[i].kind == K::MapEnd) && --depth == 0)
-            return i + 1;
-    }
-    return tokens.size();
-}
 
 bool IsPositive(const SnapshotToken& t) {
     switch (t.kind) {
@@ -38,23 +24,50 @@ bool IsShieldKey(const SnapshotToken& t) {
     return t.kind == K::Key && (*t.name == "ShieldPoints" || *t.name == "MaxShield");
 }
 
+// One member: where its key starts and its value ends, and whether it is a shield member.
+struct Member {
+    std::size_t begin;
+    std::size_t end;
+    bool shield;
+};
+
 } // namespace
 
 void ShieldContractResolver::Apply(SaveSnapshot& snapshot, std::size_t from) {
-    auto& tokens = snapshot.tokens;
-    for (std::size_t i = from; i < tokens.size(); i = ValueEnd(tokens, i + 1))
-        if (tokens[i].kind == K::Key && *tokens[i].name == "MaxShield" && i + 1 < tokens.size() &&
-            IsPositive(tokens[i + 1]))
-            return;
-    std::size_t write = from;
-    for (std::size_t i = from; i < tokens.size();) {
-        const std::size_t end = ValueEnd(tokens, i + 1);
-        if (!IsShieldKey(tokens[i]))
-            for (std::size_t j = i; j < end; ++j)
-                tokens[write++] = tokens[j];
-        i = end;
+    // Members are a key and a value (nested values run to their matching end).
+    std::vector<Member> members;
+    bool keep = false;
+    SnapshotToken t;
+    SaveSnapshot::Reader reader(snapshot, from);
+    for (std::size_t begin = from; reader.Next(t); begin = reader.Position(snapshot)) {
+        const bool shield = IsShieldKey(t);
+        const bool maxShield = t.kind == K::Key && *t.name == "MaxShield";
+        int depth = 0;
+        bool first = true;
+        while (reader.Next(t)) {
+            if (first && maxShield && IsPositive(t))
+                keep = true;
+            first = false;
+            if (t.kind == K::ArrayBegin || t.kind == K::MapBegin)
+                ++depth;
+            else if (t.kind == K::ArrayEnd || t.kind == K::MapEnd)
+                --depth;
+            if (depth <= 0)
+                break;
+        }
+        members.push_back({begin, reader.Position(snapshot), shield});
     }
-    tokens.resize(write);
+    if (keep)
+        return;
+    std::size_t write = from;
+    for (const Member& m : members) {
+        if (m.shield)
+            continue;
+        if (write != m.begin)
+            std::memmove(snapshot.At(write), snapshot.At(m.begin), m.end - m.begin);
+        write += m.end - m.begin;
+    }
+    snapshot.Truncate(write);
 }
 
 } // namespace Tarnvale::Persistence

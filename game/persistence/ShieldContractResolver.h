@@ -16,8 +16,9 @@ public:
 
     static bool AppliesTo(std::string_view className) { return className == kClassName; }
 
-    /// Removes the two shield members from the member tokens that start at `from` (the tokens of
-    /// one component), unless the captured "MaxShield" is a number greater than 0.
+    /// Removes the two shield members from the member tokens that start at `from` (a position of
+    /// the snapshot: the tokens of one component), unless the captured "MaxShield" is a number
+    /// greater than 0.
     static void Apply(SaveSnapshot& snapshot, std::size_t from);
 };
 
