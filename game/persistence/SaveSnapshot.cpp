@@ -7,7 +7,7 @@ namespace Tarnvale::Persistence {
 void SaveSnapshot::Grow(std::size_t n) {
     // Doubling: a level's snapshot reaches its size in a few steps and then keeps it.
     const std::size_t capacity = std::max({_size + n, _capacity * 2, std::size_t{4096}});
-    auto data = std::make_unique<char[]>(capacity);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
     if (_size)
         std::memcpy(data.get(), _data.get(), _size);
     _data = std::move(data);
