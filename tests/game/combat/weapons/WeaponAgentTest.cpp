@@ -7,6 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/interaction/animation/CreatureAnimations.h"
+#include "game/player/input/PlayerInputService.h"
+#include "game/interaction/cameras/CameraProvider.h"
+#include "game/world/ISpeedBooster.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/combat/weapons/MeleeWeaponAttack.h"
 #include "game/combat/weapons/WeaponAgent.h"
 #include "game/combat/weapons/WeaponsData.h"
@@ -21,6 +26,11 @@
 #include "tests/support/LogCapture.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
+
+class NoBoost final : public World::ISpeedBooster {
+public:
+    float GetSpeedBoost() const override { return 1.0f; }
+};
 namespace {
 
 /// A player at the origin with a weapon carrier searching 6 around it, over a catalogue the test
@@ -68,6 +78,12 @@ protected:
         container->Bind<WeaponsData>().FromInstance(std::make_shared<WeaponsData>(catalogue));
         auto* flow = MakeFlow("Player", "PlayerWeapons");
         auto* object = flow->GetGameObject();
+        // The motion reads the joystick; nobody touches it here.
+        input = std::make_shared<Player::PlayerInputService>(root->CreateChild("JoystickArea")->AddComponent<Engine::RectTransform>(), nullptr,
+                                                             events, nullptr);
+        container->Bind<Player::PlayerInputService>().FromInstance(input);
+        container->Bind<Interaction::CameraProvider>().FromInstance(std::make_shared<Interaction::CameraProvider>());
+        container->Bind<World::ISpeedBooster>().FromInstance(std::static_pointer_cast<World::ISpeedBooster>(std::make_shared<NoBoost>()));
         object->AddComponent<CreatureAnimations>();
         object->AddComponent<Player::PlayerMotion>();
         auto* carrier = object->AddComponent<WeaponAgent>();
@@ -102,6 +118,8 @@ protected:
     std::vector<Pools::KeyedTemplateBinding<World::WorldObjectId>> bindings;
     std::vector<WeaponData> catalogue;
     World::WorldObjectFlow* player = nullptr;
+    Engine::EventSystem events;
+    std::shared_ptr<Player::PlayerInputService> input;
     std::shared_ptr<World::WorldObjectId> stone = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
 };
 
