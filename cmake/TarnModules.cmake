@@ -56,7 +56,7 @@ if(TARN_UNITY)
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
-# tarn_unity(<target>): the library compiles in batches when TARN_UNITY is on.
+# tarn_unity(<target>): the library or test program compiles in batches when TARN_UNITY is on.
 function(tarn_unity target)
   if(TARN_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -100,6 +100,7 @@ function(tarn_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tarn_test_support ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   tarn_use_pch(${name} TESTS)
+  tarn_unity(${name})
   # Only one variable: gtest_discover_tests splits a list of them into separate properties.
   # scripts/test exports SDL_VIDEODRIVER=offscreen as well.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${TARN_SLOW_TESTS}"

@@ -22,7 +22,7 @@ using namespace Engine;
 
 namespace {
 
-class EventLog : public Component, public IAnimationEventReceiver {
+class ClipEventLog : public Component, public IAnimationEventReceiver {
 public:
     void OnAnimationEvent(const AnimationEvent& event) override { events.push_back(event.functionName); }
     std::vector<std::string> events;
@@ -52,7 +52,7 @@ struct AnimContentFixture : ::testing::Test {
 
     AnimContentFixture() {
         RegisterAnimTypes(components, assets);
-        components.Register<EventLog>("EventLog");
+        components.Register<ClipEventLog>("ClipEventLog");
     }
     void Write(const std::string& relative, const std::string& text) {
         std::filesystem::create_directories((dir.Path() / relative).parent_path());
@@ -92,11 +92,11 @@ TEST_F(AnimContentFixture, ATemplateAnimatorPlaysTheShowingProtocol) {
     Write("data/ui/PopupAnimator.asset.json", PopupController);
     Write("templates/Popup.template.json", std::string(R"({"components": [
         {"type": "Animator", "_controller": ")") + PopupGuid + R"(", "_speed": 1, "_updateMode": "UnscaledTime"},
-        {"type": "EventLog"}]})");
+        {"type": "ClipEventLog"}]})");
     scenes.CreateScene("Screens");
     GameObject* popup = GameObject::Instantiate(*content.LoadTemplate("Popup"));
     auto* animator = popup->GetComponent<Animator>();
-    auto* log = popup->GetComponent<EventLog>();
+    auto* log = popup->GetComponent<ClipEventLog>();
     EXPECT_EQ(animator->UpdateMode(), AnimatorUpdateMode::UnscaledTime);
     ASSERT_NE(animator->Controller(), nullptr);
 

@@ -21,7 +21,7 @@ namespace {
 
 using testing::HasSubstr;
 
-struct Journal {
+struct ContextJournal {
     std::vector<std::string> lines;
 };
 
@@ -33,21 +33,21 @@ struct Origin {
 /// A service that reports when its scope initialises and disposes it.
 class ScopedService : public IInitializable, public IDisposable {
 public:
-    using Inject = Engine::Inject<Journal>;
-    ScopedService(std::shared_ptr<Journal> journal, std::string name)
+    using Inject = Engine::Inject<ContextJournal>;
+    ScopedService(std::shared_ptr<ContextJournal> journal, std::string name)
         : _journal(std::move(journal)), _name(std::move(name)) {}
     void Initialize() override { _journal->lines.push_back("init " + _name); }
     void Dispose() override { _journal->lines.push_back("dispose " + _name); }
 
 private:
-    std::shared_ptr<Journal> _journal;
+    std::shared_ptr<ContextJournal> _journal;
     std::string _name;
 };
 
 /// A component that takes its services by method injection and records the order of its hooks.
-class Consumer : public Component {
+class ContextConsumer : public Component {
 public:
-    void Construct(std::shared_ptr<Journal> journal, std::shared_ptr<Origin> origin) {
+    void Construct(std::shared_ptr<ContextJournal> journal, std::shared_ptr<Origin> origin) {
         _journal = std::move(journal);
         _origin = std::move(origin);
         _journal->lines.push_back("construct " + _origin->scope);
@@ -63,7 +63,7 @@ protected:
     }
 
 private:
-    std::shared_ptr<Journal> _journal;
+    std::shared_ptr<ContextJournal> _journal;
     std::shared_ptr<Origin> _origin;
 };
 
@@ -75,7 +75,7 @@ class ScreenInstaller : public ComponentInstaller {
 public:
     void InstallBindings(DiContainer& container) override {
         container.Bind<Screen>().FromComponent(GetGameObject()->GetComponentInChildren<Screen>(true));
-        container.Bind<Journal>();
+        container.Bind<ContextJournal>();
         container.Bind<Origin>().FromInstance(std::make_shared<Origin>(Origin{"project"}));
     }
 };
@@ -131,7 +131,7 @@ public:
 struct ContextFixture : testing::Test {
     SceneManager manager;
     CodeSceneSource source;
-    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::shared_ptr<ContextJournal> journal = std::make_shared<ContextJournal>();
 
     ContextFixture() {
         InstallerRegistry::Register<LevelSceneInstaller>("LevelSceneInstaller");
@@ -140,14 +140,14 @@ struct ContextFixture : testing::Test {
         source.scenes["Level"] = [](Scene& scene) {
             scene.SetContextInstallers({"LevelSceneInstaller"});
             scene.CreateGameObject("SceneContext")->AddComponent<SceneContext>();
-            scene.CreateGameObject("Consumer")->AddComponent<Consumer>();
+            scene.CreateGameObject("ContextConsumer")->AddComponent<ContextConsumer>();
         };
     }
 
     ProjectContext* MakeProject() {
         auto journalRef = journal;
         return ProjectContext::Create(manager, {}, {std::make_shared<LambdaInstaller>([journalRef](DiContainer& c) {
-                                          c.Bind<Journal>().FromInstance(journalRef);
+                                          c.Bind<ContextJournal>().FromInstance(journalRef);
                                           c.Bind<Origin>().FromInstance(std::make_shared<Origin>(Origin{"project"}));
                                           c.BindInterfacesTo<ScopedService>().WithArguments(std::string("project"));
                                       })});
@@ -158,12 +158,12 @@ struct ContextFixture : testing::Test {
         GameObject* root = manager.TemplateStore().CreateGameObject("Template");
         root->AddComponent<GameObjectContext>();
         root->AddComponent<ObjectScopeInstaller>();
-        root->CreateChild("Child")->AddComponent<Consumer>();
+        root->CreateChild("Child")->AddComponent<ContextConsumer>();
         return root;
     }
 
-    static Consumer* ConsumerIn(Scene& scene) {
-        return scene.Find("Consumer")->GetComponent<Consumer>();
+    static ContextConsumer* ConsumerIn(Scene& scene) {
+        return scene.Find("ContextConsumer")->GetComponent<ContextConsumer>();
     }
 };
 
@@ -179,7 +179,7 @@ TEST_F(ContextFixture, SceneContextRunsTheNamedInstallersAsAChildOfTheProject) {
     Scene* scene = manager.LoadSceneNow("Level");
     EXPECT_EQ(ConsumerIn(*scene)->GetOrigin()->scope, "scene");
     ASSERT_NE(scene->Resolver(), nullptr);
-    EXPECT_EQ(scene->Resolver()->Resolve<Journal>(), journal);
+    EXPECT_EQ(scene->Resolver()->Resolve<ContextJournal>(), journal);
 }
 
 TEST_F(ContextFixture, MethodInjectionRunsBeforeAwakeAndInitializeAfterIt) {
@@ -194,11 +194,11 @@ TEST_F(ContextFixture, ObjectContextIsAChildOfTheContainerThatInstantiatesIt) {
     Scene* scene = manager.LoadSceneNow("Level");
     manager.SetActiveScene(scene);
     GameObject* copy = static_cast<DiContainer*>(scene->Resolver())->InstantiateGameObject(*MakeObjectTemplate());
-    auto* consumer = copy->GetComponentInChildren<Consumer>();
+    auto* consumer = copy->GetComponentInChildren<ContextConsumer>();
     EXPECT_EQ(consumer->GetOrigin()->scope, "object");
     auto* context = copy->GetComponent<GameObjectContext>();
     EXPECT_EQ(context->Container()->Parent(), scene->Resolver());
-    EXPECT_EQ(context->Container()->Resolve<Journal>(), journal);
+    EXPECT_EQ(context->Container()->Resolve<ContextJournal>(), journal);
 }
 
 TEST_F(ContextFixture, ScopesAreDisposedInnermostFirst) {
@@ -213,14 +213,14 @@ TEST_F(ContextFixture, ScopesAreDisposedInnermostFirst) {
 }
 
 TEST_F(ContextFixture, AMissingServiceFailsTheLoadNamingTheComponent) {
-    source.scenes["Broken"] = [](Scene& scene) { scene.CreateGameObject("Consumer")->AddComponent<Consumer>(); };
-    ProjectContext::Create(manager, {}, {std::make_shared<LambdaInstaller>([](DiContainer& c) { c.Bind<Journal>(); })});
+    source.scenes["Broken"] = [](Scene& scene) { scene.CreateGameObject("ContextConsumer")->AddComponent<ContextConsumer>(); };
+    ProjectContext::Create(manager, {}, {std::make_shared<LambdaInstaller>([](DiContainer& c) { c.Bind<ContextJournal>(); })});
     try {
         manager.LoadSceneNow("Broken");
         FAIL() << "expected the load to fail";
     } catch (const ResolveException& error) {
         EXPECT_THAT(error.what(), HasSubstr("No binding for 'Engine::(anonymous namespace)::Origin'"));
-        EXPECT_THAT(error.what(), HasSubstr("needed by 'Engine::(anonymous namespace)::Consumer'"));
+        EXPECT_THAT(error.what(), HasSubstr("needed by 'Engine::(anonymous namespace)::ContextConsumer'"));
     }
 }
 

@@ -10,7 +10,7 @@ using namespace Engine;
 
 namespace {
 
-class Marker : public Component {};
+class DisableMarker : public Component {};
 
 struct DisableStream {
     int signals = 0;
@@ -34,7 +34,7 @@ struct DisableStreamFixture : testing::Test {
     Scene* scene = manager.CreateScene("Level");
     GameObject* parent = scene->CreateGameObject("Parent");
     GameObject* object = parent->CreateChild("Crate");
-    Marker* marker = object->AddComponent<Marker>();
+    DisableMarker* marker = object->AddComponent<DisableMarker>();
     DisableStream stream;
 };
 
@@ -61,7 +61,7 @@ TEST_F(DisableStreamFixture, SignalsADestroyWhileActiveThenCompletes) {
 TEST_F(DisableStreamFixture, WatchersOfOneObjectShareOneTrigger) {
     DisableStream second;
     stream.Watch(marker);
-    second.Watch(object->AddComponent<Marker>());
+    second.Watch(object->AddComponent<DisableMarker>());
     EXPECT_EQ(object->GetComponents<ObservableDisableTrigger>().size(), 1u);
     object->SetActive(false);
     EXPECT_EQ(stream.signals + second.signals, 2);

@@ -14,8 +14,8 @@
 namespace Tarnvale::Consumables::Testing {
 namespace {
 
-const TransactionSource kPickup("Crate_1", TransactionType::Pickup);
-const TransactionSource kUnlock("Sawmill", TransactionType::Unlock);
+const TransactionSource kPickupSource("Crate_1", TransactionType::Pickup);
+const TransactionSource kUnlockSource("Sawmill", TransactionType::Unlock);
 
 int Amount(ConsumablesService& ledger, const ConsumablePersistenceId& id) {
     int amount = -999;
@@ -41,9 +41,9 @@ TEST_P(MultiplierCeiling, GiveAddsAndWithdrawSubtractsTheSinglePrecisionCeiling)
     for (const char* name : {"Wood", "Crystals"}) {
         const auto& id = IdOf(name);
         const int before = Amount(ledger, id);
-        ASSERT_TRUE(ledger.TryGiveAmount(RewardAmountConfig{name, row.amount}, kPickup, row.multiplier));
+        ASSERT_TRUE(ledger.TryGiveAmount(RewardAmountConfig{name, row.amount}, kPickupSource, row.multiplier));
         EXPECT_EQ(Amount(ledger, id), before + row.expected) << name;
-        ledger.WithdrawAmount(RewardAmountConfig{name, row.amount}, kUnlock, row.multiplier);
+        ledger.WithdrawAmount(RewardAmountConfig{name, row.amount}, kUnlockSource, row.multiplier);
         EXPECT_EQ(Amount(ledger, id), before) << name;
     }
     ASSERT_EQ(recorder.changes.size(), 4u);
@@ -121,15 +121,15 @@ TEST_F(LedgerFixture, TheChangeStreamCarriesIdSignedAmountAndSourceToEverySubscr
     ChangeRecorder second(ledger);
     const TransactionSource shop(TransactionName::HardShop, TransactionType::IAP);
 
-    EXPECT_EQ(ledger.ChangeAmount("Coins", 7, kPickup), 27);
+    EXPECT_EQ(ledger.ChangeAmount("Coins", 7, kPickupSource), 27);
     EXPECT_EQ(ledger.ChangeAmount(IdOf("Crystals"), -2, shop), 3);
-    EXPECT_EQ(ledger.ChangeAmount("Wood", 0, kUnlock), 3);
+    EXPECT_EQ(ledger.ChangeAmount("Wood", 0, kUnlockSource), 3);
 
     for (const auto* recorder : {&first, &second}) {
         ASSERT_EQ(recorder->changes.size(), 3u);
         EXPECT_TRUE(recorder->changes[0].Id.Equals(IdOf("Coins")));
         EXPECT_EQ(recorder->changes[0].Amount, 7);
-        EXPECT_EQ(recorder->changes[0].Source, kPickup);
+        EXPECT_EQ(recorder->changes[0].Source, kPickupSource);
         EXPECT_TRUE(recorder->changes[1].Id.Equals(IdOf("Crystals")));
         EXPECT_EQ(recorder->changes[1].Amount, -2);
         EXPECT_EQ(recorder->changes[1].Source.Name(), "HardShop");
@@ -144,8 +144,8 @@ TEST_F(LedgerFixture, ViewsSeeEveryChange) {
     std::vector<int> hardValues;
     auto subscription = ledger.GetObservableAmount(IdOf("Crystals"))->OnValueChangeAsObservable().Subscribe(
         [&hardValues](const int& value) { hardValues.push_back(value); });
-    ledger.ChangeAmount("Coins", -5, kUnlock);
-    ledger.ChangeAmount("Crystals", 10, kPickup);
+    ledger.ChangeAmount("Coins", -5, kUnlockSource);
+    ledger.ChangeAmount("Crystals", 10, kPickupSource);
     EXPECT_EQ(coins.Value(), 15);
     EXPECT_EQ(hardValues, std::vector<int>{15});
     subscription->Dispose();
@@ -154,13 +154,13 @@ TEST_F(LedgerFixture, ViewsSeeEveryChange) {
 TEST_F(LedgerFixture, AmountsSaturateInsteadOfWrapping) {
     auto& ledger = NewLedger();
     ChangeRecorder recorder(ledger);
-    EXPECT_EQ(ledger.ChangeAmount("Wood", INT_MAX, kPickup), INT_MAX);
-    EXPECT_EQ(ledger.ChangeAmount("Crystals", INT_MAX, kPickup), INT_MAX);
-    EXPECT_EQ(ledger.ChangeAmount("Crystals", 1, kPickup), INT_MAX);
-    ledger.WithdrawAmount("Kills", INT_MIN, kUnlock, 1.0f); // withdrawing the smallest int adds the largest
+    EXPECT_EQ(ledger.ChangeAmount("Wood", INT_MAX, kPickupSource), INT_MAX);
+    EXPECT_EQ(ledger.ChangeAmount("Crystals", INT_MAX, kPickupSource), INT_MAX);
+    EXPECT_EQ(ledger.ChangeAmount("Crystals", 1, kPickupSource), INT_MAX);
+    ledger.WithdrawAmount("Kills", INT_MIN, kUnlockSource, 1.0f); // withdrawing the smallest int adds the largest
     EXPECT_EQ(Amount(ledger, IdOf("Kills")), INT_MAX);
-    ledger.ChangeAmount("Coins", INT_MIN, kUnlock);
-    EXPECT_EQ(ledger.ChangeAmount("Coins", INT_MIN, kUnlock), INT_MIN);
+    ledger.ChangeAmount("Coins", INT_MIN, kUnlockSource);
+    EXPECT_EQ(ledger.ChangeAmount("Coins", INT_MIN, kUnlockSource), INT_MIN);
     ASSERT_GE(recorder.changes.size(), 3u);
     EXPECT_EQ(recorder.changes[1].Amount, INT_MAX - 5);
     EXPECT_EQ(recorder.changes[2].Amount, 0) << "the published change is what was applied";
@@ -168,7 +168,7 @@ TEST_F(LedgerFixture, AmountsSaturateInsteadOfWrapping) {
 
 TEST_F(LedgerFixture, WithdrawingMoreThanTheBalanceLeavesANegativeAmount) {
     auto& ledger = NewLedger();
-    ledger.WithdrawAmount("Wood", 10, kUnlock, 1.0f);
+    ledger.WithdrawAmount("Wood", 10, kUnlockSource, 1.0f);
     EXPECT_EQ(Amount(ledger, IdOf("Wood")), -7);
     EXPECT_FALSE(ledger.HasEnoughAmount("Wood", 0));
 }
@@ -177,13 +177,13 @@ TEST_F(LedgerFixture, UnknownConsumablesAreRefusedOrFail) {
     auto& ledger = NewLedger();
     ChangeRecorder recorder(ledger);
     const auto stranger = ConsumablePersistenceId::CreateWithGuid(Core::Guid::NewGuid());
-    EXPECT_FALSE(ledger.TryGiveAmount("Gold", 5, kPickup, 1.0f));
-    EXPECT_FALSE(ledger.TryGiveAmount(*stranger, 5, kPickup, 1.0f));
+    EXPECT_FALSE(ledger.TryGiveAmount("Gold", 5, kPickupSource, 1.0f));
+    EXPECT_FALSE(ledger.TryGiveAmount(*stranger, 5, kPickupSource, 1.0f));
     EXPECT_FALSE(ledger.Contains("Gold"));
     EXPECT_FALSE(ledger.Contains(*stranger));
     EXPECT_TRUE(recorder.changes.empty());
-    EXPECT_THROW(ledger.WithdrawAmount("Gold", 1, kUnlock, 1.0f), Engine::KeyNotFoundException);
-    EXPECT_THROW(ledger.ChangeAmount(*stranger, 1, kUnlock), Engine::KeyNotFoundException);
+    EXPECT_THROW(ledger.WithdrawAmount("Gold", 1, kUnlockSource, 1.0f), Engine::KeyNotFoundException);
+    EXPECT_THROW(ledger.ChangeAmount(*stranger, 1, kUnlockSource), Engine::KeyNotFoundException);
     EXPECT_THROW(ledger.HasEnoughAmount("Gold", 1), Engine::KeyNotFoundException);
     int amount = 0;
     EXPECT_THROW(ledger.TryGetAmount(*stranger, amount), Engine::KeyNotFoundException);
@@ -192,10 +192,10 @@ TEST_F(LedgerFixture, UnknownConsumablesAreRefusedOrFail) {
 TEST_F(LedgerFixture, GiveAndWithdrawListsGoRowByRowAndSkipUnknownGifts) {
     auto& ledger = NewLedger();
     ChangeRecorder recorder(ledger);
-    ledger.TryGiveAmount(std::vector<RewardAmountConfig>{{"Wood", 2}, {"Gold", 9}, {"Card", 1}}, kPickup, 1.0f);
+    ledger.TryGiveAmount(std::vector<RewardAmountConfig>{{"Wood", 2}, {"Gold", 9}, {"Card", 1}}, kPickupSource, 1.0f);
     EXPECT_EQ(Amount(ledger, IdOf("Wood")), 5);
     EXPECT_EQ(Amount(ledger, IdOf("Card")), 1);
-    ledger.WithdrawAmount(std::vector<RewardAmountConfig>{{"Wood", 1}, {"Card", 1}}, kUnlock, 1.0f);
+    ledger.WithdrawAmount(std::vector<RewardAmountConfig>{{"Wood", 1}, {"Card", 1}}, kUnlockSource, 1.0f);
     ASSERT_EQ(recorder.changes.size(), 4u);
     EXPECT_TRUE(recorder.changes[2].Id.Equals(IdOf("Wood")));
     EXPECT_TRUE(recorder.changes[3].Id.Equals(IdOf("Card")));

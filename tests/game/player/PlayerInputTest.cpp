@@ -35,7 +35,7 @@ constexpr glm::vec2 kPress{0.5f, 0.25f};
 
 /// A pointer, the keys and an input rectangle at the screen's origin, so local units are pixels.
 struct InputRig {
-    Testing::LoopStepper loop{0.02f};
+    Tarnvale::Testing::LoopStepper loop{0.02f};
     Engine::SceneManager scenes;
     Engine::Scene* scene = scenes.CreateScene("Input");
     Engine::EventSystem events;

@@ -24,7 +24,7 @@
 namespace Tarnvale::Testing {
 namespace {
 
-constexpr const char* kCrateGuid = "3f2a1b0c-9d8e-4f7a-b6c5-d4e3f2a1b0c9";
+constexpr const char* kWorldCrateGuid = "3f2a1b0c-9d8e-4f7a-b6c5-d4e3f2a1b0c9";
 
 struct ContentLevel {
     TempDir dir;
@@ -36,11 +36,11 @@ struct ContentLevel {
     ContentLevel() {
         World::RegisterWorldTypes(components, assets);
         Write("data/ids/Data_WorldObjects_Id_Crate.asset.json",
-              std::string(R"({"type": "WorldObjectId", "guid": ")") + kCrateGuid + R"("})");
+              std::string(R"({"type": "WorldObjectId", "guid": ")") + kWorldCrateGuid + R"("})");
         Write("data/WorldObjects.asset.json", std::string(R"({"type": "WorldObjectsData", "guid": "00000000000000000000000000000abc",
-            "_data": [{"_name": "Crate", "_id": ")") + kCrateGuid + R"(", "_sprite": "crate_icon"}]})");
+            "_data": [{"_name": "Crate", "_id": ")") + kWorldCrateGuid + R"(", "_sprite": "crate_icon"}]})");
         Write("templates/Crate.template.json", std::string(R"({"components": [
-            {"type": "WorldObjectIdProvider", "_id": ")") + kCrateGuid + R"("},
+            {"type": "WorldObjectIdProvider", "_id": ")") + kWorldCrateGuid + R"("},
             {"type": "WorldObjectFlow", "_id": "Crate", "_order": 2}]})");
         content = std::make_unique<Engine::ContentDatabase>(dir.Path(), components, assets, scenes);
         scenes.AddSceneSource(content.get());
@@ -65,7 +65,7 @@ TEST(WorldContent, AuthoredLevelLoadsAndItsObjectsAreFoundById) {
 
     registry.Init();
 
-    auto id = World::WorldObjectId::CreateWorldObjectWithGuid(*Core::Guid::TryParse(kCrateGuid));
+    auto id = World::WorldObjectId::CreateWorldObjectWithGuid(*Core::Guid::TryParse(kWorldCrateGuid));
     auto* crate = registry.GetObject(*id);
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->ObjectName(), "Crate_1");
@@ -102,14 +102,14 @@ TEST(WorldContent, AnIdListKeepsItsAuthoredOrderAndSharesTheAssetsIds) {
                 R"({"type": "WorldObjectId", "guid": "4e2a1b0c9d8e4f7ab6c5d4e3f2a1b0c9"})");
     level.Write("scenes/Spawner.scene.json", std::string(R"({"objects": [{"name": "Spawner", "components": [
         {"type": "WorldObjectIdListProvider", "_objects": ["4e2a1b0c9d8e4f7ab6c5d4e3f2a1b0c9", null, ")") +
-                                                 kCrateGuid + R"("]}]}]})");
+                                                 kWorldCrateGuid + R"("]}]}]})");
     Engine::Scene* scene = level.scenes.LoadSceneNow("Spawner");
     auto* list = scene->Find("Spawner")->GetComponent<World::WorldObjectIdListProvider>();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Objects().size(), 3u);
     EXPECT_EQ(list->Objects()[0]->GetGuid(), *Core::Guid::TryParse("4e2a1b0c9d8e4f7ab6c5d4e3f2a1b0c9"));
     EXPECT_EQ(list->Objects()[1], nullptr) << "an empty slot stays empty";
-    auto crate = level.content->FindAsset<World::WorldObjectIdAsset>(kCrateGuid);
+    auto crate = level.content->FindAsset<World::WorldObjectIdAsset>(kWorldCrateGuid);
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(list->Objects()[2], crate->Id()) << "the list holds the asset's own id";
 

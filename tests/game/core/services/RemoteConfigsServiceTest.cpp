@@ -22,7 +22,7 @@ using Engine::PlayerLoop;
 namespace {
 // NOTE: under ctest SourceDir() from tests/support can fall back to the working directory (the
 // test environment list is split by CMake), so use the repository root compiled into this program.
-std::filesystem::path RepoContent() { return Tarnvale::Testing::SourceDir() / "content"; }
+std::filesystem::path RepoConfigsContent() { return Tarnvale::Testing::SourceDir() / "content"; }
 } // namespace
 
 namespace ConfigTestRecords {
@@ -271,7 +271,7 @@ TEST_F(RemoteConfigsTest, CancellationEndsTheLoadWithoutLoading) {
 }
 
 TEST_F(RemoteConfigsTest, ShippedConfigsLoad) {
-    auto shipped = RepoContent() / "StreamingAssets";
+    auto shipped = RepoConfigsContent() / "StreamingAssets";
     if (!std::filesystem::exists(shipped / "Configs.json"))
         GTEST_SKIP() << "no shipped Configs.json yet";
     RemoteConfigsService service(std::make_shared<Engine::StreamingAssets>(shipped, &_loop));

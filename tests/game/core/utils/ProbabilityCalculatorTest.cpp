@@ -142,13 +142,13 @@ TEST(WeightedChoice, NullRandomFallsBackToTheDefaultSource) {
 TEST(WeightedYield, ReturnsTheChosenElement) {
     const std::vector<WeightedValue<std::string>> chests{{"common", 3}, {"rare", 1}};
     ScriptedRandom random({3.5f, 0.0f});
-    EXPECT_EQ(ReadOnlyListExtension::Yield(chests, &random).value, "rare");
-    EXPECT_EQ(ReadOnlyListExtension::Yield(chests, &random).value, "common");
+    EXPECT_EQ(Random::ReadOnlyListExtension::Yield(chests, &random).value, "rare");
+    EXPECT_EQ(Random::ReadOnlyListExtension::Yield(chests, &random).value, "common");
 }
 
 TEST(WeightedYield, EmptyListFailsWithLengthIsZero) {
     const std::vector<WeightedValue<int>> empty;
-    EXPECT_THROW(ReadOnlyListExtension::Yield(empty), Engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(Random::ReadOnlyListExtension::Yield(empty), Engine::ArgumentOutOfRangeException);
 }
 
 TEST(RandomSources, EngineSourceStaysInsideTheClosedRange) {
