@@ -2,11 +2,13 @@
 
 #include <random>
 
+#include "engine/core/RunSeed.h"
+
 namespace Tarnvale::Utils::Random {
 namespace {
 
 std::mt19937& GlobalEngine() {
-    static std::mt19937 engine(std::random_device{}());
+    static std::mt19937 engine(Engine::RunSeed::Next());
     return engine;
 }
 
