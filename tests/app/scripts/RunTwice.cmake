@@ -13,9 +13,12 @@ foreach(run 1 2)
   set(data "${WORK}/run${run}")
   # A player who answered the consent question before: a window run would wait for a press.
   file(WRITE "${data}/sdk/consent_state.json" "{\"consent_given\": true}")
-  set(command "${TARNVALE}" --headless --script "${SCRIPT}" --data-dir "${data}")
+  # The headless run's pictures need no display; the window run draws on the virtual one.
+  set(command "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=offscreen "${TARNVALE}" --headless --script "${SCRIPT}"
+              --data-dir "${data}")
   if(run EQUAL 2 AND DEFINED WINDOW_RUNNER)
-    set(command ${WINDOW_RUNNER} -a "${TARNVALE}" --script "${SCRIPT}" --data-dir "${data}")
+    set(command "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=x11 ${WINDOW_RUNNER} -a "${TARNVALE}" --script "${SCRIPT}"
+                --data-dir "${data}")
   endif()
   execute_process(COMMAND ${command} WORKING_DIRECTORY "${data}" RESULT_VARIABLE code
                   OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
