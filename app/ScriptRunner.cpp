@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <cmath>
+#include <sstream>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -81,8 +82,15 @@ bool IsWithin(const Engine::GameObject* hit, const Engine::GameObject& widget) {
 
 std::string Describe(const nlohmann::json& value) { return value.dump(); }
 
+/// Seconds and distances as a person writes them ("1", "0.5").
+std::string Number(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 bool NumberTest(const ScriptCondition& c, double value, std::string& why, const std::string& what) {
-    const auto text = [](double v) { return nlohmann::json(v).dump(); };
+    const auto text = [](double v) { return Number(v); };
     if (c.AtLeast && value < *c.AtLeast - kTimeEpsilon) {
         why = what + " is " + text(value) + ", not at least " + text(*c.AtLeast);
         return false;
@@ -301,7 +309,7 @@ void ScriptRunner::After() {
         if (Test(step.Condition, why))
             done = true;
         else if (unscaled + kTimeEpsilon >= step.Timeout)
-            return FailStep("timed out after " + nlohmann::json(step.Timeout).dump() + " s waiting for " +
+            return FailStep("timed out after " + Number(step.Timeout) + " s waiting for " +
                             step.Condition.Path + ": " + why);
         break;
     case ScriptStep::Kind::Drag:
@@ -321,8 +329,8 @@ void ScriptRunner::After() {
         if (distance <= step.Within)
             p.phase = 4;
         else if (unscaled + kTimeEpsilon >= step.Timeout)
-            return FailStep("timed out after " + nlohmann::json(step.Timeout).dump() + " s, still " +
-                            nlohmann::json(distance).dump() + " from " + step.Target);
+            return FailStep("timed out after " + Number(step.Timeout) + " s, still " +
+                            Number(distance) + " from " + step.Target);
         break;
     }
     case ScriptStep::Kind::Tap:
@@ -346,7 +354,7 @@ void ScriptRunner::After() {
         }
         if (why == "wait") {
             if (unscaled + kTimeEpsilon >= step.Timeout)
-                return FailStep("no level ledger was ready within " + nlohmann::json(step.Timeout).dump() + " s");
+                return FailStep("no level ledger was ready within " + Number(step.Timeout) + " s");
             break;
         }
         done = true;
@@ -517,7 +525,7 @@ bool ScriptRunner::Test(const ScriptCondition& c, std::string& why) {
         const float distance = glm::length(object->GetTransform()->Position() - to->GetTransform()->Position());
         if (distance <= c.Within)
             return true;
-        why = "'" + c.Name + "' is " + nlohmann::json(distance).dump() + " from '" + c.To + "'";
+        why = "'" + c.Name + "' is " + Number(distance) + " from '" + c.To + "'";
         return false;
     }
     case Kind::Widget: {
