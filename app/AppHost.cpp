@@ -8,12 +8,16 @@
 #include "app/FontList.h"
 #include "app/FrameRenderer.h"
 #include "app/IGame.h"
+#include "app/ScriptRunner.h"
 #include "app/Window.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerAudioDevice.h"
+#include "engine/async/ThreadPool.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSeed.h"
+#include "engine/platform/FakeUtcClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSystem.h"
@@ -37,9 +41,27 @@ namespace {
 constexpr int kDefaultFps = 60;
 constexpr float kMaxFrameTime = 0.1f;
 
+bool HasScreenshotStep(const std::optional<ScriptFile>& script) {
+    if (!script)
+        return false;
+    return std::any_of(script->Steps.begin(), script->Steps.end(),
+                       [](const ScriptStep& step) { return step.Type == ScriptStep::Kind::Screenshot; });
+}
+
 } // namespace
 
-AppHost::AppHost(AppOptions options) : _options(std::move(options)) {
+AppHost::AppHost(AppOptions options, std::optional<ScriptFile> script)
+    : _options(std::move(options)), _script(std::move(script)) {
+    // One seed for every random engine of a run that must play the same each time.
+    _seed = _options.Seed ? _options.Seed : _script && _script->Seed ? _script->Seed : std::optional<std::uint32_t>();
+    if (!_seed && (_options.Headless || _script))
+        _seed = 1;
+    Engine::RunSeed::Set(_seed);
+    if (_options.Headless || _script) {
+        _clock = std::make_shared<Engine::FakeUtcClock>();
+        if (_script && _script->Utc)
+            _clock->Set(*_script->Utc);
+    }
     _previousLoop = Engine::PlayerLoop::SetCurrent(&_loop);
     _application.SetContentRoot(_options.Content ? *_options.Content : std::filesystem::path(TARN_SOURCE_DIR) / "content");
     if (_options.DataDir)
@@ -57,7 +79,7 @@ AppHost::AppHost(AppOptions options) : _options(std::move(options)) {
         _sprites.Load(content, TARN_ART_DIR);
     }
     _events.SetMultiTouchEnabled(_application.MultiTouchEnabled());
-    if (!_options.Headless || _options.Screenshot)
+    if (!_options.Headless || _options.Screenshot || HasScreenshotStep(_script))
         OpenWindow();
     if (!_options.Headless) {
         _audioDevice = Engine::SdlMixerAudioDevice::Open();
@@ -67,6 +89,8 @@ AppHost::AppHost(AppOptions options) : _options(std::move(options)) {
 }
 
 AppHost::~AppHost() {
+    _runner.reset();
+    Engine::RunSeed::Set(std::nullopt);
     Engine::AudioSystem::SetDevice(nullptr);
     _frameRenderer.reset();
     _console.reset();
@@ -105,8 +129,10 @@ void AppHost::ApplyScreenSize() {
     Engine::Canvas::SetScreenSize(size);
 }
 
+std::shared_ptr<Engine::IUtcClock> AppHost::UtcClock() const { return _clock; }
+
 float AppHost::NextFrameTime() {
-    if (!_window || _options.Frames)
+    if (!_window || _options.Frames || _script)
         return FixedFrameTime();
     const Uint64 now = SDL_GetPerformanceCounter();
     const float elapsed = _lastCounter ? float(double(now - _lastCounter) / double(SDL_GetPerformanceFrequency())) : FixedFrameTime();
@@ -117,7 +143,8 @@ float AppHost::NextFrameTime() {
 // A run at the fixed frame time keeps to the wall clock as a device would: stepped time must not
 // outrun the save writes and the config read, which finish in real time on the thread pool.
 void AppHost::PaceFixedFrame() {
-    if (_window && !_options.Frames)
+    // A script waits for the thread pool between frames instead.
+    if ((_window && !_options.Frames) || _script)
         return;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     if (!_paceStart)
@@ -180,6 +207,15 @@ void AppHost::HandleKeyEvent(const SDL_Event& event) {
 void AppHost::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (_script) {
+            // A scripted window plays as the headless run does: its own input, focus and
+            // minimising change nothing; only a close or a new size counts.
+            if (event.type == SDL_QUIT)
+                _quitRequested = true;
+            else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                ApplyScreenSize();
+            continue;
+        }
         if (_console && _console->HandleEvent(event)) {
             // A key let go over the console was still held in the game.
             if (event.type == SDL_KEYUP)
@@ -250,17 +286,62 @@ int AppHost::Run(IGame& game) {
         Engine::Log::Error("The game failed to start: {}", e.what());
         return 1;
     }
+    if (_script) {
+        ScriptRunner::Services services;
+        services.Loop = &_loop;
+        services.Events = &_events;
+        services.Keyboard = &_keyboard;
+        services.Scenes = &_scenes;
+        services.World = game.ScriptWorld();
+        if (_window)
+            services.Screenshot = [this](const std::string& file) {
+                _window->SavePng(file);
+                Engine::Log::Info("Screenshot written to {}", file);
+            };
+        _runner = std::make_unique<ScriptRunner>(*_script, std::move(services));
+    }
     while (!_quitRequested && !(_options.Frames && _frameCount >= *_options.Frames)) {
         if (_window && !_options.Headless) {
             PollEvents();
-            FeedPointers();
+            if (!_runner)
+                FeedPointers();
         }
-        _loop.Step(NextFrameTime());
+        if (_runner) {
+            _runner->Before();
+            if (_runner->Finished())
+                break;
+        }
+        const float frameTime = NextFrameTime();
+        if (_clock)
+            _clock->Advance(std::chrono::duration<double>(frameTime));
+        _loop.Step(frameTime);
         _keyboard.EndFrame();
         ++_frameCount;
+        if (_runner) {
+            // Work a frame started on the pool finishes before the next frame begins, so its return
+            // lands on that frame whatever the machine's speed.
+            if (!Engine::ThreadPool::Shared().WaitIdle(std::chrono::seconds(ScriptPoolWaitSeconds)))
+                _runner->Fail("the thread pool was still busy " + std::to_string(ScriptPoolWaitSeconds) +
+                              " s after frame " + std::to_string(_loop.FrameCount()));
+            else
+                _runner->After();
+            if (_runner->Finished())
+                break;
+        }
         PaceFixedFrame();
     }
     int code = 0;
+    if (_runner) {
+        if (!_runner->Finished())
+            _runner->Fail(_quitRequested ? "the window was closed before the script ended"
+                                         : "the --frames bound came before the script's end");
+        if (_runner->Failure()) {
+            Engine::Log::Error("{}", *_runner->Failure());
+            code = ScriptFailedExitCode;
+        } else {
+            Engine::Log::Info("Script {} played to its end at frame {}", _script->FileName, _loop.FrameCount());
+        }
+    }
     if (_options.Screenshot) {
         try {
             if (!_window)
@@ -269,7 +350,8 @@ int AppHost::Run(IGame& game) {
             Engine::Log::Info("Screenshot written to {}", _options.Screenshot->string());
         } catch (const std::exception& e) {
             Engine::Log::Error("{}", e.what());
-            code = 1;
+            if (code == 0)
+                code = 1;
         }
     }
     EndRun();

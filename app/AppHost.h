@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/AppOptions.h"
+#include "app/ScriptFile.h"
 #include "engine/async/PlayerLoop.h"
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
@@ -21,6 +24,8 @@ class RenderSystem;
 class TimelineSystem;
 class AudioSystem;
 class SdlMixerAudioDevice;
+class FakeUtcClock;
+class IUtcClock;
 } // namespace Engine
 
 namespace Tarnvale::App {
@@ -29,6 +34,7 @@ class IGame;
 class Window;
 class DebugConsole;
 class FrameRenderer;
+class ScriptRunner;
 
 /// The running program: owns the application object, the frame loop and its engine systems
 /// (scenes, render model, timelines, audio), the content type registries (with the UI, render,
@@ -48,7 +54,11 @@ public:
     /// Sets up everything but the game and reads the content's sprites (the pictures from the
     /// build's art folder). Throws std::runtime_error when a window is needed and cannot open,
     /// FormatException naming the file for a bad sprite atlas or texture.
-    explicit AppHost(AppOptions options);
+    ///
+    /// With a script (`--script`, read by the caller): the run steps the fixed frame time without
+    /// pacing to the wall clock, ignores the window's own input, waits between frames for the
+    /// thread pool to be idle, and ends when the script does (exit code 3 when a step fails).
+    explicit AppHost(AppOptions options, std::optional<ScriptFile> script = std::nullopt);
     ~AppHost();
     AppHost(const AppHost&) = delete;
     AppHost& operator=(const AppHost&) = delete;
@@ -76,6 +86,18 @@ public:
     float FixedFrameTime() const;
     /// Frames run so far.
     long FrameCount() const { return _frameCount; }
+    /// The run-wide seed (`--seed`, else the script's, else 1 in headless and scripted runs); none in
+    /// a plain window run, whose engines take the OS entropy.
+    std::optional<std::uint32_t> Seed() const { return _seed; }
+    /// The clock the game reads: a fixed one advanced by each frame's unscaled time in headless and
+    /// scripted runs (from the script's "utc", else FakeUtcClock's start); null: the system clock.
+    std::shared_ptr<Engine::IUtcClock> UtcClock() const;
+    /// Whether a script plays this run.
+    bool IsScripted() const { return _script.has_value(); }
+    /// The longest the host waits between frames of a scripted run for the thread pool.
+    static constexpr int ScriptPoolWaitSeconds = 30;
+    /// The exit code of a run whose script failed.
+    static constexpr int ScriptFailedExitCode = 3;
 
 private:
     struct Finger {
@@ -95,6 +117,10 @@ private:
     void EndRun();
 
     AppOptions _options;
+    std::optional<ScriptFile> _script;
+    std::unique_ptr<ScriptRunner> _runner;
+    std::optional<std::uint32_t> _seed;
+    std::shared_ptr<Engine::FakeUtcClock> _clock;
     Engine::Application _application;
     Engine::PlayerLoop _loop;
     Engine::PlayerLoop* _previousLoop = nullptr;

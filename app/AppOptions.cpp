@@ -36,7 +36,8 @@ DeveloperGive ParseGive(const std::string& option, const std::string& text) {
 
 const char* AppOptions::Usage() {
     return "usage: tarnvale [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--content DIR]\n"
-           "                [--width W] [--height H] [--give CONSUMABLE=AMOUNT@FRAME]...\n";
+           "                [--width W] [--height H] [--give CONSUMABLE=AMOUNT@FRAME]... [--script FILE.json]\n"
+           "                [--seed N]\n";
 }
 
 AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
@@ -58,6 +59,10 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             options.DataDir = std::filesystem::path(value());
         else if (arg == "--content")
             options.Content = std::filesystem::path(value());
+        else if (arg == "--script")
+            options.Script = std::filesystem::path(value());
+        else if (arg == "--seed")
+            options.Seed = static_cast<std::uint32_t>(ParseNumber(arg, value(), 0, 4'294'967'295L));
         else if (arg == "--give")
             options.Gives.push_back(ParseGive(arg, value()));
         else if (arg == "--width") {

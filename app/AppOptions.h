@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,12 @@ struct AppOptions {
     std::optional<std::filesystem::path> DataDir;
     /// The content root (none: the source tree's content/).
     std::optional<std::filesystem::path> Content;
+    /// Plays this script (tests/app/scripts/): fixed frame time, the window's own input ignored,
+    /// a fixed clock and seed; the script's end ends the run.
+    std::optional<std::filesystem::path> Script;
+    /// The run-wide seed (`--seed N`). None: 1 in headless and scripted runs (the script's own
+    /// seed first), the OS entropy in a plain window run.
+    std::optional<std::uint32_t> Seed;
     /// Developer runs: consumables given to the level at a frame, in order.
     std::vector<DeveloperGive> Gives;
     /// The window's size: portrait, as on a phone. A visible window that was not given a size

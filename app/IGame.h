@@ -3,6 +3,7 @@
 namespace Tarnvale::App {
 
 class AppHost;
+class IScriptWorld;
 
 /// What the host runs: the game's start-up. The host calls Start once after the engine is up
 /// (loop, scenes, content, window) and before the first frame, and Stop once after the last
@@ -12,6 +13,8 @@ public:
     virtual ~IGame() = default;
     virtual void Start(AppHost& host) = 0;
     virtual void Stop() {}
+    /// What a script asks of the game (levels, ledgers, saved values); null: a game that answers none.
+    virtual IScriptWorld* ScriptWorld() { return nullptr; }
 };
 
 } // namespace Tarnvale::App

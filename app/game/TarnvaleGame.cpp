@@ -4,14 +4,18 @@
 
 #include "app/AppHost.h"
 #include "app/DebugConsole.h"
+#include "app/game/ScriptGameWorld.h"
 #include "engine/async/Awaiters.h"
 #include "engine/async/PlayerLoop.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSeed.h"
+#include "engine/platform/IUtcClock.h"
 #include "engine/di/DiContainer.h"
 #include "engine/sdk/AdMediationStandIn.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionType.h"
+#include "game/core/utils/random/EngineRandom.h"
 
 namespace Tarnvale::App {
 
@@ -25,6 +29,9 @@ TarnvaleGame::~TarnvaleGame() {
 
 void TarnvaleGame::Start(AppHost& host) {
     _host = &host;
+    // The shared engine was made before the run chose its seed.
+    if (host.Seed())
+        Utils::Random::EngineRandom::SetSeed(*host.Seed());
     Startup::GameStartup::RegisterContentTypes(host.Components(), host.Assets());
     _content = std::make_unique<Engine::ContentDatabase>(host.Application().ContentRoot(), host.Components(),
                                                          host.Assets(), host.Scenes());
@@ -36,7 +43,9 @@ void TarnvaleGame::Start(AppHost& host) {
     args.Application = &host.Application();
     args.Events = &host.Events();
     args.Keyboard = &host.Keyboard();
+    args.UtcClock = host.UtcClock();
     _started = true;
+    _scriptWorld = std::make_unique<ScriptGameWorld>(_game);
     _game.Start(std::move(args));
     if (DebugConsole* console = host.Console())
         console->AddPanel("SDK stand-ins", [this] { DrawSdkStandIns(); });
@@ -87,6 +96,8 @@ void TarnvaleGame::DrawSdkStandIns() {
     ImGui::Text("Adverts on screen: %d", ads->ShowingCount());
 }
 
+IScriptWorld* TarnvaleGame::ScriptWorld() { return _scriptWorld.get(); }
+
 void TarnvaleGame::Stop() {
     if (!_started)
         return;
@@ -94,6 +105,8 @@ void TarnvaleGame::Stop() {
     // The gives still waiting unwind in the frames Stop steps.
     if (_gives)
         _gives->Cancel();
+    if (_scriptWorld)
+        _scriptWorld->Stop();
     _game.Stop();
     _host->Scenes().RemoveSceneSource(_content.get());
 }

@@ -15,6 +15,8 @@ class ContentDatabase;
 
 namespace Tarnvale::App {
 
+class ScriptGameWorld;
+
 /// The real game behind the host: registers the game's content types on the host's registries,
 /// reads content from the host's content root and hands the run to the game's start-up, which
 /// loads the stored level over the next frames. Nothing runs per frame here.
@@ -26,6 +28,8 @@ public:
     void Start(AppHost& host) override;
     /// Ends the run outside a frame: lets running save writes finish, then tears the scopes down.
     void Stop() override;
+    /// The script's view of the game (made in Start).
+    IScriptWorld* ScriptWorld() override;
 
     /// For runs that script the game (screenshots, tests): its start-up and its content, from Start on.
     Startup::GameStartup& Game() { return _game; }
@@ -41,6 +45,7 @@ private:
     AppHost* _host = nullptr;
     std::unique_ptr<Engine::ContentDatabase> _content;
     std::unique_ptr<Engine::CancellationTokenSource> _gives;
+    std::unique_ptr<ScriptGameWorld> _scriptWorld;
     Startup::GameStartup _game;
     bool _started = false;
 };

@@ -190,7 +190,7 @@ std::size_t PlayerLoop::WaiterCount() const noexcept {
     for (int t = 0; t < kPlayerLoopTimingCount; ++t)
         total += WaiterCount(static_cast<PlayerLoopTiming>(t));
     std::lock_guard lock(_postMutex);
-    return total + _postCount;
+    return total + _postCount + _framePostCount;
 }
 
 void PlayerLoop::Step(float unscaledDeltaTime) {
@@ -200,6 +200,7 @@ void PlayerLoop::Step(float unscaledDeltaTime) {
         throw ArgumentOutOfRangeException("The frame time must be zero or more seconds.");
     ScopedFlag stepping(_stepping);
 
+    TakeFramePosts();
     ++_frameCount;
     _unscaledDeltaTime = unscaledDeltaTime;
     _deltaTime = unscaledDeltaTime * _timeScale;
@@ -296,13 +297,31 @@ void PlayerLoop::RunWaiters(PlayerLoopTiming timing) {
     }
 }
 
+void PlayerLoop::TakeFramePosts() noexcept {
+    std::lock_guard lock(_postMutex);
+    if (!_postHead)
+        return;
+    // Returns a frame that failed before its Update left untaken go first.
+    if (_framePosts) {
+        PlayerLoopPost* last = _framePosts;
+        while (last->_next)
+            last = last->_next;
+        last->_next = _postHead;
+    } else {
+        _framePosts = _postHead;
+    }
+    _framePostCount += _postCount;
+    _postHead = _postTail = nullptr;
+    _postCount = 0;
+}
+
 void PlayerLoop::RunPosts() {
     PlayerLoopPost* post = nullptr;
     {
         std::lock_guard lock(_postMutex);
-        post = _postHead;
-        _postHead = _postTail = nullptr;
-        _postCount = 0;
+        post = _framePosts;
+        _framePosts = nullptr;
+        _framePostCount = 0;
     }
     while (post) {
         PlayerLoopPost* next = post->_next;

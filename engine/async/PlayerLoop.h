@@ -139,8 +139,9 @@ private:
 ///     runs: FixedUpdate systems by order, then tasks awaiting FixedUpdate. At time scale 0 no step runs.
 ///     When no step ran, FixedUpdate waiters whose token is cancelled are resumed there (so they unwind
 ///     even at time scale 0).
-///  3. Update: systems by order, then main-thread returns queued since the last Update, then tasks
-///     awaiting Update (yields, delays, wait-until).
+///  3. Update: systems by order, then the main-thread returns queued before this frame began (one that
+///     arrives during the frame waits for the next, so work finishing on another thread lands on a frame
+///     that does not hang on its timing), then tasks awaiting Update (yields, delays, wait-until).
 ///  4. LastPreLateUpdate: systems, then tasks.
 ///  5. PostLateUpdate: systems (rendering), then tasks.
 /// A waiter linked during a timing's run (from a system or a resumed task) resumes at the next run of
@@ -208,7 +209,8 @@ public:
     /// The thread that created the loop (its main thread).
     std::thread::id MainThreadId() const noexcept { return _mainThread; }
 
-    /// Queues `post` from any thread; its coroutine resumes in the next Update, on the main thread.
+    /// Queues `post` from any thread; its coroutine resumes, on the main thread, in the Update of the first
+    /// frame that begins after the call.
     void Post(PlayerLoopPost* post) noexcept;
 
     /// Links a waiter (called when an awaiter suspends).
@@ -245,6 +247,8 @@ private:
     template <bool CancelledOnly>
     void RunWaiters(PlayerLoopTiming timing);
     static inline void Append(WaiterList& list, PlayerLoopNode* waiter) noexcept;
+    /// Takes the returns queued so far as the ones this frame's Update resumes.
+    void TakeFramePosts() noexcept;
     void RunPosts();
     bool RunFixedSteps();
 
@@ -258,6 +262,9 @@ private:
     PlayerLoopPost* _postHead = nullptr;
     PlayerLoopPost* _postTail = nullptr;
     std::size_t _postCount = 0;
+    // The returns of the running frame, taken when it began (main thread only).
+    PlayerLoopPost* _framePosts = nullptr;
+    std::size_t _framePostCount = 0;
 
     std::thread::id _mainThread;
     bool _stepping = false;

@@ -53,6 +53,13 @@ bool ThreadPool::IsIdle() const noexcept {
     return !_head && _running == 0;
 }
 
+bool ThreadPool::WaitIdle(std::chrono::milliseconds timeout) const {
+    if (IsWorkerThread())
+        throw InvalidOperationException("A thread pool's worker cannot wait for the pool to be idle.");
+    std::unique_lock lock(_mutex);
+    return _idle.wait_for(lock, timeout, [this] { return !_head && _running == 0; });
+}
+
 void ThreadPool::WorkerMain() {
     while (true) {
         ThreadPoolItem* item = nullptr;
@@ -67,9 +74,12 @@ void ThreadPool::WorkerMain() {
                 _tail = nullptr;
             ++_running;
         }
+        if (const long long delay = _itemDelayMicros.load(); delay > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
         item->Run();
         std::lock_guard lock(_mutex);
-        --_running;
+        if (--_running == 0 && !_head)
+            _idle.notify_all();
     }
 }
 } // namespace Engine

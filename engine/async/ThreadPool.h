@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -39,15 +41,23 @@ public:
 
     /// True while no item is queued or running. A snapshot: an item may be posted right after.
     bool IsIdle() const noexcept;
+    /// Blocks until no item is queued or running, at most `timeout`; true when idle. Items that running
+    /// ones post count too, so a chain of work is waited for whole. Not from a worker (it would wait on itself).
+    bool WaitIdle(std::chrono::milliseconds timeout) const;
+
+    /// A test hook: every item starts this much later on its worker, as on a slow device.
+    void SetItemDelay(std::chrono::microseconds delay) noexcept { _itemDelayMicros.store(delay.count()); }
 
 private:
     void WorkerMain();
 
     mutable std::mutex _mutex;
     std::condition_variable _wake;
+    mutable std::condition_variable _idle;
     ThreadPoolItem* _head = nullptr;
     ThreadPoolItem* _tail = nullptr;
     int _running = 0;
+    std::atomic<long long> _itemDelayMicros{0};
     bool _stopping = false;
     std::vector<std::thread> _workers;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/core/RunSeed.h"
 #include "engine/platform/IUtcClock.h"
 #include "engine/sdk/CloudIdToken.h"
 #include "engine/sdk/SdkCallLog.h"
@@ -68,8 +69,7 @@ std::optional<std::int64_t> ParseIso(const std::string& text) {
 
 std::string NewCode(const Json& codes) {
     static constexpr char kLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789"; // no look-alikes
-    std::random_device device;
-    std::mt19937 random(device());
+    std::mt19937 random(RunSeed::Next());
     std::uniform_int_distribution<int> pick(0, 31);
     while (true) {
         std::string code;

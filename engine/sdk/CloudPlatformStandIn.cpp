@@ -13,6 +13,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/core/RunSeed.h"
 #include "engine/platform/IUtcClock.h"
 #include "engine/sdk/CloudIdToken.h"
 #include "engine/sdk/SdkCallLog.h"
@@ -22,8 +23,7 @@ namespace Engine {
 namespace {
 std::string NewUid() {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
-    std::mt19937 random(device());
+    std::mt19937 random(RunSeed::Next());
     std::uniform_int_distribution<int> pick(0, 61);
     std::string uid;
     for (int i = 0; i < 28; ++i)

@@ -8,6 +8,7 @@
 #include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSeed.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/sdk/SdkCallLog.h"
 
@@ -15,8 +16,7 @@ namespace Engine {
 
 namespace {
 std::string NewUuid() {
-    std::random_device device;
-    std::mt19937_64 random((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    std::mt19937_64 random(RunSeed::Next64());
     std::uint64_t high = random();
     std::uint64_t low = random();
     high = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull; // version 4

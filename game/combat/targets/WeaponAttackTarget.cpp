@@ -6,6 +6,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSeed.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
@@ -27,7 +28,7 @@ namespace Tarnvale::Gameplay::Combat {
 
 namespace {
 int DefaultRoll() {
-    static std::mt19937 engine{std::random_device{}()};
+    static std::mt19937 engine{Engine::RunSeed::Next()};
     return std::uniform_int_distribution<int>(0, 99)(engine);
 }
 WeaponAttackTarget::Rewards::Roll& RollSource() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSeed.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr float kNone = 0.001f;
 
 float SpreadRoll(float spread) {
-    static std::mt19937 engine{std::random_device{}()};
+    static std::mt19937 engine{Engine::RunSeed::Next()};
     return spread > 0 ? std::uniform_real_distribution<float>(-spread, spread)(engine) : 0.0f;
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/RunSeed.h"
 
 namespace Tarnvale::Core {
 namespace {
@@ -73,8 +74,16 @@ std::optional<Guid> Guid::TryParse(std::string_view text) {
 
 Guid Guid::NewGuid() {
     Bytes bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+    if (Engine::RunSeed::Get()) {
+        // A seeded run makes the same ids each time.
+        for (std::size_t i = 0; i < bytes.size(); i += 4) {
+            const std::uint32_t draw = Engine::RunSeed::Next();
+            for (std::size_t b = 0; b < 4 && i + b < bytes.size(); ++b)
+                bytes[i + b] = static_cast<std::uint8_t>(draw >> (8 * b));
+        }
+    } else if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
         throw Engine::InvalidOperationException("No random bytes for a new GUID");
+    }
     Guid guid;
     guid._text = bytes;
     guid._text[6] = static_cast<std::uint8_t>((guid._text[6] & 0x0f) | 0x40); // version 4

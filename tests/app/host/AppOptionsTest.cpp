@@ -12,7 +12,8 @@ namespace {
 
 TEST(AppOptions, ReadsEveryOption) {
     const AppOptions o = AppOptions::Parse({"--headless", "--frames", "180", "--screenshot", "shot.png", "--data-dir",
-                                            "/tmp/d", "--content", "/c", "--width", "800", "--height", "600"});
+                                            "/tmp/d", "--content", "/c", "--width", "800", "--height", "600",
+                                            "--script", "walk.json", "--seed", "4294967295"});
     EXPECT_TRUE(o.Headless);
     EXPECT_EQ(o.Frames, 180);
     EXPECT_EQ(o.Screenshot, std::filesystem::path("shot.png"));
@@ -21,6 +22,8 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.Width, 800);
     EXPECT_EQ(o.Height, 600);
     EXPECT_TRUE(o.SizeChosen);
+    EXPECT_EQ(o.Script, std::filesystem::path("walk.json"));
+    EXPECT_EQ(o.Seed, 4294967295u);
 }
 
 TEST(AppOptions, ReadsDeveloperGivesInOrder) {
@@ -89,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Options, AppOptionsErrors,
                       BadCase{"give_without_frame", {"--give", "Wood=12"}, "--give: expected CONSUMABLE=AMOUNT@FRAME"},
                       BadCase{"give_without_name", {"--give", "=12@5"}, "--give: expected CONSUMABLE=AMOUNT@FRAME"},
                       BadCase{"give_of_nothing", {"--give", "Wood=0@5"}, "--give amount: expected a whole number from 1"},
-                      BadCase{"give_at_no_frame", {"--give", "Wood=3@soon"}, "--give frame: expected a whole number"}),
+                      BadCase{"give_at_no_frame", {"--give", "Wood=3@soon"}, "--give frame: expected a whole number"},
+                      BadCase{"negative_seed", {"--seed", "-1"}, "--seed: expected a whole number from 0 to 4294967295"},
+                      BadCase{"seed_past_32_bits", {"--seed", "4294967296"}, "--seed: expected a whole number"},
+                      BadCase{"seed_not_a_number", {"--seed", "one"}, "--seed: expected a whole number"},
+                      BadCase{"script_without_file", {"--script"}, "--script: expected a value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -322,6 +323,45 @@ TEST_F(AwaiterTest, ThreadPoolHopReturnsToTheMainThreadInAnUpdate) {
     EXPECT_EQ(backThread, mainThread);
     EXPECT_GE(backFrame, 1);
     EXPECT_NO_THROW(task.GetResult());
+}
+
+// Work that ends on the pool while a frame runs waits for the next frame, so where it lands does
+// not hang on how long the frame took.
+TEST_F(AwaiterTest, AReturnQueuedDuringAFrameResumesInTheNextFrame) {
+    ThreadPool pool(1);
+    std::atomic<bool> onPool{false};
+    std::atomic<bool> release{false};
+    std::int64_t backFrame = kNever;
+    auto taskBody = [&]() -> Task<> {
+        co_await SwitchToThreadPool(pool);
+        onPool = true;
+        while (!release)
+            std::this_thread::yield();
+        co_await SwitchToMainThread();
+        backFrame = loop->FrameCount();
+    };
+    auto task = taskBody();
+    while (!onPool)
+        std::this_thread::yield();
+    // A system of frame 1 lets the worker go and waits until its return is queued: inside the frame.
+    struct Releaser : IPlayerLoopSystem {
+        std::atomic<bool>* release;
+        ThreadPool* pool;
+        void OnPlayerLoop(PlayerLoop&, PlayerLoopTiming) override {
+            if (!release->exchange(true))
+                pool->WaitIdle(std::chrono::seconds(10));
+        }
+    } releaser;
+    releaser.release = &release;
+    releaser.pool = &pool;
+    loop->AddSystem(PlayerLoopTiming::FixedUpdate, 0, &releaser);
+    loop.Step(1);
+    loop->RemoveSystem(PlayerLoopTiming::FixedUpdate, &releaser);
+    EXPECT_EQ(backFrame, kNever) << "queued after frame 1 began, so not resumed in its Update";
+    EXPECT_EQ(loop->WaiterCount(), 1u) << "the queued return still counts as waiting";
+    loop.Step(1);
+    EXPECT_EQ(backFrame, 2);
+    EXPECT_TRUE(task.IsCompleted());
 }
 
 TEST_F(AwaiterTest, SwitchToMainThreadOnTheMainThreadGoesOnAtOnce) {

@@ -42,4 +42,55 @@ TEST(ThreadPool, IsIdleOnlyWithNothingQueuedOrRunning) {
     EXPECT_TRUE(queued.done);
 }
 
+/// An item that posts a second one onto its pool before it ends: a chain of work.
+class ChainItem : public Engine::ThreadPoolItem {
+public:
+    ChainItem(Engine::ThreadPool& pool, Engine::ThreadPoolItem* next) : _pool(pool), _next(next) {}
+    void Run() noexcept override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (_next)
+            _pool.Post(_next);
+        done = true;
+    }
+    std::atomic<bool> done{false};
+
+private:
+    Engine::ThreadPool& _pool;
+    Engine::ThreadPoolItem* _next;
+};
+
+TEST(ThreadPool, WaitIdleReturnsOnceAChainOfWorkIsWhollyDone) {
+    Engine::ThreadPool pool(2);
+    EXPECT_TRUE(pool.WaitIdle(std::chrono::milliseconds(0))) << "an idle pool does not wait";
+    ChainItem last(pool, nullptr);
+    ChainItem first(pool, &last);
+    pool.Post(&first);
+    ASSERT_TRUE(pool.WaitIdle(std::chrono::seconds(10)));
+    EXPECT_TRUE(first.done);
+    EXPECT_TRUE(last.done) << "the item the first one posted counted too";
+}
+
+TEST(ThreadPool, WaitIdleGivesUpAfterItsTimeOut) {
+    Engine::ThreadPool pool(1);
+    GatedItem stuck;
+    pool.Post(&stuck);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(pool.WaitIdle(std::chrono::milliseconds(50)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    stuck.open = true;
+    EXPECT_TRUE(pool.WaitIdle(std::chrono::seconds(10)));
+}
+
+TEST(ThreadPool, TheItemDelayHookHoldsEachItemBack) {
+    Engine::ThreadPool pool(1);
+    pool.SetItemDelay(std::chrono::milliseconds(60));
+    GatedItem item;
+    item.open = true;
+    const auto start = std::chrono::steady_clock::now();
+    pool.Post(&item);
+    ASSERT_TRUE(pool.WaitIdle(std::chrono::seconds(10)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+    EXPECT_TRUE(item.done);
+}
+
 } // namespace

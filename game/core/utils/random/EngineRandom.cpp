@@ -2,11 +2,15 @@
 
 #include <random>
 
+#include "engine/core/RunSeed.h"
+
 namespace Tarnvale::Utils::Random {
 namespace {
 
 std::mt19937& GlobalEngine() {
-    static std::mt19937 engine(std::random_device{}());
+    // A seeded run seeds it with the run's seed itself, so making it draws nothing from the run's
+    // sequence (the other engines' seeds do not hang on when this one is first used).
+    static std::mt19937 engine(Engine::RunSeed::Get() ? *Engine::RunSeed::Get() : Engine::RunSeed::Next());
     return engine;
 }
 

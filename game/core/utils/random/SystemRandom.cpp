@@ -1,10 +1,11 @@
 #include "game/core/utils/random/SystemRandom.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/RunSeed.h"
 
 namespace Tarnvale::Utils::Random {
 
-SystemRandom::SystemRandom() : _engine(std::random_device{}()) {}
+SystemRandom::SystemRandom() : _engine(Engine::RunSeed::Next()) {}
 
 SystemRandom::SystemRandom(std::uint32_t seed) : _engine(seed) {}
 

@@ -10,7 +10,7 @@ namespace Tarnvale::Utils::Random {
 /// The game's generator: a Mersenne twister, so one seed gives the same draws on every platform.
 class SystemRandom : public ISystemRandom {
 public:
-    /// Seeded from the operating system's entropy source.
+    /// Seeded from the run-wide seed source (Engine::RunSeed): the OS entropy unless the run set a seed.
     SystemRandom();
     explicit SystemRandom(std::uint32_t seed);
 

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/ScriptFile.h"
+
+namespace Engine {
+enum class LogLevel;
+class EventSystem;
+class GameObject;
+class Keyboard;
+class PlayerLoop;
+class SceneManager;
+} // namespace Engine
+
+namespace Tarnvale::App {
+
+/// What a script asks of the game that the engine alone cannot answer; the game's adapter
+/// answers it. Every call is made between frames, on the main thread.
+class IScriptWorld {
+public:
+    virtual ~IScriptWorld() = default;
+    /// The level of that scene name is loaded and running (no load under way).
+    virtual bool IsLevelRunning(const std::string& sceneName) = 0;
+    /// The running level's amount of a consumable; none while no ledger is ready.
+    virtual std::optional<double> ConsumableAmount(const std::string& name) = 0;
+    /// The saved value of the component of that class on the object of that id, as its save file
+    /// writes it, from either storage in memory; none when there is no such object or component.
+    virtual std::optional<nlohmann::json> SavedValue(const std::string& id, const std::string& component) = 0;
+    /// A probe a game folder registered; none when the name is unknown or it has no value now.
+    virtual std::optional<nlohmann::json> Probe(const std::string& name) = 0;
+    /// Gives to the running level's ledger. Empty: done; "wait": no ledger is ready yet; else why not.
+    virtual std::string Give(const std::string& consumable, int amount) = 0;
+    /// Starts loading a level by scene name (`index` < 0) or base index; empty, or why not.
+    virtual std::string Load(const std::string& sceneName, int index) = 0;
+};
+
+/// Plays a script between frames: Before() applies the frame's input (pointer 0 through the
+/// event system, keys through the keyboard), the host steps the frame, After() tests the
+/// running step's conditions. Each step's start and end are logged with its JSON path and frame.
+/// A failing step ends the script with Failure() naming the step, its path and why.
+class ScriptRunner {
+public:
+    struct Services {
+        Engine::PlayerLoop* Loop = nullptr;
+        Engine::EventSystem* Events = nullptr;
+        Engine::Keyboard* Keyboard = nullptr;
+        Engine::SceneManager* Scenes = nullptr;
+        IScriptWorld* World = nullptr;
+        /// Writes the last drawn picture to a file; null: no window, so a screenshot step fails.
+        std::function<void(const std::string& file)> Screenshot;
+    };
+
+    ScriptRunner(ScriptFile script, Services services);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    /// Before a frame: starts the steps due (the ones that take no frame run whole now) and
+    /// applies the running step's input.
+    void Before();
+    /// After a frame: tests the running step; ends it or fails it.
+    void After();
+    /// Fails the running step from outside (the host's own waits), ending the script.
+    void Fail(const std::string& why);
+
+    bool Finished() const { return _index >= _script.Steps.size() || _failure.has_value(); }
+    /// The failure that ended the script, if any.
+    const std::optional<std::string>& Failure() const { return _failure; }
+
+    /// Whether `condition` holds now; `why` says what was found when it does not.
+    bool Test(const ScriptCondition& condition, std::string& why);
+
+private:
+    struct Progress;
+
+    ScriptStep& Current() { return _script.Steps[_index]; }
+    /// Starts the current step; a step that needs no frame is done (or failed) when it returns.
+    void Begin();
+    void End();
+    void FailStep(const std::string& why);
+    void Press(glm::vec2 point);
+    void Release();
+    Engine::GameObject* FindObject(const std::string& path) const;
+    std::optional<glm::vec2> JoystickCentre(const std::string& from, std::string& why) const;
+    std::optional<glm::vec2> TowardDirection(const std::string& target, float& distance, std::string& why) const;
+    bool TapTarget(const std::string& path, glm::vec2& point, std::string& why) const;
+    static void OnLog(Engine::LogLevel level, std::string_view message, void* user);
+
+    ScriptFile _script;
+    Services _s;
+    size_t _index = 0;
+    std::optional<std::string> _failure;
+    std::unique_ptr<Progress> _progress;
+    int _logSink = -1;
+    std::mutex _logMutex;
+    std::vector<std::string> _logLines;
+};
+
+} // namespace Tarnvale::App
