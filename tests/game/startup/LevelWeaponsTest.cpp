@@ -246,5 +246,60 @@ TEST_F(LevelWeaponsTest, ASavedUnknownWeaponAndATargetPayingAnUnknownConsumableS
     EXPECT_EQ(wood.amounts, (std::vector<int>{3, 3, 3, 1}));
 }
 
+
+struct LevelBreakables {
+    std::string scene;
+    int trees, rocks, crates;
+};
+
+class EveryLevel : public ::testing::TestWithParam<LevelBreakables> {
+protected:
+    TempDir _data;
+};
+
+TEST_P(EveryLevel, HoldsTheAxesUpgradeAndItsBreakablesWithFiveStatesShownIntact) {
+    const auto& c = GetParam();
+    StartupHarness run(_data.Path());
+    run.Start();
+    ASSERT_TRUE(run.RunUntilStarted());
+    if (c.scene != "Level_1") {
+        auto enter = run.Levels().LoadLevelAllAsync(c.scene);
+        ASSERT_TRUE(run.Complete(enter));
+        enter.GetResult();
+    }
+    ASSERT_EQ(run.SceneName(), c.scene);
+    run.Step(5);
+    Engine::DiContainer& level = *run.LevelContainer();
+    auto world = level.Resolve<World::WorldObjectsService>();
+    for (const auto& weapon : level.Resolve<Gameplay::Combat::WeaponsData>()->GetDataList())
+        EXPECT_NE(world->GetObject<UpgradeFlow>(*weapon.Id()), nullptr) << weapon.Name() << "'s upgrade";
+    int trees = 0, rocks = 0, crates = 0;
+    for (auto* flow : world->GetObjects()) {
+        WeaponAttackTarget* target = nullptr;
+        if (!flow->TryGet(target) || dynamic_cast<PlayerFlow*>(flow))
+            continue;
+        const std::string name = flow->GetGameObject()->Name();
+        SCOPED_TRACE(name);
+        trees += name.rfind("Tree_", 0) == 0;
+        rocks += name.rfind("Rock_", 0) == 0;
+        crates += name.rfind("Crate_", 0) == 0;
+        ASSERT_NE(target->View(), nullptr);
+        ASSERT_EQ(target->View()->StatesCount(), 5);
+        for (auto* state : target->View()->States())
+            EXPECT_NE(state, nullptr);
+        EXPECT_EQ(target->View()->CurrentStateIndex(), 4) << "intact at a fresh start";
+        EXPECT_TRUE(target->AcceptsWeaponType(level.Resolve<Gameplay::Combat::WeaponsData>()->GetData("Axe")->TypeId().get()));
+        ASSERT_NE(target->Collider(), nullptr) << "reach is measured to its box";
+    }
+    EXPECT_EQ(trees, c.trees);
+    EXPECT_EQ(rocks, c.rocks);
+    EXPECT_EQ(crates, c.crates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
+                         ::testing::Values(LevelBreakables{"Level_1", 14, 3, 3}, LevelBreakables{"Level_2", 10, 3, 3},
+                                           LevelBreakables{"Mines", 0, 0, 0}, LevelBreakables{"City", 0, 0, 0}),
+                         [](const auto& info) { return info.param.scene; });
+
 } // namespace
 } // namespace Tarnvale::Testing
