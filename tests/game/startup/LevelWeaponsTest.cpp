@@ -117,6 +117,16 @@ protected:
         at.y = 0;
         FindPlayer(run)->Motion()->Teleport(at, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     }
+    /// Hands the Axe over and saves the level, as the weapon pickup does (its flag's save writes
+    /// the weapon list too).
+    static void GiveAxe(StartupHarness& run) {
+        ASSERT_TRUE(Carrier(run)->TryAddWeapon("Axe"));
+        SaveLevel(run);
+    }
+    static void SaveLevel(StartupHarness& run) {
+        auto save = run.LevelContainer()->Resolve<Persistence::LevelPersistenceService>()->SaveAsync();
+        ASSERT_TRUE(run.Complete(save));
+    }
     static int Amount(StartupHarness& run, const char* name) {
         Engine::DiContainer& level = *run.LevelContainer();
         int amount = 0;
@@ -165,7 +175,7 @@ TEST_F(LevelWeaponsTest, WithTheAxeATreePaysWoodThreeThreeThreeOneAndItsStumpSta
 
         WeaponGains wood(*run.LevelContainer(), "Wood");
         const int woodBefore = Amount(run, "Wood");
-        ASSERT_TRUE(carrier->TryAddWeapon("Axe"));
+        GiveAxe(run);
         ASSERT_TRUE(run.RunUntil([&] { return !tree->IsObjectAlive(); }, 900)) << "health " << tree->GetHealth()->HealthProp().Value();
         EXPECT_EQ(wood.amounts, (std::vector<int>{3, 3, 3, 1}));
         woodAfter = Amount(run, "Wood");
@@ -196,7 +206,7 @@ TEST_F(LevelWeaponsTest, ARockShowsTheLevelHintAndPaysStoneOnlyOnceTheAxeIsRaise
     StartupHarness run(_data.Path());
     Boot(run);
     WeaponAgent* carrier = Carrier(run);
-    ASSERT_TRUE(carrier->TryAddWeapon("Axe"));
+    GiveAxe(run);
     WeaponAttackTarget* rock = Target(run, "Rock_3");
     ASSERT_NE(rock, nullptr);
     WeaponGains stone(*run.LevelContainer(), "Stone");
@@ -227,8 +237,7 @@ TEST_F(LevelWeaponsTest, ASavedUnknownWeaponAndATargetPayingAnUnknownConsumableS
         auto storage = run.LevelContainer()->Resolve<Persistence::LevelPersistenceService>();
         Persistence::PersistenceServiceExtension::GetOrAddComponent<Persistence::WeaponsPersistentComponent>(*storage, *player->Id())
             ->Weapons = {"Spear", "Axe"};
-        run.Application().RaisePause(true);
-        run.Step(2);
+        SaveLevel(run);
     }
     LogCapture log;
     StartupHarness run(_data.Path());
