@@ -33,7 +33,7 @@ namespace Tarnvale::Gameplay::Combat {
 namespace {
 
 /// The shipped Level_1 with the Axe handed to the player, who stands by Tree_5 facing it; the
-/// picture is taken a few frames after the first hit's damage number comes up.
+/// picture is taken while the first hit's damage number rises.
 class SwingAtATree : public App::IGame {
 public:
     void Start(App::AppHost& host) override {
@@ -99,7 +99,7 @@ private:
         co_await Engine::DelayFrame(40, ct);
         for (int frame = 0; frame < 600 && (damage = ShownDamage()).empty(); ++frame)
             co_await Engine::Yield(ct);
-        co_await Engine::DelayFrame(6, ct);
+        co_await Engine::DelayFrame(12, ct);
         axeShown = carrier->Weapon() && carrier->Weapon()->Get<WeaponView>() &&
                    carrier->Weapon()->Get<WeaponView>()->GetGameObject()->ActiveInHierarchy();
         treeHealth = tree->GetComponent<WeaponAttackTarget>()->GetHealth()->HealthProp().Value();
