@@ -2,6 +2,8 @@
 
 #include "engine/reflect/FieldList.h"
 #include "game/player/PlayerMotion.h"
+#include "game/world/IWeaponAgent.h"
+#include "game/world/WorldObjectFlow.h"
 
 namespace Tarnvale::Gameplay::Player {
 
@@ -16,5 +18,11 @@ const Engine::FieldList<PlayerInteraction>& PlayerInteraction::Fields() {
 bool PlayerInteraction::IsMoving() const { return _motion && _motion->IsMoving().Value(); }
 
 Engine::Transform* PlayerInteraction::ConsumablesOutAnchor() const { return GetTransform(); }
+
+World::IWeaponAgent* PlayerInteraction::WeaponAgent() const {
+    World::WorldObjectFlow* flow = GetFlow();
+    World::IWeaponAgent* carrier = nullptr;
+    return flow && flow->TryGet(carrier) ? carrier : nullptr;
+}
 
 } // namespace Tarnvale::Gameplay::Player

@@ -20,6 +20,7 @@
 #include "game/consumables/TransactionSource.h"
 #include "game/consumables/TransactionType.h"
 #include "game/core/services/configs/ConfigsServiceExtension.h"
+#include "game/player/input/PlayerInputService.h"
 #include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdListProvider.h"
@@ -102,6 +103,13 @@ void WeaponAttackTarget::OnInit() {
     _config = Core::ConfigsServiceExtension::Get<WeaponAttackTargetConfig>(*flow->Resolve<Core::IConfigsService>(), ConfigId());
     _consumablesData = std::shared_ptr<const Consumables::ConsumablesData>(_consumables, &_consumables->Data());
     _toasts = flow->TryResolve<IAttackTargetToasts>();
+    // While the player's input is blocked (a popup, a cutscene) nothing may be hit.
+    _isInputBlocked = nullptr;
+    if (auto input = flow->TryResolve<Player::PlayerInputService>())
+        _isInputBlocked = [input = std::weak_ptr<Player::PlayerInputService>(input)] {
+            const auto held = input.lock();
+            return held && held->IsBlocked();
+        };
     GetGameObject()->SetLayer(Layer);
 
     // A reward the catalogue lacks is a data error: named once here, and that row pays nothing.

@@ -270,6 +270,10 @@ bool WeaponAgent::IsWeaponId(const World::WorldObjectId& weaponId) const {
     return std::any_of(_allWeaponIds.begin(), _allWeaponIds.end(), [&](const auto& id) { return id->Equals(weaponId); });
 }
 
+World::IWeaponAttack* WeaponAgent::CurrentWeaponAttack() const {
+    return _weapon ? _weapon->Get<WeaponAttackBase>() : nullptr;
+}
+
 std::shared_ptr<const World::WorldObjectId> WeaponAgent::GetId() const {
     return GetFlow() ? GetFlow()->Id() : nullptr;
 }

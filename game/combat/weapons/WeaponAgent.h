@@ -10,6 +10,7 @@
 #include "engine/async/Task.h"
 #include "engine/reflect/FieldListFwd.h"
 #include "game/combat/weapons/IWeaponAgent.h"
+#include "game/world/IWeaponCarrier.h"
 #include "game/world/WorldObjectComponentBase.h"
 
 namespace Tarnvale::Gameplay::Interaction {
@@ -55,15 +56,18 @@ protected:
 /// The player's weapon carrier. It owns weapons by catalogue name (saved per base level) and every
 /// frame equips the owned weapon of highest priority whose nearest accepting target lies within its
 /// reach (measured to the target's box bounds), or unequips when none has one. A saved name the
-/// catalogue lacks is skipped with a warning and stays in the save. Main thread; the search
-/// allocates nothing per frame.
-class WeaponAgent : public WeaponAgentBase, public IWeaponAgent {
+/// catalogue lacks is skipped with a warning and stays in the save. It is the player's
+/// World::IWeaponCarrier: the player's flow pauses the equipped weapon's attack while it walks.
+/// Main thread; the search allocates nothing per frame.
+class WeaponAgent : public WeaponAgentBase, public IWeaponAgent, public World::IWeaponCarrier {
 public:
     WeaponAgent();
     WeaponAgent(const WeaponAgent& other);
     ~WeaponAgent() override;
 
     WeaponFlow* Weapon() const override { return _weapon; }
+    /// The equipped weapon's attack cycle; null while nothing is equipped.
+    World::IWeaponAttack* CurrentWeaponAttack() const override;
     /// The first owned weapon, in acquisition order, of that type; null when none.
     std::shared_ptr<World::WorldObjectId> GetWeaponByTypeFirstOrDefault(const World::WorldObjectId& weaponType) const;
     bool IsWeaponId(const World::WorldObjectId& weaponId) const;

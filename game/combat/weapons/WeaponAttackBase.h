@@ -14,6 +14,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
+#include "game/world/IWeaponCarrier.h"
 #include "game/world/WorldObjectComponentBase.h"
 #include "game/world/WorldObjectId.h"
 
@@ -40,7 +41,7 @@ struct WeaponAttackTargetConfig;
 /// its attack animation and damages the targets at each of its hit events. A pause breaks a hit
 /// wait at once; a pass without targets lifts it. Attack kinds give the search's shape, the
 /// anchor and the damage multiplier. Main thread; the loops allocate nothing per frame.
-class WeaponAttackBase : public World::WorldObjectComponentBase {
+class WeaponAttackBase : public World::WorldObjectComponentBase, public World::IWeaponAttack {
 public:
     static constexpr size_t kTargetsCapacity = 64;
 
@@ -48,11 +49,11 @@ public:
     ~WeaponAttackBase() override;
 
     const std::vector<WeaponAttackTarget*>& Targets() const { return _targets; }
-    bool AttackWhileMoving() const { return _attackWhileMoving; }
+    bool AttackWhileMoving() const override { return _attackWhileMoving; }
     bool IsAttacking() const { return _isAttacking; }
     bool IsAttackPaused() const { return _isAttackPaused; }
-    void PauseAttack() { _isAttackPaused = true; }
-    void ResumeAttack() { _isAttackPaused = false; }
+    void PauseAttack() override { _isAttackPaused = true; }
+    void ResumeAttack() override { _isAttackPaused = false; }
     bool FullBodyAnim() const { return _fullBodyAnim; }
     /// The weapon type targets must accept; null when none is authored.
     const World::WorldObjectId* WeaponTypeId() const;

@@ -181,6 +181,23 @@ TEST_F(WeaponAgentTest, DeadTargetsAreNoCandidatesAndTheWeaponGoesInTheFrameTheL
     EXPECT_EQ(Equipped(carrier), "none");
 }
 
+TEST_F(WeaponAgentTest, WhileThePlayersInputIsBlockedNoTargetIsACandidateAndTheWeaponGoes) {
+    AddWeapon("Axe", 1, blade, 3);
+    auto& carrier = MakePlayer({"Axe"});
+    // Placed after the player, so the target finds the player's input service at its init.
+    Place("Tree", {0, 0, 1}, blade);
+    loop.Step(3);
+    ASSERT_EQ(Equipped(carrier), "Axe");
+
+    auto block = input->BlockInput();
+    loop.Step(1);
+    EXPECT_EQ(Equipped(carrier), "none") << "a popup or a cutscene holds the input";
+
+    block->Dispose();
+    loop.Step(2);
+    EXPECT_EQ(Equipped(carrier), "Axe");
+}
+
 TEST_F(WeaponAgentTest, ASavedNameMissingFromTheCatalogueIsSkippedWithAWarningAndKept) {
     AddWeapon("Axe", 1, blade, 3);
     Place("Tree", {0, 0, 1}, blade);

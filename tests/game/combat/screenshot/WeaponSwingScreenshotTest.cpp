@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/AppHost.h"
+#include "app/IGame.h"
+#include "app/game/TarnvaleGame.h"
+#include "engine/async/Awaiters.h"
+#include "engine/di/DiContainer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/combat/health/Health.h"
+#include "game/combat/targets/WeaponAttackTarget.h"
+#include "game/combat/weapons/WeaponAgent.h"
+#include "game/combat/weapons/WeaponFlow.h"
+#include "game/combat/weapons/WeaponView.h"
+#include "game/player/PlayerFlow.h"
+#include "game/player/PlayerMotion.h"
+#include "game/presentation/toasts/ConsumableToast.h"
+#include "game/startup/GameStartup.h"
+#include "game/startup/project/ProjectStartup.h"
+#include "game/world/WorldObjectsService.h"
+#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+
+namespace Tarnvale::Gameplay::Combat {
+namespace {
+
+/// The shipped Level_1 with the Axe handed to the player, who stands by Tree_5 facing it; the
+/// picture is taken while the first hit's damage number rises.
+class SwingAtATree : public App::IGame {
+public:
+    void Start(App::AppHost& host) override {
+        _host = &host;
+        _shipped.Start(host);
+        ScriptAsync(_cts.Token()).Forget();
+    }
+    void Stop() override {
+        _cts.Cancel();
+        _shipped.Stop();
+    }
+
+    bool shown = false;
+    bool axeShown = false;
+    std::string damage;
+    float treeHealth = -1;
+
+private:
+    Player::PlayerFlow* FindPlayer() {
+        Engine::DiContainer* level = _shipped.Game().LevelContainer();
+        auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
+        return world ? world->FindFirstOrDefault<Player::PlayerFlow>() : nullptr;
+    }
+    Engine::GameObject* FindTree() {
+        for (Engine::Scene* scene : _host->Scenes().LoadedScenes())
+            for (Engine::GameObject* root : scene->GetRootGameObjects())
+                if (Engine::Transform* tree = root->Name() == "Level_1" ? root->GetTransform()->Find("World/Tree_5") : nullptr)
+                    return tree->GetGameObject();
+        return nullptr;
+    }
+    /// The text of a damage number showing now, or "".
+    std::string ShownDamage() {
+        std::vector<Toasts::TextToast*> toasts;
+        for (Engine::Scene* scene : _host->Scenes().LoadedScenes())
+            for (Engine::GameObject* root : scene->GetRootGameObjects()) {
+                toasts.clear();
+                root->GetComponentsInChildren(toasts, false);
+                for (auto* toast : toasts)
+                    if (toast->Label() && toast->Label()->GetText() == "10")
+                        return toast->Label()->GetText();
+            }
+        return {};
+    }
+
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+        while (!_shipped.Game().Startup().IsCompleted())
+            co_await Engine::Yield(ct);
+        Player::PlayerFlow* player = nullptr;
+        while (!(player = FindPlayer()))
+            co_await Engine::Yield(ct);
+        co_await Engine::DelayFrame(20, ct);
+        Engine::GameObject* tree = FindTree();
+        WeaponAgent* carrier = nullptr;
+        if (!tree || !player->TryGet(carrier)) {
+            _host->RequestQuit();
+            co_return;
+        }
+        glm::vec3 at = tree->GetTransform()->Position() - glm::vec3(1.1f, 0, 0);
+        at.y = 0;
+        player->Motion()->Teleport(at, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+        carrier->TryAddWeapon("Axe");
+        // The camera settles on the player's new place, then the swing's first hit lands.
+        co_await Engine::DelayFrame(40, ct);
+        for (int frame = 0; frame < 600 && (damage = ShownDamage()).empty(); ++frame)
+            co_await Engine::Yield(ct);
+        co_await Engine::DelayFrame(12, ct);
+        axeShown = carrier->Weapon() && carrier->Weapon()->Get<WeaponView>() &&
+                   carrier->Weapon()->Get<WeaponView>()->GetGameObject()->ActiveInHierarchy();
+        treeHealth = tree->GetComponent<WeaponAttackTarget>()->GetHealth()->HealthProp().Value();
+        shown = true;
+        _host->RequestQuit();
+    }
+
+    App::AppHost* _host = nullptr;
+    App::TarnvaleGame _shipped;
+    Engine::CancellationTokenSource _cts;
+};
+
+class WeaponSwingScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<SwingAtATree> {};
+
+TEST_F(WeaponSwingScreenshot, TheAxeSwingsAtATreeWithItsDamageNumber) {
+    Shoot(std::make_unique<SwingAtATree>(), 2400, "weapon-swing-level1.png");
+    ::Tarnvale::Testing::OfferToDocs(_dir.Path() / "weapon-swing-level1.png");
+    ASSERT_EQ(_exitCode, 0);
+    ASSERT_TRUE(_game->shown) << "the swing did not come within the frames";
+    EXPECT_EQ(_game->damage, "10") << "the Axe at level 1";
+    EXPECT_TRUE(_game->axeShown) << "the Axe in the player's hand";
+    EXPECT_LT(_game->treeHealth, 40.0f);
+    ASSERT_TRUE(_picture->Loaded());
+}
+
+} // namespace
+} // namespace Tarnvale::Gameplay::Combat
