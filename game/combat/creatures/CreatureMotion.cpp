@@ -70,6 +70,7 @@ Engine::Task<> CreatureMotion::MoveToTargetAsync(glm::vec3 destination, std::vec
     if (auto previous = std::move(_movementCts))
         CancelThenDispose(previous);
     Engine::NavMeshAgent& agent = RequireAgent();
+    ++_movesStarted;
     agent.SetUpdateRotation(true);
     agent.SetIsStopped(false);
     agent.SetDestination(destination);
@@ -128,6 +129,7 @@ void CreatureMotion::StopMoveToTarget() {
 bool CreatureMotion::Retarget(std::uint64_t move, glm::vec3 destination) {
     if (!_movementCts || move != _moveNumber || move == 0)
         return false;
+    ++_movesRetargeted;
     Engine::NavMeshAgent& agent = RequireAgent();
     agent.SetUpdateRotation(true);
     agent.SetIsStopped(false);

@@ -262,7 +262,8 @@ Engine::Task<> EnemyWork::FollowTargetAsync(Engine::CancellationToken ct) {
         if (position.x != destination.x || position.y != destination.y || position.z != destination.z) {
             if (avoiding) {
                 _followMove = 0;
-                co_await MoveToTargetAsync(position, direction, &_enemies, ENEMY_SAFE_DISTANCE, nullptr);
+                Engine::Task<> aside = MoveToTargetAsync(position, direction, &_enemies, ENEMY_SAFE_DISTANCE, {});
+                co_await aside;
             } else {
                 FollowMove(position, direction);
             }
@@ -288,7 +289,8 @@ void EnemyWork::FollowMove(glm::vec3 position, glm::vec3 direction) {
 }
 
 Engine::Task<> EnemyWork::FollowMoveAsync(glm::vec3 position) {
-    co_await MoveToTargetAsync(position, &_enemies, ENEMY_SAFE_DISTANCE);
+    Engine::Task<> move = MoveToTargetAsync(position, &_enemies, ENEMY_SAFE_DISTANCE);
+    co_await move;
     Motion()->RotateTowards(_followDirection);
 }
 

@@ -35,7 +35,12 @@ Engine::Task<> EnemyWorkBase::MoveToTargetAsync(glm::vec3 destination, const std
     CreatureAnimations* animations = _view ? _view->Animations() : nullptr;
     if (animations)
         animations->PlayWalk();
-    co_await _motion->MoveToTargetAsync(destination, enemies ? *enemies : std::vector<EnemyFlow*>{}, nearbyAgentDistance);
+    // Made outside the await: a temporary list inside it would be destroyed twice by the compiler.
+    std::vector<EnemyFlow*> others;
+    if (enemies)
+        others = *enemies;
+    Engine::Task<> move = _motion->MoveToTargetAsync(destination, std::move(others), nearbyAgentDistance);
+    co_await move;
     if (animations)
         animations->PlayIdle();
 }
@@ -43,7 +48,8 @@ Engine::Task<> EnemyWorkBase::MoveToTargetAsync(glm::vec3 destination, const std
 Engine::Task<> EnemyWorkBase::MoveToTargetAsync(glm::vec3 destination, glm::vec3 endDirection,
                                                 const std::vector<EnemyFlow*>* enemies, float nearbyAgentDistance,
                                                 std::function<void()> action) {
-    co_await MoveToTargetAsync(destination, enemies, nearbyAgentDistance);
+    Engine::Task<> move = MoveToTargetAsync(destination, enemies, nearbyAgentDistance);
+    co_await move;
     _motion->RotateTowards(endDirection);
     if (action)
         action();

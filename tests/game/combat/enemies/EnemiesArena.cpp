@@ -1,6 +1,11 @@
 #include "tests/game/combat/enemies/EnemiesArena.h"
 
 #include "engine/anim/Animator.h"
+#include "game/consumables/ConsumablesData.h"
+#include "game/core/services/Cipher.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/services/prefs/EnginePrefsService.h"
+#include "game/services/analytics/IAnalyticsService.h"
 #include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectIdProvider.h"
 
@@ -45,6 +50,30 @@ EnemiesArena::EnemiesArena() {
     clawsTemplate = claws;
     creatures = poolsObject->CreateChild("Creatures")->AddComponent<CreaturesPool>();
 
+    // The ledger the upgrades of the creatures' weapons price in.
+    std::vector<Persistence::PersistenceDataInfo> infos;
+    for (Persistence::PersistenceType type : Persistence::kAllPersistenceTypes)
+        infos.push_back({type, true});
+    sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(
+        std::make_shared<Persistence::PersistenceData>("save", "json", Persistence::PersistentComponentRegistry::kGameNamespace, infos),
+        dir.Path(), Persistence::PersistentObjectJsonConverter::Modules{Registry()});
+    sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
+    shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
+    shared->Init();
+    consumables = std::make_shared<Consumables::ConsumablesService>(
+        shared, level, std::make_shared<Consumables::ConsumablesData>(std::vector<Consumables::ConsumableData>{}),
+        std::make_shared<Core::Cipher>("00112233445566778899aabbccddeeff"));
+    consumables->Init();
+    container.Bind<Consumables::ConsumablesService>().FromInstance(consumables);
+    Core::VibrationServiceParams params;
+    params.Cooldown = 0;
+    vibration = std::make_shared<Core::VibrationService>(
+        std::make_shared<Core::EnginePrefsService>(std::make_shared<Engine::PlayerPrefs>(dir.Path() / "prefs.json")), haptics,
+        std::shared_ptr<Engine::PlayerLoop>(std::shared_ptr<void>(), &loop.Loop()), params);
+    vibration->Init();
+    container.Bind<Core::VibrationService>().FromInstance(vibration);
+    container.Bind<Services::Analytics::IAnalyticsService>().FromInstance(
+        std::static_pointer_cast<Services::Analytics::IAnalyticsService>(analytics));
     container.Bind<Engine::NavMeshWorld>().FromInstance(navMesh);
     container.Bind<IEnemyIndicators>().FromInstance(std::static_pointer_cast<IEnemyIndicators>(std::make_shared<NoIndicators>()));
     container.Bind<WeaponsFactory>().To<WeaponsFactory>();
@@ -62,7 +91,12 @@ EnemiesArena::EnemiesArena() {
     registry->AddObject(*upgrade);
 }
 
-EnemiesArena::~EnemiesArena() = default;
+EnemiesArena::~EnemiesArena() {
+    for (int i = 0; i < 20000 && sharedStorage->IsSaving(); ++i) {
+        loop.Step(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
 
 Engine::GameObject* EnemiesArena::MakeEnemyObject(const std::string& name, Engine::GameObject* parent,
                                                   std::shared_ptr<World::WorldObjectId> id) {

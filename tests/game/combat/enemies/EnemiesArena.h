@@ -30,6 +30,9 @@
 #include "game/combat/weapons/WeaponFlow.h"
 #include "game/combat/weapons/WeaponsData.h"
 #include "game/combat/weapons/WeaponsFactory.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/persistence/SharedPersistenceService.h"
+#include "tests/game/combat/CombatFixture.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
@@ -80,6 +83,12 @@ protected:
     }
     void StepSeconds(float seconds) { loop.Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
+    std::shared_ptr<Persistence::LocalPersistenceStorageService> sharedStorage;
+    std::shared_ptr<Persistence::SharedPersistenceService> shared;
+    std::shared_ptr<Consumables::ConsumablesService> consumables;
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<Engine::RecordingHaptics> haptics = std::make_shared<Engine::RecordingHaptics>();
+    std::shared_ptr<Core::VibrationService> vibration;
     Engine::ComponentTypeRegistry combatComponents;
     Engine::AssetTypeRegistry combatAssets;
     std::shared_ptr<Engine::NavMeshWorld> navMesh = std::make_shared<Engine::NavMeshWorld>();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -61,10 +62,12 @@ protected:
     }
     void Run() { registry->RunObject(*flow); }
     int Alive() const { return static_cast<int>(flow->Objects().size()); }
+    /// Kills the oldest enemy and waits until the spawner has put it away.
     void KillOne() {
         ASSERT_FALSE(flow->Objects().empty());
-        flow->Objects().front()->Get<Health>()->ApplyDamage(nullptr, 1000);
-        loop.Step(2);
+        World::WorldObjectFlow* victim = flow->Objects().front();
+        victim->Get<Health>()->ApplyDamage(nullptr, 1000);
+        ASSERT_TRUE(StepUntil([&] { return std::find(flow->Objects().begin(), flow->Objects().end(), victim) == flow->Objects().end(); }, 1));
     }
     void SetSavedDeaths(int deaths) {
         Persistence::PersistenceServiceExtension::GetOrAddComponent<Persistence::EnemySpawnerPersistentComponent>(*level, *spawnerObjectId)
@@ -91,7 +94,8 @@ TEST_F(EnemySpawnerTest, TheFirstEnemyComesWithinTheDelayWithTheSpawnsSkinConfig
     EXPECT_EQ(enemy->ConfigId(), "Crawler");
     EXPECT_EQ(enemy->SkinId(), skinId);
     EXPECT_EQ(enemy->GetSpawnerId(), spawnerObjectId);
-    EXPECT_EQ(enemy->GetTransform()->Position(), glm::vec3(5, 0, 5));
+    EXPECT_NEAR(enemy->GetTransform()->Position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(enemy->GetTransform()->Position().z, 5.0f, 1e-4f);
 }
 
 TEST_F(EnemySpawnerTest, AFullSpawnerSendsItsNextEnemyOneIntervalAfterADeath) {

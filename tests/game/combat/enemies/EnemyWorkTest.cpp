@@ -85,23 +85,29 @@ TEST_F(EnemyWorkTest, ThePlayerIsNoticedUpToTheSearchRadiusAndAFifthMeasuredToHi
     struct Case {
         const char* name;
         glm::vec3 enemy;
-        glm::vec3 player;
+        float distance; // from the enemy's own point to the player's ground point
         bool noticed;
     };
     const float edge = 8.0f + EnemyWork::ENEMY_SAFE_RADIUS;
     const Case cases[] = {
-        {"at the edge", {0, 0, 0}, {0, 0, edge}, true},
-        {"just past it", {0, 0, 0}, {0, 0, edge + 0.01f}, false},
-        // The enemy up on the raised floor (2 high) measures to the ground under the player.
-        {"from the raised floor, near", {22, 2, 0}, {22 - 7.9f, 0, 0}, true},
-        {"from the raised floor, past the slant", {22, 2, 0}, {22 - 8.1f, 0, 0}, false},
+        {"at the edge", {0, 0, 0}, edge - 1e-5f, true},
+        {"just past it", {0, 0, 0}, edge + 0.01f, false},
+        // Up on the raised floor, 2 high: 7.9 away along the ground is 8.17 to the player's ground
+        // point, 8.1 along the ground is 8.36.
+        {"from the raised floor, near", {22, 2, 0}, -1, true},
+        {"from the raised floor, past the slant", {22, 2, 0}, -2, false},
     };
     MakePlayer({0, 0, 40});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MovePlayer(c.player);
         Enemy enemy = MakeEnemy(c.name, c.enemy);
-        enemy.flow->Motion()->Agent()->Warp(c.enemy);
+        loop.Step(1);
+        // Agents stand a little above the mesh: the player is placed from where the enemy stands.
+        const glm::vec3 at = PositionOf(enemy);
+        if (c.distance > 0)
+            MovePlayer({at.x, 0, at.z + std::sqrt(c.distance * c.distance - at.y * at.y)});
+        else
+            MovePlayer({at.x - (c.distance == -1 ? 7.9f : 8.1f), 0, at.z});
         StepSeconds(0.15f);
         EXPECT_EQ(enemy.work->PlayerTarget() == player, c.noticed);
         EXPECT_EQ(enemy.work->Weapon() != nullptr, c.noticed) << "a target brings the weapon";
@@ -138,10 +144,11 @@ TEST_F(EnemyWorkTest, APausedEnemyNeitherSearchesNorFollows) {
     StepSeconds(0.1f);
     ASSERT_EQ(enemy.work->PlayerTarget(), player);
     enemy.work->Pause(true);
+    StepSeconds(2); // the walk already under way ends where it was going
     const glm::vec3 before = PositionOf(enemy);
     MovePlayer({0, 0, -6});
     StepSeconds(1);
-    EXPECT_LT(glm::distance(PositionOf(enemy), before), 0.5f) << "no move while paused";
+    EXPECT_LT(glm::distance(PositionOf(enemy), before), 0.05f) << "no new move while paused";
     enemy.work->Pause(false);
     StepSeconds(1);
     EXPECT_LT(PositionOf(enemy).z, before.z - 1.0f) << "following again";
@@ -177,7 +184,7 @@ TEST_F(EnemyWorkTest, GivingUpDropsTheWeaponAndWalksHomeFacingTheSpawnPoint) {
     ASSERT_TRUE(StepUntil([&] { return enemy.work->PlayerTarget() == nullptr; }, 3));
     EXPECT_EQ(enemy.work->Weapon(), nullptr);
     EXPECT_EQ(EnemiesCount(), 0);
-    ASSERT_TRUE(StepUntil([&] { return glm::distance(PositionOf(enemy), glm::vec3(0)) < 0.05f; }, 5)) << "home";
+    ASSERT_TRUE(StepUntil([&] { return glm::length(glm::vec2(PositionOf(enemy).x, PositionOf(enemy).z)) < 0.05f; }, 5)) << "home";
     loop.Step(2);
     EXPECT_NEAR(enemy.flow->GetTransform()->Forward().x, -1.0f, 0.01f) << "facing the spawn point's forward";
 

@@ -43,6 +43,7 @@ TEST_F(BossAttackTest, TheAttackEndHidesTheStripAndASectorRecordShowsNone) {
     loop.Step(2);
     ASSERT_TRUE(StripShown());
     agent->EmitHit();
+    loop.Step(1);
     agent->EmitHitEnd();
     loop.Step(1);
     EXPECT_FALSE(StripShown());

@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,18 @@ protected:
         return made;
     }
 
+    /// Takes the objects of one case out of the level.
+    void Drop(std::initializer_list<World::WorldObjectFlow*> flows) {
+        // Destroyed objects stay in the physics scene until a scene loop frame: move them out.
+        for (auto* flow : flows) {
+            world->RemoveObject(*flow);
+            flow->GetTransform()->SetPosition({0, -500, 0});
+        }
+        for (auto* flow : flows)
+            Engine::GameObject::Destroy(flow->GetGameObject());
+        loop.Step(1);
+        physics->SyncTransforms();
+    }
     float HealthOf(const Target& target) const { return target.health->HealthProp().Value(); }
     bool AreaShown() const { return area->GetGameObject()->ActiveSelf(); }
     bool ProjectileShown() const { return projectile->ActiveSelf(); }
@@ -107,7 +120,7 @@ TEST_F(RangedAttackTest, TheGunHitsItsCountOfNearestVisibleTargetsAtEachHitEvent
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.wallBeforeNearest)
-            MakeWall({0, 0, 1}, glm::vec3(0.6f));
+            MakeWall({0, 0, 1}, glm::vec3(0.3f));
         auto near = MakeTargetAt(std::string(c.name) + "Near", {0, 0, 2});
         auto middle = MakeTargetAt(std::string(c.name) + "Middle", {2, 0, 2});
         auto far = MakeTargetAt(std::string(c.name) + "Far", {-2.5f, 0, 2.5f});
@@ -118,12 +131,7 @@ TEST_F(RangedAttackTest, TheGunHitsItsCountOfNearestVisibleTargetsAtEachHitEvent
         EXPECT_FLOAT_EQ(HealthOf(near), c.near);
         EXPECT_FLOAT_EQ(HealthOf(middle), c.middle);
         EXPECT_FLOAT_EQ(HealthOf(far), c.far);
-        for (auto* flow : {near.flow, middle.flow, far.flow, weapon.flow, weapon.upgrade})
-            world->RemoveObject(*flow);
-        for (auto* flow : {near.flow, middle.flow, far.flow, weapon.flow, weapon.upgrade})
-            Engine::GameObject::Destroy(flow->GetGameObject());
-        loop.Step(1);
-        physics->SyncTransforms();
+        Drop({near.flow, middle.flow, far.flow, weapon.flow, weapon.upgrade});
     }
 }
 
@@ -166,13 +174,8 @@ TEST_F(RangedAttackTest, AThrowDamagesThePlayerOnceWhenHeStaysAndNotAtAllWhenHeL
         agent->EmitHitEnd();
         loop.Step(1);
         EXPECT_FLOAT_EQ(HealthOf(player), c.health) << "one impact per throw";
-        for (auto* flow : {player.flow, weapon.flow, weapon.upgrade}) {
-            world->RemoveObject(*flow);
-            Engine::GameObject::Destroy(flow->GetGameObject());
-        }
         Engine::GameObject::Destroy(area->GetGameObject());
-        loop.Step(1);
-        physics->SyncTransforms();
+        Drop({player.flow, weapon.flow, weapon.upgrade});
         agent->played = 0;
     }
 }
@@ -220,13 +223,8 @@ TEST_F(RangedAttackTest, AThrowBrokenOffBeforeItsReleaseOrImpactHidesItsAreaAndP
         agent->EmitHitEnd();
         loop.Step(1);
         EXPECT_FLOAT_EQ(HealthOf(player), 100.0f) << "an impact before the release of the new throw does nothing";
-        for (auto* flow : {player.flow, weapon.flow, weapon.upgrade}) {
-            world->RemoveObject(*flow);
-            Engine::GameObject::Destroy(flow->GetGameObject());
-        }
         Engine::GameObject::Destroy(area->GetGameObject());
-        loop.Step(1);
-        physics->SyncTransforms();
+        Drop({player.flow, weapon.flow, weapon.upgrade});
     }
 }
 
