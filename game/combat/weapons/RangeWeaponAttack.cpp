@@ -125,8 +125,8 @@ RangeThrowingWeaponAttack::RangeThrowingWeaponAttack(const RangeThrowingWeaponAt
 RangeThrowingWeaponAttack::RangeThrowingWeaponAttack() = default;
 
 RangeThrowingWeaponAttack::~RangeThrowingWeaponAttack() {
-    _jump.Kill();
-    _spin.Kill();
+    // The flight tweens end with the run's token and with the projectile: the tween manager may
+    // be gone by now.
     if (_disposable)
         _disposable->Dispose();
 }
@@ -260,11 +260,13 @@ Engine::Task<> RangeThrowingWeaponAttack::RunAttackAsync(Engine::CancellationTok
             _jump = Engine::Tweens::Jump(_throwingObject, endPosition, kJumpPower, 1, _flightDuration)
                         .SetEase(Engine::Ease::Linear)
                         .SetTarget(Flow()->GetGameObject())
+                        .SetLink(_throwingObject->GetGameObject())
                         .WithCancellation(ct);
             const glm::vec3 euler = start ? start->LocalEulerAngles() * 180.0f : glm::vec3(0.0f);
             _spin = Engine::Tweens::Rotate(_throwingObject, euler, _flightDuration, Engine::RotateMode::Fast)
                         .SetEase(Engine::Ease::Linear)
                         .SetTarget(Flow()->GetGameObject())
+                        .SetLink(_throwingObject->GetGameObject())
                         .WithCancellation(ct);
         }
 
