@@ -1,6 +1,7 @@
 #include "tests/game/combat/enemies/EnemiesArena.h"
 
 #include "engine/anim/Animator.h"
+#include "game/combat/weapons/RangeWeaponAttack.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/core/services/Cipher.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -45,8 +46,21 @@ EnemiesArena::EnemiesArena() {
     auto* type = claws->CreateChild("Type")->AddComponent<World::WorldObjectIdProvider>();
     type->SetId(bladeType);
     claws->AddComponent<MeleeWeaponAttack>()->SetWeaponTypeId(type);
+    configs->records["Pistol"] = nlohmann::json::parse(R"({"RotationSpeed": 10, "Upgrade": {"Levels": [
+        {"Price": [], "Damage": 12, "AttackRadius": 7, "AttackAngle": 360, "SearchRadius": 7}]}})");
+    Engine::GameObject* pistol = templates->CreateChild("Pistol");
+    auto* pistolProvider = pistol->AddComponent<World::WorldObjectIdProvider>();
+    pistolProvider->SetId(pistolId);
+    auto* pistolConfig = pistol->AddComponent<World::ConfigIdProvider>();
+    pistolConfig->SetId("Pistol");
+    auto* pistolFlow = pistol->AddComponent<WeaponFlow>();
+    pistolFlow->SetIdProvider(pistolProvider);
+    pistolFlow->SetConfigIdProvider(pistolConfig);
+    auto* gun = pistol->CreateChild("Type")->AddComponent<World::WorldObjectIdProvider>();
+    gun->SetId(gunType);
+    pistol->AddComponent<RangeWeaponAttack>()->SetWeaponTypeId(gun);
     weapons = poolsObject->CreateChild("Weapons")->AddComponent<WeaponsPool>();
-    weapons->SetBindings({{*clawsId, claws}});
+    weapons->SetBindings({{*clawsId, claws}, {*pistolId, pistol}});
     clawsTemplate = claws;
     creatures = poolsObject->CreateChild("Creatures")->AddComponent<CreaturesPool>();
 
@@ -77,14 +91,18 @@ EnemiesArena::EnemiesArena() {
     container.Bind<Engine::NavMeshWorld>().FromInstance(navMesh);
     container.Bind<IEnemyIndicators>().FromInstance(std::static_pointer_cast<IEnemyIndicators>(std::make_shared<NoIndicators>()));
     container.Bind<WeaponsFactory>().To<WeaponsFactory>();
-    container.Bind<WeaponsData>().FromInstance(std::make_shared<WeaponsData>(std::vector<WeaponData>{}));
+    container.Bind<WeaponsData>().FromInstance(
+        std::make_shared<WeaponsData>(std::vector<WeaponData>{WeaponData("Pistol", pistolId, gunType, 3)}));
+    AddUpgrade("ClawsUpgrade", clawsId, "Claws");
+    AddUpgrade("PistolUpgrade", pistolId, "Pistol");
+}
 
-    // The Claws' upgrade object.
-    Engine::GameObject* upgradeObject = root->CreateChild("ClawsUpgrade");
+void EnemiesArena::AddUpgrade(const std::string& name, const std::shared_ptr<World::WorldObjectId>& id, const std::string& configId) {
+    Engine::GameObject* upgradeObject = root->CreateChild(name);
     auto* upgradeId = upgradeObject->AddComponent<World::WorldObjectIdProvider>();
-    upgradeId->SetId(clawsId);
+    upgradeId->SetId(id);
     auto* upgradeConfig = upgradeObject->AddComponent<World::ConfigIdProvider>();
-    upgradeConfig->SetId("Claws");
+    upgradeConfig->SetId(configId);
     auto* upgrade = upgradeObject->AddComponent<UpgradeFlow>();
     upgrade->SetIdProvider(upgradeId);
     upgrade->SetConfigIdProvider(upgradeConfig);

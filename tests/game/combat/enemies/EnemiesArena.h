@@ -46,7 +46,8 @@ public:
 
 /// The player's level (60 fps, physics, the player's input, cameras and storage) on a walkable
 /// ground x, z -30..30 with a raised floor x 20..24, z -2..2 (top at y = 2); the Claws weapon (three
-/// records, a melee sector) and the Crawler config (speed 3, search 8, stop 1.5, follow 20,
+/// records, a melee sector), the Pistol in the level's catalogue (one record: radius 7, a gun of
+/// one target) and the Crawler config (speed 3, search 8, stop 1.5, follow 20,
 /// health 40, weapon level 1); enemies and the player built by code.
 class EnemiesArena : public ::testing::Test, public Player::Testing::PlayerLevel {
 protected:
@@ -70,6 +71,8 @@ protected:
     /// The running player at `at` with a weapon carrier owning nothing.
     Player::PlayerFlow* MakePlayer(glm::vec3 at);
     void MovePlayer(glm::vec3 to);
+    /// An upgrade object for weapon `id` with config `configId`, added.
+    void AddUpgrade(const std::string& name, const std::shared_ptr<World::WorldObjectId>& id, const std::string& configId);
     glm::vec3 PositionOf(const Enemy& enemy) const { return enemy.flow->GetTransform()->Position(); }
     /// Frames of 1/60 s until `condition` or `seconds` have passed; true when it held.
     template <typename Condition>
@@ -95,6 +98,8 @@ protected:
     std::shared_ptr<EnemySkinId> skinId = std::make_shared<EnemySkinId>(Core::Guid::NewGuid());
     std::shared_ptr<World::WorldObjectId> clawsId = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
     std::shared_ptr<World::WorldObjectId> bladeType = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
+    std::shared_ptr<World::WorldObjectId> pistolId = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
+    std::shared_ptr<World::WorldObjectId> gunType = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
     World::WorldObjectId* spawnerId = nullptr;
     std::shared_ptr<World::WorldObjectId> spawner = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
     CreaturesPool* creatures = nullptr;

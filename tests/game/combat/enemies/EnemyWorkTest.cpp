@@ -7,7 +7,13 @@
 
 #include "engine/async/Awaiters.h"
 #include "engine/async/PlayerLoop.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Rotation.h"
+#include "game/combat/targets/WeaponAttackTarget.h"
+#include "game/combat/targets/WeaponAttackTargetView.h"
+#include "game/combat/weapons/RangeWeaponAttack.h"
+#include "game/interaction/animation/CreatureAnimatorProvider.h"
+#include "game/world/WorldObjectIdListProvider.h"
 #include "game/core/utils/random/EngineRandom.h"
 #include "tests/game/combat/enemies/EnemiesArena.h"
 
@@ -115,6 +121,59 @@ TEST_F(EnemyWorkTest, ThePlayerIsNoticedUpToTheSearchRadiusAndAFifthMeasuredToHi
         loop.Step(1);
         EXPECT_EQ(EnemiesCount(), 0);
     }
+}
+
+TEST_F(EnemyWorkTest, APlayerShootingIsNoticedAtHisGunsRadiusWhereItExceedsTheSearch) {
+    configs->records["Crawler"]["SearchRadius"] = 4;
+    configs->records["Dummy"] = {{"Health", 1000}, {"WeaponLevel", 0}, {"Rewards", nlohmann::json::array()}};
+    // Something for the pistol to shoot, 3 ahead of the player.
+    Engine::GameObject* dummy = root->CreateChild("Dummy");
+    dummy->GetTransform()->SetPosition({0, 0.5f, 3});
+    dummy->AddComponent<Engine::BoxCollider>()->SetSize(glm::vec3(0.5f));
+    auto* dummyId = dummy->AddComponent<World::WorldObjectIdProvider>();
+    dummyId->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+    auto* dummyConfig = dummy->AddComponent<World::ConfigIdProvider>();
+    dummyConfig->SetId("Dummy");
+    auto* dummyFlow = dummy->AddComponent<World::WorldObjectFlow>();
+    dummyFlow->SetIdProvider(dummyId);
+    auto* dummyHealth = dummy->AddComponent<Health>();
+    dummyHealth->SetConfigIdProvider(dummyConfig);
+    auto* types = dummy->AddComponent<World::WorldObjectIdListProvider>();
+    types->Objects().push_back(gunType);
+    configs->records["ShakeConfig"] = {{"TotalDuration", 0.5}, {"MoveFrequency", 20}, {"InitialAmplitude", 10},
+                                       {"MoveToSideAmplitude", 5}};
+    auto* view = dummy->CreateChild("View")->AddComponent<WeaponAttackTargetView>();
+    view->SetConfigIdProvider(dummyConfig);
+    view->SetHealth(dummyHealth);
+    for (int i = 0; i < 3; ++i)
+        view->States().push_back(view->GetGameObject()->CreateChild("State" + std::to_string(i)));
+    auto* target = dummy->AddComponent<WeaponAttackTarget>();
+    target->SetConfigIdProvider(dummyConfig);
+    target->SetWeaponTypeIds(types);
+    target->SetHealth(dummyHealth);
+    target->SetView(view);
+    registry->AddObject(*dummyFlow);
+    registry->RunObject(*dummyFlow);
+    physics->SyncTransforms();
+
+    MakePlayer({0, 0, 0});
+    auto* carrier = player->Get<WeaponAgent>();
+    ASSERT_TRUE(carrier->TryAddWeapon(std::string("Pistol")));
+    Enemy enemy = MakeEnemy("Listener", {0, 0, -6.5f});
+    ASSERT_TRUE(StepUntil([&] { return carrier->Weapon() != nullptr; }, 1)) << "the pistol is drawn";
+    StepSeconds(0.3f);
+    EXPECT_EQ(enemy.work->PlayerTarget(), nullptr) << "6.5 away, beyond the search of 4";
+    auto* provider = player->GetGameObject()->GetComponentInChildren<Interaction::CreatureAnimatorProvider>(true);
+    ASSERT_NE(provider, nullptr);
+    provider->Animator_Internal_Weapon_Hit();
+    loop.Step(1);
+    const auto [range, radius] = EnemyWork::GetWeaponRange(carrier);
+    ASSERT_NE(range, nullptr);
+    EXPECT_FLOAT_EQ(radius, 7.0f);
+    ASSERT_TRUE(range->IsAttacking()) << "the shot is under way";
+    loop.Step(2);
+    EXPECT_EQ(enemy.work->PlayerTarget(), player) << "noticed at the pistol's radius";
+    EXPECT_LT(dummyHealth->HealthProp().Value(), 1000.0f);
 }
 
 TEST_F(EnemyWorkTest, ALockedTargetIsNeverGivenUpAndUnlockingKeepsIt) {

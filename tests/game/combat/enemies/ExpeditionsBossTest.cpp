@@ -98,16 +98,7 @@ protected:
         attack->SetWeaponTypeId(type);
         attack->SetLineAreaView(club->CreateChild("Strip")->AddComponent<Areas::LineAreaView>());
         weapons->SetBindings({{*clawsId, clawsTemplate}, {*clubId, club}});
-
-        Engine::GameObject* upgradeObject = root->CreateChild("ClubUpgrade");
-        auto* upgradeId = upgradeObject->AddComponent<World::WorldObjectIdProvider>();
-        upgradeId->SetId(clubId);
-        auto* upgradeConfig = upgradeObject->AddComponent<World::ConfigIdProvider>();
-        upgradeConfig->SetId("Club");
-        auto* upgrade = upgradeObject->AddComponent<UpgradeFlow>();
-        upgrade->SetIdProvider(upgradeId);
-        upgrade->SetConfigIdProvider(upgradeConfig);
-        registry->AddObject(*upgrade);
+        AddUpgrade("ClubUpgrade", clubId, "Club");
     }
 
     void Club(int chance, bool twoRecords = true) {
