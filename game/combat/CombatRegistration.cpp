@@ -17,6 +17,12 @@
 #include "game/combat/creatures/EnemyView.h"
 #include "game/combat/creatures/NavigationInstaller.h"
 #include "game/combat/enemies/EnemyFlow.h"
+#include "game/combat/enemies/EnemySpawner.h"
+#include "game/combat/enemies/EnemySpawnerFlow.h"
+#include "game/combat/enemies/EnemyWork.h"
+#include "game/combat/enemies/ExpeditionsBoss.h"
+#include "game/combat/health/Die.h"
+#include "game/combat/weapons/RangeWeaponAttack.h"
 #include "game/combat/equipment/EquipmentId.h"
 #include "game/combat/equipment/EquipmentsData.h"
 #include "game/combat/equipment/EquipmentsInstaller.h"
@@ -49,6 +55,15 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<NavigationInstaller>("NavigationInstaller");
     components.RegisterOnce<EnemyFlow>("EnemyFlow");
     components.RegisterOnce<CreatureMotion>("CreatureMotion");
+    components.RegisterOnce<Die>("Die");
+    components.RegisterOnce<EnemyWork>("EnemyWork");
+    components.RegisterOnce<ExpeditionsBossWork>("ExpeditionsBossWork");
+    components.RegisterOnce<ExpeditionsBossAnimations>("ExpeditionsBossAnimations");
+    components.RegisterOnce<EnemySpawnerFlow>("EnemySpawnerFlow");
+    components.RegisterOnce<EnemySpawner>("EnemySpawner");
+    components.RegisterOnce<EnemySpawnerWithUnlock>("EnemySpawnerWithUnlock");
+    components.RegisterOnce<RangeWeaponAttack>("RangeWeaponAttack");
+    components.RegisterOnce<RangeThrowingWeaponAttack>("RangeThrowingWeaponAttack");
     components.RegisterOnce<EnemyAnimations>("EnemyAnimations");
     components.RegisterOnce<EnemyAnimatorProvider>("EnemyAnimatorProvider");
     components.RegisterOnce<EnemySkinView>("EnemySkinView");

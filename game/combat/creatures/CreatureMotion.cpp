@@ -70,6 +70,7 @@ Engine::Task<> CreatureMotion::MoveToTargetAsync(glm::vec3 destination, std::vec
     if (auto previous = std::move(_movementCts))
         CancelThenDispose(previous);
     Engine::NavMeshAgent& agent = RequireAgent();
+    ++_movesStarted;
     agent.SetUpdateRotation(true);
     agent.SetIsStopped(false);
     agent.SetDestination(destination);
@@ -79,6 +80,7 @@ Engine::Task<> CreatureMotion::MoveToTargetAsync(glm::vec3 destination, std::vec
     _movementCts = std::make_unique<Engine::CancellationTokenSource>(Engine::CancellationTokenSource::CreateLinkedTokenSource(
         Engine::GetCancellationTokenOnDestroy(&agent), Engine::CancellationToken::None()));
     Engine::CancellationTokenSource* own = _movementCts.get();
+    ++_moveNumber;
     auto arrived = [this, &enemies, nearbyAgentDistance] { return CheckArrival(enemies, nearbyAgentDistance); };
     co_await Engine::WaitUntil(arrived, own->Token());
     if (_movementCts.get() == own) {
@@ -122,6 +124,17 @@ void CreatureMotion::StopMoveToTarget() {
     Engine::NavMeshAgent& agent = RequireAgent();
     agent.SetIsStopped(true);
     agent.ResetPath();
+}
+
+bool CreatureMotion::Retarget(std::uint64_t move, glm::vec3 destination) {
+    if (!_movementCts || move != _moveNumber || move == 0)
+        return false;
+    ++_movesRetargeted;
+    Engine::NavMeshAgent& agent = RequireAgent();
+    agent.SetUpdateRotation(true);
+    agent.SetIsStopped(false);
+    agent.SetDestination(destination);
+    return true;
 }
 
 bool CreatureMotion::IsDestinationReached(const glm::vec3& destination) const {

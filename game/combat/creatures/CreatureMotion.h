@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -51,6 +52,15 @@ public:
     Engine::Task<> MoveToTargetAsync(Engine::Transform* target);
     /// Ends the move in flight (its await ends cancelled), stops the agent and clears its path.
     void StopMoveToTarget();
+    /// Moves started and moves re-aimed since the program began, all creatures together (the
+    /// combat benchmark's counters).
+    static std::uint64_t MovesStarted() { return _movesStarted; }
+    static std::uint64_t MovesRetargeted() { return _movesRetargeted; }
+    /// The number of the move in flight, 0 when none walks.
+    std::uint64_t MoveInFlight() const { return _movementCts ? _moveNumber : 0; }
+    /// Sends move `move` (still in flight) to `destination` instead, as a new move would, without
+    /// making one; false when that move has ended.
+    bool Retarget(std::uint64_t move, glm::vec3 destination);
 
     /// The horizontal (x, z) distance from the agent to `destination` is below kReachedDistance.
     bool IsDestinationReached(const glm::vec3& destination) const;
@@ -89,6 +99,9 @@ private:
     Engine::NavMeshAgent* _agent = nullptr;
     std::shared_ptr<Engine::NavMeshWorld> _navMesh;
     std::unique_ptr<Engine::CancellationTokenSource> _movementCts;
+    std::uint64_t _moveNumber = 0;
+    static inline std::uint64_t _movesStarted = 0;
+    static inline std::uint64_t _movesRetargeted = 0;
 };
 
 } // namespace Tarnvale::Gameplay::Combat

@@ -1,16 +1,20 @@
 #include "game/combat/enemies/EnemyFlow.h"
 
+#include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
+#include "engine/scene/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/reflect/FieldList.h"
 #include "game/combat/creatures/CreatureMotion.h"
+#include "game/combat/enemies/EnemyWorkBase.h"
+#include "game/combat/health/Die.h"
 #include "game/core/services/configs/ConfigsServiceExtension.h"
 #include "game/world/ConfigIdProvider.h"
 
 namespace Tarnvale::Gameplay::Combat {
 
 EnemyFlow::EnemyFlow(const EnemyFlow& other)
-    : WorldObjectFlow(other), _configId(other._configId), _motion(other._motion),
+    : WorldObjectFlow(other), _configId(other._configId), _motion(other._motion), _works(other._works),
       _checkWorksInterval(other._checkWorksInterval) {}
 
 const Engine::FieldList<EnemyFlow>& EnemyFlow::Fields() {
@@ -18,6 +22,7 @@ const Engine::FieldList<EnemyFlow>& EnemyFlow::Fields() {
                                                            .Base(WorldObjectFlow::Fields())
                                                            .Field("_configId", &EnemyFlow::_configId)
                                                            .Field("_motion", &EnemyFlow::_motion)
+                                                           .Field("_works", &EnemyFlow::_works)
                                                            .Field("_checkWorksInterval", &EnemyFlow::_checkWorksInterval);
     return fields;
 }
@@ -37,6 +42,43 @@ void EnemyFlow::OnInit() {
     _config = Core::ConfigsServiceExtension::Get<EnemyConfig>(*configs, _configId->Id());
     if (Engine::NavMeshAgent* agent = NavMeshAgent())
         agent->SetSpeed(_config.Speed);
+}
+
+} // namespace Tarnvale::Gameplay::Combat
+
+namespace Tarnvale::Gameplay::Combat {
+
+std::vector<EnemyWorkBase*> EnemyFlow::GetAvailableWorks() const {
+    std::vector<EnemyWorkBase*> available;
+    for (EnemyWorkBase* work : _works)
+        if (work && work->CanExecute())
+            available.push_back(work);
+    return available;
+}
+
+Engine::Task<> EnemyFlow::OnRunAsync(Engine::CancellationToken ct) {
+    _die = Get<Die>();
+    while (!ct.IsCancellationRequested()) {
+        co_await Engine::Delay(_checkWorksInterval, ct);
+        // The first able work in list order; no list is made for it.
+        EnemyWorkBase* chosen = nullptr;
+        for (EnemyWorkBase* work : _works)
+            if (work && work->CanExecute()) {
+                chosen = work;
+                break;
+            }
+        if (!chosen) {
+            if (!_die)
+                continue;
+            co_await Engine::WaitUntil([this] { return _die->IsDead(); }, ct);
+            co_return;
+        }
+        for (EnemyWorkBase* work : _works)
+            if (work)
+                work->GetGameObject()->SetActive(false);
+        chosen->GetGameObject()->SetActive(true);
+        co_await chosen->TryExecute(ct);
+    }
 }
 
 } // namespace Tarnvale::Gameplay::Combat

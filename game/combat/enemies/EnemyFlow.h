@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/reflect/FieldListFwd.h"
 #include "game/combat/enemies/EnemyArgs.h"
@@ -18,11 +19,15 @@ class ConfigIdProvider;
 namespace Tarnvale::Gameplay::Combat {
 
 class CreatureMotion;
+class Die;
+class EnemyWorkBase;
 
 /// An enemy: a world object made from a pooled template by a spawner, which sets its args before
 /// the registry initialises it. Its init writes the spawn's config id into the object's config id
 /// provider (so every component of the enemy reads that id), reads its EnemyConfig and sets the
-/// walking speed.
+/// walking speed. Its run picks one work at a time, in list (priority) order, one check interval
+/// after the previous one ended; with no work able to run it waits for its death, and its run
+/// ends there.
 class EnemyFlow : public World::WorldObjectFlow {
 public:
     static constexpr float kDefaultCheckWorksInterval = 0.1f;
@@ -45,10 +50,15 @@ public:
     /// The navigation agent of the enemy's motion, or null.
     Engine::NavMeshAgent* NavMeshAgent() const;
     float CheckWorksInterval() const { return _checkWorksInterval; }
+    const std::vector<EnemyWorkBase*>& Works() const { return _works; }
+    /// The works that can execute now, in list order.
+    std::vector<EnemyWorkBase*> GetAvailableWorks() const;
 
     /// Authoring, for enemies built by code.
     void SetConfigIdProvider(World::ConfigIdProvider* provider) { _configId = provider; }
     void SetMotion(CreatureMotion* motion) { _motion = motion; }
+    std::vector<EnemyWorkBase*>& AuthoredWorks() { return _works; }
+    void SetCheckWorksInterval(float seconds) { _checkWorksInterval = seconds; }
 
     static const Engine::FieldList<EnemyFlow>& Fields();
 
@@ -56,12 +66,15 @@ protected:
     /// Throws InvalidOperationException without a config id provider, and the config service's
     /// "Can not resolve ID = <id>" when the spawn's config id names no EnemyConfig.
     void OnInit() override;
+    Engine::Task<> OnRunAsync(Engine::CancellationToken ct) override;
 
 private:
     World::ConfigIdProvider* _configId = nullptr;
     CreatureMotion* _motion = nullptr;
+    std::vector<EnemyWorkBase*> _works;
     float _checkWorksInterval = kDefaultCheckWorksInterval;
     EnemyArgs _args;
+    Die* _die = nullptr;
     EnemyConfig _config;
 };
 

@@ -58,6 +58,14 @@ public:
     void PlayHitReactionFromLevel(bool success, int damage, bool changeColor);
     /// Refreshes the open health bar, if any.
     void UpdateHealthView() {}
+    /// Shows the health popup; kept until HideHealthPopup when asked (a gun in the owner's hands).
+    void ShowHealthPopup(bool keepUntilHide) {
+        _healthPopupShown = true;
+        _healthPopupKept = _healthPopupKept || keepUntilHide;
+    }
+    void HideHealthPopup() { _healthPopupShown = _healthPopupKept = false; }
+    bool IsHealthPopupShown() const { return _healthPopupShown; }
+    bool IsHealthPopupKept() const { return _healthPopupKept; }
     /// The hint's text while it has no translation: "Need level {0}" with the target's level.
     std::string NotEnoughLevelText() const;
 
@@ -97,6 +105,8 @@ private:
     bool _showHealthAmountText = false;
     bool _isBounceShake = false;
     bool _isWorldObject = false;
+    bool _healthPopupShown = false;
+    bool _healthPopupKept = false;
 
     std::shared_ptr<IAttackTargetToasts> _toasts;
     std::shared_ptr<Core::VibrationService> _vibration;

@@ -10,6 +10,8 @@
 #include "game/combat/weapons/WeaponUpgradeConfig.h"
 #include "game/interaction/hits/LineCastProvider.h"
 #include "game/interaction/hits/RadialCastProvider.h"
+#include "game/presentation/areas/LineAreaView.h"
+#include "engine/core/Exceptions.h"
 
 namespace Tarnvale::Gameplay::Combat {
 
@@ -48,13 +50,47 @@ void MeleeWeaponAttack::SearchTargets(IWeaponAgent& agent, const WeaponUpgradeLe
 
 const Engine::FieldList<MeleeWeaponBossAttack>& MeleeWeaponBossAttack::Fields() {
     static const Engine::FieldList<MeleeWeaponBossAttack> fields =
-        Engine::FieldList<MeleeWeaponBossAttack>("MeleeWeaponBossAttack").Base(MeleeWeaponAttack::Fields());
+        Engine::FieldList<MeleeWeaponBossAttack>("MeleeWeaponBossAttack")
+            .Base(MeleeWeaponAttack::Fields())
+            .Field("_lineAreaView", &MeleeWeaponBossAttack::_lineAreaView);
     return fields;
 }
 
 MeleeWeaponBossAttack::MeleeWeaponBossAttack() = default;
-MeleeWeaponBossAttack::MeleeWeaponBossAttack(const MeleeWeaponBossAttack& other) : MeleeWeaponAttack(other) {}
-MeleeWeaponBossAttack::~MeleeWeaponBossAttack() = default;
+MeleeWeaponBossAttack::MeleeWeaponBossAttack(const MeleeWeaponBossAttack& other)
+    : MeleeWeaponAttack(other), _lineAreaView(other._lineAreaView) {}
+MeleeWeaponBossAttack::~MeleeWeaponBossAttack() {
+    if (_disposable)
+        _disposable->Dispose();
+}
+
+void MeleeWeaponBossAttack::OnRun() {
+    MeleeWeaponAttack::OnRun();
+    _disposable = std::make_unique<Engine::CompositeDisposable>();
+    IWeaponAgent* agent = Flow()->GetAgent();
+    _disposable->Add(OnStartAttackAsObservable().Subscribe([this, agent](const Engine::Unit&) {
+        const auto* config = Flow()->UpgradeConfigProp().Value();
+        if (!config || config->AttackWidth <= 0 || !agent)
+            return;
+        if (!_lineAreaView)
+            throw Engine::InvalidOperationException("The boss weapon '" + Flow()->ObjectName() + "' strikes a strip but has no strip view.");
+        const Engine::Transform* anchor = agent->AttackAnchor();
+        _lineAreaView->UpdateView(*anchor, anchor->Forward(), config->AttackRadius, config->AttackWidth);
+        _lineAreaView->SetActive(true);
+    }));
+    _disposable->Add(OnEndAttackAsObservable().Subscribe([this](const Engine::Unit&) { EndAttack(); }));
+}
+
+void MeleeWeaponBossAttack::OnClear() {
+    if (auto disposable = std::move(_disposable))
+        disposable->Dispose();
+    MeleeWeaponAttack::OnClear();
+}
+
+void MeleeWeaponBossAttack::EndAttack() {
+    if (_lineAreaView)
+        _lineAreaView->SetActive(false);
+}
 
 void MeleeWeaponBossAttack::OnInit() {
     MeleeWeaponAttack::OnInit();

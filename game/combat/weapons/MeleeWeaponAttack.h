@@ -4,6 +4,9 @@
 
 #include "game/combat/weapons/WeaponAttackBase.h"
 
+namespace Tarnvale::Gameplay::Areas {
+class LineAreaView;
+}
 namespace Tarnvale::Gameplay::Interaction {
 class LineCastProvider;
 class RadialCastProvider;
@@ -36,22 +39,32 @@ private:
 };
 
 /// A melee attack that strikes a straight strip (AttackWidth to each side, reaching twice the
-/// AttackRadius ahead) when its level record gives the strip a width, the sector otherwise.
+/// AttackRadius ahead) when its level record gives the strip a width, the sector otherwise. The
+/// strip shows on the ground from each attack's start to its end.
 class MeleeWeaponBossAttack : public MeleeWeaponAttack {
 public:
     MeleeWeaponBossAttack();
     MeleeWeaponBossAttack(const MeleeWeaponBossAttack& other);
     ~MeleeWeaponBossAttack() override;
 
+    /// Hides the strip.
+    void EndAttack();
+    Areas::LineAreaView* LineAreaView() const { return _lineAreaView; }
+    void SetLineAreaView(Areas::LineAreaView* view) { _lineAreaView = view; }
+
     static const Engine::FieldList<MeleeWeaponBossAttack>& Fields();
 
 protected:
     void OnInit() override;
+    void OnRun() override;
+    void OnClear() override;
     void SearchTargets(IWeaponAgent& agent, const WeaponUpgradeLevelConfig& config,
                        std::vector<WeaponAttackTarget*>& found) override;
 
 private:
+    Areas::LineAreaView* _lineAreaView = nullptr;
     std::unique_ptr<Interaction::LineCastProvider> _lineSearch;
+    std::unique_ptr<Engine::CompositeDisposable> _disposable;
 };
 
 } // namespace Tarnvale::Gameplay::Combat

@@ -95,11 +95,21 @@ protected:
     virtual void OnHit(const WeaponAttackTargetConfig& /*config*/, Engine::Transform* /*target*/) {}
     virtual void OnClearHit() {}
 
+    // For attack kinds with a loop of their own.
+    bool RotateToTarget() const { return _rotateToTarget; }
+    void SetAttacking(bool attacking) { _isAttacking = attacking; }
+    void ClearAttackPaused() { _isAttackPaused = false; }
+    void EmitStartAttack() { _onStartAttack.OnNext(Engine::Unit{}); }
+    void EmitEndAttack() { _onEndAttack.OnNext(Engine::Unit{}); }
+    /// The owner's hit and hit-end events counted since the run began.
+    const int& HitEvents() const { return _hitEvents; }
+    const int& HitEndEvents() const { return _hitEndEvents; }
+    bool AnyHittable() const;
+
 private:
     Engine::Task<> RunSearchAsync(Engine::CancellationToken ct);
     void SearchPass();
     bool IsInSight(WeaponAttackTarget& target, const glm::vec3& anchor);
-    bool AnyHittable() const;
 
     World::WorldObjectIdProvider* _weaponTypeId = nullptr;
     std::string _hitVfxId;

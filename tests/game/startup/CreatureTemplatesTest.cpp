@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,33 @@ INSTANTIATE_TEST_SUITE_P(Content, CreatureTemplates,
                          ::testing::Values(CreatureLook{"Crawler", "#4FA83D"}, CreatureLook{"RedCrawler", "#C0392B"},
                                            CreatureLook{"Spitter", "#E3C133"}, CreatureLook{"Brute", "#7A7A7A"}),
                          [](const auto& info) { return info.param.name; });
+
+/// Every shipped template with an enemy flow is keyed by a creature id: the creatures pool and the
+/// spawners find enemy kinds by it, and a spawned enemy goes back to its pool under it.
+TEST(CreatureTemplateIds, EveryEnemyTemplateIsKeyedByACreatureId) {
+    Engine::ComponentTypeRegistry components;
+    Engine::AssetTypeRegistry assets;
+    Startup::GameStartup::RegisterContentTypes(components, assets);
+    Engine::SceneManager scenes;
+    Engine::ContentDatabase content{SourceDir() / "content", components, assets, scenes};
+    int enemies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SourceDir() / "content" / "templates" / "creatures")) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".template.json";
+        if (!entry.is_regular_file() || file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string name = file.substr(0, file.size() - suffix.size());
+        Engine::GameObject* object = content.LoadTemplate(name);
+        if (!object || !object->GetComponent<EnemyFlow>())
+            continue;
+        ++enemies;
+        auto* provider = object->GetComponent<World::WorldObjectIdProvider>();
+        const auto id = provider ? provider->Id() : nullptr;
+        EXPECT_NE(std::dynamic_pointer_cast<CreatureId>(id), nullptr)
+            << entry.path().string() << ": an enemy template's id must be a creature id";
+    }
+    EXPECT_GE(enemies, 4);
+}
 
 } // namespace
 } // namespace Tarnvale::Testing
