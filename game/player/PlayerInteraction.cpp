@@ -1,6 +1,8 @@
 #include "game/player/PlayerInteraction.h"
 
 #include "engine/reflect/FieldList.h"
+#include "engine/scene/GameObject.h"
+#include "game/world/IWeaponAgent.h"
 #include "game/player/PlayerMotion.h"
 
 namespace Tarnvale::Gameplay::Player {
@@ -16,5 +18,9 @@ const Engine::FieldList<PlayerInteraction>& PlayerInteraction::Fields() {
 bool PlayerInteraction::IsMoving() const { return _motion && _motion->IsMoving().Value(); }
 
 Engine::Transform* PlayerInteraction::ConsumablesOutAnchor() const { return GetTransform(); }
+
+World::IWeaponAgent* PlayerInteraction::WeaponAgent() const {
+    return GetGameObject() ? GetGameObject()->GetComponent<World::IWeaponAgent>() : nullptr;
+}
 
 } // namespace Tarnvale::Gameplay::Player

@@ -22,8 +22,8 @@ public:
     bool IsMoving() const override;
     /// The component's own transform: rewards fly from here.
     Engine::Transform* ConsumablesOutAnchor() const override;
-    /// None until the player carries weapons.
-    World::IWeaponAgent* WeaponAgent() const override { return nullptr; }
+    /// The weapon carrier on the player's object; null while it carries none.
+    World::IWeaponAgent* WeaponAgent() const override;
 
     /// Authoring, for objects built by code.
     void SetMotion(PlayerMotion* motion) { _motion = motion; }
