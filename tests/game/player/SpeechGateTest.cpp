@@ -187,7 +187,7 @@ TEST_P(GoBackGateTest, WalksBackSpeaksAndFocusesTheFirstLockedBuilding) {
         ids.push_back(level.MakeBuilding(std::string(1, char('A' + i)), p.states[i])->Id());
     auto* gate = level.MakeGate<GoBackInteractable>("Gate");
     gate->Set(level.point, Info(ids));
-    level.Add(*gate->GetFlow());
+    level.Add(*gate->GetGameObject()->GetComponent<World::WorldObjectFlow>());
     level.loop.Step(2);
 
     level.Enter();
@@ -225,7 +225,7 @@ TEST(GoBackGate, AnUnknownIdFailsTheRunByItsGuidAndNothingMoves) {
     auto unknown = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
     auto* gate = level.MakeGate<GoBackInteractable>("Gate");
     gate->Set(level.point, Info({unknown}));
-    level.Add(*gate->GetFlow());
+    level.Add(*gate->GetGameObject()->GetComponent<World::WorldObjectFlow>());
     level.Enter();
     level.Run(3);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "buildingFlow is not found : " + unknown->StringValue()));
@@ -249,7 +249,7 @@ TEST(SecurityFormGate, WaitsForAFormRegisteredLaterThenRunsAndPointsAtIt) {
     auto formId = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
     auto* gate = level.MakeGate<SecurityFormInteractable>("Gate");
     gate->Set(formId, level.point, FormSpeech());
-    level.Add(*gate->GetFlow());
+    level.Add(*gate->GetGameObject()->GetComponent<World::WorldObjectFlow>());
     level.Enter();
     level.Run(2);
     EXPECT_FALSE(level.input->IsBlocked()) << "waiting for the form takes no block";
@@ -271,7 +271,7 @@ TEST(SecurityFormGate, ACollectedFormLetsThePlayerThrough) {
     form->IsDeactivatePersistence()->SetValue(true);
     auto* gate = level.MakeGate<SecurityFormInteractable>("Gate");
     gate->Set(formId, level.point, FormSpeech());
-    level.Add(*gate->GetFlow());
+    level.Add(*gate->GetGameObject()->GetComponent<World::WorldObjectFlow>());
     level.Enter();
     level.Run(0.1);
     EXPECT_FALSE(level.input->IsBlocked());
@@ -287,7 +287,7 @@ TEST(SecurityFormGate, EnteringAgainStopsTheFirstRunReleasesItsBlockAndFinishesI
     level.AddRunningPickup("Form", {-20, 0, 0}, R"([{"Name": "Form", "Amount": 1}])", formId);
     auto* gate = level.MakeGate<SecurityFormInteractable>("Gate");
     gate->Set(formId, level.point, FormSpeech());
-    level.Add(*gate->GetFlow());
+    level.Add(*gate->GetGameObject()->GetComponent<World::WorldObjectFlow>());
     level.Enter();
     level.Run(4); // walked back; the speech waits for a camera that never focuses
     ASSERT_EQ(level.journal, (Journal{"camera on Player distance 40"}));
@@ -301,7 +301,8 @@ TEST(SecurityFormGate, EnteringAgainStopsTheFirstRunReleasesItsBlockAndFinishesI
 
     level.cameras->focusAtOnce = true;
     level.Run(8);
-    EXPECT_EQ(level.journal.size(), 1u + kFormRun.size());
+    ASSERT_EQ(level.journal.size(), 2u + kFormRun.size());
+    EXPECT_EQ(Journal(level.journal.begin() + 2, level.journal.end()), kFormRun) << "the new run from its first step";
     EXPECT_FALSE(level.input->IsBlocked());
     EXPECT_FALSE(gate->IsRunning());
 }
