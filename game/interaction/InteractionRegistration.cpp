@@ -17,6 +17,7 @@
 #include "game/interaction/pickups/PickupFlow.h"
 #include "game/interaction/pickups/PickupInteractable.h"
 #include "game/interaction/pickups/PickupView.h"
+#include "game/interaction/pickups/PickupViewSprite.h"
 #include "game/interaction/spawners/WorldObjectsSpawnerFlow.h"
 #include "game/interaction/triggers/InteractableTrigger.h"
 #include "game/interaction/visuals/ResourceHighlightItem.h"
@@ -47,6 +48,7 @@ void RegisterInteractionTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<Pickup::PickupFlow>("PickupFlow");
     components.RegisterOnce<Pickup::PickupInteractable>("PickupInteractable");
     components.RegisterOnce<Pickup::PickupView>("PickupView");
+    components.RegisterOnce<Pickup::PickupViewSprite>("PickupViewSprite");
     components.RegisterOnce<Pickup::OneTimePickupTrigger>("OneTimePickupTrigger");
 }
 

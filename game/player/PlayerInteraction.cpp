@@ -20,7 +20,7 @@ bool PlayerInteraction::IsMoving() const { return _motion && _motion->IsMoving()
 Engine::Transform* PlayerInteraction::ConsumablesOutAnchor() const { return GetTransform(); }
 
 World::IWeaponAgent* PlayerInteraction::WeaponAgent() const {
-    return GetGameObject() ? GetGameObject()->GetComponent<World::IWeaponAgent>() : nullptr;
+    return GetGameObject() ? GetGameObject()->GetComponentInChildren<World::IWeaponAgent>() : nullptr;
 }
 
 } // namespace Tarnvale::Gameplay::Player

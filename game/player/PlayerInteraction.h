@@ -22,7 +22,7 @@ public:
     bool IsMoving() const override;
     /// The component's own transform: rewards fly from here.
     Engine::Transform* ConsumablesOutAnchor() const override;
-    /// The weapon carrier on the player's object; null while it carries none.
+    /// The weapon carrier on the player's object or below it; null while it carries none.
     World::IWeaponAgent* WeaponAgent() const override;
 
     /// Authoring, for objects built by code.

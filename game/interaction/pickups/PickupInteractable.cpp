@@ -49,14 +49,16 @@ void PickupInteractable::OnInit() {
 }
 
 Engine::Task<> PickupInteractable::OnInteractAsync(Interaction::IInteractAgent& agent, Engine::CancellationToken) {
+    // Not a coroutine: the player's every stay in a taken pickup ends here without a frame.
     auto* flag = _flow ? _flow->IsDeactivatePersistence() : nullptr;
     if (!flag || flag->Value())
-        co_return;
+        return Engine::CompletedTask();
     GiveReward(agent);
     PlayCollectSound();
     PlayCollectVfx(agent);
     // Saves the flag and makes the flow clear itself.
     flag->SetValue(true);
+    return Engine::CompletedTask();
 }
 
 void PickupInteractable::CheatGiveReward(Interaction::IInteractAgent& agent) { GiveReward(agent); }

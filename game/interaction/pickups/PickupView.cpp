@@ -19,7 +19,8 @@
 
 namespace Tarnvale::Gameplay::Pickup {
 
-PickupView::~PickupView() = default;
+// A view destroyed with its scene without a clear ends its loop.
+PickupView::~PickupView() { Utils::CancellationTokenSourceExtension::CancelThenDispose(_cts); }
 
 void PickupView::OnCopied(const Engine::CopyMap& map) {
     WorldObjectComponentBase::OnCopied(map);
@@ -60,8 +61,10 @@ Engine::Task<> PickupView::RunLoopAsync(Engine::CancellationToken ct) {
         _skin->GetTransform()->SetLocalPosition(glm::vec3(0.0f));
         _skin->GetTransform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
+    // The root may go with its scene before the view is cleared.
+    const Engine::Handle<Engine::Component> root = _skinRoot ? _skinRoot->GetHandle() : Engine::Handle<Engine::Component>();
     while (true) {
-        if (_skinRoot)
+        if (!root.IsDestroyed())
             _skinRoot->Rotate(glm::vec3(0.0f, _rotateSpeed, 0.0f));
         co_await Engine::Yield(ct);
     }
@@ -84,6 +87,7 @@ void PickupView::UpdateOffscreenIndicator(bool isEnabled) {
     if (!_offscreenIndicator) {
         Core::ScriptableId kind;
         kind.SetStringValue(_offscreenIndicatorId);
+        kind.OnAfterDeserialize();
         _offscreenIndicator = _offscreenIndicatorsService->Add(kind, GetTransform());
     }
     const auto* data = _consumablesService ? _consumablesService->Data().GetData(_flow->Config().Rewards.front().Name) : nullptr;
@@ -98,13 +102,13 @@ void PickupView::UpdateOffscreenIndicator(bool isEnabled) {
 }
 
 void PickupView::OnClear() {
+    if (auto cts = std::move(_cts))
+        Utils::CancellationTokenSourceExtension::CancelThenDispose(cts);
     if (_skin) {
         _pool->Get(*_flow->Id()).Push(_skin);
         _skin->GetTransform()->SetLocalScale(glm::vec3(1.0f));
         _skin = nullptr;
     }
-    if (auto cts = std::move(_cts))
-        Utils::CancellationTokenSourceExtension::CancelThenDispose(cts);
     if (auto disposable = std::move(_disposable))
         disposable->Dispose();
     if (_offscreenIndicator && _offscreenIndicatorsService)

@@ -54,6 +54,9 @@ float FrameDeltaTime() {
 
 } // namespace
 
+// A gate destroyed with its scene without a clear ends its run.
+SpeechGateBase::~SpeechGateBase() { Utils::CancellationTokenSourceExtension::CancelThenDispose(_cts); }
+
 void SpeechGateBase::CopyPoint(const Engine::CopyMap& map) { _point = map.MapAs(_point); }
 
 void SpeechGateBase::OnInit() {

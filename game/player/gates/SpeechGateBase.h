@@ -50,6 +50,8 @@ public:
     /// The straight-line distance in three dimensions.
     static float CalcDistance(glm::vec3 inPos, glm::vec3 destination) { return glm::distance(inPos, destination); }
 
+    ~SpeechGateBase() override;
+
     /// A run is going (from the enter until it ends or is cancelled).
     bool IsRunning() const { return _running > 0; }
 

@@ -5,6 +5,7 @@
 
 #include "game/interaction/pickups/OneTimePickupTrigger.h"
 #include "tests/game/player/PickupTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/LogCapture.h"
 
 namespace Tarnvale::Gameplay::Player::Testing {
@@ -196,6 +197,34 @@ TEST(OneTimePickupTrigger, IsOnTriggerOnlyFromTheEnterToTheLeaveOrTheCancel) {
             trigger->ExitInteract(*agent);
         EXPECT_FALSE(trigger->IsOnTrigger()) << (cancel ? "after a cancel" : "after the leave");
     }
+}
+
+} // namespace
+} // namespace Tarnvale::Gameplay::Player::Testing
+
+namespace Tarnvale::Gameplay::Player::Testing {
+namespace {
+
+TEST(PickupPerFrame, FiftySpinningPickupsAllocateNothing) {
+    PickupLevel level;
+    PlayerFlow* player = level.AddRunningPlayer({0, 0, 0});
+    std::vector<Pickup::PickupFlow*> pickups;
+    for (int i = 0; i < 50; ++i)
+        pickups.push_back(level.AddRunningPickup("Pile" + std::to_string(i), {float(i % 10) * 4.0f - 18.0f, 0, float(i / 10) * 4.0f + 6.0f},
+                                                 R"([{"Name": "Wood", "Amount": 1}])"));
+    level.loop.Step(5);
+    player->Motion()->Teleport(pickups[0]->GetTransform()->Position(), glm::quat(1, 0, 0, 0));
+    level.loop.Step(10);
+    ASSERT_EQ(level.Amount("Wood"), 1);
+    player->Motion()->Teleport({0, 0, -30}, glm::quat(1, 0, 0, 0));
+    level.loop.Step(10);
+    Tarnvale::Testing::AllocationCounter counter;
+    level.loop.Step(60);
+    const auto count = counter.Count();
+    if (Tarnvale::Testing::AllocationCounter::IsCounting()) {
+        EXPECT_EQ(count, 0u) << "60 frames of 49 spins";
+    }
+    EXPECT_EQ(level.Amount("Wood"), 1);
 }
 
 } // namespace
