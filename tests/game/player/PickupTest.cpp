@@ -217,7 +217,10 @@ TEST(PickupPerFrame, FiftySpinningPickupsAllocateNothing) {
     level.loop.Step(10);
     ASSERT_EQ(level.Amount("Wood"), 1);
     player->Motion()->Teleport({0, 0, -30}, glm::quat(1, 0, 0, 0));
+    // The collect's save is written first.
     level.loop.Step(10);
+    level.Settle();
+    level.loop.Step(30);
     Tarnvale::Testing::AllocationCounter counter;
     level.loop.Step(60);
     const auto count = counter.Count();
