@@ -85,9 +85,9 @@ void SpeechGateBase::OnEnterInteract(Interaction::IInteractAgent&) {
 
 Engine::Task<> SpeechGateBase::TrackedRunAsync(Engine::CancellationToken ct) {
     struct Count {
-        int& running;
-        explicit Count(int& r) : running(r) { ++running; }
-        ~Count() { --running; }
+        std::shared_ptr<int> running;
+        explicit Count(std::shared_ptr<int> r) : running(std::move(r)) { ++*running; }
+        ~Count() { --*running; }
     } count(_running);
     co_await RunAsync(ct);
 }

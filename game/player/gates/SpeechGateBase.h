@@ -53,7 +53,7 @@ public:
     ~SpeechGateBase() override;
 
     /// A run is going (from the enter until it ends or is cancelled).
-    bool IsRunning() const { return _running > 0; }
+    bool IsRunning() const { return *_running > 0; }
 
 protected:
     SpeechGateBase() = default;
@@ -87,7 +87,8 @@ private:
     std::shared_ptr<ISpeechBubbles> _speechBubbles;
     std::shared_ptr<ITutorialScreenFocus> _tutorialScreenFocus;
     std::unique_ptr<Engine::CancellationTokenSource> _cts;
-    int _running = 0;
+    // Shared with the runs: a run cancelled with a destroyed gate unwinds a frame later.
+    std::shared_ptr<int> _running = std::make_shared<int>(0);
 };
 
 } // namespace Tarnvale::Gameplay::Player

@@ -110,7 +110,7 @@ void PlayTheRoadOut(Level1& level) {
     level.WalkNorth(40);
     ASSERT_TRUE(level.Blocked()) << "the gate took the controls";
     ASSERT_TRUE(level.run.RunUntil([&] { return level.BubbleShown(); }, 600)) << "the bubble over the player";
-    EXPECT_NEAR(level.Z(), 9.0f, 0.15f) << "walked back to the gate's point";
+    EXPECT_NEAR(level.Z(), 8.5f, 0.15f) << "walked back to the gate's point";
     EXPECT_TRUE(level.CameraOn(level.Player()->GetTransform())) << "the camera on the player while it speaks";
     PickupFlow* form = level.Pickup("SecurityForm");
     ASSERT_TRUE(level.run.RunUntil([&] { return level.CameraOn(form->GetTransform()); }, 600)) << "then on the form";

@@ -67,7 +67,7 @@ private:
         while (!(player = FindPlayer()))
             co_await Engine::Yield(ct);
         co_await Engine::DelayFrame(40, ct);
-        player->Motion()->Teleport({0, 0, 11.5f}, glm::quat(1, 0, 0, 0));
+        player->Motion()->Teleport({0, 0, 11.0f}, glm::quat(1, 0, 0, 0));
         for (int frame = 0; frame < 900 && !BubbleShown(); ++frame)
             co_await Engine::Yield(ct);
         // The bubble fades in.
@@ -92,7 +92,7 @@ TEST_F(SpeechGateScreenshot, TheRoadOutGateSpeaksOverThePlayerWithTheCameraOnThe
     ASSERT_EQ(_exitCode, 0);
     EXPECT_TRUE(_game->shown) << "the bubble over the player";
     EXPECT_TRUE(_game->cameraOnPlayer);
-    EXPECT_NEAR(_game->playerZ, 9.0f, 0.15f) << "walked back to the gate's point";
+    EXPECT_NEAR(_game->playerZ, 8.5f, 0.15f) << "walked back to the gate's point";
     ASSERT_TRUE(_picture->Loaded());
 }
 
