@@ -32,6 +32,9 @@ public:
     const std::string& Sprite() const { return _sprite; }
     /// A video shown for a find instead of its picture; empty when there is none.
     const std::string& VideoClip() const { return _videoClip; }
+    /// Authoring, for rows made in code.
+    void SetVideoClip(std::string clip) { _videoClip = std::move(clip); }
+    void SetSprite(std::string sprite) { _sprite = std::move(sprite); }
     Consumables::ConsumableType ConsumableType() const { return _consumableType; }
 
     /// (LocalizedText, fallback title).

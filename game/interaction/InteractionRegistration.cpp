@@ -12,6 +12,12 @@
 #include "game/interaction/animation/CreatureAnimatorProvider.h"
 #include "game/interaction/animation/WorldObjectAnimationsBase.h"
 #include "game/interaction/interactables/SimpleInteractable.h"
+#include "game/interaction/interactables/ZoneEnterTrigger.h"
+#include "game/interaction/pickups/OneTimePickupTrigger.h"
+#include "game/interaction/pickups/PickupFlow.h"
+#include "game/interaction/pickups/PickupInteractable.h"
+#include "game/interaction/pickups/PickupView.h"
+#include "game/interaction/pickups/PickupViewSprite.h"
 #include "game/interaction/spawners/WorldObjectsSpawnerFlow.h"
 #include "game/interaction/triggers/InteractableTrigger.h"
 #include "game/interaction/visuals/ResourceHighlightItem.h"
@@ -38,6 +44,12 @@ void RegisterInteractionTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<ResourceHighlightItem>("ResourceHighlightItem");
     components.RegisterOnce<WorldObjectResourceFlow>("WorldObjectResourceFlow");
     components.RegisterOnce<VfxTutorialTask>("VfxTutorialTask");
+    components.RegisterOnce<ZoneEnterTrigger>("ZoneEnterTrigger");
+    components.RegisterOnce<Pickup::PickupFlow>("PickupFlow");
+    components.RegisterOnce<Pickup::PickupInteractable>("PickupInteractable");
+    components.RegisterOnce<Pickup::PickupView>("PickupView");
+    components.RegisterOnce<Pickup::PickupViewSprite>("PickupViewSprite");
+    components.RegisterOnce<Pickup::OneTimePickupTrigger>("OneTimePickupTrigger");
 }
 
 } // namespace Tarnvale::Gameplay::Interaction

@@ -1,6 +1,7 @@
 #include "game/player/PlayerInteraction.h"
 
 #include "engine/reflect/FieldList.h"
+#include "engine/scene/GameObject.h"
 #include "game/player/PlayerMotion.h"
 #include "game/world/IWeaponAgent.h"
 #include "game/world/WorldObjectFlow.h"
@@ -22,7 +23,9 @@ Engine::Transform* PlayerInteraction::ConsumablesOutAnchor() const { return GetT
 World::IWeaponAgent* PlayerInteraction::WeaponAgent() const {
     World::WorldObjectFlow* flow = GetFlow();
     World::IWeaponAgent* carrier = nullptr;
-    return flow && flow->TryGet(carrier) ? carrier : nullptr;
+    if (flow && flow->TryGet(carrier))
+        return carrier;
+    return GetGameObject() ? GetGameObject()->GetComponentInChildren<World::IWeaponAgent>() : nullptr;
 }
 
 } // namespace Tarnvale::Gameplay::Player

@@ -22,8 +22,8 @@ public:
     bool IsMoving() const override;
     /// The component's own transform: rewards fly from here.
     Engine::Transform* ConsumablesOutAnchor() const override;
-    /// The weapon carrier on the player's world object; null before the player's init and on a
-    /// player authored without one.
+    /// The weapon carrier of the player's world object, else one on its object or below it; null
+    /// while it carries none.
     World::IWeaponAgent* WeaponAgent() const override;
 
     /// Authoring, for objects built by code.

@@ -6,6 +6,8 @@
 #include "game/player/PlayerInteraction.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
+#include "game/player/gates/GoBackInteractable.h"
+#include "game/player/gates/SecurityFormInteractable.h"
 #include "game/player/spawner/PlayerSpawner.h"
 #include "game/player/spawner/PlayerSpawnerFlow.h"
 #include "game/player/spawner/PlayerSpawnerInteractable.h"
@@ -27,6 +29,8 @@ void RegisterPlayerTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<PlayerAnimations>("PlayerAnimations");
     components.RegisterOnce<PlayerAnimatorProvider>("PlayerAnimatorProvider");
     components.RegisterOnce<PlayerInteraction>("PlayerInteraction");
+    components.RegisterOnce<GoBackInteractable>("GoBackInteractable");
+    components.RegisterOnce<SecurityFormInteractable>("SecurityFormInteractable");
     components.RegisterOnce<GameInput>("GameInput");
     components.RegisterOnce<PlayerInputInstaller>("PlayerInputInstaller");
 }

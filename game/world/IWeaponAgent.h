@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Tarnvale::World {
 
 /// The weapon carrier of an interaction agent, as the interactables see it (pickups hand weapons
@@ -8,6 +10,8 @@ namespace Tarnvale::World {
 class IWeaponAgent {
 public:
     virtual ~IWeaponAgent() = default;
+    /// Adds the named weapon to the carrier; false for an unknown name or one already carried.
+    virtual bool TryAddWeapon(const std::string& weaponName) = 0;
 };
 
 } // namespace Tarnvale::World

@@ -341,9 +341,13 @@ void GameplayScreenPresenter::ShowCrystalSpecial() { OpenPerCall(HudScreenKind::
 
 void GameplayScreenPresenter::ShowRateUs() { OpenPerCall(HudScreenKind::RateUs, ScreenOpenType::Auto); }
 
-void GameplayScreenPresenter::RunFinds(ScreenOpenType openType) { OpenPerCall(HudScreenKind::Finds, openType); }
+void GameplayScreenPresenter::RunFinds(const Consumables::ConsumableData&, ScreenOpenType openType, bool, glm::vec3) {
+    OpenPerCall(HudScreenKind::Finds, openType);
+}
 
-void GameplayScreenPresenter::RunFindsVideo(ScreenOpenType openType) { OpenPerCall(HudScreenKind::FindsVideo, openType); }
+void GameplayScreenPresenter::RunFindsVideo(const Consumables::ConsumableData&, ScreenOpenType openType, bool, glm::vec3) {
+    OpenPerCall(HudScreenKind::FindsVideo, openType);
+}
 
 void GameplayScreenPresenter::ForceHideInterstitial() {
     ScreenKindSlot& slot = Slot(HudScreenKind::Interstitial);

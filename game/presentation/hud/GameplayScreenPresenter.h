@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include <glm/vec3.hpp>
+
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/rx/CompositeDisposable.h"
@@ -18,6 +20,9 @@
 #include "game/presentation/ui/GameplayScreenPopups.h"
 #include "game/presentation/ui/ScreenOpenType.h"
 
+namespace Tarnvale::Consumables {
+class ConsumableData;
+}
 namespace Tarnvale::Gameplay::Ui {
 class BaseButton;
 class ScreenFactory;
@@ -172,8 +177,12 @@ public:
     void ShowInterstitialPromo();
     void ShowCrystalSpecial();
     void ShowRateUs();
-    void RunFinds(Ui::ScreenOpenType openType);
-    void RunFindsVideo(Ui::ScreenOpenType openType);
+    /// Cancel the previous finds (or finds-video) run and open the finds screen of a find, its fly
+    /// toast ending at the inventory button. The screens open by kind only until they take the find.
+    void RunFinds(const Consumables::ConsumableData& consumableData, Ui::ScreenOpenType openType, bool levelInteract,
+                  glm::vec3 targetPosition);
+    void RunFindsVideo(const Consumables::ConsumableData& consumableData, Ui::ScreenOpenType openType, bool levelInteract,
+                       glm::vec3 targetPosition);
     /// The interstitial's force hide: only while its screen runs, cancels its source without
     /// disposing it and stops the presenter.
     void ForceHideInterstitial();

@@ -30,6 +30,8 @@
 #include "game/startup/level/HudMinimapIndicators.h"
 #include "game/startup/level/EnemyIndicators.h"
 #include "game/startup/level/HudResourcePopups.h"
+#include "game/startup/level/HudSpeechBubbles.h"
+#include "game/startup/level/PickupFeedback.h"
 #include "game/startup/level/HudWorld.h"
 #include "game/world/pools/GameplayPoolsService.h"
 
@@ -86,6 +88,13 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<InterstitialToasts, Services::Ads::IInterstitialToasts>().To<InterstitialToasts>();
     container.Bind<AttackTargetToasts, Gameplay::Combat::IAttackTargetToasts>().To<AttackTargetToasts>();
     container.Bind<HudResourcePopups, Gameplay::Interaction::IResourcePopups>().To<HudResourcePopups>();
+    container.Bind<HudSpeechBubbles, Gameplay::Player::ISpeechBubbles>().To<HudSpeechBubbles>();
+    container.Bind<Gameplay::Pickup::IPickupFeedback>().FromMethod([](Engine::DiContainer& c) {
+        return std::static_pointer_cast<Gameplay::Pickup::IPickupFeedback>(std::make_shared<PickupFeedback>(c));
+    });
+    container.Bind<Gameplay::Pickup::IPickupItems>().FromMethod([](Engine::DiContainer& c) {
+        return std::static_pointer_cast<Gameplay::Pickup::IPickupItems>(std::make_shared<PickupItems>(c));
+    });
     container.BindInterfacesTo<HudSoundHooks>();
     container.Bind<ToastsService, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {
         auto pools = c.Resolve<World::GameplayPoolsService>();

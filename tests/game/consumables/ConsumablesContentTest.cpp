@@ -53,12 +53,15 @@ TEST(ConsumablesContent, TheShippedCatalogueHoldsEveryKindWithConsumableIds) {
     for (const char* name : {"Wood", "Stone", "Metal", "Fuel"})
         ASSERT_TRUE(catalogue->Contains(name)) << name;
     EXPECT_EQ(catalogue->GetData(ConsumableType::Regular).size(), 4u);
-    for (ConsumableType type : {ConsumableType::Hard, ConsumableType::Soft, ConsumableType::Hidden, ConsumableType::Card,
-                                ConsumableType::Finds})
+    for (ConsumableType type : {ConsumableType::Hard, ConsumableType::Soft, ConsumableType::Hidden, ConsumableType::Card})
         EXPECT_EQ(catalogue->GetData(type).size(), 1u) << static_cast<int>(type);
+    ASSERT_EQ(catalogue->GetData(ConsumableType::Finds).size(), 3u) << "Compass, SecurityForm, Tape";
+    for (const ConsumableData* find : catalogue->GetData(ConsumableType::Finds))
+        EXPECT_FALSE(find->Sprite().empty()) << find->Name() << ": a find has a picture";
+    EXPECT_TRUE(catalogue->GetData("SecurityForm")->VideoClip().empty()) << "the form opens the picture screen";
+    EXPECT_FALSE(catalogue->GetData("Tape")->VideoClip().empty()) << "the tape opens the video screen";
     EXPECT_EQ(catalogue->GetData(ConsumableType::Hard)[0]->Name(), "Crystals");
     EXPECT_EQ(catalogue->GetData(ConsumableType::Soft)[0]->Name(), "Coins");
-    EXPECT_FALSE(catalogue->GetData(ConsumableType::Finds)[0]->Sprite().empty()) << "a find has a picture";
 
     const auto& wood = *catalogue->GetData("Wood");
     EXPECT_EQ(wood.Id()->PersistenceType(), Persistence::PersistenceType::Consumable);
