@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <thread>
 #include <memory>
@@ -165,12 +166,16 @@ struct BenchLevel {
 void BM_UnlockCountdowns(benchmark::State& state) {
     BenchLevel level;
     level.loop.Step(60); // warmed up: whatever grows once has grown
-    Testing::AllocationCounter counter;
-    for (auto _ : state)
+    // Counted inside the frames only: the benchmark's own start allocates once per run.
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const Testing::AllocationCounter frame;
         level.loop.Step(1);
+        allocations += frame.Count();
+    }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["countdowns"] = kCountdowns;
-    state.counters["allocs_per_frame"] = static_cast<double>(counter.Count()) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["ns_per_countdown"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kCountdowns * 1e-9,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -147,13 +147,16 @@ void SpeedUpScreenPresenter::OnRun(Engine::CancellationToken) {
     if (auto* progress = screen.TimeProgressPanel())
         progress->SetTime(0.0f, 0.0f, false, 0);
 
-    _bag = std::make_shared<Engine::CompositeDisposable>();
-    _bag->Add(screen.OnRewardedAdShownAsObservable().Subscribe(
+    // Held here: a timer already over stops the run inside the last Subscribe, which disposes the
+    // bag and lets the presenter drop it; what is added afterwards is disposed at once.
+    const auto bag = std::make_shared<Engine::CompositeDisposable>();
+    _bag = bag;
+    bag->Add(screen.OnRewardedAdShownAsObservable().Subscribe(
         [this](const Services::Ads::RewardedAdResult& result) { OnAdvertResult(result); }));
     if (auto* button = screen.ConsumablesSpeedUpButton())
-        _bag->Add(button->OnClickEnabledAsObservable().Subscribe([this](const Engine::Unit&) { OnPay(); }));
-    // Last: a timer already over stops the run here.
-    _bag->Add(_agent.TimeLeft().Subscribe([this](const double& timeLeft) { OnTimeLeft(timeLeft); }));
+        bag->Add(button->OnClickEnabledAsObservable().Subscribe([this](const Engine::Unit&) { OnPay(); }));
+    auto timeLeft = _agent.TimeLeft().Subscribe([this](const double& left) { OnTimeLeft(left); });
+    bag->Add(std::move(timeLeft));
 }
 
 void SpeedUpScreenPresenter::OnTimeLeft(double timeLeft) {
