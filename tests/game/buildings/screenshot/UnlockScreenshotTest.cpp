@@ -55,6 +55,9 @@ public:
     }
     void Stop() override {
         _cts.Cancel();
+        // Closed while the level still runs: a screen left open at teardown keeps its run waiting.
+        if (_view)
+            _view->DestroyPopup();
         _camera.reset();
         _shipped.Stop();
     }
@@ -82,6 +85,7 @@ private:
 
         auto ledger = _shipped.Game().LevelContainer()->Resolve<Consumables::ConsumablesService>();
         auto* view = plot->GetGameObject()->GetComponent<UnlockBuildingView>();
+        _view = view;
         ledger->ChangeAmount("Wood", 3, Consumables::TransactionSource("Test", "Test"));
         if (_stage != Stage::Price) {
             ledger->ChangeAmount("Wood", 2, Consumables::TransactionSource("Test", "Test"));
@@ -119,6 +123,7 @@ private:
     App::TarnvaleGame _shipped;
     Engine::CancellationTokenSource _cts;
     std::shared_ptr<Interaction::ICameraTargetingHandle> _camera;
+    UnlockBuildingView* _view = nullptr;
 };
 
 using ::Tarnvale::Testing::Pixel;
