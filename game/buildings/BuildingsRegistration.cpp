@@ -3,6 +3,7 @@
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/buildings/SpeedUpScreen.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
@@ -32,6 +33,7 @@ void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<UnlockConsumablesAmountPanel>("UnlockConsumablesAmountPanel");
     components.RegisterOnce<UnlockProgressPanel>("UnlockProgressPanel");
     components.RegisterOnce<UnlockClaimPopupPanel>("UnlockClaimPopupPanel");
+    components.RegisterOnce<SpeedUpScreen>("SpeedUpScreen");
 }
 
 } // namespace Tarnvale::Gameplay::Buildings

@@ -11,6 +11,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "game/buildings/SpeedUpConfig.h"
+#include "game/buildings/SpeedUpScreen.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
@@ -28,7 +30,10 @@
 #include "game/presentation/indicators/OffscreenIndicator.h"
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/presentation/toasts/ToastsService.h"
+#include "game/presentation/ui/ScreenFactory.h"
 #include "game/presentation/vfx/VfxService.h"
+#include "game/services/ads/RewardedAdResult.h"
+#include "game/services/ads/RewardedAdsService.h"
 
 namespace Tarnvale::Gameplay::Buildings {
 
@@ -38,6 +43,11 @@ constexpr float kLastFlight = 0.5f;
 constexpr float kAfterLastFlight = 0.05f;
 constexpr float kFlightScale = 0.4f;
 constexpr float kStartJitter = 0.3f;
+
+// Owns the presenter until its run has ended, however the view goes on.
+Engine::Task<> RunSpeedUpAsync(std::shared_ptr<SpeedUpScreenPresenter> presenter, Engine::CancellationToken ct) {
+    co_await presenter->RunAsync(Gameplay::Ui::ScreenOpenType::RequiredClick, ct);
+}
 } // namespace
 
 // ---- UnlockBuildingViewBase
@@ -167,6 +177,8 @@ void UnlockBuildingView::OnInit() {
     _random = flow.TryResolve<Utils::Random::IRandom>();
     if (!_random)
         _random = std::make_shared<Utils::Random::EngineRandomImpl>();
+    _canSpeedUp = flow.TryResolve<ILevelSpeedUpConfigId>() && flow.TryResolve<Gameplay::Ui::ScreenFactory>() &&
+                  flow.TryResolve<Services::Ads::RewardedAdsService>();
     _viewBag = std::make_shared<Engine::CompositeDisposable>();
     _viewBag->Add(flow.StateProperty().Subscribe([this](const UnlockBuildingStates& state) { OnStateChanged(state); }));
 }
@@ -215,6 +227,8 @@ void UnlockBuildingView::CreatePopup(Engine::Transform* popupPoint) {
         _popupBag->Add(rows->OnCompleteUseButtonClickAsObservable().Subscribe(
             [flow](const Engine::Unit&) { flow->CompletePrice(); }));
     }
+    if (auto* progress = screen->ProgressPanel())
+        _popupBag->Add(progress->OnSkipButtonClickAsObservable().Subscribe([this](const Engine::Unit&) { OpenSpeedUp(); }));
     _popupBag->Add(screen->OnEmptyCompleteButtonClickAsObservable().Subscribe(
         [flow](const Engine::Unit&) { flow->SetState(UnlockBuildingStates::Unlocked); }));
     if (auto* claim = screen->ClaimPanel())
@@ -223,7 +237,25 @@ void UnlockBuildingView::CreatePopup(Engine::Transform* popupPoint) {
     _popupBag->Add(flow->StateProperty().Subscribe([this](const UnlockBuildingStates& state) { UpdatePopup(state); }));
 }
 
+void UnlockBuildingView::OpenSpeedUp() {
+    if (!_canSpeedUp || Flow()->GetState() != UnlockBuildingStates::Progress)
+        return;
+    CancelSpeedUp();
+    _speedUpSource = std::make_unique<Engine::CancellationTokenSource>();
+    _speedUp = std::make_shared<SpeedUpScreenPresenter>(*Flow(), Services::Ads::RewardedAdsLocation::SpeedUpFix);
+    RunSpeedUpAsync(_speedUp, _speedUpSource->Token()).Forget();
+}
+
+void UnlockBuildingView::CancelSpeedUp() {
+    if (!_speedUpSource)
+        return;
+    _speedUpSource->Cancel();
+    _speedUpSource->Dispose();
+    _speedUpSource.reset();
+}
+
 void UnlockBuildingView::DestroyPopup() {
+    CancelSpeedUp();
     if (_popupBag)
         _popupBag->Dispose();
     _popupBag.reset();
@@ -243,6 +275,8 @@ void UnlockBuildingView::OnClear() {
         _viewBag->Dispose();
     _viewBag.reset();
     RemoveIndicator();
+    CancelSpeedUp();
+    _speedUp.reset();
     if (_payIn) {
         _payIn->Cancel();
         _payIn->Dispose();
@@ -257,6 +291,9 @@ void UnlockBuildingView::UpdatePopup(UnlockBuildingStates state) {
     if (!screen)
         return;
     UnlockBuildingFlow& flow = *Flow();
+    // The speed-up screen belongs to the countdown panel.
+    if (state != UnlockBuildingStates::Progress)
+        CancelSpeedUp();
     if (auto* rows = screen->ConsumablesPanel())
         rows->Hide();
     if (auto* progress = screen->ProgressPanel())
@@ -278,8 +315,7 @@ void UnlockBuildingView::UpdatePopup(UnlockBuildingStates state) {
         break;
     case UnlockBuildingStates::Progress:
         if (auto* progress = screen->ProgressPanel())
-            // NOTE: no speed-up screen exists yet, so the skip button stays hidden.
-            progress->Show(flow, _resultIconSprite, false);
+            progress->Show(flow, _resultIconSprite, _canSpeedUp);
         break;
     case UnlockBuildingStates::Claim:
         if (auto* claim = screen->ClaimPanel()) {

@@ -44,6 +44,7 @@ using Persistence::UnlockBuildingStates;
 
 class UnlockBuildingFlow;
 class UnlockBuildingInteractable;
+class SpeedUpScreenPresenter;
 class UnlockBuildingScreen;
 class UnlockBuildingScreenPresenter;
 
@@ -112,6 +113,11 @@ public:
     Engine::Task<> UseButtonWorkAsync(int index, Engine::CancellationToken ct);
 
     UnlockBuildingScreen* Screen() const;
+    /// The speed-up screen opened last from the countdown's skip button (null before any).
+    SpeedUpScreenPresenter* SpeedUp() const { return _speedUp.get(); }
+    /// Opens the speed-up screen for the countdown, closing one opened before; it closes again
+    /// when the countdown panel goes.
+    void OpenSpeedUp();
     const std::string& ResultIconSprite() const { return _resultIconSprite; }
     Indicators::OffscreenIndicator* Indicator() const { return _indicator; }
 
@@ -127,6 +133,7 @@ protected:
 private:
     void OnStateChanged(UnlockBuildingStates state);
     void RemoveIndicator();
+    void CancelSpeedUp();
     int TakeUnits(size_t row, int units);
 
     std::string _titleText;
@@ -145,6 +152,10 @@ private:
     Indicators::OffscreenIndicator* _indicator = nullptr;
     std::vector<int> _useButtonsIsWork;
     std::unique_ptr<Engine::CancellationTokenSource> _payIn;
+    /// The level can run the speed-up screen (its services are bound).
+    bool _canSpeedUp = false;
+    std::shared_ptr<SpeedUpScreenPresenter> _speedUp;
+    std::unique_ptr<Engine::CancellationTokenSource> _speedUpSource;
     std::shared_ptr<Engine::CompositeDisposable> _viewBag;
     std::shared_ptr<Engine::CompositeDisposable> _popupBag;
 };

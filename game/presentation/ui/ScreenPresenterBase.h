@@ -57,6 +57,9 @@ public:
             _stopping = false;
             _screen->Show(openType);
             OnRun(ct);
+            // OnRun may stop its own run (nothing left to show): there is no view to publish then.
+            if (!IsCurrentRun(run))
+                co_return;
             _showSubject.OnNext(_screen);
             RunObservables();
             co_await RunCloseButtonAsync(run, ct);

@@ -4,6 +4,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "game/persistence/ExtraAutoSaveService.h"
+#include "game/startup/level/LevelSpeedUpConfigId.h"
 #include "game/startup/level/LevelStartup.h"
 
 namespace Tarnvale::Startup {
@@ -41,6 +42,7 @@ void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
     // Bound to IDisposable too, so the level scope's end ends its save subscriptions.
     container.Bind<Persistence::IExtraAutoSaveService, Persistence::ExtraAutoSaveService, Engine::IDisposable>()
         .To<Persistence::ExtraAutoSaveService>();
+    container.Bind<LevelSpeedUpConfigId, Gameplay::Buildings::ILevelSpeedUpConfigId>().To<LevelSpeedUpConfigId>();
     container.BindInterfacesAndSelfTo<LevelStartup>();
 }
 

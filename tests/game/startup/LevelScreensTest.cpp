@@ -6,6 +6,7 @@
 #include "engine/async/Cancellation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/buildings/SpeedUpScreen.h"
 #include "game/core/pools/level/ConsumableFlyToastsPool.h"
 #include "game/core/pools/level/ScreensPool.h"
 #include "game/core/pools/level/SpeechToastsPool.h"
@@ -53,7 +54,7 @@ protected:
 };
 
 /// The views every level's screens pool holds, one prewarmed each.
-constexpr size_t kLevelViews = 8;
+constexpr size_t kLevelViews = 9;
 
 template <typename T>
 void ExpectAView(Gameplay::Ui::ScreenFactory& factory, const char* name) {
@@ -98,6 +99,7 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Ui::ResourcePopupScreen>(*factory, "resource popup");
     ExpectAView<Gameplay::Ui::TimeSkipPopupScreen>(*factory, "time-skip popup");
     ExpectAView<Gameplay::Ui::HealthBarScreen>(*factory, "boss bar");
+    ExpectAView<Gameplay::Buildings::SpeedUpScreen>(*factory, "speed-up screen");
 }
 
 TEST_P(LevelScreensTest, AResourcePopupRunsOverItsPointWithItsSpriteUntilStopped) {

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/FakeUtcClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -149,6 +152,65 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelPayIn,
                          ::testing::Values(PayInCase{"three_owned_ten_left", 5, 3, 3, 0},
                                            PayInCase{"twelve_owned_eight_left", 7, 12, 5, 3}),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(LevelUnlockBuildingsTest, APressWithNothingOwnedFliesNothingAndRefreshesAfterAShortPause) {
+    Engine::GameObject* post = World("TradePostPlot");
+    auto* flow = post->GetComponent<UnlockBuildingFlow>();
+    auto* view = post->GetComponent<UnlockBuildingView>();
+    view->ShowPopup();
+    ASSERT_TRUE(_run.RunUntil([&] { return view->IsPopupShown(); }, 60));
+    auto press = view->UseButtonWorkAsync(0, Engine::CancellationToken{});
+    EXPECT_FALSE(press.IsCompleted());
+    _run.Step(static_cast<int>(0.05f * 60) + 1);
+    EXPECT_TRUE(press.IsCompleted()) << "0.05 s later";
+    EXPECT_EQ(flow->Consumables()->Amounts, (std::vector<int>{0, 0}));
+    EXPECT_EQ(flow->GetState(), UnlockBuildingStates::Idle);
+}
+
+UnlockBuildingFlow* SawmillPlot(StartupHarness& run) {
+    if (!run.RunUntilStarted() || !run.Startup().IsCompleted())
+        return nullptr;
+    for (Engine::Scene* scene : run.Scenes().LoadedScenes())
+        if (Engine::GameObject* root = scene->Find("Level_1/World/SawmillPlot"))
+            return root->GetComponent<UnlockBuildingFlow>();
+    return nullptr;
+}
+
+TEST(LevelUnlockBuildingsSave, TheBroughtRowAndTheRunningCountdownAreThereAfterARestart) {
+    TempDir data;
+    auto clock = std::make_shared<Engine::FakeUtcClock>();
+    {
+        StartupHarness run(data.Path());
+        run.Start({}, nullptr, clock);
+        UnlockBuildingFlow* plot = SawmillPlot(run);
+        ASSERT_NE(plot, nullptr);
+        auto ledger = run.LevelContainer()->Resolve<Consumables::ConsumablesService>();
+        ledger->ChangeAmount("Wood", 5, Consumables::TransactionSource("Test", "Test"));
+        auto* view = plot->GetGameObject()->GetComponent<UnlockBuildingView>();
+        view->ShowPopup();
+        ASSERT_TRUE(run.RunUntil([&] { return view->IsPopupShown(); }, 60));
+        view->Screen()->ConsumablesPanel()->GetConsumablePanels()[0]->UseButton()->InvokeClick();
+        ASSERT_TRUE(run.RunUntil([&] { return plot->GetState() == UnlockBuildingStates::Progress; }, 120));
+        // Put away as a phone would: the storages save and the run's end waits for the writes.
+        run.Application().RaisePause(true);
+        run.Step(2);
+    }
+    std::ifstream file(data.Path() / "save_levels_1_WorldObject.json");
+    ASSERT_TRUE(file) << "the level's WorldObject save file";
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("3f6a1c0e"), std::string::npos) << "under the plot's id: " << text.str();
+
+    clock->Advance(std::chrono::seconds(10)); // away for 10 s
+    StartupHarness again(data.Path());
+    again.Start({}, nullptr, clock);
+    UnlockBuildingFlow* plot = SawmillPlot(again);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->GetState(), UnlockBuildingStates::Progress);
+    EXPECT_EQ(plot->Consumables()->Amounts, std::vector<int>{5});
+    ASSERT_TRUE(again.RunUntil([&] { return plot->TimeLeft().Value() > 0; }, 10));
+    EXPECT_NEAR(plot->TimeLeft().Value(), 20.0, 0.5) << "the time away counts";
+}
 
 } // namespace
 } // namespace Tarnvale::Testing
