@@ -11,6 +11,7 @@
 #include "game/core/ids/ScriptableId.h"
 #include "game/core/async/CancellationTokenSourceExtension.h"
 #include "game/interaction/pickups/PickupFlow.h"
+#include "game/interaction/pickups/PickupIndicator.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/presentation/indicators/OffscreenIndicator.h"
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
@@ -76,29 +77,8 @@ void PickupView::SetVisibleOffscreenIndicator(bool isVisible) {
 }
 
 void PickupView::UpdateOffscreenIndicator(bool isEnabled) {
-    if (_offscreenIndicatorId.empty() || !_offscreenIndicatorsService || _flow->Config().Rewards.empty())
-        return;
-    if (!isEnabled) {
-        if (_offscreenIndicator)
-            _offscreenIndicatorsService->Remove(_offscreenIndicator);
-        _offscreenIndicator = nullptr;
-        return;
-    }
-    if (!_offscreenIndicator) {
-        Core::ScriptableId kind;
-        kind.SetStringValue(_offscreenIndicatorId);
-        kind.OnAfterDeserialize();
-        _offscreenIndicator = _offscreenIndicatorsService->Add(kind, GetTransform());
-    }
-    const auto* data = _consumablesService ? _consumablesService->Data().GetData(_flow->Config().Rewards.front().Name) : nullptr;
-    if (!data) {
-        // A pickup whose first row is no consumable shows no indicator.
-        _offscreenIndicatorsService->Remove(_offscreenIndicator);
-        _offscreenIndicator = nullptr;
-        return;
-    }
-    if (_offscreenIndicator)
-        _offscreenIndicator->SetIcon(data->Sprite());
+    UpdatePickupIndicator(isEnabled, _offscreenIndicatorId, _offscreenIndicatorsService.get(), _consumablesService.get(),
+                          _flow->Config(), GetTransform(), _offscreenIndicator);
 }
 
 void PickupView::OnClear() {

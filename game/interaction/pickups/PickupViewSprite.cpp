@@ -13,6 +13,7 @@
 #include "game/core/ids/ScriptableId.h"
 #include "game/interaction/pickups/IPickupFeedback.h"
 #include "game/interaction/pickups/PickupFlow.h"
+#include "game/interaction/pickups/PickupIndicator.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/presentation/hud/IHudConsumables.h"
 #include "game/presentation/indicators/OffscreenIndicator.h"
@@ -99,28 +100,8 @@ void PickupViewSprite::SetVisibleOffscreenIndicator(bool isVisible) {
 }
 
 void PickupViewSprite::UpdateOffscreenIndicator(bool isEnabled) {
-    if (_offscreenIndicatorId.empty() || !_offscreenIndicatorsService || _flow->Config().Rewards.empty())
-        return;
-    if (!isEnabled) {
-        if (_offscreenIndicator)
-            _offscreenIndicatorsService->Remove(_offscreenIndicator);
-        _offscreenIndicator = nullptr;
-        return;
-    }
-    if (!_offscreenIndicator) {
-        Core::ScriptableId kind;
-        kind.SetStringValue(_offscreenIndicatorId);
-        kind.OnAfterDeserialize();
-        _offscreenIndicator = _offscreenIndicatorsService->Add(kind, GetTransform());
-    }
-    const auto* data = _consumablesService ? _consumablesService->Data().GetData(_flow->Config().Rewards.front().Name) : nullptr;
-    if (!data) {
-        _offscreenIndicatorsService->Remove(_offscreenIndicator);
-        _offscreenIndicator = nullptr;
-        return;
-    }
-    if (_offscreenIndicator)
-        _offscreenIndicator->SetIcon(data->Sprite());
+    UpdatePickupIndicator(isEnabled, _offscreenIndicatorId, _offscreenIndicatorsService.get(), _consumablesService.get(),
+                          _flow->Config(), GetTransform(), _offscreenIndicator);
 }
 
 void PickupViewSprite::OnClear() {
