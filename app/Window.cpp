@@ -28,6 +28,11 @@ glm::ivec2 Window::FitSize(glm::ivec2 size, glm::ivec2 usable) {
 Window::Window(const std::string& title, int width, int height, bool hidden, bool fitDesktop) : _hidden(hidden) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    // Once a window has opened, video and the GL driver stay loaded until the process ends: the
+    // software driver keeps allocations in its own globals, and unloading it with the last window
+    // turns them into leaks that the sanitizer build reports at exit. A driver that does not load
+    // here fails the context below with its own message.
+    [[maybe_unused]] static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     if (fitDesktop) {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
