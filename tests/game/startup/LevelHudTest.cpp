@@ -1,5 +1,7 @@
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/rx/ReactiveProperty.h"
@@ -17,6 +19,7 @@
 #include "game/presentation/hud/HudButtons.h"
 #include "game/presentation/hud/IHudConsumables.h"
 #include "game/presentation/hud/IInterstitialScreenReference.h"
+#include "game/presentation/toasts/ConsumableToast.h"
 #include "game/presentation/toasts/ToastsService.h"
 #include "game/core/ids/ScriptableIdAsset.h"
 #include "game/presentation/indicators/ArrowHandle.h"
@@ -358,6 +361,40 @@ TEST_F(LevelHudTest, AnExpeditionShowsNoCountersAndHidesTheBaseButtons) {
     EXPECT_TRUE(screen->GetPauseButton()->GetGameObject()->ActiveSelf());
     _run.Step(3);
     EXPECT_FALSE(screen->GetMinimapButton()->GetGameObject()->ActiveSelf()) << "hidden for good";
+}
+
+} // namespace
+} // namespace Tarnvale::Testing
+
+namespace Tarnvale::Testing {
+namespace {
+
+/// Damage and text toasts, placed under the world toasts' canvas keeping the world scale they had in
+/// their pool, are drawn at the canvas's scale in every level, also once they have been back.
+TEST_F(LevelHudTest, WorldToastsTakeTheScaleOfTheirCanvasInEveryLevelAlsoAfterTheirReturn) {
+    for (const char* level : {"Level_1", "Level_2", "Mines", "City"}) {
+        SCOPED_TRACE(level);
+        if (_run.SceneName() != level) {
+            auto enter = _run.Levels().LoadLevelAllAsync(level);
+            ASSERT_TRUE(_run.Complete(enter));
+        }
+        auto toasts = _run.LevelContainer()->Resolve<Gameplay::Toasts::ToastsService>();
+        ASSERT_NE(toasts, nullptr);
+        for (int round = 0; round < 2; ++round) {
+            Gameplay::Toasts::TextToast* shown[] = {toasts->ShowDamageToast(glm::vec3(1, 2, 3), "10"),
+                                                    toasts->ShowTextToast(glm::vec3(1, 2, 3), "Hello")};
+            for (Gameplay::Toasts::TextToast* toast : shown) {
+                ASSERT_NE(toast, nullptr);
+                Engine::Transform* canvas = toast->GetTransform()->Parent();
+                ASSERT_NE(canvas, nullptr);
+                EXPECT_LT(glm::length(toast->GetTransform()->LossyScale() - canvas->LossyScale()), 1e-5f)
+                    << "round " << round << ": a canvas unit of the toast is one of its canvas";
+            }
+            ASSERT_TRUE(_run.RunUntil([&] { return !shown[0]->GetGameObject()->ActiveSelf() &&
+                                                   !shown[1]->GetGameObject()->ActiveSelf(); }))
+                << "the toasts go back to their pools";
+        }
+    }
 }
 
 } // namespace

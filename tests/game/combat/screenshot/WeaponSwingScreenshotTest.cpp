@@ -11,10 +11,12 @@
 #include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
 #include "engine/di/DiContainer.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/combat/health/Health.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
@@ -50,6 +52,9 @@ public:
     bool axeShown = false;
     std::string damage;
     float treeHealth = -1;
+    /// Where the number's rect is centred on the screen, and its height there in pixels.
+    glm::vec2 damageOnScreen{-1.0f};
+    float damageHeightOnScreen = 0.0f;
 
 private:
     Player::PlayerFlow* FindPlayer() {
@@ -64,8 +69,8 @@ private:
                     return tree->GetGameObject();
         return nullptr;
     }
-    /// The text of a damage number showing now, or "".
-    std::string ShownDamage() {
+    /// The damage number showing now, or null.
+    Engine::Text* ShownDamage() {
         std::vector<Toasts::TextToast*> toasts;
         for (Engine::Scene* scene : _host->Scenes().LoadedScenes())
             for (Engine::GameObject* root : scene->GetRootGameObjects()) {
@@ -73,9 +78,9 @@ private:
                 root->GetComponentsInChildren(toasts, false);
                 for (auto* toast : toasts)
                     if (toast->Label() && toast->Label()->GetText() == "10")
-                        return toast->Label()->GetText();
+                        return toast->Label();
             }
-        return {};
+        return nullptr;
     }
 
     Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
@@ -97,9 +102,19 @@ private:
         carrier->TryAddWeapon("Axe");
         // The camera settles on the player's new place, then the swing's first hit lands.
         co_await Engine::DelayFrame(40, ct);
-        for (int frame = 0; frame < 600 && (damage = ShownDamage()).empty(); ++frame)
+        Engine::Text* label = nullptr;
+        for (int frame = 0; frame < 600 && !(label = ShownDamage()); ++frame)
             co_await Engine::Yield(ct);
+        if (label)
+            damage = label->GetText();
         co_await Engine::DelayFrame(12, ct);
+        if (label && (label = ShownDamage()) && Engine::Camera::Main()) {
+            const auto corners = label->GetRectTransform()->GetWorldCorners();
+            const Engine::Camera& camera = *Engine::Camera::Main();
+            damageOnScreen = glm::vec2(camera.WorldToScreenPoint((corners[0] + corners[2]) * 0.5f));
+            damageHeightOnScreen = glm::length(glm::vec2(camera.WorldToScreenPoint(corners[1])) -
+                                               glm::vec2(camera.WorldToScreenPoint(corners[0])));
+        }
         axeShown = carrier->Weapon() && carrier->Weapon()->Get<WeaponView>() &&
                    carrier->Weapon()->Get<WeaponView>()->GetGameObject()->ActiveInHierarchy();
         treeHealth = tree->GetComponent<WeaponAttackTarget>()->GetHealth()->HealthProp().Value();
@@ -123,6 +138,18 @@ TEST_F(WeaponSwingScreenshot, TheAxeSwingsAtATreeWithItsDamageNumber) {
     EXPECT_TRUE(_game->axeShown) << "the Axe in the player's hand";
     EXPECT_LT(_game->treeHealth, 40.0f);
     ASSERT_TRUE(_picture->Loaded());
+    // The number is drawn where its toast stands, at a readable size: white strokes in a small box
+    // around its centre, over grass that has none.
+    EXPECT_GT(_game->damageHeightOnScreen, 8.0f);
+    EXPECT_LT(_game->damageHeightOnScreen, 200.0f) << "a world toast as large as the screen";
+    int white = 0;
+    for (int dx = -24; dx <= 24; ++dx)
+        for (int dy = -10; dy <= 10; ++dy) {
+            const auto p = At(_game->damageOnScreen + glm::vec2(dx, dy));
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    EXPECT_GT(white, 20) << "no damage number drawn around (" << _game->damageOnScreen.x << ", "
+                         << _game->damageOnScreen.y << ")";
 }
 
 } // namespace
