@@ -1,5 +1,6 @@
 #include "game/combat/creatures/CreatureMotion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/async/Awaiters.h"
@@ -153,7 +154,12 @@ float CreatureMotion::RemainDistance(std::span<const glm::vec3> corners, Engine:
 
 float CreatureMotion::GetRemainDistance() const {
     const Engine::NavMeshAgent& agent = RequireAgent();
-    return RemainDistance(agent.Path().Corners(), agent.PathStatus(), agent.PathPending());
+    const float planned = RemainDistance(agent.Path().Corners(), agent.PathStatus(), agent.PathPending());
+    // The agent's path keeps the corners it was planned with; what is left is measured from where
+    // the agent stands now, or a follower would never come within its stoppage distance.
+    if (planned <= 0 || !agent.HasPath())
+        return planned;
+    return std::min(planned, agent.RemainingDistance());
 }
 
 void CreatureMotion::RotateTowards(const glm::vec3& direction) {

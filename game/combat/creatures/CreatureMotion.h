@@ -64,7 +64,8 @@ public:
 
     /// The horizontal (x, z) distance from the agent to `destination` is below kReachedDistance.
     bool IsDestinationReached(const glm::vec3& destination) const;
-    /// The length of the agent's path over its corners; -1 when there is no usable path.
+    /// The length of the agent's path still ahead of it (never more than its corners' length); -1
+    /// when there is no usable path.
     float GetRemainDistance() const;
     /// The sum of the distances between consecutive `corners`; -1 without corners, for an invalid
     /// path or while the path is computed. One corner gives 0.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +23,8 @@
 #include "game/combat/weapons/WeaponAgent.h"
 #include "game/combat/weapons/WeaponFlow.h"
 #include "game/combat/weapons/WeaponsData.h"
+#include "game/world/pools/GameplayPoolsService.h"
+#include "game/combat/weapons/WeaponsFactory.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionType.h"
@@ -266,7 +269,7 @@ protected:
     TempDir _data;
 };
 
-TEST_P(EveryLevel, HoldsTheAxesUpgradeAndItsBreakablesWithFiveStatesShownIntact) {
+TEST_P(EveryLevel, HoldsEveryWeaponsUpgradeAndTemplateAndItsBreakablesWithFiveStatesShownIntact) {
     const auto& c = GetParam();
     StartupHarness run(_data.Path());
     run.Start();
@@ -280,8 +283,12 @@ TEST_P(EveryLevel, HoldsTheAxesUpgradeAndItsBreakablesWithFiveStatesShownIntact)
     run.Step(5);
     Engine::DiContainer& level = *run.LevelContainer();
     auto world = level.Resolve<World::WorldObjectsService>();
-    for (const auto& weapon : level.Resolve<Gameplay::Combat::WeaponsData>()->GetDataList())
+    const auto pooled = level.Resolve<World::GameplayPoolsService>()->Get<Gameplay::Combat::WeaponsPool>().GetKeys();
+    for (const auto& weapon : level.Resolve<Gameplay::Combat::WeaponsData>()->GetDataList()) {
         EXPECT_NE(world->GetObject<UpgradeFlow>(*weapon.Id()), nullptr) << weapon.Name() << "'s upgrade";
+        EXPECT_NE(std::find(pooled.begin(), pooled.end(), *weapon.Id()), pooled.end()) << weapon.Name() << " has a template";
+    }
+    const auto* gun = level.Resolve<Gameplay::Combat::WeaponsData>()->GetData("Pistol")->TypeId().get();
     int trees = 0, rocks = 0, crates = 0;
     for (auto* flow : world->GetObjects()) {
         WeaponAttackTarget* target = nullptr;
@@ -298,6 +305,7 @@ TEST_P(EveryLevel, HoldsTheAxesUpgradeAndItsBreakablesWithFiveStatesShownIntact)
             EXPECT_NE(state, nullptr);
         EXPECT_EQ(target->View()->CurrentStateIndex(), 4) << "intact at a fresh start";
         EXPECT_TRUE(target->AcceptsWeaponType(level.Resolve<Gameplay::Combat::WeaponsData>()->GetData("Axe")->TypeId().get()));
+        EXPECT_FALSE(target->AcceptsWeaponType(gun)) << "the pistol is for creatures, the axe for breakables";
         ASSERT_NE(target->Collider(), nullptr) << "reach is measured to its box";
     }
     EXPECT_EQ(trees, c.trees);

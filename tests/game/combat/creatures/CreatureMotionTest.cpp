@@ -75,7 +75,13 @@ TEST(CreatureMotion, AWalkRoundTheBlockArrivesAndMeasuresItsPathOnTheWay) {
     Engine::Task<> move = creature->MoveToTargetAsync(glm::vec3(8, 0, -5), {}, 0);
     EXPECT_TRUE(creature->IsMoving());
     // Round the block's end at z = 6: far longer than the straight 10.
-    EXPECT_GT(creature->GetRemainDistance(), 20.0f);
+    const float planned = creature->GetRemainDistance();
+    EXPECT_GT(planned, 20.0f);
+    // What is left shrinks as it walks: a follower halts by it at its stoppage distance.
+    yard.loop.Step(60);
+    const glm::vec3 walked = NavYard::Position(creature);
+    ASSERT_GT(glm::distance(walked, glm::vec3(-2, 0, -5)), 1.0f);
+    EXPECT_LT(creature->GetRemainDistance(), planned - 1.0f);
     ASSERT_TRUE(yard.loop.StepUntil([&] { return move.IsCompleted(); }, 400));
     EXPECT_EQ(move.Status(), TaskStatus::Succeeded);
     EXPECT_TRUE(creature->IsDestinationReached({8, 0, -5}));

@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/core/ids/ScriptableIdAsset.h"
 #include "game/presentation/hud/IHudWorld.h"
 #include "game/presentation/indicators/ArrowsPool.h"
@@ -96,6 +97,10 @@ private:
         while (!(shippedPlayer = world->FindFirstOrDefault<Gameplay::Player::PlayerFlow>()))
             co_await Engine::Yield(ct);
         shippedPlayer->Motion()->Teleport({-3, 0, 4}, glm::quat(1, 0, 0, 0));
+        // The picture is of the chest's indicator and the arrow: no creature crosses it.
+        for (World::WorldObjectFlow* object : world->GetObjects())
+            if (auto* spawner = dynamic_cast<Gameplay::Combat::EnemySpawnerFlow*>(object))
+                spawner->Pause(true);
 
         auto chestId = _shipped.Content().FindAsset<Core::ScriptableIdAsset>(kChestIndicatorId);
         Engine::Transform* chest = scene->Find("Mines/World/Chest")->GetTransform();
