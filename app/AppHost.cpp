@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 
@@ -18,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunSeed.h"
 #include "engine/platform/FakeUtcClock.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSystem.h"
@@ -40,6 +42,21 @@ namespace {
 
 constexpr int kDefaultFps = 60;
 constexpr float kMaxFrameTime = 0.1f;
+
+// The shared pool and the network workers (the local backend answers their requests), waited for
+// until both are idle at once, as work on one can post to the other.
+bool PoolsIdle(std::chrono::milliseconds timeout) {
+    Engine::ThreadPool& shared = Engine::ThreadPool::Shared();
+    Engine::ThreadPool& network = Engine::HttpClient::NetworkPool();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() < 0 || !shared.WaitIdle(left) || !network.WaitIdle(left))
+            return false;
+        if (shared.IsIdle() && network.IsIdle())
+            return true;
+    }
+}
 
 bool HasScreenshotStep(const std::optional<ScriptFile>& script) {
     if (!script)
@@ -318,9 +335,9 @@ int AppHost::Run(IGame& game) {
         _keyboard.EndFrame();
         ++_frameCount;
         if (_runner) {
-            // Work a frame started on the pool finishes before the next frame begins, so its return
+            // Work a frame started on the pools finishes before the next frame begins, so its return
             // lands on that frame whatever the machine's speed.
-            if (!Engine::ThreadPool::Shared().WaitIdle(std::chrono::seconds(ScriptPoolWaitSeconds)))
+            if (!PoolsIdle(std::chrono::seconds(ScriptPoolWaitSeconds)))
                 _runner->Fail("the thread pool was still busy " + std::to_string(ScriptPoolWaitSeconds) +
                               " s after frame " + std::to_string(_loop.FrameCount()));
             else
