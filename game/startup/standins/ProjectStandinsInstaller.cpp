@@ -2,7 +2,7 @@
 
 #include "engine/di/DiContainer.h"
 #include "game/startup/standins/DebugConsole.h"
-#include "game/startup/standins/IPushNotificationService.h"
+#include "game/startup/standins/PushNotificationService.h"
 
 namespace Tarnvale::Standins {
 

@@ -11,13 +11,12 @@
 
 namespace Tarnvale::Standins {
 
-using IPushNotificationService = World::IPushNotificationService;
-
-/// Least form: no channel, no reminder; each call is recorded with its id and delay.
-class PushNotificationService : public StandinService, public IPushNotificationService {
+/// Least form of the notifications: no channel, no reminder; each call is recorded with its id and
+/// delay.
+class PushNotificationService : public StandinService, public World::IPushNotificationService {
 public:
     using Inject = Engine::Inject<StandinCallLog>;
-    using Interfaces = Engine::Interfaces<IPushNotificationService>;
+    using Interfaces = Engine::Interfaces<World::IPushNotificationService>;
     explicit PushNotificationService(std::shared_ptr<StandinCallLog> log)
         : StandinService(std::move(log), "PushNotificationService") {}
     void Init(Engine::CancellationToken) override { Record("Init"); }
