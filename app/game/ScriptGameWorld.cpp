@@ -10,6 +10,7 @@
 #include "game/consumables/TransactionType.h"
 #include "game/core/ids/Guid.h"
 #include "game/core/utils/ScriptProbes.h"
+#include "game/expeditions/ExpeditionsService.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/SaveJsonWriter.h"
@@ -157,8 +158,38 @@ std::string ScriptGameWorld::Load(const std::string& sceneName, int index) {
     if (index >= static_cast<int>(levels.GetLevelsInOrder().size()))
         return "no base level " + std::to_string(index) + " (there are " +
                std::to_string(levels.GetLevelsInOrder().size()) + ")";
+    // An expedition scene is entered, and left back to its base level, the way a player does it.
+    Engine::DiContainer* level = _game.LevelContainer();
+    auto expeditions = level ? level->TryResolve<Gameplay::Expeditions::ExpeditionsService>() : nullptr;
+    if (expeditions && index < 0 && !expeditions->IsExpedition()) {
+        for (const auto& flow : expeditions->GetAllExpeditionsFlows()) {
+            const auto& list = flow->GetExpeditions();
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i].Config.SceneName == sceneName &&
+                    list[i].State != Gameplay::Expeditions::ExpeditionState::Locked) {
+                    expeditions->LoadExpedition(static_cast<int>(i), flow->GetId());
+                    return {};
+                }
+            }
+        }
+    }
+    if (expeditions && index >= 0 && expeditions->IsExpedition() && index == levels.GetActiveLevelIndex()) {
+        LeaveAsync(expeditions, _loads->Token()).Forget();
+        return {};
+    }
     LoadAsync(sceneName, index, _loads->Token()).Forget();
     return {};
+}
+
+Engine::Task<> ScriptGameWorld::LeaveAsync(std::shared_ptr<Gameplay::Expeditions::ExpeditionsService> expeditions,
+                                           Engine::CancellationToken ct) {
+    try {
+        co_await expeditions->LeaveExpedition(false);
+    } catch (const Engine::OperationCanceledException&) {
+    } catch (const std::exception& e) {
+        if (!ct.IsCancellationRequested())
+            Engine::Log::Error("Script: leaving the expedition failed: {}", e.what());
+    }
 }
 
 Engine::Task<> ScriptGameWorld::LoadAsync(std::string sceneName, int index, Engine::CancellationToken ct) {

@@ -15,6 +15,10 @@ namespace Tarnvale::Startup {
 class GameStartup;
 }
 
+namespace Tarnvale::Gameplay::Expeditions {
+class ExpeditionsService;
+}
+
 namespace Tarnvale::App {
 
 /// The real game's answers to a script: the running level (as its load logs it), the level's
@@ -39,6 +43,8 @@ public:
 private:
     static void OnLog(Engine::LogLevel level, std::string_view message, void* user);
     Engine::Task<> LoadAsync(std::string sceneName, int index, Engine::CancellationToken ct);
+    Engine::Task<> LeaveAsync(std::shared_ptr<Gameplay::Expeditions::ExpeditionsService> expeditions,
+                              Engine::CancellationToken ct);
 
     Startup::GameStartup& _game;
     int _logSink = -1;

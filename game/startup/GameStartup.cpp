@@ -35,6 +35,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
 #include "game/buildings/BuildingsRegistration.h"
+#include "game/expeditions/ExpeditionsRegistration.h"
 #include "game/combat/CombatRegistration.h"
 #include "game/consumables/ConsumablesRegistration.h"
 #include "game/interaction/InteractionRegistration.h"
@@ -112,6 +113,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
     Gameplay::Player::RegisterPlayerTypes(components, assets);
     Gameplay::Combat::RegisterCombatTypes(components, assets);
     Gameplay::Buildings::RegisterBuildingsTypes(components, assets);
+    Gameplay::Expeditions::RegisterExpeditionsTypes(components, assets);
     if (!components.Find("LocalizationInstaller"))
         Localization::RegisterLocalizationTypes(components, assets);
     if (!assets.Find("ConsumablesData"))

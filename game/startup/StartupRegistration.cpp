@@ -18,6 +18,7 @@
 #include "game/startup/level/HudInstaller.h"
 #include "game/startup/level/LevelStartupInstaller.h"
 #include "game/startup/level/VibrationInstaller.h"
+#include "game/startup/levels/ExpeditionLevelData.h"
 #include "game/startup/levels/LevelData.h"
 #include "game/startup/levels/LevelIndexPersistentComponent.h"
 #include "game/startup/levels/LevelNamePersistentComponent.h"
@@ -32,6 +33,7 @@
 #include "game/startup/project/TarnSceneObjectContext.h"
 #include "game/startup/standins/LevelCatalogues.h"
 #include "game/startup/standins/LevelStandinsInstaller.h"
+#include "game/startup/standins/TutorialFlow.h"
 #include "game/startup/standins/ProjectStandinsInstaller.h"
 #include "game/world/WorldObjectIdAsset.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -55,6 +57,7 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<VibrationInstaller>("VibrationInstaller");
     components.RegisterOnce<HudInstaller>("HudInstaller");
     components.RegisterOnce<Standins::LevelStandinsInstaller>("LevelStandinsInstaller");
+    components.RegisterOnce<Standins::TutorialFlow>("TutorialFlow");
     components.RegisterOnce<Persistence::PersistenceIdProvider>("PersistenceIdProvider");
     components.RegisterOnce<Utils::SingleInstanceLight>("SingleInstanceLight");
     components.RegisterOnce<Utils::SingleInstanceAudioListener>("SingleInstanceAudioListener");
@@ -63,6 +66,7 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     assets.RegisterOnce<Core::ScriptablePlacement>("ScriptablePlacement");
     assets.RegisterOnce<World::WorldObjectIdAsset>("WorldObjectId");
     assets.RegisterOnce<Levels::LevelData>(Levels::LevelData::kAssetTypeName);
+    assets.RegisterOnce<Levels::ExpeditionLevelData>(Levels::ExpeditionLevelData::kAssetTypeName);
     assets.RegisterOnce<Levels::LevelDataAdditional>(Levels::LevelDataAdditional::kAssetTypeName);
     assets.RegisterOnce<Levels::LevelsData>(Levels::LevelsData::kAssetTypeName);
     assets.RegisterOnce<Standins::ShopData>("ShopData");

@@ -62,6 +62,7 @@ void RegisterCatalogueComponents(PersistentComponentRegistry& registry) {
     registry.Register<WeaponPersistentComponent>("WeaponPersistentComponent");
     registry.Register<ExpeditionPlayedCountPersistentComponent>("ExpeditionPlayedCountPersistentComponent");
     registry.Register<ExpeditionPlayerDiedPersistentComponent>("ExpeditionPlayerDiedPersistentComponent");
+    registry.Register<ExpeditionNewRunPersistentComponent>("ExpeditionNewRunPersistentComponent");
     registry.Register<ExpeditionsTutorialStepPersistentComponent>("ExpeditionsTutorialStepPersistentComponent");
     registry.Register<ExpeditionAnalyticsPersistentComponent>("ExpeditionAnalyticsPersistentComponent");
     registry.Register<SurvivorPersistentComponent>("SurvivorPersistentComponent");

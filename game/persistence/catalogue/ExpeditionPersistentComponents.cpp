@@ -23,6 +23,12 @@ const FieldList<ExpeditionPlayerDiedPersistentComponent>& ExpeditionPlayerDiedPe
     return fields;
 }
 
+const FieldList<ExpeditionNewRunPersistentComponent>& ExpeditionNewRunPersistentComponent::Fields() {
+    using C = ExpeditionNewRunPersistentComponent;
+    static const FieldList<C> fields = FieldList<C>("ExpeditionNewRunPersistentComponent");
+    return fields;
+}
+
 const FieldList<ExpeditionTutorialStepPersistentComponent>& ExpeditionTutorialStepPersistentComponent::Fields() {
     using C = ExpeditionTutorialStepPersistentComponent;
     static const FieldList<C> fields = FieldList<C>("ExpeditionTutorialStepPersistentComponent")

@@ -27,6 +27,13 @@ public:
     static const Engine::FieldList<ExpeditionPlayerDiedPersistentComponent>& Fields();
 };
 
+/// Its presence marks an expedition entered but not yet begun: the expedition scene clears what
+/// an earlier, interrupted run of it left before it chooses the new run's content.
+class ExpeditionNewRunPersistentComponent : public PersistentComponent {
+public:
+    static const Engine::FieldList<ExpeditionNewRunPersistentComponent>& Fields();
+};
+
 /// The guided steps done in one expedition. A plain record despite its name (never registered).
 struct ExpeditionTutorialStepPersistentComponent {
     bool PickupsCompleted = false;

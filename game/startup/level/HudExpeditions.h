@@ -5,15 +5,16 @@
 #include "engine/core/Exceptions.h"
 #include "engine/di/Inject.h"
 #include "game/presentation/hud/IHudConsumables.h"
-#include "game/startup/standins/ExpeditionsService.h"
+#include "game/expeditions/ExpeditionsService.h"
 
 namespace Tarnvale::Startup {
 
-/// The HUD's view of the level's expeditions service. Level object scope.
+/// The HUD's view of the level's expeditions service: the current flow, found without allocating.
+/// Level object scope.
 class HudExpeditions final : public Gameplay::Hud::IHudExpeditions {
 public:
-    using Inject = Engine::Inject<Standins::ExpeditionsService>;
-    explicit HudExpeditions(std::shared_ptr<Standins::ExpeditionsService> expeditions)
+    using Inject = Engine::Inject<Gameplay::Expeditions::ExpeditionsService>;
+    explicit HudExpeditions(std::shared_ptr<Gameplay::Expeditions::ExpeditionsService> expeditions)
         : _expeditions(std::move(expeditions)) {
         if (!_expeditions)
             throw Engine::ArgumentNullException("expeditions");
@@ -24,7 +25,7 @@ public:
     float ExpeditionEnemyIndicatorLimit() const override { return _expeditions->ExpeditionEnemyIndicatorLimit(); }
 
 private:
-    std::shared_ptr<Standins::ExpeditionsService> _expeditions;
+    std::shared_ptr<Gameplay::Expeditions::ExpeditionsService> _expeditions;
 };
 
 } // namespace Tarnvale::Startup

@@ -8,7 +8,7 @@ namespace Tarnvale::Startup {
 LevelStartup::LevelStartup(
     std::shared_ptr<World::GameplayPoolsService> gameplayPoolsService,
     std::shared_ptr<Consumables::ConsumablesService> consumablesService,
-    std::shared_ptr<Standins::ExpeditionsService> expeditionsService,
+    std::shared_ptr<Gameplay::Expeditions::ExpeditionsService> expeditionsService,
     std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> gameplayScreenPresenter,
     std::shared_ptr<Gameplay::Player::PlayerInputService> playerInputService,
     std::shared_ptr<Gameplay::Player::PlayerInputPresenter> playerInputPresenter,

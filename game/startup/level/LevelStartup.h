@@ -13,7 +13,7 @@
 #include "game/consumables/ConsumablesService.h"
 #include "game/startup/standins/LevelCatalogues.h"
 #include "game/startup/standins/CutsceneService.h"
-#include "game/startup/standins/ExpeditionsService.h"
+#include "game/expeditions/ExpeditionsService.h"
 #include "game/world/pools/GameplayPoolsService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/audio/SoundService.h"
@@ -47,7 +47,7 @@ public:
 
     using Interfaces = Engine::Interfaces<ILevelStartup>;
     using Inject = Engine::Inject<
-        World::GameplayPoolsService, Consumables::ConsumablesService, Standins::ExpeditionsService,
+        World::GameplayPoolsService, Consumables::ConsumablesService, Gameplay::Expeditions::ExpeditionsService,
         Gameplay::Hud::GameplayScreenPresenter, Gameplay::Player::PlayerInputService, Gameplay::Player::PlayerInputPresenter,
         Standins::PlayerInventoryService, Gameplay::Combat::NavigationService, Gameplay::Toasts::ToastsService,
         Engine::All<Standins::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
@@ -60,7 +60,7 @@ public:
 
     LevelStartup(std::shared_ptr<World::GameplayPoolsService> gameplayPoolsService,
                  std::shared_ptr<Consumables::ConsumablesService> consumablesService,
-                 std::shared_ptr<Standins::ExpeditionsService> expeditionsService,
+                 std::shared_ptr<Gameplay::Expeditions::ExpeditionsService> expeditionsService,
                  std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> gameplayScreenPresenter,
                  std::shared_ptr<Gameplay::Player::PlayerInputService> playerInputService,
                  std::shared_ptr<Gameplay::Player::PlayerInputPresenter> playerInputPresenter,
@@ -92,7 +92,7 @@ public:
 private:
     std::shared_ptr<World::GameplayPoolsService> _gameplayPoolsService;
     std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
-    std::shared_ptr<Standins::ExpeditionsService> _expeditionsService;
+    std::shared_ptr<Gameplay::Expeditions::ExpeditionsService> _expeditionsService;
     std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
     std::shared_ptr<Gameplay::Player::PlayerInputService> _playerInputService;
     std::shared_ptr<Gameplay::Player::PlayerInputPresenter> _playerInputPresenter;

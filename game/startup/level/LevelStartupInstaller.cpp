@@ -4,6 +4,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "game/persistence/ExtraAutoSaveService.h"
+#include "game/startup/level/ExpeditionLevels.h"
 #include "game/startup/level/LevelSpeedUpConfigId.h"
 #include "game/startup/level/LevelStartup.h"
 
@@ -43,6 +44,7 @@ void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<Persistence::IExtraAutoSaveService, Persistence::ExtraAutoSaveService, Engine::IDisposable>()
         .To<Persistence::ExtraAutoSaveService>();
     container.Bind<LevelSpeedUpConfigId, Gameplay::Buildings::ILevelSpeedUpConfigId>().To<LevelSpeedUpConfigId>();
+    container.Bind<ExpeditionLevels, Gameplay::Expeditions::IExpeditionLevels>().To<ExpeditionLevels>();
     container.BindInterfacesAndSelfTo<LevelStartup>();
 }
 

@@ -194,6 +194,7 @@ Engine::Task<> LevelsLoadService::LoadLevelAsync(std::shared_ptr<Levels::LevelDa
     co_await WaitForRunningLoadAsync();
     ThrowIfBlocked();
     LoadingGuard guard(_loading);
+    _runningLevelData = data;
     // Every wait below ends with a cancellation once the service is disposed (the end of the run).
     const Engine::CancellationToken life = _disposeCts->Token();
 

@@ -78,6 +78,9 @@ public:
     int GetActiveLevelIndex() const;
     /// The base level at the stored index, or null when the index names none.
     std::shared_ptr<Levels::LevelData> GetActiveLevelData() const;
+    /// The level of the load under way or last loaded (null before the first load): the level
+    /// being played, which an expedition scene is too.
+    const std::shared_ptr<Levels::LevelData>& GetRunningLevelData() const { return _runningLevelData; }
     /// The stored scene name ("" for the base level).
     std::string GetStoredSceneName() const;
 
@@ -104,6 +107,7 @@ private:
     std::shared_ptr<Services::Analytics::IAnalyticsService> _analyticsService;
     std::shared_ptr<Engine::SceneManager> _scenes;
     LoadingScreen* _screen = nullptr;
+    std::shared_ptr<Levels::LevelData> _runningLevelData;
     std::vector<std::shared_ptr<Levels::LevelData>> _levelsInOrder;
     std::shared_ptr<Persistence::LevelIndexPersistentComponent> _levelInOrderPersistence;
     std::shared_ptr<Persistence::LevelNamePersistentComponent> _levelAllPersistence;

@@ -4,7 +4,6 @@
 #include "engine/reflect/FieldList.h"
 #include "game/startup/standins/BoosterService.h"
 #include "game/startup/standins/CutsceneService.h"
-#include "game/startup/standins/ExpeditionsService.h"
 #include "game/startup/standins/ExtraAutoSaveSources.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceService.h"
@@ -17,23 +16,21 @@
 #include "game/startup/standins/PlayerInventoryService.h"
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
+#include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/startup/standins/TutorialScreenFocus.h"
 
 namespace Tarnvale::Standins {
 
 const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields() {
     static const Engine::FieldList<LevelStandinsInstaller> fields =
-        Engine::FieldList<LevelStandinsInstaller>("LevelStandinsInstaller")
-            .Field("_isExpedition", &LevelStandinsInstaller::_isExpedition)
-            .Field("_enemyIndicatorRadius", &LevelStandinsInstaller::_enemyIndicatorRadius);
+        Engine::FieldList<LevelStandinsInstaller>("LevelStandinsInstaller");
     return fields;
 }
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<PlayerInventoryService>();
-    container.Bind<CutsceneService>();
+    container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene>().To<CutsceneService>();
     container.Bind<MinimapIndicatorsService>();
-    container.Bind<ExpeditionsService>().WithArguments(_isExpedition, _enemyIndicatorRadius);
     container.Bind<QuestsService>();
     container.Bind<ShopService>();
     container.BindInterfacesAndSelfTo<BoosterService>();

@@ -7,7 +7,7 @@ namespace Tarnvale::Standins {
 
 /// Level object scope: the least forms of the level services whose subsystems are not built yet
 /// (pools, world objects, input, inventory, navigation, cutscenes, minimap indicators,
-/// expeditions, quests, shop, boosters, the one-time offers, interstitials, rate-us, live-ops)
+/// quests, shop, boosters, the one-time offers, interstitials, rate-us, live-ops)
 /// and the extra auto-save's sources.
 class LevelStandinsInstaller : public Engine::ComponentInstaller {
 public:
@@ -16,16 +16,7 @@ public:
 
     void InstallBindings(Engine::DiContainer& container) override;
 
-    /// Authoring: whether the level is an expedition, and its group's enemy indicator radius (what
-    /// the expeditions stand-in answers).
-    void SetIsExpedition(bool value) { _isExpedition = value; }
-    void SetEnemyIndicatorRadius(float value) { _enemyIndicatorRadius = value; }
-
     static const Engine::FieldList<LevelStandinsInstaller>& Fields();
-
-private:
-    bool _isExpedition = false;
-    float _enemyIndicatorRadius = 0.0f;
 };
 
 } // namespace Tarnvale::Standins

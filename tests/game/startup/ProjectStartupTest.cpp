@@ -91,7 +91,6 @@ const std::vector<std::string> kRunWideOrder = {
 };
 
 const std::vector<std::string> kLevelOrder = {
-    "ExpeditionsService.Init",
     "PlayerInventoryService.Init",
     "ShopService.Init", "BoosterService.Init", "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",

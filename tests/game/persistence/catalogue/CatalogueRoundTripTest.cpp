@@ -70,6 +70,7 @@ const std::vector<CatalogueRow>& Rows() {
         {"Weapon", R"({"V":"Crossbow"})"},
         {"ExpeditionPlayedCount", R"({"PlayedCountByKeyIndex":{"1":2,"4":5}})"},
         {"ExpeditionPlayerDied", R"({})"},
+        {"ExpeditionNewRun", R"({})"},
         {"ExpeditionsTutorialStep",
          R"({"Expeditions":{"2":{"PickupsCompleted":true,"SurvivalsCompleted":true,"CollectCompleted":true}}})"},
         {"ExpeditionAnalytics", R"({"PlayedAmount":[1,2],"CompletedAmount":[3]})"},

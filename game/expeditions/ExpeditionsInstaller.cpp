@@ -1,0 +1,31 @@
+#include "game/expeditions/ExpeditionsInstaller.h"
+
+#include "engine/di/DiContainer.h"
+#include "engine/reflect/FieldList.h"
+#include "engine/scene/GameObject.h"
+#include "game/expeditions/ExpeditionsService.h"
+
+namespace Tarnvale::Gameplay::Expeditions {
+
+const Engine::FieldList<ExpeditionsInstaller>& ExpeditionsInstaller::Fields() {
+    static const Engine::FieldList<ExpeditionsInstaller> fields =
+        Engine::FieldList<ExpeditionsInstaller>("ExpeditionsInstaller")
+            .Field("_objectsRoot", &ExpeditionsInstaller::_objectsRoot)
+            .Field("_args", &ExpeditionsInstaller::_args);
+    return fields;
+}
+
+void ExpeditionsInstaller::InstallBindings(Engine::DiContainer& container) {
+    if (!_args)
+        throw Engine::InvalidOperationException("ExpeditionsInstaller on '" + GetGameObject()->Path() + "' has no _args.");
+    container.Bind<ExpeditionsService, Engine::IDisposable>().To<ExpeditionsService>().WithArguments(_args, _objectsRoot);
+}
+
+const Engine::FieldList<ExpeditionUiInstaller>& ExpeditionUiInstaller::Fields() {
+    static const Engine::FieldList<ExpeditionUiInstaller> fields =
+        Engine::FieldList<ExpeditionUiInstaller>("ExpeditionUiInstaller")
+            .Field("_uiScreenParent", &ExpeditionUiInstaller::_uiScreenParent);
+    return fields;
+}
+
+} // namespace Tarnvale::Gameplay::Expeditions

@@ -1,0 +1,29 @@
+#include "game/expeditions/ExpeditionsRegistration.h"
+
+#include "engine/content/AssetTypeRegistry.h"
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/di/DiContainer.h"
+#include "engine/reflect/FieldList.h"
+#include "game/core/utils/ScriptProbes.h"
+#include "game/expeditions/ExpeditionLevelDataAdditional.h"
+#include "game/expeditions/ExpeditionsArgsData.h"
+#include "game/expeditions/ExpeditionsInstaller.h"
+#include "game/expeditions/ExpeditionsService.h"
+
+namespace Tarnvale::Gameplay::Expeditions {
+
+void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
+    components.RegisterOnce<ExpeditionsInstaller>("ExpeditionsInstaller");
+    components.RegisterOnce<ExpeditionUiInstaller>("ExpeditionUiInstaller");
+    assets.RegisterOnce<ExpeditionsArgsData>(ExpeditionsArgsData::kAssetTypeName);
+    assets.RegisterOnce<ExpeditionLevelDataAdditional>(ExpeditionLevelDataAdditional::kAssetTypeName);
+    // A scripted run reads the index of the expedition being played; none outside one.
+    Utils::ScriptProbes::Register("expedition", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
+        auto service = level ? level->TryResolve<ExpeditionsService>() : nullptr;
+        if (!service || !service->IsExpedition())
+            return std::nullopt;
+        return nlohmann::json(service->GetExpeditionIndex());
+    });
+}
+
+} // namespace Tarnvale::Gameplay::Expeditions

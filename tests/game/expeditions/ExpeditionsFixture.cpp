@@ -1,0 +1,117 @@
+#include "tests/game/expeditions/ExpeditionsFixture.h"
+
+#include "game/core/services/Cipher.h"
+#include "game/persistence/PersistenceData.h"
+#include "game/persistence/PersistenceRegistration.h"
+#include "game/persistence/PersistenceServiceExtension.h"
+#include "game/persistence/PersistentComponentRegistry.h"
+
+namespace Tarnvale::Gameplay::Expeditions::Testing {
+
+namespace {
+using Persistence::PersistenceType;
+
+std::shared_ptr<Consumables::ConsumablePersistenceId> ConsumableId(int n) {
+    return Consumables::ConsumablePersistenceId::CreateWithGuid(
+        *Core::Guid::TryParse("6d1f3e2b-8c4a-4f7b-9e0d-00000000003" + std::to_string(n)));
+}
+
+std::shared_ptr<const Persistence::PersistentComponentRegistry> ExpeditionsRegistry() {
+    static const auto registry = [] {
+        auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
+        Persistence::RegisterPersistentComponents(*r);
+        return std::shared_ptr<const Persistence::PersistentComponentRegistry>(r);
+    }();
+    return registry;
+}
+
+std::shared_ptr<Persistence::PersistenceData> ExpeditionsLayout() {
+    std::vector<Persistence::PersistenceDataInfo> infos;
+    for (PersistenceType type : Persistence::kAllPersistenceTypes)
+        infos.push_back({type, true});
+    return std::make_shared<Persistence::PersistenceData>("save", "json",
+                                                          Persistence::PersistentComponentRegistry::kGameNamespace, infos);
+}
+} // namespace
+
+ExpeditionsFixture::ExpeditionsFixture() {
+    using Consumables::ConsumableData;
+    using Consumables::ConsumableType;
+    catalogue = std::make_shared<Consumables::ConsumablesData>(std::vector<ConsumableData>{
+        ConsumableData("Metal", ConsumableId(1), 0, ConsumableType::Regular),
+        ConsumableData("Fuel", ConsumableId(2), 10, ConsumableType::Regular),
+        ConsumableData("Compass", ConsumableId(3), 0, ConsumableType::Finds),
+    });
+    const Persistence::PersistentObjectJsonConverter::Modules modules{ExpeditionsRegistry()};
+    sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(ExpeditionsLayout(), dir.Path(), modules);
+    sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
+    levelStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(ExpeditionsLayout(), dir.Path(), modules);
+    levelStorage->SetFileNamePostfix(Persistence::LevelPersistenceService::kFileNamePostfix);
+    shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
+    level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
+    level->SetLevelIndex(0);
+    shared->Init();
+    level->Init();
+    consumables = std::make_shared<Consumables::ConsumablesService>(
+        shared, level, catalogue, std::make_shared<Core::Cipher>("00112233445566778899aabbccddeeff"));
+    consumables->Init();
+    auto* tutorial = root->AddComponent<TutorialStandIn>();
+    tutorial->id = Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kTutorial), PersistenceType::WorldObject);
+}
+
+ExpeditionsFixture::~ExpeditionsFixture() {
+    if (service)
+        service->Dispose();
+    service.reset();
+    consumables.reset();
+    loop.Step(1);
+}
+
+nlohmann::json ExpeditionsFixture::Config(int count, const std::string& sceneName) {
+    nlohmann::json expeditions = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        expeditions.push_back({{"SceneName", sceneName},
+                               {"LocalizedKey", sceneName + "_" + std::to_string(i + 1)},
+                               {"Quest", {{"Enemies", 5}, {"Pickups", {{{"Name", "Find" + std::to_string(i)}, {"Amount", 1}}}}}}});
+    return {{"EnemyIndicatorRadius", 25}, {"Expeditions", expeditions}};
+}
+
+Persistence::PersistenceId ExpeditionsFixture::Id(const std::string& guid) const {
+    return Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(guid), PersistenceType::Default);
+}
+
+std::shared_ptr<Persistence::PersistentObject> ExpeditionsFixture::Saved(const std::string& guid) const {
+    std::shared_ptr<Persistence::PersistentObject> object;
+    return level->TryGet(Id(guid), object) ? object : nullptr;
+}
+
+void ExpeditionsFixture::SaveIndex(const std::string& guid, int index, bool newRun) {
+    auto object = Persistence::PersistenceServiceExtension::GetOrCreate(*level, Id(guid));
+    object->GetOrAdd<Persistence::ExpeditionPersistentComponent>()->SetValue(index);
+    if (newRun)
+        object->GetOrAdd<Persistence::ExpeditionNewRunPersistentComponent>();
+}
+
+ExpeditionsService& ExpeditionsFixture::Start(std::vector<EntrySpec> entries) {
+    auto args = std::make_shared<ExpeditionsArgsData>();
+    for (const auto& spec : entries) {
+        auto& groups = args->ExpeditionsInfoArgsListArray();
+        if (groups.empty() || groups.back().Name != spec.group || spec.group.ends_with("!")) {
+            groups.emplace_back();
+            groups.back().Name = spec.group.ends_with("!") ? spec.group.substr(0, spec.group.size() - 1) : spec.group;
+        }
+        auto id = std::make_shared<Persistence::PersistenceIdAsset>();
+        id->SetGuid(spec.guid);
+        ExpeditionsInfoArgs entry;
+        entry.Set(spec.configId, id);
+        groups.back().ExpeditionsInfoArgsArray.push_back(entry);
+    }
+    if (service)
+        service->Dispose();
+    service = std::make_shared<ExpeditionsService>(configs, level, levels, appQuit, catalogue, consumables, cutscene,
+                                                   analytics, args, root->GetTransform());
+    service->Init();
+    return *service;
+}
+
+} // namespace Tarnvale::Gameplay::Expeditions::Testing
