@@ -1,0 +1,190 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/FakeUtcClock.h"
+#include "engine/platform/IStreamingAssets.h"
+#include "game/expeditions/ExpeditionsService.h"
+#include "game/persistence/LevelPersistenceService.h"
+#include "game/persistence/PersistenceServiceExtension.h"
+#include "game/persistence/catalogue/ValuePersistentComponents.h"
+#include "tests/game/startup/StartupHarness.h"
+#include "tests/support/LogCapture.h"
+
+namespace Tarnvale::Testing {
+namespace {
+
+using Gameplay::Expeditions::ExpeditionsService;
+namespace Ext = Persistence::PersistenceServiceExtension;
+
+constexpr const char* kMinesEntry = "da46207de5af43a39140d70b7ca254d3";
+constexpr const char* kMinesEntryInFile = "da46207d-e5af-43a3-9140-d70b7ca254d3";
+constexpr const char* kCampSpawner = "7c1e4b2a9d3f4e6a8b5c0d1e2f3a4b61";
+constexpr const char* kMinesSpawner = "7c1e4b2a9d3f4e6a8b5c0d1e2f3a4b63";
+
+Persistence::PersistenceId EntryId() {
+    return Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kMinesEntry),
+                                                      Persistence::PersistenceType::Expedition);
+}
+
+Persistence::PersistenceId SpawnerId(const char* guid) {
+    return Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(guid), Persistence::PersistenceType::WorldObject);
+}
+
+/// The shipped game booted headless on a fixed clock, one app run over a data folder.
+struct CampRun {
+    StartupHarness run;
+    explicit CampRun(const std::filesystem::path& data, std::shared_ptr<Engine::IStreamingAssets> configs = nullptr)
+        : run(data) {
+        run.Start({}, std::move(configs), std::make_shared<Engine::FakeUtcClock>());
+        EXPECT_TRUE(run.RunUntilStarted());
+    }
+    ExpeditionsService& Expeditions() { return *run.LevelContainer()->Resolve<ExpeditionsService>(); }
+    Persistence::LevelPersistenceService& Storage() {
+        return *run.LevelContainer()->Resolve<Persistence::LevelPersistenceService>();
+    }
+    std::shared_ptr<Persistence::PersistentObject> Entry() {
+        std::shared_ptr<Persistence::PersistentObject> object;
+        return Storage().TryGet(EntryId(), object) ? object : nullptr;
+    }
+    bool RunUntilLevel(const std::string& scene) {
+        return run.RunUntil([&] { return run.SceneName() == scene && !run.Levels().IsLoading() && run.LevelContainer(); });
+    }
+    void EnterMines() {
+        Expeditions().LoadExpedition(0, EntryId());
+        EXPECT_TRUE(RunUntilLevel("Mines"));
+    }
+    /// Both storages written, as the app's pause writes them before it is killed.
+    void PutAway() {
+        run.Application().RaisePause(true);
+        run.Step(2);
+        run.RunUntil([] { return false; }, 30);
+    }
+    int Count(const std::string& event) {
+        int n = 0;
+        for (const auto& name : run.EventNames())
+            n += name == event;
+        return n;
+    }
+};
+
+/// The expedition save files of the level storages as written now.
+std::string LevelExpeditionFile(const std::filesystem::path& data) {
+    std::string all;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(data)) {
+        const std::string name = file.path().filename().string();
+        if (name.find("levels") != std::string::npos && name.find("Expedition") != std::string::npos) {
+            std::ifstream in(file.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            all += name + ": " + text.str() + "\n";
+        }
+    }
+    return all;
+}
+
+TEST(LevelExpeditions, TheMinesAreEnteredPlayedAcrossARestartAndLeftThroughTheShippedInstallers) {
+    TempDir data;
+    {
+        CampRun camp(data.Path());
+        ASSERT_EQ(camp.run.SceneName(), "Level_1");
+        EXPECT_FALSE(camp.Expeditions().IsExpedition());
+        EXPECT_EQ(camp.Expeditions().GetCompletedExpeditionsCount(EntryId()), -1);
+        camp.EnterMines();
+        const auto& calls = camp.run.Calls().Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CutsceneService.RunGoingExpeditionsCutscene"), 1);
+        EXPECT_EQ(camp.Count("expedition_start"), 1);
+        EXPECT_NE(LevelExpeditionFile(data.Path()).find(R"({"N":"Expedition","C":{"V":0}})"), std::string::npos)
+            << "the index reached Level_1's file before the Mines read it: " << LevelExpeditionFile(data.Path());
+        EXPECT_EQ(camp.run.Levels().GetActiveLevelIndex(), 0) << "the Mines run on Level_1's storage";
+        ASSERT_TRUE(camp.Expeditions().IsExpedition());
+        EXPECT_EQ(camp.Expeditions().GetExpeditionIndex(), 0);
+        EXPECT_EQ(camp.Expeditions().ExpeditionEnemyIndicatorLimit(), 25.0f);
+        camp.PutAway();
+    }
+    CampRun restarted(data.Path());
+    ASSERT_TRUE(restarted.RunUntilLevel("Mines")) << "an app restart comes back to the expedition";
+    ASSERT_TRUE(restarted.Expeditions().IsExpedition());
+    EXPECT_EQ(restarted.Expeditions().GetExpeditionIndex(), 0);
+
+    auto leave = restarted.Expeditions().LeaveExpedition(true);
+    leave.Forget();
+    ASSERT_TRUE(restarted.RunUntilLevel("Level_1"));
+    EXPECT_EQ(restarted.Count("expedition_finish"), 1);
+    EXPECT_FALSE(restarted.Expeditions().IsExpedition());
+    auto entry = restarted.Entry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->Has<Persistence::ExpeditionPersistentComponent>());
+    EXPECT_FALSE(entry->Has<Persistence::ConsumableAmountByNamePersistentComponent>());
+    EXPECT_FALSE(entry->Has<Persistence::ExpeditionPlayerDiedPersistentComponent>());
+    EXPECT_EQ(entry->FirstOrDefault<Persistence::ExpeditionPlayedCountPersistentComponent>()->PlayedCountByKeyIndex,
+              (std::map<int, int>{{0, 1}}));
+    EXPECT_THROW(restarted.Expeditions().GetExpeditionIndex(), Engine::InvalidOperationException);
+}
+
+TEST(LevelExpeditions, KilledAfterTheCompletionTheCampStartsAsABaseLevelAndTheNextMinesRunIsFresh) {
+    TempDir data;
+    {
+        CampRun camp(data.Path());
+        camp.run.Step(30); // the player has taken the camp's checkpoint it starts at
+        Ext::GetOrAddComponent<Persistence::PlayerSpawnerPersistentComponent>(camp.Storage(), SpawnerId(kCampSpawner))
+            ->SetValue(2);
+        camp.EnterMines();
+        Ext::GetOrAddComponent<Persistence::PlayerSpawnerPersistentComponent>(camp.Storage(), SpawnerId(kMinesSpawner))
+            ->SetValue(1);
+        camp.Expeditions().CompleteExpedition();
+        camp.PutAway();
+    }
+    {
+        CampRun restarted(data.Path());
+        ASSERT_TRUE(restarted.RunUntilLevel("Level_1")) << "the shared records name the base level";
+        EXPECT_FALSE(restarted.Expeditions().IsExpedition()) << "pickups and survivors stay on";
+        std::shared_ptr<Persistence::PlayerSpawnerPersistentComponent> camp;
+        ASSERT_TRUE(Ext::TryGetComponent(restarted.Storage(), SpawnerId(kCampSpawner), camp));
+        EXPECT_EQ(camp->Value(), 2) << "the camp's checkpoint is intact";
+        auto entry = restarted.Entry();
+        EXPECT_FALSE(entry->Has<Persistence::ExpeditionPersistentComponent>());
+        EXPECT_EQ(entry->FirstOrDefault<Persistence::ExpeditionPlayedCountPersistentComponent>()->PlayedCountByKeyIndex,
+                  (std::map<int, int>{{0, 1}}))
+            << "the interrupted leave counted the play";
+        EXPECT_EQ(restarted.Expeditions().GetCompletedExpeditionsCount(EntryId()), 0);
+
+        restarted.EnterMines();
+        std::shared_ptr<Persistence::PlayerSpawnerPersistentComponent> mines;
+        EXPECT_FALSE(Ext::TryGetComponent(restarted.Storage(), SpawnerId(kMinesSpawner), mines) && mines->Value() == 1)
+            << "the new run starts at the entrance";
+    }
+}
+
+/// The shipped configs without the Mines' entry record.
+class ConfigsWithoutMines final : public Engine::IStreamingAssets {
+public:
+    Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken,
+                                            Progress) override {
+        std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
+        std::stringstream text;
+        text << file.rdbuf();
+        auto configs = nlohmann::json::parse(text.str());
+        configs.erase("Expeditions_Mines");
+        co_return configs.dump();
+    }
+};
+
+TEST(LevelExpeditions, AnEntryWithoutItsConfigRecordStopsTheStartNamingTheIdAndSavesNothingOfIt) {
+    TempDir data;
+    LogCapture log;
+    CampRun camp(data.Path(), std::make_shared<ConfigsWithoutMines>());
+    EXPECT_TRUE(camp.run.Startup().IsFailed());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Can not resolve ID = Expeditions_Mines"));
+    EXPECT_EQ(LevelExpeditionFile(data.Path()).find(kMinesEntryInFile), std::string::npos);
+}
+
+} // namespace
+} // namespace Tarnvale::Testing
