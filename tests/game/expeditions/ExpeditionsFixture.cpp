@@ -5,6 +5,7 @@
 #include "game/persistence/PersistenceRegistration.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/PersistentComponentRegistry.h"
+#include "tests/support/SettleWrites.h"
 
 namespace Tarnvale::Gameplay::Expeditions::Testing {
 
@@ -63,7 +64,13 @@ ExpeditionsFixture::~ExpeditionsFixture() {
     if (service)
         service->Dispose();
     service.reset();
+    // Saves the changes asked for run on the thread pool and come back through the loop.
+    Tarnvale::Testing::SettleWrites(loop, [this] { return sharedStorage->IsSaving() || levelStorage->IsSaving(); });
     consumables.reset();
+    level.reset();
+    shared.reset();
+    levelStorage.reset();
+    sharedStorage.reset();
     loop.Step(1);
 }
 

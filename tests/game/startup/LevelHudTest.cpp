@@ -342,8 +342,7 @@ TEST_F(LevelHudTest, TheNextLevelBuildsItsOwnHudAndTheOldOneGoesWithItsScene) {
 }
 
 TEST_F(LevelHudTest, AnExpeditionShowsNoCountersAndHidesTheBaseButtons) {
-    auto load = _run.Levels().LoadLevelAllAsync("Mines");
-    ASSERT_TRUE(_run.Complete(load));
+    ASSERT_TRUE(_run.EnterExpedition(0));
     ASSERT_EQ(_run.SceneName(), "Mines");
     Engine::DiContainer* level = _run.LevelContainer();
     ASSERT_NE(level, nullptr);

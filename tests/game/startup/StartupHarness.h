@@ -22,6 +22,7 @@
 #include "engine/sdk/MobileAnalyticsStandIn.h"
 #include "engine/platform/IUtcClock.h"
 #include "engine/ui/EventSystem.h"
+#include "game/expeditions/ExpeditionsService.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/levels/LevelsLoadService.h"
 #include "game/startup/project/LoadingScreen.h"
@@ -94,6 +95,15 @@ public:
     /// Runs `task` to its end; false when it did not end.
     bool Complete(Engine::Task<>& task) {
         return RunUntil([&task] { return task.IsCompleted(); });
+    }
+    /// Enters expedition `index` of the running level's first expedition entry, as its enter
+    /// button does, and runs until that scene plays; false when it never did.
+    bool EnterExpedition(int index = 0) {
+        auto expeditions = LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>();
+        auto* entry = expeditions->GetExpeditionsFlowFirst();
+        const std::string scene = entry->GetExpeditions().at(static_cast<size_t>(index)).Config.SceneName;
+        expeditions->LoadExpedition(index, entry->GetId());
+        return RunUntil([&] { return SceneName() == scene && !Levels().IsLoading() && LevelContainer(); });
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

@@ -18,6 +18,7 @@
 #include "engine/scene/Transform.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/core/ids/ScriptableIdAsset.h"
+#include "game/expeditions/ExpeditionsService.h"
 #include "game/presentation/hud/IHudWorld.h"
 #include "game/presentation/indicators/ArrowsPool.h"
 #include "game/presentation/indicators/OffscreenIndicator.h"
@@ -80,7 +81,15 @@ private:
     Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
         while (!_shipped.Game().Startup().IsCompleted())
             co_await Engine::Yield(ct);
-        co_await _shipped.Game().Levels().LoadLevelAllAsync("Mines");
+        // Entered as a player enters them, through the camp's expeditions: off-screen indicators show
+        // on an expedition only.
+        auto expeditions = _shipped.Game().LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>();
+        expeditions->LoadExpedition(0, expeditions->GetExpeditionsFlowFirst()->GetId());
+        expeditions.reset();
+        auto& levels = _shipped.Game().Levels();
+        while (levels.IsLoading() || !levels.GetRunningLevelData() || levels.GetRunningLevelData()->SceneName() != "Mines" ||
+               !_shipped.Game().LevelContainer())
+            co_await Engine::Yield(ct);
         co_await Engine::DelayFrame(5, ct);
         Engine::DiContainer* level = _shipped.Game().LevelContainer();
         Engine::Scene* scene = _host->Scenes().GetSceneByName("Mines");
