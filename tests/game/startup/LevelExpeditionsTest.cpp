@@ -13,6 +13,7 @@
 #include "engine/platform/IStreamingAssets.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/persistence/LevelPersistenceService.h"
+#include "game/world/WorldObjectIdAsset.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -21,6 +22,7 @@
 namespace Tarnvale::Testing {
 namespace {
 
+using Gameplay::Expeditions::ExpeditionsConfig;
 using Gameplay::Expeditions::ExpeditionsService;
 namespace Ext = Persistence::PersistenceServiceExtension;
 
@@ -161,6 +163,61 @@ TEST(LevelExpeditions, KilledAfterTheCompletionTheCampStartsAsABaseLevelAndTheNe
         EXPECT_FALSE(Ext::TryGetComponent(restarted.Storage(), SpawnerId(kMinesSpawner), mines) && mines->Value() == 1)
             << "the new run starts at the entrance";
     }
+}
+
+TEST(LevelExpeditions, TheShippedGroupsNameTheirBuildingsRequirementsConfigsAndLevels) {
+    TempDir data;
+    CampRun camp(data.Path());
+    ASSERT_EQ(camp.run.SceneName(), "Level_1");
+    auto& mines = camp.Expeditions();
+    auto garage = camp.run.Content().FindAsset<World::WorldObjectIdAsset>("6697dc508df14f83b3713ee3ac01b8c8");
+    ASSERT_NE(garage, nullptr);
+    ASSERT_NE(mines.GetCarBuildingUnlockObjectIdByName("Mines"), nullptr);
+    EXPECT_TRUE(mines.GetCarBuildingUnlockObjectIdByName("Mines")->Equals(*garage->Id()));
+    EXPECT_TRUE(mines.GetExpeditionBuildingUnlockObjectId("Mines")->Equals(*garage->Id()));
+    EXPECT_EQ(mines.GetExpeditionIcon("Mines"), "Icon_ExpeditionMines");
+    const auto requirements = mines.RequirementIds("Mines");
+    ASSERT_EQ(requirements.size(), 2u);
+    ASSERT_NE(requirements[0], nullptr);
+    ASSERT_NE(requirements[1], nullptr);
+    EXPECT_EQ(*mines.GetRequirementText(*requirements[0], "Mines").second, "Repair the pump");
+    EXPECT_EQ(*mines.GetRequirementSprite(*requirements[1], "Mines"), "Icon_RequirementSawmill");
+
+    const ExpeditionsConfig* config = mines.GetExpeditionsConfig(EntryId());
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->EnemyIndicatorRadius, 25.0f);
+    EXPECT_EQ(config->MaxFlyups, 10);
+    EXPECT_EQ(config->Consumables, (std::vector<std::string>{"Fuel", "Metal"}));
+    EXPECT_EQ(config->SimpleGetInfo.RewardedAdResult.Amount, 2);
+    EXPECT_EQ(config->SimpleGetInfo.ConsumablesRequired.Name, "Crystals");
+    ASSERT_EQ(config->Expeditions.size(), 2u);
+    EXPECT_EQ(config->Expeditions[0].CombatPower, 250);
+    EXPECT_EQ(config->Expeditions[0].Chests.size(), 2u);
+    EXPECT_TRUE(config->Expeditions[1].Quest.IsBossLevel);
+    EXPECT_EQ(mines.GetExpeditionIndexByPickupName("Compass"), 0);
+    ASSERT_NE(mines.GetExpeditionByPickupName("Compass"), nullptr);
+    for (auto& info : *mines.GetExpeditions(EntryId())) {
+        auto levelData = mines.GetExpeditionLevelData(info);
+        ASSERT_NE(levelData, nullptr) << info.Config.LocalizedKey;
+        ASSERT_NE(levelData->ExpeditionAdditional(), nullptr);
+        EXPECT_EQ(levelData->ExpeditionAdditional()->ExpeditionIcon(), "Icon_ExpeditionMines");
+        ASSERT_NE(info.ExpeditionLocalizedData, nullptr);
+        EXPECT_NE(info.ExpeditionLocalizedData->GetFromKeySafe(info.Config.LocalizedKey), nullptr);
+    }
+
+    auto load = camp.run.Levels().LoadLevelInOrderAsync(1);
+    ASSERT_TRUE(camp.run.Complete(load));
+    auto& city = camp.Expeditions();
+    ASSERT_NE(city.GetExpeditionsFlows("City"), nullptr);
+    const ExpeditionsConfig* cityConfig = city.GetExpeditionsFlowFirst()->GetExpeditionsConfig();
+    ASSERT_NE(cityConfig, nullptr);
+    EXPECT_TRUE(cityConfig->RestoreWorldObjects);
+    EXPECT_EQ(city.GetExpeditionIndexByPickupName("Card"), 0);
+    EXPECT_EQ(city.RequirementIds("City").size(), 1u);
+    ASSERT_TRUE(camp.run.EnterExpedition(0));
+    EXPECT_EQ(camp.run.SceneName(), "City");
+    EXPECT_TRUE(camp.Expeditions().IsExpedition());
+    EXPECT_EQ(camp.run.Levels().GetActiveLevelIndex(), 1) << "the City runs on Level_2's storage";
 }
 
 /// The shipped configs without the Mines' entry record.
