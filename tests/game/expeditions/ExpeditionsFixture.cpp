@@ -99,18 +99,18 @@ void ExpeditionsFixture::SaveIndex(const std::string& guid, int index, bool newR
         object->GetOrAdd<Persistence::ExpeditionNewRunPersistentComponent>();
 }
 
-ExpeditionsService& ExpeditionsFixture::Start(std::vector<EntrySpec> entries) {
+ExpeditionsService& ExpeditionsFixture::Start(std::vector<EntryRow> entries) {
     auto args = std::make_shared<ExpeditionsArgsData>();
-    for (const auto& spec : entries) {
+    for (const auto& row : entries) {
         auto& groups = args->ExpeditionsInfoArgsListArray();
-        if (groups.empty() || groups.back().Name != spec.group || spec.group.ends_with("!")) {
+        if (groups.empty() || groups.back().Name != row.group || row.group.ends_with("!")) {
             groups.emplace_back();
-            groups.back().Name = spec.group.ends_with("!") ? spec.group.substr(0, spec.group.size() - 1) : spec.group;
+            groups.back().Name = row.group.ends_with("!") ? row.group.substr(0, row.group.size() - 1) : row.group;
         }
         auto id = std::make_shared<Persistence::PersistenceIdAsset>();
-        id->SetGuid(spec.guid);
+        id->SetGuid(row.guid);
         ExpeditionsInfoArgs entry;
-        entry.Set(spec.configId, id);
+        entry.Set(row.configId, id);
         groups.back().ExpeditionsInfoArgsArray.push_back(entry);
     }
     if (service)

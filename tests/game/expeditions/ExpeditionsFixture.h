@@ -89,8 +89,9 @@ public:
     const Persistence::PersistenceId* TutorialPersistenceId() const override { return &id; }
 };
 
-/// One group entry as a test authors it.
-struct EntrySpec {
+/// One group entry as a test authors it; a group name ending in "!" starts a second group of that
+/// name.
+struct EntryRow {
     std::string group;
     std::string configId;
     std::string guid;
@@ -107,7 +108,7 @@ protected:
     /// A config record of `count` expeditions in `scene`; expedition i finds "Find<i>".
     static nlohmann::json Config(int count, const std::string& scene = "Mines");
     /// Builds args of these entries and a fresh service over them, then runs Init.
-    ExpeditionsService& Start(std::vector<EntrySpec> entries);
+    ExpeditionsService& Start(std::vector<EntryRow> entries);
     /// The entry's saved object; null when none.
     std::shared_ptr<Persistence::PersistentObject> Saved(const std::string& guid) const;
     Persistence::PersistenceId Id(const std::string& guid) const;
