@@ -15,6 +15,8 @@
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/tweens/ItemsFlyer.h"
 #include "game/presentation/items/UiWorldItemInfo.h"
+#include "game/presentation/menus/CustomTextDropdown.h"
+#include "game/presentation/menus/PauseScreen.h"
 #include "game/presentation/popups/HealthPopupScreenScreen.h"
 #include "game/presentation/popups/ProgressScreen.h"
 #include "game/presentation/popups/ResourcePopupScreen.h"
@@ -51,6 +53,8 @@ namespace Tarnvale::Gameplay::Ui {
 
 void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<PopupAnimation>("PopupAnimation");
+    components.Register<Menus::CustomTextDropdown>("CustomTextDropdown");
+    components.Register<Menus::PauseScreen>("PauseScreen");
     components.Register<PlayerInputView>("PlayerInputView");
     components.Register<GameInputView>("GameInputView");
     components.Register<ButtonsPlayerInputBlock>("ButtonsPlayerInputBlock");

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/buildings/SpeedUpScreen.h"
+#include "game/presentation/menus/PauseScreen.h"
 #include "game/core/pools/level/ConsumableFlyToastsPool.h"
 #include "game/core/pools/level/ScreensPool.h"
 #include "game/core/pools/level/SpeechToastsPool.h"
@@ -54,7 +55,7 @@ protected:
 };
 
 /// The views every level's screens pool holds, one prewarmed each.
-constexpr size_t kLevelViews = 9;
+constexpr size_t kLevelViews = 10;
 
 template <typename T>
 void ExpectAView(Gameplay::Ui::ScreenFactory& factory, const char* name) {
@@ -100,6 +101,7 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Ui::TimeSkipPopupScreen>(*factory, "time-skip popup");
     ExpectAView<Gameplay::Ui::HealthBarScreen>(*factory, "boss bar");
     ExpectAView<Gameplay::Buildings::SpeedUpScreen>(*factory, "speed-up screen");
+    ExpectAView<Gameplay::Menus::PauseScreen>(*factory, "pause screen");
 }
 
 TEST_P(LevelScreensTest, AResourcePopupRunsOverItsPointWithItsSpriteUntilStopped) {
