@@ -112,7 +112,8 @@ void GameplayScreenPresenter::RunMinimap() {
     if (!button)
         return;
     button->SetActive(false);
-    if (_expeditions.IsExpedition())
+    // No map in expeditions, nor in a base level that could not make one.
+    if (_expeditions.IsExpedition() || !Presenter(HudScreenKind::Minimap))
         return;
     if (const std::optional<Core::Guid> unlock = _services.MinimapIndicators->GetConsumableId())
         // The property replays its amount: one already above 0 shows the button now.

@@ -20,6 +20,10 @@
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/presentation/indicators/UiArrowsPool.h"
 #include "game/presentation/menus/PauseScreenPresenter.h"
+#include "game/presentation/minimap/MinimapIndicatorsService.h"
+#include "game/presentation/minimap/MinimapScreenPresenter.h"
+#include "game/startup/level/MinimapCameraSource.h"
+#include "game/world/WorldObjectsService.h"
 #include "game/core/services/time/TimeService.h"
 #include "game/core/services/vibration/VibrationService.h"
 #include "game/localization/ILocalizationService.h"
@@ -96,6 +100,30 @@ std::function<std::shared_ptr<Gameplay::Hud::AnyScreenPresenter>(std::function<v
     };
 }
 
+/// The minimap presenter of a base level with markers and a map camera; none elsewhere (a base
+/// level without its camera or bounds says so once).
+std::shared_ptr<Gameplay::Hud::AnyScreenPresenter> MinimapPresenter(Engine::DiContainer& c,
+                                                                    const std::shared_ptr<ScreenFactory>& factory,
+                                                                    const IHudExpeditions& expeditions,
+                                                                    const std::string& where) {
+    auto indicators = c.TryResolve<Gameplay::Minimap::MinimapIndicatorsService>();
+    if (expeditions.IsExpedition() || !indicators)
+        return nullptr;
+    auto cameras = c.TryResolve<Gameplay::Interaction::CameraProvider>();
+    auto source = c.TryResolve<Gameplay::Minimap::IMinimapCameraSource>();
+    auto input = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
+    auto world = c.TryResolve<World::WorldObjectsService>();
+    if (!cameras || !cameras->MinimapCamera() || !cameras->MinimapCameraBounds() || !source || !input || !world) {
+        Engine::Log::Error("{}: the level has no minimap camera or bounds; its map button stays hidden.", where);
+        return nullptr;
+    }
+    auto offscreen = c.TryResolve<Gameplay::Indicators::OffscreenIndicatorsService>();
+    auto* made = new Gameplay::Minimap::MinimapScreenPresenter(*factory, *input, *source, *world, offscreen.get(),
+                                                               *indicators);
+    return std::shared_ptr<Gameplay::Minimap::MinimapScreenPresenter>(
+        made, [factory, indicators, source, input, world, offscreen](auto* p) { delete p; });
+}
+
 template <typename T, typename... Deps>
 std::shared_ptr<T> Owning(T* made, std::shared_ptr<Deps>... deps) {
     return std::shared_ptr<T>(made, [deps...](T* p) { delete p; });
@@ -122,7 +150,13 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<HudConsumables, IHudConsumables, Engine::IDisposable>().To<HudConsumables>();
     container.Bind<HudExpeditions, IHudExpeditions>().To<HudExpeditions>();
     container.Bind<HudWorld, IHudWorld>().To<HudWorld>();
-    container.Bind<HudMinimapIndicators, IHudMinimapIndicators>().To<HudMinimapIndicators>();
+    container.Bind<Gameplay::Minimap::IMinimapCameraSource>().FromMethod([](Engine::DiContainer& c) {
+        return std::static_pointer_cast<Gameplay::Minimap::IMinimapCameraSource>(
+            std::make_shared<MinimapCameraSource>(c.TryResolve<Gameplay::Interaction::CameraProvider>()));
+    });
+    container.Bind<HudMinimapIndicators, IHudMinimapIndicators>().FromMethod([](Engine::DiContainer& c) {
+        return std::make_shared<HudMinimapIndicators>(c.TryResolve<Gameplay::Minimap::MinimapIndicatorsService>());
+    });
     container.Bind<HudInterstitials, IHudInterstitials>().To<HudInterstitials>();
     container.Bind<InterstitialToasts, Services::Ads::IInterstitialToasts>().To<InterstitialToasts>();
     container.Bind<AttackTargetToasts, Gameplay::Combat::IAttackTargetToasts>().To<AttackTargetToasts>();
@@ -170,7 +204,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
         return std::make_shared<ScreenFactory>(*pools, c.Resolve<GameplayUiRoots>()->UiScreenParent);
     });
     container.Bind<GameplayScreenPresenter, IInterstitialScreenReference, Engine::IDisposable>().FromMethod(
-        [](Engine::DiContainer& c) {
+        [where](Engine::DiContainer& c) {
             auto screen = c.Resolve<GameplayScreen>();
             auto consumables = c.Resolve<IHudConsumables>();
             auto expeditions = c.Resolve<IHudExpeditions>();
@@ -189,6 +223,8 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                                                           services, mainCamera);
             if (auto pause = PauseFactory(c, factory, expeditions))
                 presenter->SetPauseFactory(std::move(pause));
+            if (auto minimap = MinimapPresenter(c, factory, *expeditions, where))
+                presenter->SetPresenter(Gameplay::Hud::HudScreenKind::Minimap, std::move(minimap));
             return Owning(presenter, consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
         });
 }

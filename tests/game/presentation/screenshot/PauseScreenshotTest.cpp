@@ -16,6 +16,9 @@
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/hud/HudButtons.h"
 #include "game/presentation/menus/PauseScreen.h"
+#include "game/presentation/minimap/MinimapScreen.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/consumables/TransactionSource.h"
 #include "game/startup/GameStartup.h"
 #include "tests/game/presentation/screenshot/PortraitScreenshot.h"
 
@@ -23,9 +26,11 @@ namespace Tarnvale::Gameplay::Menus {
 namespace {
 
 /// The shipped game in a fresh data folder: once Level_1 runs, the HUD's pause button is pressed
-/// and the picture is taken over the open pause screen.
+/// (or, with a Compass given, its map button) and the picture is taken over the open screen.
 class PauseInLevel1 : public App::IGame {
 public:
+    explicit PauseInLevel1(bool map = false) : _map(map) {}
+
     void Start(App::AppHost& host) override {
         _host = &host;
         _shipped.Start(host);
@@ -49,9 +54,22 @@ private:
                 hud = level->TryResolve<Hud::GameplayScreen>().get();
         }
         co_await Engine::DelayFrame(30, ct);
+        auto presenter = _shipped.Game().LevelContainer()->Resolve<Hud::GameplayScreenPresenter>();
+        if (_map) {
+            _shipped.Game().LevelContainer()->Resolve<Consumables::ConsumablesService>()->ChangeAmount(
+                "Compass", 1, Consumables::TransactionSource("Test", "Test"));
+            co_await Engine::DelayFrame(2, ct);
+            hud->GetMinimapButton()->GetButton()->InvokeClick();
+            co_await Engine::DelayFrame(10, ct);
+            if (auto* map = dynamic_cast<Minimap::MinimapScreen*>(presenter->Presenter(Hud::HudScreenKind::Minimap)->Screen())) {
+                shown = true;
+                card = Centre(map->GetTransform()->Find("Map"), {0.02f, 0.98f});
+            }
+            _host->RequestQuit();
+            co_return;
+        }
         hud->GetPauseButton()->GetButton()->InvokeClick();
         co_await Engine::DelayFrame(10, ct);
-        auto presenter = _shipped.Game().LevelContainer()->Resolve<Hud::GameplayScreenPresenter>();
         if (auto* pause = dynamic_cast<PauseScreen*>(presenter->Presenter(Hud::HudScreenKind::Pause)->Screen())) {
             shown = true;
             music = Centre(pause->GetTransform()->Find("Card/Music/Toggle/Check"));
@@ -68,6 +86,7 @@ private:
         return glm::vec2(corners[0]) + (glm::vec2(corners[2]) - glm::vec2(corners[0])) * share;
     }
 
+    bool _map;
     App::AppHost* _host = nullptr;
     App::TarnvaleGame _shipped;
     Engine::CancellationTokenSource _cts;
@@ -86,6 +105,17 @@ TEST_F(PauseScreenshot, ShowsTheSettingsOverTheStilledLevel) {
     EXPECT_TRUE(on.g > on.r + 40 && on.g > on.b + 20) << "music's check mark is green: " << on.r << "," << on.g << "," << on.b;
     const Pixel card = At(_game->card);
     EXPECT_LT(card.r + card.g + card.b, 200) << "the dark card: " << card.r << "," << card.g << "," << card.b;
+}
+
+TEST_F(PauseScreenshot, TheMapShowsTheCampFromAbove) {
+    Shoot(std::make_unique<PauseInLevel1>(true), 2400, "minimap-level1.png");
+    ASSERT_EQ(_exitCode, 0);
+    ASSERT_TRUE(_game->shown) << "the map did not open within the frames";
+    ASSERT_TRUE(_picture->Loaded());
+    ::Tarnvale::Testing::OfferToDocs(_dir.Path() / "minimap-level1.png");
+    // The map's corner shows the map camera's picture, not the screen's dark background.
+    const Pixel corner = At(_game->card);
+    EXPECT_GT(corner.r + corner.g + corner.b, 90) << corner.r << "," << corner.g << "," << corner.b;
 }
 
 } // namespace
