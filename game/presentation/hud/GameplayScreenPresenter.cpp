@@ -112,8 +112,7 @@ void GameplayScreenPresenter::RunMinimap() {
     if (!button)
         return;
     button->SetActive(false);
-    // No map in expeditions, nor in a base level that could not make one.
-    if (_expeditions.IsExpedition() || !Presenter(HudScreenKind::Minimap))
+    if (_expeditions.IsExpedition())
         return;
     if (const std::optional<Core::Guid> unlock = _services.MinimapIndicators->GetConsumableId())
         // The property replays its amount: one already above 0 shows the button now.

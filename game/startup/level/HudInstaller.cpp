@@ -114,7 +114,7 @@ std::shared_ptr<Gameplay::Hud::AnyScreenPresenter> MinimapPresenter(Engine::DiCo
     auto input = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
     auto world = c.TryResolve<World::WorldObjectsService>();
     if (!cameras || !cameras->MinimapCamera() || !cameras->MinimapCameraBounds() || !source || !input || !world) {
-        Engine::Log::Error("{}: the level has no minimap camera or bounds; its map button stays hidden.", where);
+        Engine::Log::Error("{}: the level has no minimap camera or bounds; its map button opens nothing.", where);
         return nullptr;
     }
     auto offscreen = c.TryResolve<Gameplay::Indicators::OffscreenIndicatorsService>();
