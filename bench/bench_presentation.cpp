@@ -68,6 +68,7 @@ public:
     bool IsExpedition() const override { return true; }
     bool ShouldShowRevive() const override { return false; }
     float ExpeditionEnemyIndicatorLimit() const override { return 25.0f; }
+    Engine::Task<> LeaveExpeditionAsync(bool) override { co_return; }
 };
 
 struct BenchScene {

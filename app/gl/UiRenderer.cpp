@@ -293,7 +293,7 @@ void UiRenderer::AddText(const Engine::UiDrawItem& item, const Engine::Text& tex
             const uint32_t cp = NextCodepoint(run.text, i);
             glm::vec4 color = Rgba(run.color * tint);
             color.a = run.color.a * alphaScale;
-            _glyphs.push_back({cp, color, cp == '\n' ? 0.0f : _font.Advance(raster, cp) * k});
+            _glyphs.push_back({cp, color, cp == '\n' ? 0.0f : _font.Advance(raster, cp) * k, run.underline});
         }
 
     WrapLines(rect.width);
@@ -309,14 +309,26 @@ void UiRenderer::AddText(const Engine::UiDrawItem& item, const Engine::Text& tex
         const float left = column == 0 ? 0.0f : column == 1 ? (rect.width - line.width) * 0.5f : rect.width - line.width;
         const float baseline = rect.height - (top + ascent + lineHeight * float(l));
         float pen = 0.0f;
+        auto world = [&](float gx, float gy) {
+            const float x = left + gx * k, y = baseline - gy * k;
+            return item.worldCorners[0] + axisX * x + axisY * y;
+        };
         for (size_t i = line.begin; i < line.end; ++i) {
+            const float penBefore = pen;
             GlyphQuad q;
-            if (!_font.Glyph(raster, _glyphs[i].codepoint, pen, 0.0f, q))
+            const bool drawn = _font.Glyph(raster, _glyphs[i].codepoint, pen, 0.0f, q);
+            if (_glyphs[i].underline && _glyphs[i].codepoint != '\n') {
+                // The underscore's middle stretched over the glyph's advance, spaces included.
+                float underscorePen = penBefore;
+                GlyphQuad u;
+                if (_font.Glyph(raster, '_', underscorePen, 0.0f, u)) {
+                    const float inset = (u.s1 - u.s0) * 0.35f;
+                    AddQuad(world(penBefore, u.y1), world(penBefore, u.y0), world(pen, u.y0), world(pen, u.y1),
+                            {u.s0 + inset, u.t0}, {u.s1 - inset, u.t1}, _glyphs[i].color);
+                }
+            }
+            if (!drawn)
                 continue;
-            auto world = [&](float gx, float gy) {
-                const float x = left + gx * k, y = baseline - gy * k;
-                return item.worldCorners[0] + axisX * x + axisY * y;
-            };
             AddQuad(world(q.x0, q.y1), world(q.x0, q.y0), world(q.x1, q.y0), world(q.x1, q.y1), {q.s0, q.t0},
                     {q.s1, q.t1}, _glyphs[i].color);
         }

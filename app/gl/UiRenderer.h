@@ -60,6 +60,7 @@ private:
         uint32_t codepoint;
         glm::vec4 color;
         float advance;
+        bool underline;
     };
     struct Line {
         size_t begin, end;

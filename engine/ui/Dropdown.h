@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/ui/Selectable.h"
@@ -12,9 +13,14 @@ namespace Engine {
 
 class Text;
 
-/// A choice among text options. A click opens or closes the choice (`IsExpanded`; the list's
-/// look is the template's business, shown while expanded); `SetValue` picks an option, shows its
-/// text in the caption and fires the value stream with the new index when it changes.
+/// A choice among text options. A click opens or closes the choice (`IsExpanded`); `SetValue`
+/// picks an option, shows its text in the caption and fires the value stream with the new index
+/// when it changes.
+///
+/// The open choice is a list made from the template (kept inactive): a copy beside it, whose
+/// ScrollRect's content holds the row template as its first child. Opening copies that row once
+/// per option, stacked from the top, each with the option's text and a click that picks it;
+/// closing destroys the list. A template without a ScrollRect is only shown while open.
 class Dropdown : public Selectable, public IPointerClickHandler {
 public:
     /// The authored fields (UiRegistration.cpp).
@@ -51,10 +57,16 @@ public:
 
     Observable<int> OnValueChangedAsObservable() const { return _onValueChanged.AsObservable(); }
 
+    /// The list of the open choice; null while closed or when the template is shown as it is.
+    GameObject* List() const { return _list; }
+
     void OnPointerClick(PointerEventData& data) override;
     void OnCopied(const CopyMap& map) override;
 
 protected:
+    /// Makes the list object from the template (an active copy beside it). Subclasses may watch
+    /// what is made; the rows are filled after it returns.
+    virtual GameObject* CreateDropdownList(GameObject& listTemplate);
     /// Brings authored values into step: clamps the value to the options (no notification) and
     /// shows it in the caption.
     void OnEnable() override;
@@ -63,12 +75,16 @@ protected:
 private:
     void Set(int value, bool notify);
     void RefreshCaption();
+    void FillRows(GameObject& list);
+    void DestroyList();
 
     std::vector<std::string> _options;
     Text* _caption = nullptr;
     GameObject* _template = nullptr;
     int _value = 0;
     bool _expanded = false;
+    GameObject* _list = nullptr;
+    CompositeDisposable _rowClicks;
     Subject<int> _onValueChanged;
 };
 

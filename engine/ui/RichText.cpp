@@ -53,9 +53,10 @@ struct Style {
     Color color;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
 };
 
-enum class TagKind { None, ColorOpen, ColorClose, BoldOpen, BoldClose, ItalicOpen, ItalicClose };
+enum class TagKind { None, ColorOpen, ColorClose, BoldOpen, BoldClose, ItalicOpen, ItalicClose, UnderlineOpen, UnderlineClose };
 
 // Reads the tag starting at `text[0] == '<'`; returns its kind and length, None for anything else.
 TagKind ReadTag(std::string_view text, size_t& length, Color& color) {
@@ -74,6 +75,10 @@ TagKind ReadTag(std::string_view text, size_t& length, Color& color) {
         return TagKind::ItalicOpen;
     if (EqualsIgnoreCase(body, "/i"))
         return TagKind::ItalicClose;
+    if (EqualsIgnoreCase(body, "u"))
+        return TagKind::UnderlineOpen;
+    if (EqualsIgnoreCase(body, "/u"))
+        return TagKind::UnderlineClose;
     constexpr std::string_view prefix = "color=";
     if (body.size() > prefix.size() && EqualsIgnoreCase(body.substr(0, prefix.size()), prefix)) {
         std::string_view value = body.substr(prefix.size());
@@ -89,11 +94,11 @@ void Append(std::vector<TextRun>& runs, std::string_view text, const Style& styl
     if (text.empty())
         return;
     if (!runs.empty() && runs.back().color == style.color && runs.back().bold == style.bold &&
-        runs.back().italic == style.italic) {
+        runs.back().italic == style.italic && runs.back().underline == style.underline) {
         runs.back().text.append(text);
         return;
     }
-    runs.push_back(TextRun{std::string(text), style.color, style.bold, style.italic});
+    runs.push_back(TextRun{std::string(text), style.color, style.bold, style.italic, style.underline});
 }
 
 } // namespace
@@ -128,9 +133,10 @@ void RichText::Parse(std::string_view text, Color baseColor, std::vector<TextRun
     std::vector<Color> colors{baseColor};
     int boldDepth = 0;
     int italicDepth = 0;
+    int underlineDepth = 0;
     size_t plainStart = 0;
     size_t i = 0;
-    auto style = [&] { return Style{colors.back(), boldDepth > 0, italicDepth > 0}; };
+    auto style = [&] { return Style{colors.back(), boldDepth > 0, italicDepth > 0, underlineDepth > 0}; };
     while (i < text.size()) {
         if (text[i] != '<') {
             ++i;
@@ -141,7 +147,7 @@ void RichText::Parse(std::string_view text, Color baseColor, std::vector<TextRun
         TagKind kind = ReadTag(text.substr(i), length, color);
         // A closing tag with nothing open is text, not markup.
         if ((kind == TagKind::ColorClose && colors.size() == 1) || (kind == TagKind::BoldClose && boldDepth == 0) ||
-            (kind == TagKind::ItalicClose && italicDepth == 0))
+            (kind == TagKind::ItalicClose && italicDepth == 0) || (kind == TagKind::UnderlineClose && underlineDepth == 0))
             kind = TagKind::None;
         if (kind == TagKind::None) {
             ++i;
@@ -155,6 +161,8 @@ void RichText::Parse(std::string_view text, Color baseColor, std::vector<TextRun
         case TagKind::BoldClose: --boldDepth; break;
         case TagKind::ItalicOpen: ++italicDepth; break;
         case TagKind::ItalicClose: --italicDepth; break;
+        case TagKind::UnderlineOpen: ++underlineDepth; break;
+        case TagKind::UnderlineClose: --underlineDepth; break;
         case TagKind::None: break;
         }
         i += length;

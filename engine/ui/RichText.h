@@ -14,6 +14,7 @@ struct TextRun {
     Color color;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
 
     bool operator==(const TextRun&) const = default;
 };
@@ -21,7 +22,7 @@ struct TextRun {
 /// Splits a label's text into coloured runs for the renderer.
 /// Understands `<color=#RRGGBB>`, `<color=#RRGGBBAA>`, `<color=name>` (red, green, blue, white, black,
 /// yellow, cyan, magenta, orange, purple, grey/gray and a few more) closed by `</color>`, nested freely,
-/// and `<b>`/`<i>` with their closing tags. Anything that is not one of these tags, including a colour
+/// and `<b>`/`<i>`/`<u>` with their closing tags. Anything that is not one of these tags, including a colour
 /// tag with a malformed value or a stray closing tag, stays in the text as written, so a typo in
 /// authored content shows up on screen instead of swallowing the label.
 class RichText {

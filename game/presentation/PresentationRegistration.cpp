@@ -15,6 +15,12 @@
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/tweens/ItemsFlyer.h"
 #include "game/presentation/items/UiWorldItemInfo.h"
+#include "game/presentation/menus/CustomTextDropdown.h"
+#include "game/presentation/menus/PauseScreen.h"
+#include "game/presentation/minimap/MinimapIndicator.h"
+#include "game/presentation/minimap/MinimapIndicatorTarget.h"
+#include "game/presentation/minimap/MinimapIndicatorsService.h"
+#include "game/presentation/minimap/MinimapScreen.h"
 #include "game/presentation/popups/HealthPopupScreenScreen.h"
 #include "game/presentation/popups/ProgressScreen.h"
 #include "game/presentation/popups/ResourcePopupScreen.h"
@@ -51,6 +57,15 @@ namespace Tarnvale::Gameplay::Ui {
 
 void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<PopupAnimation>("PopupAnimation");
+    components.Register<Menus::CustomTextDropdown>("CustomTextDropdown");
+    components.Register<Menus::PauseScreen>("PauseScreen");
+    components.Register<Minimap::MinimapSlider>("MinimapSlider");
+    components.Register<Minimap::MinimapScreen>("MinimapScreen");
+    components.Register<Minimap::MinimapIndicator>("MinimapIndicator");
+    components.Register<Minimap::MinimapIndicatorTarget>("MinimapIndicatorTarget");
+    components.Register<Minimap::PlayerMinimapIndicatorTarget>("PlayerMinimapIndicatorTarget");
+    components.Register<Minimap::MinimapIndicatorsPool>("MinimapIndicatorsPool");
+    components.Register<Minimap::MinimapIndicatorsInstaller>("MinimapIndicatorsInstaller");
     components.Register<PlayerInputView>("PlayerInputView");
     components.Register<GameInputView>("GameInputView");
     components.Register<ButtonsPlayerInputBlock>("ButtonsPlayerInputBlock");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/Task.h"
 #include "engine/rx/IReadOnlyReactiveProperty.h"
 #include "game/core/ids/Guid.h"
 
@@ -54,6 +55,8 @@ public:
     /// How far from the player an expedition enemy's off-screen indicator shows; 0 outside
     /// expeditions, which hides every indicator. Read every frame, so it must not allocate.
     virtual float ExpeditionEnemyIndicatorLimit() const = 0;
+    /// Leaves the current expedition for the base level; nothing outside an expedition.
+    virtual Engine::Task<> LeaveExpeditionAsync(bool isComplete) = 0;
 };
 
 } // namespace Tarnvale::Gameplay::Hud

@@ -56,6 +56,7 @@ public:
     void Remove(OffscreenIndicator* indicator);
     /// Sets the visibility flag of every current indicator (not of those added later).
     void SetIndicatorsVisible(bool isVisible);
+    bool IndicatorsVisible() const { return _isVisible; }
     /// The current indicators, in the order they were added.
     std::size_t Count() const { return _indicators.size(); }
     OffscreenIndicator* At(std::size_t index) const { return _indicators[index].Get(); }

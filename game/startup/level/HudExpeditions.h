@@ -23,6 +23,7 @@ public:
     bool IsExpedition() const override { return _expeditions->IsExpedition(); }
     bool ShouldShowRevive() const override { return _expeditions->ShouldShowRevive(); }
     float ExpeditionEnemyIndicatorLimit() const override { return _expeditions->ExpeditionEnemyIndicatorLimit(); }
+    Engine::Task<> LeaveExpeditionAsync(bool isComplete) override { return _expeditions->LeaveExpedition(isComplete); }
 
 private:
     std::shared_ptr<Gameplay::Expeditions::ExpeditionsService> _expeditions;

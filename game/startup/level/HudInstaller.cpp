@@ -1,6 +1,8 @@
 #include "game/startup/level/HudInstaller.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/render/Camera.h"
@@ -15,7 +17,18 @@
 #include "game/presentation/indicators/ArrowsPool.h"
 #include "game/presentation/indicators/ArrowsService.h"
 #include "game/presentation/indicators/PointingArrow.h"
+#include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/presentation/indicators/UiArrowsPool.h"
+#include "game/presentation/menus/PauseScreenPresenter.h"
+#include "game/presentation/minimap/MinimapIndicatorsService.h"
+#include "game/presentation/minimap/MinimapScreenPresenter.h"
+#include "game/startup/level/MinimapCameraSource.h"
+#include "game/world/WorldObjectsService.h"
+#include "game/core/services/time/TimeService.h"
+#include "game/core/services/vibration/VibrationService.h"
+#include "game/localization/ILocalizationService.h"
+#include "game/presentation/ui/IPlayerInputBlocker.h"
+#include "game/services/consent/IOskeleService.h"
 #include "game/presentation/toasts/ToastsService.h"
 #include "game/presentation/ui/BillboardPresenter.h"
 #include "game/presentation/ui/ScreenFactory.h"
@@ -57,6 +70,60 @@ using Gameplay::Ui::ScreenFactory;
 using WorldArrowsPool = Gameplay::Indicators::ArrowsPool;
 
 /// Keeps what a HUD object holds by reference alive until the object itself is gone.
+/// The pause presenter's maker, over the level's services; none when a service is missing from
+/// the level (its button then opens nothing).
+std::function<std::shared_ptr<Gameplay::Hud::AnyScreenPresenter>(std::function<void()>)> PauseFactory(
+    Engine::DiContainer& c, const std::shared_ptr<ScreenFactory>& factory,
+    const std::shared_ptr<IHudExpeditions>& expeditions) {
+    auto sound = c.TryResolve<Gameplay::Audio::SoundServiceBase>();
+    auto input = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
+    auto vibration = c.TryResolve<Core::VibrationService>();
+    auto time = c.TryResolve<Core::TimeService>();
+    auto indicators = c.TryResolve<Gameplay::Indicators::OffscreenIndicatorsService>();
+    auto consent = c.TryResolve<Services::Consent::IOskeleService>();
+    auto localization = c.TryResolve<Localization::ILocalizationService>();
+    auto application = c.TryResolve<Engine::Application>();
+    if (!sound || !input || !vibration || !time || !consent || !localization) {
+        Engine::Log::Warning("HudInstaller: the level lacks a service of the pause screen; its button opens nothing.");
+        return {};
+    }
+    const std::string version = application ? application->Version() : std::string();
+    return [=](std::function<void()> onPromoCode) -> std::shared_ptr<Gameplay::Hud::AnyScreenPresenter> {
+        Gameplay::Menus::PauseScreenServices services{sound.get(), input.get(), vibration.get(),
+                                                      time.get(), indicators.get(), consent.get()};
+        auto* made = new Gameplay::Menus::PauseScreenPresenter(*factory, services, *expeditions, *localization,
+                                                               std::move(onPromoCode), version);
+        return std::shared_ptr<Gameplay::Menus::PauseScreenPresenter>(
+            made, [factory, expeditions, sound, input, vibration, time, indicators, consent, localization](auto* p) {
+                delete p;
+            });
+    };
+}
+
+/// The minimap presenter of a base level with markers and a map camera; none elsewhere (a base
+/// level without its camera or bounds says so once).
+std::shared_ptr<Gameplay::Hud::AnyScreenPresenter> MinimapPresenter(Engine::DiContainer& c,
+                                                                    const std::shared_ptr<ScreenFactory>& factory,
+                                                                    const IHudExpeditions& expeditions,
+                                                                    const std::string& where) {
+    auto indicators = c.TryResolve<Gameplay::Minimap::MinimapIndicatorsService>();
+    if (expeditions.IsExpedition() || !indicators)
+        return nullptr;
+    auto cameras = c.TryResolve<Gameplay::Interaction::CameraProvider>();
+    auto source = c.TryResolve<Gameplay::Minimap::IMinimapCameraSource>();
+    auto input = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
+    auto world = c.TryResolve<World::WorldObjectsService>();
+    if (!cameras || !cameras->MinimapCamera() || !cameras->MinimapCameraBounds() || !source || !input || !world) {
+        Engine::Log::Error("{}: the level has no minimap camera or bounds; its map button opens nothing.", where);
+        return nullptr;
+    }
+    auto offscreen = c.TryResolve<Gameplay::Indicators::OffscreenIndicatorsService>();
+    auto* made = new Gameplay::Minimap::MinimapScreenPresenter(*factory, *input, *source, *world, offscreen.get(),
+                                                               *indicators);
+    return std::shared_ptr<Gameplay::Minimap::MinimapScreenPresenter>(
+        made, [factory, indicators, source, input, world, offscreen](auto* p) { delete p; });
+}
+
 template <typename T, typename... Deps>
 std::shared_ptr<T> Owning(T* made, std::shared_ptr<Deps>... deps) {
     return std::shared_ptr<T>(made, [deps...](T* p) { delete p; });
@@ -83,7 +150,13 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<HudConsumables, IHudConsumables, Engine::IDisposable>().To<HudConsumables>();
     container.Bind<HudExpeditions, IHudExpeditions>().To<HudExpeditions>();
     container.Bind<HudWorld, IHudWorld>().To<HudWorld>();
-    container.Bind<HudMinimapIndicators, IHudMinimapIndicators>().To<HudMinimapIndicators>();
+    container.Bind<Gameplay::Minimap::IMinimapCameraSource>().FromMethod([](Engine::DiContainer& c) {
+        return std::static_pointer_cast<Gameplay::Minimap::IMinimapCameraSource>(
+            std::make_shared<MinimapCameraSource>(c.TryResolve<Gameplay::Interaction::CameraProvider>()));
+    });
+    container.Bind<HudMinimapIndicators, IHudMinimapIndicators>().FromMethod([](Engine::DiContainer& c) {
+        return std::make_shared<HudMinimapIndicators>(c.TryResolve<Gameplay::Minimap::MinimapIndicatorsService>());
+    });
     container.Bind<HudInterstitials, IHudInterstitials>().To<HudInterstitials>();
     container.Bind<InterstitialToasts, Services::Ads::IInterstitialToasts>().To<InterstitialToasts>();
     container.Bind<AttackTargetToasts, Gameplay::Combat::IAttackTargetToasts>().To<AttackTargetToasts>();
@@ -131,7 +204,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
         return std::make_shared<ScreenFactory>(*pools, c.Resolve<GameplayUiRoots>()->UiScreenParent);
     });
     container.Bind<GameplayScreenPresenter, IInterstitialScreenReference, Engine::IDisposable>().FromMethod(
-        [](Engine::DiContainer& c) {
+        [where](Engine::DiContainer& c) {
             auto screen = c.Resolve<GameplayScreen>();
             auto consumables = c.Resolve<IHudConsumables>();
             auto expeditions = c.Resolve<IHudExpeditions>();
@@ -146,9 +219,13 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                 liveops = std::make_shared<HudLiveops>(std::move(service));
             Gameplay::Hud::HudServices services{world.get(), minimap.get(), interstitials.get(), liveops.get()};
             auto mainCamera = [] { return static_cast<const Engine::ICanvasCamera*>(Engine::Camera::Main()); };
-            return Owning(new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory, services,
-                                                      mainCamera),
-                          consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
+            auto* presenter = new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory,
+                                                          services, mainCamera);
+            if (auto pause = PauseFactory(c, factory, expeditions))
+                presenter->SetPauseFactory(std::move(pause));
+            if (auto minimap = MinimapPresenter(c, factory, *expeditions, where))
+                presenter->SetPresenter(Gameplay::Hud::HudScreenKind::Minimap, std::move(minimap));
+            return Owning(presenter, consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
         });
 }
 

@@ -3,31 +3,24 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/Exceptions.h"
-#include "engine/di/Inject.h"
 #include "game/presentation/hud/IHudServices.h"
-#include "game/startup/standins/MinimapIndicatorsService.h"
+#include "game/presentation/minimap/MinimapIndicatorsService.h"
 
 namespace Tarnvale::Startup {
 
-/// The HUD's view of the minimap indicators service. Level object scope.
+/// The HUD's view of the level's minimap markers. A level without them (an expedition) has no
+/// unlock consumable; its HUD hides the map button anyway. Level object scope.
 class HudMinimapIndicators final : public Gameplay::Hud::IHudMinimapIndicators {
 public:
-    using Inject = Engine::Inject<Standins::MinimapIndicatorsService>;
-    explicit HudMinimapIndicators(std::shared_ptr<Standins::MinimapIndicatorsService> indicators)
-        : _indicators(std::move(indicators)) {
-        if (!_indicators)
-            throw Engine::ArgumentNullException("indicators");
-    }
+    explicit HudMinimapIndicators(std::shared_ptr<Gameplay::Minimap::MinimapIndicatorsService> indicators)
+        : _indicators(std::move(indicators)) {}
 
     std::optional<Core::Guid> GetConsumableId() const override {
-        if (auto id = _indicators->GetConsumableId())
-            return id->GetGuid();
-        return std::nullopt;
+        return _indicators ? _indicators->GetConsumableId() : std::nullopt;
     }
 
 private:
-    std::shared_ptr<Standins::MinimapIndicatorsService> _indicators;
+    std::shared_ptr<Gameplay::Minimap::MinimapIndicatorsService> _indicators;
 };
 
 } // namespace Tarnvale::Startup

@@ -12,7 +12,6 @@
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/startup/standins/InventoryWeapons.h"
-#include "game/startup/standins/MinimapIndicatorsService.h"
 #include "game/startup/standins/PlayerInventoryService.h"
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
@@ -30,7 +29,6 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<PlayerInventoryService>();
     container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene>().To<CutsceneService>();
-    container.Bind<MinimapIndicatorsService>();
     container.Bind<QuestsService>();
     container.Bind<ShopService>();
     container.BindInterfacesAndSelfTo<BoosterService>();

@@ -28,6 +28,7 @@ TEST_P(RichTextParse, SplitsIntoColouredRuns) {
         EXPECT_FLOAT_EQ(runs[i].color.b, GetParam().expected[i].color.b) << "run " << i;
         EXPECT_FLOAT_EQ(runs[i].color.a, GetParam().expected[i].color.a) << "run " << i;
         EXPECT_EQ(runs[i].bold, GetParam().expected[i].bold) << "run " << i;
+        EXPECT_EQ(runs[i].underline, GetParam().expected[i].underline) << "run " << i;
     }
 }
 
@@ -52,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         RichCase{"less_than_sign_in_text", "1 < 2", {{"1 < 2", Base}}},
         RichCase{"empty_coloured_span_makes_no_run", "a<color=red></color>b", {{"ab", Base}}},
         RichCase{"bold_marks_run", "<b>Big</b> <color=red><b>x</b></color>",
-                 {{"Big", Base, true}, {" ", Base}, {"x", Red, true}}}),
+                 {{"Big", Base, true}, {" ", Base}, {"x", Red, true}}},
+        RichCase{"underline_marks_run", "<u>Privacy policy</u>!", {{"Privacy policy", Base, false, false, true}, {"!", Base}}},
+        RichCase{"stray_underline_close_stays_text", "a</u>", {{"a</u>", Base}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RichText, StripTagsKeepsOnlyTheVisibleText) {

@@ -192,6 +192,53 @@ TEST_F(UiFixture, DropdownClampsItsValueShowsTheCaptionAndStreams) {
     EXPECT_EQ(caption->GetText(), "English");
 }
 
+TEST_F(UiFixture, DropdownOpensAListWithARowPerOptionAndARowClickPicksIt) {
+    Canvas* canvas = MakeCanvas("Settings");
+    Image* box = MakeImage(canvas, "Language", {0, 0}, {300, 60});
+    auto* dropdown = box->GetGameObject()->AddComponent<Dropdown>();
+    // The list template: a scroll view whose content's first child is the row.
+    Image* list = MakeImage(box, "List", {0, -200}, {300, 300});
+    auto* scroll = list->GetGameObject()->AddComponent<ScrollRect>();
+    RectTransform* viewport = MakeRect(list, "Viewport", Stretch());
+    const RectAnchoring top{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60}};
+    RectTransform* content = MakeRect(viewport, "Content", top);
+    scroll->SetViewport(viewport);
+    scroll->SetContent(content);
+    auto* row = MakeRect(content, "Row", top)->GetGameObject()->AddComponent<Image>();
+    row->GetGameObject()->AddComponent<Button>()->SetTargetGraphic(row);
+    MakeRect(row, "Label", Stretch())->GetGameObject()->AddComponent<Text>()->SetRaycastTarget(false);
+    list->GetGameObject()->SetActive(false);
+    dropdown->SetTemplate(list->GetGameObject());
+    dropdown->SetOptions({"English", "Русский", "Polski"});
+    std::vector<int> values;
+    dropdown->OnValueChangedAsObservable().Subscribe([&](const int& v) { values.push_back(v); });
+
+    dropdown->Show();
+    GameObject* shown = dropdown->List();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, list->GetGameObject()) << "the template stays as it is";
+    EXPECT_FALSE(list->GetGameObject()->ActiveSelf());
+    auto* rows = shown->GetComponentInChildren<ScrollRect>()->Content();
+    ASSERT_EQ(rows->ChildCount(), 4) << "the row template and one row per option";
+    EXPECT_FALSE(rows->GetChild(0)->GetGameObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(rows->SizeDelta().y, 180);
+    for (int i = 1; i <= 3; ++i) {
+        auto* rect = static_cast<RectTransform*>(rows->GetChild(i));
+        EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, -60.0f * static_cast<float>(i - 1)) << i;
+        EXPECT_EQ(rect->GetGameObject()->GetComponentInChildren<Text>()->GetText(), dropdown->Options()[i - 1]) << i;
+    }
+    rows->GetChild(2)->GetGameObject()->GetComponent<Button>()->InvokeClick();
+    EXPECT_EQ(values, (std::vector<int>{1}));
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->List(), nullptr);
+    EXPECT_TRUE(shown->IsDestroyed());
+
+    dropdown->Show();
+    EXPECT_NE(dropdown->List(), nullptr) << "each opening makes its list anew";
+    dropdown->Hide();
+    EXPECT_EQ(dropdown->List(), nullptr);
+}
+
 TEST_F(UiFixture, TextParsesColourTagsIntoRunsWithItsColour) {
     Canvas* canvas = MakeCanvas("Hud");
     RectTransform* rect = MakeRect(canvas, "Label");

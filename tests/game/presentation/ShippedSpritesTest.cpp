@@ -63,8 +63,18 @@ TEST_F(ShippedSprites, EveryImageConsumableAndEquipmentNamesASpriteThatExists) {
     for (const char* asset : {"data/consumables/ConsumablesData.asset.json", "data/levels/catalogues/EquipmentsData.asset.json"})
         Collect(Read(_root / asset), {"_sprite", "_combatPowerSprite", "_attackPowerSprite", "_healthPointSprite"}, asset, named);
     ASSERT_GT(named.size(), 20u);
-    for (const auto& [sprite, where] : named)
+    // An image may show what a scene's camera draws into its texture (the map).
+    std::set<std::pair<std::string, std::string>> targets;
+    for (const auto& entry : fs::directory_iterator(_root / "scenes"))
+        Collect(Read(entry.path()), {"_targetTexture"}, entry.path().filename().string(), targets);
+    std::set<std::string> textures;
+    for (const auto& [texture, where] : targets)
+        textures.insert(texture);
+    for (const auto& [sprite, where] : named) {
+        if (textures.contains(sprite))
+            continue;
         EXPECT_NE(_sprites.Find(sprite), nullptr) << sprite << " in " << where;
+    }
 }
 
 TEST_F(ShippedSprites, EveryHudButtonShowsAnIconOnASlicedPanel) {

@@ -216,9 +216,11 @@ TEST_F(LevelHudTest, TheLevelStartupRunsTheRealPresenterWhichTheInterstitialsSee
 }
 
 TEST_F(LevelHudTest, TheBaseLevelWiresItsButtonsAndServicesAtStartWithoutAPlayer) {
-    // No minimap unlock consumable and no craft building yet: the map shows, the craft status not.
-    EXPECT_TRUE(_screen->GetMinimapButton()->GetGameObject()->ActiveSelf());
+    // The map waits for the first Compass; no craft building yet, so no craft status either.
+    EXPECT_FALSE(_screen->GetMinimapButton()->GetGameObject()->ActiveSelf());
+    ASSERT_TRUE(_ledger->TryGiveAmount("Compass", 1, {"Test", Consumables::TransactionType::Get}, 1.0f));
     _run.Step(3);
+    EXPECT_TRUE(_screen->GetMinimapButton()->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(_screen->GetCraftStatusButton()->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(_screen->AdOfferButton()->GetGameObject()->ActiveSelf());
 

@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/buildings/SpeedUpScreen.h"
+#include "game/presentation/menus/PauseScreen.h"
+#include "game/presentation/minimap/MinimapScreen.h"
 #include "game/core/pools/level/ConsumableFlyToastsPool.h"
 #include "game/core/pools/level/ScreensPool.h"
 #include "game/core/pools/level/SpeechToastsPool.h"
@@ -54,7 +56,7 @@ protected:
 };
 
 /// The views every level's screens pool holds, one prewarmed each.
-constexpr size_t kLevelViews = 9;
+constexpr size_t kLevelViews = 11;
 
 template <typename T>
 void ExpectAView(Gameplay::Ui::ScreenFactory& factory, const char* name) {
@@ -100,6 +102,8 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Ui::TimeSkipPopupScreen>(*factory, "time-skip popup");
     ExpectAView<Gameplay::Ui::HealthBarScreen>(*factory, "boss bar");
     ExpectAView<Gameplay::Buildings::SpeedUpScreen>(*factory, "speed-up screen");
+    ExpectAView<Gameplay::Menus::PauseScreen>(*factory, "pause screen");
+    ExpectAView<Gameplay::Minimap::MinimapScreen>(*factory, "minimap");
 }
 
 TEST_P(LevelScreensTest, AResourcePopupRunsOverItsPointWithItsSpriteUntilStopped) {

@@ -69,7 +69,12 @@ public:
     bool IsExpedition() const override { return expedition; }
     bool ShouldShowRevive() const override { return shouldShowRevive; }
     float ExpeditionEnemyIndicatorLimit() const override { return expedition ? 25.0f : 0.0f; }
+    Engine::Task<> LeaveExpeditionAsync(bool isComplete) override {
+        leaves.push_back(isComplete);
+        co_return;
+    }
     bool expedition = false;
+    std::vector<bool> leaves;
     bool shouldShowRevive = false;
 };
 

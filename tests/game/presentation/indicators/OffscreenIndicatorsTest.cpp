@@ -54,6 +54,7 @@ public:
     bool IsExpedition() const override { return limit > 0.0f; }
     bool ShouldShowRevive() const override { return false; }
     float ExpeditionEnemyIndicatorLimit() const override { return limit; }
+    Engine::Task<> LeaveExpeditionAsync(bool) override { co_return; }
     float limit = 0.0f;
 };
 
