@@ -41,8 +41,9 @@ protected:
         ASSERT_TRUE(_run.RunUntilStarted());
         ASSERT_TRUE(_run.Startup().IsCompleted());
         // The Mines are Level_1's expedition, entered as its building would.
-        if (level == "Mines")
+        if (level == "Mines") {
             ASSERT_TRUE(_run.EnterExpedition());
+        }
         ASSERT_EQ(_run.SceneName(), level);
         _run.Step(5);
         Attach();
