@@ -15,35 +15,10 @@
 
 namespace Tarnvale::Gameplay::Minimap {
 
-const Engine::FieldList<MinimapIndicatorBinding>& MinimapIndicatorBinding::Fields() {
-    static const Engine::FieldList<MinimapIndicatorBinding> fields =
-        Engine::FieldList<MinimapIndicatorBinding>("MinimapIndicatorBinding")
-            .Field("_key", &MinimapIndicatorBinding::_key)
-            .Field("_template", &MinimapIndicatorBinding::_template);
-    return fields;
-}
-
 const Engine::FieldList<MinimapIndicatorsPool>& MinimapIndicatorsPool::Fields() {
     static const Engine::FieldList<MinimapIndicatorsPool> fields =
-        Engine::FieldList<MinimapIndicatorsPool>("MinimapIndicatorsPool").Field("_bindings", &MinimapIndicatorsPool::_authored);
+        Engine::FieldList<MinimapIndicatorsPool>("MinimapIndicatorsPool").Base(Pools::IdTemplatePools::Fields());
     return fields;
-}
-
-void MinimapIndicatorsPool::Inject(Engine::IResolver& resolver) {
-    std::vector<Pools::KeyedTemplateBinding<Core::ScriptableId>> bindings;
-    bindings.reserve(_authored.size());
-    for (size_t i = 0; i < _authored.size(); ++i) {
-        const MinimapIndicatorBinding& pair = _authored[i];
-        const std::string where =
-            "MinimapIndicatorsPool on '" + GetGameObject()->Path() + "': _bindings[" + std::to_string(i) + "]";
-        if (!pair._key)
-            throw Engine::InvalidOperationException(where + " has no _key (an id asset).");
-        if (!pair._template.root)
-            throw Engine::InvalidOperationException(where + "._template names no template ('" + pair._template.name + "').");
-        bindings.push_back({pair._key->Id(), pair._template.root});
-    }
-    SetBindings(std::move(bindings));
-    InjectingKeyedTemplatePoolsStorageBehaviour<Core::ScriptableId>::Inject(resolver);
 }
 
 const Engine::FieldList<MinimapIndicatorsServiceArgs>& MinimapIndicatorsServiceArgs::Fields() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/di/ComponentInstaller.h"
@@ -12,7 +13,7 @@
 #include "engine/scene/Handle.h"
 #include "game/core/ids/Guid.h"
 #include "game/core/ids/ScriptableId.h"
-#include "game/core/pools/InjectingKeyedTemplatePoolsStorageBehaviour.h"
+#include "game/core/pools/IdTemplatePools.h"
 
 namespace Engine {
 class Transform;
@@ -28,27 +29,16 @@ namespace Tarnvale::Gameplay::Minimap {
 class IMinimapCameraSource;
 class MinimapIndicator;
 
-/// One authored pair of the marker pool: an id asset and the marker template of that kind.
-struct MinimapIndicatorBinding {
-    std::shared_ptr<Core::ScriptableIdAsset> _key;
-    Engine::TemplateRef _template;
-    static const Engine::FieldList<MinimapIndicatorBinding>& Fields();
-};
-
-/// The level's marker templates by id; its pools are made when the level's container injects it.
-class MinimapIndicatorsPool final : public Pools::InjectingKeyedTemplatePoolsStorageBehaviour<Core::ScriptableId> {
+/// The level's marker templates by id.
+class MinimapIndicatorsPool final : public Pools::IdTemplatePools {
 public:
     MinimapIndicatorsPool() = default;
-    MinimapIndicatorsPool(const MinimapIndicatorsPool& other)
-        : Pools::InjectingKeyedTemplatePoolsStorageBehaviour<Core::ScriptableId>(other), _authored(other._authored) {}
-
-    /// Throws InvalidOperationException naming this object when a pair lacks its id or template.
-    void Inject(Engine::IResolver& resolver) override;
+    MinimapIndicatorsPool(const MinimapIndicatorsPool& other) = default;
 
     static const Engine::FieldList<MinimapIndicatorsPool>& Fields();
 
-private:
-    std::vector<MinimapIndicatorBinding> _authored;
+protected:
+    std::string PoolTypeName() const override { return "MinimapIndicatorsPool"; }
 };
 
 /// The markers' pool and the consumable whose first unit shows the HUD's map button.
