@@ -46,6 +46,7 @@ void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<UpgradePopupPanel>("UpgradePopupPanel");
     components.RegisterOnce<UpgradePopupWorkPanel>("UpgradePopupWorkPanel");
     components.RegisterOnce<UpgradeResultPanel>("UpgradeResultPanel");
+    components.RegisterOnce<UpgradeConsumablesAmountPanel>("UpgradeConsumablesAmountPanel");
     components.RegisterOnce<Gameplay::Ui::ExtraConsumablesScreen>("ExtraConsumablesScreen");
 }
 

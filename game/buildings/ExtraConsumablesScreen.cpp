@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/rx/Disposable.h"
+#include "engine/text/TextFormat.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -25,18 +26,10 @@ namespace {
 constexpr const char* kExtraSourceName = "RewardedAd";
 constexpr const char* kExtraSourceType = "RV";
 
-std::string FormatOneNumber(const std::string& format, int amount) {
-    std::string text = format;
-    const std::string value = Utils::AcronymedPrint::ToString(amount);
-    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + value.size()))
-        text.replace(at, 3, value);
-    return text;
-}
-
 void WriteOneNumber(Engine::Text* label, LabelFormat& format, int amount) {
     if (!label)
         return;
-    label->SetText(FormatOneNumber(format.Capture(*label), amount));
+    label->SetText(Engine::TextFormat::Format(format.Capture(*label), Utils::AcronymedPrint::ToString(amount)));
 }
 
 std::string PricesJson(const std::vector<Buildings::ExtraConsumablePriceConfig>& prices) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/text/TextFormat.h"
 #include "engine/ui/Text.h"
 #include "game/buildings/ExtraConsumablesScreen.h"
 #include "game/buildings/SpeedUpScreen.h"
@@ -19,6 +20,7 @@
 #include "game/combat/weapons/WeaponsData.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
+#include "game/core/utils/numbers/AcronymedPrint.h"
 #include "game/presentation/widgets/ClickStreams.h"
 #include "game/presentation/widgets/ConsumablesAmountPanel.h"
 #include "game/presentation/widgets/ConsumablesButton.h"
@@ -113,11 +115,35 @@ void UpgradeResultPanel::UpdateLevelLabel() {
     SetObjectActive(_maxLabel, false);
     if (!_levelLabel)
         return;
-    std::string text = _levelLabelFormat.Capture(*_levelLabel);
-    const std::string value = std::to_string(_currentLevel);
-    if (const size_t at = text.find("{0}"); at != std::string::npos)
-        text.replace(at, 3, value);
-    _levelLabel->SetText(text);
+    _levelLabel->SetText(Engine::TextFormat::Format(_levelLabelFormat.Capture(*_levelLabel), _currentLevel));
+}
+
+// ---- UpgradeConsumablesAmountPanel
+
+const Engine::FieldList<UpgradeConsumablesAmountPanel>& UpgradeConsumablesAmountPanel::Fields() {
+    using P = UpgradeConsumablesAmountPanel;
+    static const Engine::FieldList<P> fields =
+        Engine::FieldList<P>("UpgradeConsumablesAmountPanel").Field("_icon", &P::_icon).Field("_amountLabel", &P::_amountLabel);
+    return fields;
+}
+
+void UpgradeConsumablesAmountPanel::OnCopied(const Engine::CopyMap& map) {
+    Engine::Component::OnCopied(map);
+    _icon = map.MapAs(_icon);
+    _amountLabel = map.MapAs(_amountLabel);
+}
+
+void UpgradeConsumablesAmountPanel::SetIcon(const std::string& sprite) {
+    if (_icon)
+        _icon->SetSpriteName(sprite);
+}
+
+void UpgradeConsumablesAmountPanel::SetAmount(int amount, int maxAmount) {
+    if (!_amountLabel)
+        return;
+    _amountLabelFormat.Capture(*_amountLabel);
+    _amountLabel->SetText(Engine::TextFormat::Format(_amountLabelFormat.Value(), Utils::AcronymedPrint::ToString(amount),
+                                                     Utils::AcronymedPrint::ToString(maxAmount)));
 }
 
 // ---- UpgradePopupPanel

@@ -77,6 +77,25 @@ private:
     int _currentLevel = 0;
 };
 
+/// An icon with "amount / maximum" in the label's authored format, both numbers in their short form.
+class UpgradeConsumablesAmountPanel : public Engine::Component {
+public:
+    UpgradeConsumablesAmountPanel() = default;
+    UpgradeConsumablesAmountPanel(const UpgradeConsumablesAmountPanel& other)
+        : Engine::Component(other), _icon(other._icon), _amountLabel(other._amountLabel) {}
+
+    void SetIcon(const std::string& sprite);
+    void SetAmount(int amount, int maxAmount);
+
+    void OnCopied(const Engine::CopyMap& map) override;
+    static const Engine::FieldList<UpgradeConsumablesAmountPanel>& Fields();
+
+private:
+    Engine::Image* _icon = nullptr;
+    Engine::Text* _amountLabel = nullptr;
+    Gameplay::Ui::LabelFormat _amountLabelFormat;
+};
+
 /// The Idle side of the upgrade popup: the next level's price rows with the player's amounts, the
 /// level reached, the upgrade button (greyed while the price is not owned) and the button that
 /// opens the extra-consumables screen for the first row the player lacks.
