@@ -316,6 +316,10 @@ TEST_F(LevelUpgradeBuildingTest, PaySkipAndCollectRaiseTheAxeToLevelTwo) {
     EXPECT_FALSE(Active(popup, "Layout/Work/Skip"));
     EXPECT_EQ(Label(popup, "Layout/Work/Result/Level"), "Level 2");
     ASSERT_NE(_view->Indicator(), nullptr);
+    Engine::Transform* icon = _view->Indicator()->GetGameObject()->GetTransform()->Find("Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetGameObject()->GetComponent<Engine::Image>()->SpriteName(), "Icon_AttackPower")
+        << "the Axe's picture at level 2";
     _view->HidePopup();
     EXPECT_TRUE(_view->IsPopupShown()) << "a ready upgrade keeps its popup";
 
