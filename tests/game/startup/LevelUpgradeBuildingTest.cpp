@@ -384,5 +384,23 @@ TEST_F(LevelUpgradeBuildingTest, AShortRowWithoutAnOfferHidesTheButtonAndAScreen
     EXPECT_FALSE(_input->IsBlocked());
 }
 
+TEST_F(LevelUpgradeBuildingTest, Level2HasABenchOfItsOwnForTheAxe) {
+    Boot();
+    auto leave = _run.Levels().LeaveLevelAsync();
+    ASSERT_TRUE(_run.Complete(leave));
+    auto enter = _run.Levels().LoadLevelAllAsync("Level_2");
+    ASSERT_TRUE(_run.Complete(enter));
+    enter.GetResult();
+    UpgradeBuildingFlow* bench = nullptr;
+    for (Engine::Scene* scene : _run.Scenes().LoadedScenes())
+        if (Engine::GameObject* found = scene->Find("Level_2/World/WeaponBench"))
+            bench = found->GetComponent<UpgradeBuildingFlow>();
+    ASSERT_NE(bench, nullptr);
+    EXPECT_TRUE(bench->IsInited());
+    EXPECT_EQ(bench->WeaponUpgrade()->GetLevel(), 1) << "each base level keeps its own weapon levels";
+    ASSERT_NE(bench->Price(), nullptr);
+    EXPECT_EQ(bench->Duration(), 30.0f);
+}
+
 } // namespace
 } // namespace Tarnvale::Testing
