@@ -3,11 +3,13 @@
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/buildings/ExtraConsumablesScreen.h"
 #include "game/buildings/SpeedUpScreen.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
 #include "game/buildings/ui/UnlockProgressPanel.h"
+#include "game/buildings/ui/UpgradeBuildingScreen.h"
 #include "game/buildings/unlock/AnimationUnlockBuildingAction.h"
 #include "game/buildings/unlock/SceneObjectsUnlockBuildingAction.h"
 #include "game/buildings/unlock/UnlockBuildingAnimations.h"
@@ -16,6 +18,9 @@
 #include "game/buildings/unlock/UnlockBuildingInteractable.h"
 #include "game/buildings/unlock/UnlockBuildingView.h"
 #include "game/buildings/unlock/WorldObjectsUnlockBuildingAction.h"
+#include "game/buildings/upgrade/UpgradeBuildingFlow.h"
+#include "game/buildings/upgrade/UpgradeBuildingInteractable.h"
+#include "game/buildings/upgrade/UpgradeBuildingView.h"
 
 namespace Tarnvale::Gameplay::Buildings {
 
@@ -34,6 +39,15 @@ void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<UnlockProgressPanel>("UnlockProgressPanel");
     components.RegisterOnce<UnlockClaimPopupPanel>("UnlockClaimPopupPanel");
     components.RegisterOnce<SpeedUpScreen>("SpeedUpScreen");
+    components.RegisterOnce<UpgradeBuildingFlow>("UpgradeBuildingFlow");
+    components.RegisterOnce<UpgradeBuildingInteractable>("UpgradeBuildingInteractable");
+    components.RegisterOnce<UpgradeBuildingView>("UpgradeBuildingView");
+    components.RegisterOnce<UpgradeBuildingScreen>("UpgradeBuildingScreen");
+    components.RegisterOnce<UpgradePopupPanel>("UpgradePopupPanel");
+    components.RegisterOnce<UpgradePopupWorkPanel>("UpgradePopupWorkPanel");
+    components.RegisterOnce<UpgradeResultPanel>("UpgradeResultPanel");
+    components.RegisterOnce<UpgradeConsumablesAmountPanel>("UpgradeConsumablesAmountPanel");
+    components.RegisterOnce<Gameplay::Ui::ExtraConsumablesScreen>("ExtraConsumablesScreen");
 }
 
 } // namespace Tarnvale::Gameplay::Buildings

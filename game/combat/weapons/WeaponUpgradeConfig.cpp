@@ -12,6 +12,11 @@ std::vector<const IUpgradeLevelConfig*> WeaponUpgradeItemConfig::GetLevels() con
     return levels;
 }
 
+void FromConfigJson(const nlohmann::json& record, WeaponConsumablePriceConfig& config) {
+    Core::ConfigJson::Read(record, "Consumable", config.Consumable);
+    Core::ConfigJson::Read(record, "Price", config.Price);
+}
+
 void FromConfigJson(const nlohmann::json& record, WeaponUpgradeLevelConfig& config) {
     using Core::ConfigJson::Read;
     Read(record, "Price", config.PriceRows);
@@ -29,6 +34,7 @@ void FromConfigJson(const nlohmann::json& record, WeaponUpgradeLevelConfig& conf
     Read(record, "Chance", config.Chance);
     Read(record, "RewardedAdConsumables", config.RewardedAdConsumables);
     Read(record, "RewardedAdConsumablesAmounts", config.RewardedAdConsumablesAmounts);
+    Read(record, "ConsumablePrices", config.ConsumablePrices);
 }
 
 void FromConfigJson(const nlohmann::json& record, WeaponUpgradeItemConfig& config) {

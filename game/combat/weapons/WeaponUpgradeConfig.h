@@ -9,6 +9,14 @@
 
 namespace Tarnvale::Gameplay::Combat {
 
+/// One offer of the extra-consumables screen: the consumable that can be bought (`Consumable`:
+/// its name and a factor on the short price row) and what pays for it (`Price`: the paying
+/// consumable's name and its price per unit bought).
+struct WeaponConsumablePriceConfig {
+    Consumables::RewardAmountConfig Consumable;
+    Consumables::RewardAmountConfig Price;
+};
+
 /// One level of a weapon: its raise price, its reach and attack geometry, its damage, and the
 /// push and shake it gives a hit target. Below 0.001, a knockback or shake value means none.
 class WeaponUpgradeLevelConfig : public IUpgradeLevelConfig {
@@ -33,6 +41,8 @@ public:
     int Chance = 0;
     std::vector<Consumables::RewardAmountConfig> RewardedAdConsumables;
     std::vector<Consumables::RewardAmountConfig> RewardedAdConsumablesAmounts;
+    /// What the weapon bench's extra-consumables screen sells for a short row of this level's price.
+    std::vector<WeaponConsumablePriceConfig> ConsumablePrices;
 };
 
 /// A weapon's level records, in level order.
@@ -52,6 +62,7 @@ public:
     WeaponUpgradeItemConfig Upgrade;
 };
 
+void FromConfigJson(const nlohmann::json& record, WeaponConsumablePriceConfig& config);
 void FromConfigJson(const nlohmann::json& record, WeaponUpgradeLevelConfig& config);
 void FromConfigJson(const nlohmann::json& record, WeaponUpgradeItemConfig& config);
 void FromConfigJson(const nlohmann::json& record, WeaponUpgradeConfig& config);

@@ -31,6 +31,8 @@ namespace {
 struct LevelCase {
     std::string name;
     std::string scene;
+    /// The views its screens pool holds, one prewarmed each (the base levels add their buildings').
+    int views;
 };
 
 /// A shipped level, booted headless, opening a screen through its screen factory.
@@ -55,8 +57,6 @@ protected:
     StartupHarness _run{_data.Path()};
 };
 
-/// The views every level's screens pool holds, one prewarmed each.
-constexpr size_t kLevelViews = 11;
 
 template <typename T>
 void ExpectAView(Gameplay::Ui::ScreenFactory& factory, const char* name) {
@@ -72,7 +72,8 @@ TEST_P(LevelScreensTest, OpensAPopupThroughTheScreenFactoryFromTheAuthoredScreen
     auto factory = _run.LevelContainer()->Resolve<Gameplay::Ui::ScreenFactory>();
     auto pools = _run.LevelContainer()->Resolve<World::GameplayPoolsService>();
     Engine::GameObject* screensObject = pools->Get<Pools::ScreensPool>().GetGameObject();
-    EXPECT_EQ(screensObject->GetTransform()->ChildCount(), kLevelViews)
+    const int views = GetParam().views;
+    EXPECT_EQ(screensObject->GetTransform()->ChildCount(), views)
         << "the level prewarms one of each view behind the loading screen";
 
     Gameplay::Ui::SimplePopupScreenPresenter presenter(*factory);
@@ -83,11 +84,11 @@ TEST_P(LevelScreensTest, OpensAPopupThroughTheScreenFactoryFromTheAuthoredScreen
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->GetGameObject()->ActiveInHierarchy());
     EXPECT_EQ(popup->GetTransform()->Parent(), factory->Parent());
-    EXPECT_EQ(screensObject->GetTransform()->ChildCount(), kLevelViews - 1) << "the prewarmed popup was handed out";
+    EXPECT_EQ(screensObject->GetTransform()->ChildCount(), views - 1) << "the prewarmed popup was handed out";
 
     close.Cancel();
     ASSERT_TRUE(_run.RunUntil([&] { return run.IsCompleted() && !presenter.IsRunning() &&
-                                           screensObject->GetTransform()->ChildCount() == kLevelViews; },
+                                           screensObject->GetTransform()->ChildCount() == views; },
                               600));
     EXPECT_FALSE(popup->GetGameObject()->ActiveSelf()) << "given back to the pool, inactive";
     EXPECT_EQ(factory->Create<Gameplay::Ui::SimplePopupScreen>(), popup) << "the pool reuses the view";
@@ -132,8 +133,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
-                         ::testing::Values(LevelCase{"base_level", "Level_1"}, LevelCase{"second_base_level", "Level_2"},
-                                           LevelCase{"expedition", "Mines"}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 13},
+                                           LevelCase{"second_base_level", "Level_2", 13},
+                                           LevelCase{"expedition", "Mines", 11}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace
