@@ -2,6 +2,7 @@
 
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
+#include "game/startup/level/SurvivorExpeditions.h"
 #include "game/startup/standins/BoosterService.h"
 #include "game/startup/standins/CutsceneService.h"
 #include "game/startup/standins/ExpeditionsService.h"
@@ -25,7 +26,8 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
     static const Engine::FieldList<LevelStandinsInstaller> fields =
         Engine::FieldList<LevelStandinsInstaller>("LevelStandinsInstaller")
             .Field("_isExpedition", &LevelStandinsInstaller::_isExpedition)
-            .Field("_enemyIndicatorRadius", &LevelStandinsInstaller::_enemyIndicatorRadius);
+            .Field("_enemyIndicatorRadius", &LevelStandinsInstaller::_enemyIndicatorRadius)
+            .Field("_questEnemies", &LevelStandinsInstaller::_questEnemies);
     return fields;
 }
 
@@ -33,7 +35,8 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<PlayerInventoryService>();
     container.Bind<CutsceneService>();
     container.Bind<MinimapIndicatorsService>();
-    container.Bind<ExpeditionsService>().WithArguments(_isExpedition, _enemyIndicatorRadius);
+    container.Bind<ExpeditionsService>().WithArguments(_isExpedition, _enemyIndicatorRadius, _questEnemies);
+    container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.Bind<QuestsService>();
     container.Bind<ShopService>();
     container.BindInterfacesAndSelfTo<BoosterService>();

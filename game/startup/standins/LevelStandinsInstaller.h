@@ -16,16 +16,18 @@ public:
 
     void InstallBindings(Engine::DiContainer& container) override;
 
-    /// Authoring: whether the level is an expedition, and its group's enemy indicator radius (what
-    /// the expeditions stand-in answers).
+    /// Authoring: whether the level is an expedition, its group's enemy indicator radius and its
+    /// quest's enemy count (what the expeditions stand-in answers).
     void SetIsExpedition(bool value) { _isExpedition = value; }
     void SetEnemyIndicatorRadius(float value) { _enemyIndicatorRadius = value; }
+    void SetQuestEnemies(int value) { _questEnemies = value; }
 
     static const Engine::FieldList<LevelStandinsInstaller>& Fields();
 
 private:
     bool _isExpedition = false;
     float _enemyIndicatorRadius = 0.0f;
+    int _questEnemies = 0;
 };
 
 } // namespace Tarnvale::Standins
