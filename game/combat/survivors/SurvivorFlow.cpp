@@ -88,9 +88,10 @@ void SurvivorFlow::SetUnlocked() {
     if (!_survivorPersistence)
         return;
     _survivorPersistence->IsUnlocked = true;
-    // The flag is a plain store: written now, or a crash before the next save brings him back.
+    // The flag is a plain store that raises no save: written now, or a crash before the next save
+    // brings the survivor back.
     if (_levelPersistence)
-        _levelPersistence->Save();
+        _levelPersistence->SaveAsync().Forget();
 }
 
 bool SurvivorFlow::IsReadyToUnlock() const { return _survivorUnlock ? _survivorUnlock->ReadyToUnlock() : true; }
