@@ -34,6 +34,7 @@
 #include "game/combat/survivors/SurvivorDialogue.h"
 #include "game/combat/survivors/SurvivorFlow.h"
 #include "game/combat/survivors/SurvivorInteractable.h"
+#include "game/combat/survivors/SurvivorProbes.h"
 #include "game/combat/survivors/SurvivorSkinView.h"
 #include "game/combat/survivors/SurvivorSkinsPool.h"
 #include "game/combat/survivors/SurvivorUnlock.h"
@@ -92,6 +93,7 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<MeleeWeaponBossAttack>("MeleeWeaponBossAttack");
     components.RegisterOnce<WeaponAttackTarget>("WeaponAttackTarget");
     components.RegisterOnce<WeaponAttackTargetView>("WeaponAttackTargetView");
+    SurvivorProbes::Register();
     components.RegisterOnce<SurvivorFlow>("SurvivorFlow");
     components.RegisterOnce<SurvivorUnlock>("SurvivorUnlock");
     components.RegisterOnce<SurvivorInteractable>("SurvivorInteractable");
