@@ -3,6 +3,7 @@
 #include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
 #include "engine/reflect/FieldList.h"
+#include "engine/scene/DestroyCancellationTrigger.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -64,7 +65,10 @@ bool SurvivorBuildingPlace::IsSurvivorUnlocked() const { return _survivorPersist
 void SurvivorBuildingPlace::OnRun() {
     if (IsSurvivorUnlocked() || _cts)
         return;
-    _cts = std::make_unique<Engine::CancellationTokenSource>();
+    // Tied to the object's life too: a level torn down without a clear must not leave the wait
+    // suspended for ever.
+    _cts = std::make_unique<Engine::CancellationTokenSource>(Engine::CancellationTokenSource::CreateLinkedTokenSource(
+        Engine::GetCancellationTokenOnDestroy(this), Engine::CancellationToken::None()));
     RunAsync(_cts->Token()).Forget();
 }
 
