@@ -28,6 +28,18 @@
 #include "game/combat/equipment/EquipmentsInstaller.h"
 #include "game/combat/health/Health.h"
 #include "game/combat/health/PlayerHealth.h"
+#include "game/combat/survivors/SurvivorAnimations.h"
+#include "game/combat/survivors/SurvivorAnimatorProvider.h"
+#include "game/combat/survivors/SurvivorBuildingPlace.h"
+#include "game/combat/survivors/SurvivorDialogue.h"
+#include "game/combat/survivors/SurvivorFlow.h"
+#include "game/combat/survivors/SurvivorInteractable.h"
+#include "game/combat/survivors/SurvivorProbes.h"
+#include "game/combat/survivors/SurvivorSkinView.h"
+#include "game/combat/survivors/SurvivorSkinsPool.h"
+#include "game/combat/survivors/SurvivorUnlock.h"
+#include "game/combat/survivors/SurvivorView.h"
+#include "game/combat/survivors/SurvivorsData.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
@@ -81,6 +93,17 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<MeleeWeaponBossAttack>("MeleeWeaponBossAttack");
     components.RegisterOnce<WeaponAttackTarget>("WeaponAttackTarget");
     components.RegisterOnce<WeaponAttackTargetView>("WeaponAttackTargetView");
+    SurvivorProbes::Register();
+    components.RegisterOnce<SurvivorFlow>("SurvivorFlow");
+    components.RegisterOnce<SurvivorUnlock>("SurvivorUnlock");
+    components.RegisterOnce<SurvivorInteractable>("SurvivorInteractable");
+    components.RegisterOnce<SurvivorDialogue>("SurvivorDialogue");
+    components.RegisterOnce<SurvivorView>("SurvivorView");
+    components.RegisterOnce<SurvivorAnimations>("SurvivorAnimations");
+    components.RegisterOnce<SurvivorAnimatorProvider>("SurvivorAnimatorProvider");
+    components.RegisterOnce<SurvivorSkinView>("SurvivorSkinView");
+    components.RegisterOnce<SurvivorSkinsPool>("SurvivorSkinsPool");
+    components.RegisterOnce<SurvivorBuildingPlace>("SurvivorBuildingPlace");
 
     assets.RegisterOnce<EquipmentIdAsset>(EquipmentIdAsset::kAssetTypeName);
     assets.RegisterOnce<EquipmentsData>(EquipmentsData::kAssetTypeName);
@@ -88,6 +111,7 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     assets.RegisterOnce<EnemySkinIdAsset>(EnemySkinIdAsset::kAssetTypeName);
     assets.RegisterOnce<CreaturesData>(CreaturesData::kAssetTypeName);
     assets.RegisterOnce<WeaponsData>(WeaponsData::kAssetTypeName);
+    assets.RegisterOnce<SurvivorsData>(SurvivorsData::kAssetTypeName);
 }
 
 } // namespace Tarnvale::Gameplay::Combat

@@ -2,6 +2,7 @@
 
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
+#include "game/startup/level/SurvivorExpeditions.h"
 #include "game/startup/standins/BoosterService.h"
 #include "game/startup/standins/CutsceneService.h"
 #include "game/startup/standins/ExtraAutoSaveSources.h"
@@ -29,6 +30,7 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<PlayerInventoryService>();
     container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene>().To<CutsceneService>();
+    container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.Bind<QuestsService>();
     container.Bind<ShopService>();
     container.BindInterfacesAndSelfTo<BoosterService>();
