@@ -33,6 +33,7 @@
 #include "game/presentation/widgets/ConsumablesButton.h"
 #include "game/services/ads/RewardedAdsService.h"
 #include "game/world/WorldObjectsService.h"
+#include "game/presentation/ads/RewardedAdButton.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
 

@@ -84,6 +84,7 @@ public:
     bool IsExpedition() const override { return false; }
     bool ShouldShowRevive() const override { return false; }
     float ExpeditionEnemyIndicatorLimit() const override { return 0.0f; }
+    Engine::Task<> LeaveExpeditionAsync(bool) override { co_return; }
 };
 
 /// The enemies' arena with what survivors need: the Mechanic's record ("Mechanic": "Help!",
