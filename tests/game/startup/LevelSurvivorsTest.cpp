@@ -28,9 +28,9 @@ struct SurvivorLevel {
     SurvivorLevel(const std::filesystem::path& data, const std::string& scene) : run(data) {
         run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
         EXPECT_TRUE(run.RunUntilStarted());
-        if (run.SceneName() != scene) {
-            auto load = run.Levels().LoadLevelAllAsync(scene);
-            EXPECT_TRUE(run.Complete(load));
+        // The Mines are Level_1's expedition, entered as its building would.
+        if (scene == "Mines") {
+            EXPECT_TRUE(run.EnterExpedition());
         }
         EXPECT_EQ(run.SceneName(), scene);
         EXPECT_TRUE(run.RunUntil([&] { return (survivor = Find()) != nullptr && survivor->IsRunning(); }, 600));
