@@ -261,8 +261,17 @@ private:
         if (kind == Kind::Duplicate)
             return Duplicate(root, values, text);
         // The root itself only rarely: most damage is inside the records.
-        const FuzzJson::json_pointer at = values.size() > 1 && Below(8) != 0 ? values[1 + Below(values.size() - 1)]
-                                                                          : values[Below(values.size())];
+        FuzzJson::json_pointer at = values.size() > 1 && Below(8) != 0 ? values[1 + Below(values.size() - 1)]
+                                                                    : values[Below(values.size())];
+        if (kind == Kind::Number) {
+            // Mostly where a number is already: that is where the range checks are.
+            std::vector<FuzzJson::json_pointer> numbers;
+            for (const auto& pointer : values)
+                if (root[pointer].is_number())
+                    numbers.push_back(pointer);
+            if (!numbers.empty() && Below(5) != 0)
+                at = numbers[Below(numbers.size())];
+        }
         const std::string where = at.to_string().empty() ? std::string("/") : at.to_string();
         std::string replacement;
         std::string what;
@@ -279,9 +288,11 @@ private:
             what = "value at " + where + " made null";
             break;
         case Kind::Number: {
+            // Past every range, and the extremes that still fit and reach the features.
             static const char* kNumbers[] = {"1e400", "-1e400", "1e39", "-3.5e38", "1e308", "9223372036854775808",
                                              "18446744073709551616", "2147483648", "-2147483649", "1.5", "-1",
-                                             "4294967296", "0.0000001", "-0"};
+                                             "4294967296", "0.0000001", "-0", "2147483647", "-2147483648", "99",
+                                             "-100", "3.4e38", "1e-45"};
             replacement = kNumbers[Below(std::size(kNumbers))];
             what = "value at " + where + " made " + replacement;
             break;
