@@ -203,8 +203,9 @@ bool SameId(const std::shared_ptr<PersistentObject>& object, const PersistenceId
     return object && object->Id() && object->Id()->Equals(id);
 }
 
-// "<main>.corrupt", or the first free "<main>.corrupt.N" when earlier damage is kept there:
-// a damaged file kept aside is never written over. Empty when the text is kept aside already.
+// "<main>.corrupt", or the first free "<main>.corrupt.N" when earlier damage is kept there, so a
+// copy is not written over (only the ninth, once all are taken). Empty when the text is kept
+// aside already.
 std::filesystem::path AsidePath(const std::filesystem::path& path, std::string_view text) {
     constexpr int kMostCopies = 9;
     std::filesystem::path aside;
