@@ -398,9 +398,9 @@ int FuzzCases() {
     if (const char* text = std::getenv("TARN_FUZZ_CASES"))
         return std::atoi(text);
 #if defined(__SANITIZE_ADDRESS__)
-    return 12;
+    return 20;
 #else
-    return 60;
+    return 100;
 #endif
 }
 
