@@ -371,8 +371,15 @@ int AppHost::Run(IGame& game) {
                 code = 1;
         }
     }
+    // A headless run has no one to show a stuck start to: its exit code tells scripts and CI.
+    const std::optional<std::string> startFailure = _options.Headless ? game.StartFailure() : std::nullopt;
     EndRun();
     game.Stop();
+    if (startFailure) {
+        if (code == 0)
+            code = StartupFailedExitCode;
+        Engine::Log::Error("Start-up failed: {} (exit code {})", *startFailure, code);
+    }
     return code;
 }
 

@@ -98,6 +98,8 @@ public:
     static constexpr int ScriptPoolWaitSeconds = 30;
     /// The exit code of a run whose script failed.
     static constexpr int ScriptFailedExitCode = 3;
+    /// The exit code of a headless run whose game start-up failed (a broken config or scene).
+    static constexpr int StartupFailedExitCode = 4;
 
 private:
     struct Finger {

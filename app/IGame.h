@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace Tarnvale::App {
 
 class AppHost;
@@ -15,6 +18,8 @@ public:
     virtual void Stop() {}
     /// What a script asks of the game (levels, ledgers, saved values); null: a game that answers none.
     virtual IScriptWorld* ScriptWorld() { return nullptr; }
+    /// Why the game's start-up failed, once it has; nothing while it runs or after it succeeded.
+    virtual std::optional<std::string> StartFailure() const { return std::nullopt; }
 };
 
 } // namespace Tarnvale::App

@@ -16,6 +16,7 @@
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionType.h"
 #include "game/core/utils/random/EngineRandom.h"
+#include "game/startup/project/ProjectStartup.h"
 
 namespace Tarnvale::App {
 
@@ -97,6 +98,15 @@ void TarnvaleGame::DrawSdkStandIns() {
 }
 
 IScriptWorld* TarnvaleGame::ScriptWorld() { return _scriptWorld.get(); }
+
+std::optional<std::string> TarnvaleGame::StartFailure() const {
+    if (!_started || !_game.ProjectContainer())
+        return std::nullopt;
+    const Startup::ProjectStartup& startup = _game.Startup();
+    if (!startup.IsFailed())
+        return std::nullopt;
+    return startup.FailureReason();
+}
 
 void TarnvaleGame::Stop() {
     if (!_started)

@@ -30,6 +30,8 @@ public:
     void Stop() override;
     /// The script's view of the game (made in Start).
     IScriptWorld* ScriptWorld() override;
+    /// The run-wide start-up's failure, if it failed.
+    std::optional<std::string> StartFailure() const override;
 
     /// For runs that script the game (screenshots, tests): its start-up and its content, from Start on.
     Startup::GameStartup& Game() { return _game; }

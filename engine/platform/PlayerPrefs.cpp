@@ -1,5 +1,6 @@
 #include "engine/platform/PlayerPrefs.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -106,9 +107,10 @@ void PlayerPrefs::Load() {
             }
         if (auto* floats = section(FloatSection))
             for (const auto& [key, value] : floats->items()) {
-                if (!value.is_number())
-                    throw FormatException("\"Float\".\"" + key + "\" is not a number");
-                loaded[key] = value.get<float>();
+                // A number past the float range would read as an infinity no setting wants.
+                if (!value.is_number() || !(std::fabs(value.get<double>()) < 0x1.ffffffp+127))
+                    throw FormatException("\"Float\".\"" + key + "\" is not a finite 32-bit number");
+                loaded[key] = static_cast<float>(value.get<double>());
             }
         if (auto* strings = section(StringSection))
             for (const auto& [key, value] : strings->items()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -118,7 +119,15 @@ struct Codec<float> {
     static void Read(float& out, const Json& j, ReadContext& ctx) {
         if (!j.is_number())
             ctx.Fail("expected a number");
-        out = j.get<float>();
+        // A text past the float range parses as a huge or infinite double; no member wants that.
+        // Up to the limit a value still rounds to the largest float (its own shortest text is above it).
+        constexpr double kLimit = 0x1.ffffffp+127;
+        const double value = j.get<double>();
+        if (!std::isfinite(value))
+            ctx.Fail("expected a finite number");
+        if (std::fabs(value) >= kLimit)
+            ctx.Fail("number out of range");
+        out = static_cast<float>(value);
     }
     /// Keeps the float's shortest round-trip text in the written JSON.
     static void Write(const float& v, Json& j) { j = FloatText::ToJsonNumber(v); }
@@ -131,7 +140,10 @@ struct Codec<double> {
     static void Read(double& out, const Json& j, ReadContext& ctx) {
         if (!j.is_number())
             ctx.Fail("expected a number");
-        out = j.get<double>();
+        const double value = j.get<double>();
+        if (!std::isfinite(value))
+            ctx.Fail("expected a finite number");
+        out = value;
     }
     static void Write(const double& v, Json& j) { j = v; }
     static void Emit(const double& v, IValueSink& sink) { sink.Double(v); }

@@ -14,6 +14,7 @@ std::string ReadContext::Path() const {
 }
 
 void ReadContext::Fail(const std::string& what) const {
+    _failedPath = _path;
     throw FormatException(_fileName + ": " + Path() + ": " + what);
 }
 

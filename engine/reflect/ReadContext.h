@@ -29,6 +29,12 @@ public:
     void Pop() { _path.pop_back(); }
     /// Throws FormatException "<file>: <path>: <what>".
     [[noreturn]] void Fail(const std::string& what) const;
+    /// The number of path tokens now.
+    size_t Depth() const { return _path.size(); }
+    /// The path tokens where the last Fail was raised, kept after its scopes have ended, so a
+    /// reader that catches the failure higher up can tell which member it was.
+    const std::vector<std::string>& FailedPath() const { return _failedPath; }
+    void ClearFailure() { _failedPath.clear(); }
 
     /// Resolves an object path of this file later, once every object exists: `assign` is called
     /// with the object, or the read fails with "no object at path '<path>'".
@@ -41,6 +47,7 @@ public:
 private:
     std::string _fileName;
     std::vector<std::string> _path;
+    mutable std::vector<std::string> _failedPath;
 };
 
 /// Pushes a path token for a scope.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
 #include "game/core/services/Cipher.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/ObservableValuePersistentComponent.h"
@@ -71,7 +72,13 @@ void ConsumablesService::InitHard(const ConsumableData& row) {
     std::shared_ptr<ObservableValuePersistentComponent> component;
     if (Ext::TryGetComponent(*_sharedPersistenceService, *row.Id(), component)) {
         component->SetCipher(_cipher);
-        return;
+        if (component->HasUsableValue())
+            return;
+        // The reader skips such a record when it has the cipher; one it let through (read under
+        // no cipher, or another one) starts again here rather than failing every later read.
+        Engine::Log::Error("[Consumables] The saved amount of {} ({}) cannot be read; it starts again at {}.",
+                           row.Name(), row.Id()->ToString(), row.InitialAmount());
+        _sharedPersistenceService->Create(*row.Id())->RemoveAllOf<ObservableValuePersistentComponent>();
     }
     component = _sharedPersistenceService->Create(*row.Id())->Add<ObservableValuePersistentComponent>();
     component->SetCipher(_cipher);

@@ -203,10 +203,41 @@ bool SameId(const std::shared_ptr<PersistentObject>& object, const PersistenceId
     return object && object->Id() && object->Id()->Equals(id);
 }
 
+// "<main>.corrupt", or the first free "<main>.corrupt.N" when earlier damage is kept there, so a
+// copy is not written over (only the ninth, once all are taken). Empty when the text is kept
+// aside already.
+std::filesystem::path AsidePath(const std::filesystem::path& path, std::string_view text) {
+    constexpr int kMostCopies = 9;
+    std::filesystem::path aside;
+    for (int n = 1; n <= kMostCopies; ++n) {
+        aside = path;
+        aside += n == 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists(aside, ec))
+            return aside;
+        try {
+            if (Engine::AtomicFile::Read(aside) == text)
+                return {};
+        } catch (const std::exception&) {
+        }
+    }
+    return aside;
+}
+
 void KeepAside(const std::filesystem::path& path, const std::string& reason) {
-    std::filesystem::path aside = path;
-    aside += ".corrupt";
     std::error_code ec;
+    std::optional<std::string> text;
+    try {
+        text = Engine::AtomicFile::Read(path);
+    } catch (const std::exception&) {
+    }
+    std::filesystem::path aside = AsidePath(path, text.value_or(std::string()));
+    if (aside.empty()) {
+        std::filesystem::remove(path, ec);
+        Log::Error("[Persistence] Read - {} ({}); its text is kept aside already; the type starts empty.", path.string(),
+                   reason);
+        return;
+    }
     std::filesystem::rename(path, aside, ec);
     if (ec)
         Log::Error("[Persistence] Read - {} ({}); it could not be kept aside ({}); the type starts empty.",
@@ -216,7 +247,36 @@ void KeepAside(const std::filesystem::path& path, const std::string& reason) {
                    aside.string());
 }
 
+// One line per skipped record, then one copy of the file's text aside: the next save of the type
+// writes what was read, and the copy keeps what was not.
+void ReportSkips(const std::filesystem::path& path, std::string_view text, const std::vector<SaveReadSkip>& skips) {
+    const std::string file = path.filename().string();
+    for (const auto& skip : skips) {
+        const std::string id = skip.objectId.empty() ? std::string("(no id)") : skip.objectId;
+        if (skip.component.empty())
+            Log::Error("[Persistence] Read - {}: object {}: {}; the object is skipped.", file, id, skip.reason);
+        else
+            Log::Error("[Persistence] Read - {}: object {}, component {}, member {}: {}; the component is skipped.", file,
+                       id, skip.component, skip.member.empty() ? std::string("(none)") : skip.member, skip.reason);
+    }
+    const std::filesystem::path aside = AsidePath(path, text);
+    if (aside.empty())
+        return;
+    try {
+        Engine::AtomicFile::Write(aside, text);
+        Log::Error("[Persistence] Read - {}: {} record(s) skipped; the file as read is kept aside as {}.", file,
+                   skips.size(), aside.string());
+    } catch (const std::exception& e) {
+        Log::Error("[Persistence] Read - {}: {} record(s) skipped; the file could not be kept aside ({}).", file,
+                   skips.size(), e.what());
+    }
+}
+
 } // namespace
+
+void LocalPersistenceStorageService::SetCipher(std::shared_ptr<const Tarnvale::Core::Cipher> cipher) {
+    _converter->SetCipher(std::move(cipher));
+}
 
 LocalPersistenceStorageService::LocalPersistenceStorageService(std::shared_ptr<const PersistenceData> data,
                                                                std::filesystem::path persistentDataPath,
@@ -324,13 +384,16 @@ void LocalPersistenceStorageService::Read(ObjectsInfo& info) {
     if (IsHealth(info))
         Log::Info("#TEST_HEALTH [Persistence] Read - File size: {} bytes", text->size());
     std::optional<PersistentObjectJsonConverter::Objects> objects;
+    std::vector<SaveReadSkip> skips;
     try {
-        objects = _converter->ReadFile(*text, path.string());
+        objects = _converter->ReadFile(*text, path.string(), nullptr, &skips);
     } catch (const Engine::FormatException& e) {
         KeepAside(path, e.what());
         SaveJsonNow(*_core, info);
         return;
     }
+    if (!skips.empty())
+        ReportSkips(path, *text, skips);
     if (IsHealth(info))
         Log::Info("#TEST_HEALTH [Persistence] Read - Deserialized {} objects from JSON", objects ? objects->size() : 0);
     if (!objects)

@@ -30,7 +30,10 @@ class SaveFileTarget;
 /// while a type is written are coalesced into one forced follow-up, started by the type's queue
 /// loop on a later frame. Every write goes to its own process file and is renamed over the main
 /// file, and an older snapshot never replaces a newer one. A main file that is not a JSON array
-/// is kept aside as "<main>.corrupt" at Init and the type starts empty.
+/// is kept aside as "<main>.corrupt" at Init and the type starts empty. A file with records the
+/// reader skips (an object, or a component whose value cannot be used) is read for the rest; each
+/// skip is logged with the file, object id, component and member, and the text is copied aside
+/// once (never over an earlier copy).
 ///
 /// Old single-file saves (legacy/OldSaveFile.h) are read once at Init; an old object moves into
 /// the current files on its first Get, unless the current files already hold that id.
@@ -45,6 +48,9 @@ public:
     ~LocalPersistenceStorageService() override;
     LocalPersistenceStorageService(const LocalPersistenceStorageService&) = delete;
     LocalPersistenceStorageService& operator=(const LocalPersistenceStorageService&) = delete;
+
+    /// The cipher the enciphered values are checked with as they are read; before Init.
+    void SetCipher(std::shared_ptr<const Tarnvale::Core::Cipher> cipher);
 
     void Init() override;
     void Clear() override;

@@ -4,6 +4,7 @@
 #include "engine/reflect/FieldList.h"
 #include "game/core/services/Cipher.h"
 #include "game/persistence/OptionalFieldCodec.h"
+#include "game/persistence/SaveReadContext.h"
 
 namespace Tarnvale::Persistence {
 
@@ -26,6 +27,31 @@ int ObservableValuePersistentComponent::Value() const {
     if (!_value)
         throw Engine::InvalidOperationException("ObservableValuePersistentComponent has no value yet.");
     return RequireCipher().DecryptInt(*_value);
+}
+
+bool ObservableValuePersistentComponent::HasUsableValue() const {
+    if (!_value || !_cipher)
+        return false;
+    try {
+        (void)_cipher->DecryptInt(*_value);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ObservableValuePersistentComponent::CheckRead(SaveReadContext& ctx) {
+    Engine::ReadScope scope(ctx, std::string("V"));
+    if (!_value)
+        ctx.Fail("expected the enciphered amount, found null");
+    if (!ctx.Cipher())
+        return;
+    try {
+        (void)ctx.Cipher()->DecryptInt(*_value);
+    } catch (const std::exception& e) {
+        ctx.Fail(e.what());
+    }
+    _cipher = ctx.Cipher();
 }
 
 void ObservableValuePersistentComponent::SetValue(int value) {

@@ -32,6 +32,13 @@ public:
     /// Every value set.
     Engine::Observable<int> OnValueChangeAsObservable() const { return _subject.AsObservable(); }
 
+    /// Whether Value would answer: a text is set, a cipher given, and the text deciphers.
+    bool HasUsableValue() const;
+
+    /// The reader's check: "V" must hold a text, and with the storage's cipher it must decipher
+    /// (the component then keeps that cipher).
+    void CheckRead(SaveReadContext& ctx) override;
+
     /// The saved cipher text (null until set).
     const std::optional<std::string>& CipherText() const { return _value; }
 

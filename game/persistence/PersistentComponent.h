@@ -7,6 +7,8 @@
 
 namespace Tarnvale::Persistence {
 
+class SaveReadContext;
+
 /// The saved data of one feature. Concrete classes have a constructor without arguments, end in
 /// "PersistentComponent", are registered by class name in a PersistentComponentRegistry, and state
 /// their saved members in a field list. Only SetField and ForceSave raise save requests; changing
@@ -25,6 +27,13 @@ public:
     /// The request slot, set by the object that holds the component (empty while it is in none).
     const ChangeHandler& OnPropertyChanged() const { return _onPropertyChanged; }
     void SetOnPropertyChanged(ChangeHandler handler) { _onPropertyChanged = std::move(handler); }
+
+    /// Called by the save reader once the members found in the file are filled, before the
+    /// component joins its object. Fails the read (ctx.Fail, in a scope naming the member) when a
+    /// value that read cannot be used, so the component is skipped as one of the wrong JSON type
+    /// is. The value codecs already refuse nulls, non-finite numbers and numbers that do not fit;
+    /// a class overrides this only for what its members cannot tell alone.
+    virtual void CheckRead(SaveReadContext& ctx) { (void)ctx; }
 
     /// Raises a forced save request (stores nothing): for changes made without SetField.
     void ForceSave() {

@@ -7,6 +7,7 @@
 #include "engine/reflect/ReadContext.h"
 #include "game/core/utils/logging/TypeTaggedLogger.h"
 #include "game/persistence/IShouldSerialize.h"
+#include "game/persistence/SaveReadContext.h"
 #include "game/persistence/ShieldContractResolver.h"
 
 namespace Tarnvale::Persistence {
@@ -17,10 +18,22 @@ using Json = nlohmann::ordered_json;
 
 } // namespace
 
-void PersistentObjectJsonConverter::Report(std::vector<std::string>* messages, std::string message) {
+void PersistentObjectJsonConverter::Report(const Sinks& sinks, std::string message, std::string objectId,
+                                           std::string reason) {
     Utils::TypeTaggedLogger::SelfLogWarning<PersistentObjectJsonConverter>(message);
-    if (messages)
-        messages->push_back(std::move(message));
+    if (sinks.skips)
+        sinks.skips->push_back({std::move(objectId), {}, {}, reason.empty() ? message : std::move(reason)});
+    if (sinks.messages)
+        sinks.messages->push_back(std::move(message));
+}
+
+void PersistentObjectJsonConverter::Report(const Sinks& sinks, BindingSkip skip, const std::string& objectId) {
+    Utils::TypeTaggedLogger::SelfLogWarning<PersistentObjectJsonConverter>(skip.message);
+    if (sinks.skips)
+        sinks.skips->push_back({objectId, std::move(skip.component), std::move(skip.member),
+                                skip.reason.empty() ? skip.message : std::move(skip.reason)});
+    if (sinks.messages)
+        sinks.messages->push_back(std::move(skip.message));
 }
 
 namespace {
@@ -49,7 +62,9 @@ std::int32_t ReadType(const Json& value) {
         if (v >= INT32_MIN && v <= INT32_MAX)
             return static_cast<std::int32_t>(v);
     }
-    throw Engine::FormatException(std::string("'P' (type) is not an integer: ") + value.dump());
+    // A structured value is named by its type only: its text may be nested without end.
+    throw Engine::FormatException(std::string("'P' (type) is not an integer: ") +
+                                  (value.is_structured() ? std::string(value.type_name()) : value.dump()));
 }
 
 std::string RemoveAll(std::string text, std::string_view what) {
@@ -160,34 +175,43 @@ const PersistentComponentRegistry::Entry* PersistentObjectJsonConverter::FindCla
     return nullptr;
 }
 
+std::string PersistentObjectJsonConverter::IdTextOf(const Json* id) {
+    if (!id || !id->is_primitive())
+        return std::string();
+    return ScalarText(*id);
+}
+
 std::optional<PersistenceId> PersistentObjectJsonConverter::ReadHeader(const Json* id, const Json* type,
-                                                                       std::vector<std::string>* messages) const {
+                                                                       const Sinks& sinks) const {
     if (!id) {
-        Report(messages, "Missing persistence token 'I' (id). Skipping object.");
+        Report(sinks, "Missing persistence token 'I' (id). Skipping object.");
         return std::nullopt;
     }
     const std::string idText = ScalarText(*id);
     if (IsBlank(idText)) {
-        Report(messages, "Empty persistence id string. Skipping object.");
+        Report(sinks, "Empty persistence id string. Skipping object.");
         return std::nullopt;
     }
     if (!type) {
-        Report(messages, "Missing persistence token 'P' (type). Skipping object.");
+        Report(sinks, "Missing persistence token 'P' (type). Skipping object.", idText);
         return std::nullopt;
     }
     return PersistenceId::CreateWithGuidString(idText, static_cast<PersistenceType>(ReadType(*type)));
 }
 
 void PersistentObjectJsonConverter::ReadBinding(std::vector<ComponentBinding>& bindings, const char* notAnObject,
-                                                const Json* name, const Json* members, Engine::ReadContext& ctx,
-                                                std::vector<std::string>& reasons) const {
+                                                const Json* name, const Json* members, SaveReadContext& ctx,
+                                                std::vector<BindingSkip>& reasons) const {
+    std::string saveName;
+    const std::size_t depth = ctx.Depth();
+    ctx.ClearFailure();
     try {
         if (notAnObject)
             throw Engine::FormatException(ctx.FileName() + ": " + ctx.Path() + ": expected an object, found " +
                                           notAnObject);
-        const std::string saveName = name ? ScalarText(*name) : std::string();
+        saveName = name ? ScalarText(*name) : std::string();
         if (IsBlank(saveName)) {
-            reasons.push_back("Binding missing name. Skipping binding.");
+            reasons.push_back({"Binding missing name. Skipping binding.", {}, {}, {}});
             return;
         }
         // Reused: a level's file names the same few classes thousands of times.
@@ -195,57 +219,68 @@ void PersistentObjectJsonConverter::ReadBinding(std::vector<ComponentBinding>& b
         fullName.assign(_prefix).append(saveName).append("PersistentComponent");
         const auto* entry = FindClass(fullName);
         if (!entry) {
-            reasons.push_back("Cannot find component type " + fullName + ". Skipping binding.");
+            reasons.push_back({"Cannot find component type " + fullName + ". Skipping binding.", saveName, {}, {}});
             return;
         }
         auto component = entry->create();
         if (!members) {
-            reasons.push_back("Binding '" + saveName + "' missing component token. Skipping binding.");
+            reasons.push_back({"Binding '" + saveName + "' missing component token. Skipping binding.", saveName, {}, {}});
             return;
         }
         {
             Engine::ReadScope scope(ctx, std::string("C"));
             entry->read(*component, *members, ctx);
+            // A value that reads but cannot be used fails here, like one of the wrong JSON type.
+            component->CheckRead(ctx);
         }
         bindings.push_back({std::string(), std::move(component)});
     } catch (const std::exception& e) {
-        reasons.push_back(std::string("Failed to read a persistence binding. Skipping binding. Exception: ") + e.what());
+        // The member is the token below the record's "C" where the failure was raised.
+        const auto& failed = ctx.FailedPath();
+        std::string member;
+        if (failed.size() > depth + 1 && failed[depth] == "C")
+            member = failed[depth + 1];
+        reasons.push_back({std::string("Failed to read a persistence binding. Skipping binding. Exception: ") + e.what(),
+                           saveName, std::move(member), e.what()});
     }
 }
 
 std::shared_ptr<PersistentObject> PersistentObjectJsonConverter::ReadObject(const Json& element,
                                                                             const std::string& fileName,
                                                                             std::size_t index,
-                                                                            std::vector<std::string>* messages) const {
-    Engine::ReadContext ctx(fileName);
-    return ReadObject(element, ctx, index, messages);
+                                                                            std::vector<std::string>* messages,
+                                                                            std::vector<SaveReadSkip>* skips) const {
+    SaveReadContext ctx(fileName, _cipher);
+    return ReadObject(element, ctx, index, Sinks{messages, skips});
 }
 
 std::shared_ptr<PersistentObject> PersistentObjectJsonConverter::ReadObject(const Json& element,
-                                                                            Engine::ReadContext& ctx,
+                                                                            SaveReadContext& ctx,
                                                                             std::size_t index,
-                                                                            std::vector<std::string>* messages) const {
+                                                                            const Sinks& sinks) const {
     Engine::ReadScope elementScope(ctx, index);
+    std::string idText;
     try {
         if (!element.is_object())
             throw Engine::FormatException(ctx.FileName() + ": " + ctx.Path() + ": expected an object, found " +
                                           element.type_name());
         auto id = element.find("I");
         auto type = element.find("P");
+        idText = IdTextOf(id == element.end() ? nullptr : &*id);
         auto header = ReadHeader(id == element.end() ? nullptr : &*id, type == element.end() ? nullptr : &*type,
-                                 messages);
+                                 sinks);
         if (!header)
             return nullptr;
         auto object = std::make_shared<PersistentObject>(std::move(*header));
         auto bindings = element.find("C");
         if (bindings == element.end()) {
-            Report(messages, "Missing persistence token 'C' (bindings). Skipping object.");
+            Report(sinks, "Missing persistence token 'C' (bindings). Skipping object.", idText);
             return nullptr;
         }
         if (!bindings->is_array())
             throw Engine::FormatException(std::string("'C' (bindings) is not an array: ") + bindings->type_name());
         Engine::ReadScope bindingsScope(ctx, std::string("C"));
-        std::vector<std::string> reasons;
+        std::vector<BindingSkip> reasons;
         for (std::size_t i = 0; i < bindings->size(); ++i) {
             Engine::ReadScope childScope(ctx, i);
             const Json& child = (*bindings)[i];
@@ -256,29 +291,31 @@ std::shared_ptr<PersistentObject> PersistentObjectJsonConverter::ReadObject(cons
                         name == child.end() ? nullptr : &*name, members == child.end() ? nullptr : &*members, ctx,
                         reasons);
             for (auto& reason : reasons)
-                Report(messages, std::move(reason));
+                Report(sinks, std::move(reason), idText);
             reasons.clear();
         }
         if (object->Bindings().empty())
             return nullptr;
         return object;
     } catch (const std::exception& e) {
-        Report(messages, std::string("Failed to read persistence object. Skipping object. Exception: ") + e.what());
+        Report(sinks, std::string("Failed to read persistence object. Skipping object. Exception: ") + e.what(), idText,
+               e.what());
         return nullptr;
     }
 }
 
 std::optional<PersistentObjectJsonConverter::Objects> PersistentObjectJsonConverter::ReadDocument(
-    const Json& root, const std::string& fileName, std::vector<std::string>* messages) const {
+    const Json& root, const std::string& fileName, std::vector<std::string>* messages,
+    std::vector<SaveReadSkip>* skips) const {
     if (root.is_null())
         return std::nullopt;
     if (!root.is_array())
         throw Engine::FormatException(fileName + ": expected a JSON array of saved objects, found " + root.type_name());
-    Engine::ReadContext ctx(fileName);
+    SaveReadContext ctx(fileName, _cipher);
     Objects objects;
     objects.reserve(root.size());
     for (std::size_t i = 0; i < root.size(); ++i)
-        objects.push_back(ReadObject(root[i], ctx, i, messages));
+        objects.push_back(ReadObject(root[i], ctx, i, Sinks{messages, skips}));
     return objects;
 }
 
@@ -296,9 +333,8 @@ public:
     using number_float_t = Json::number_float_t;
     using binary_t = Json::binary_t;
 
-    FileReader(const PersistentObjectJsonConverter& converter, const std::string& fileName,
-               std::vector<std::string>* messages)
-        : _converter(converter), _ctx(fileName), _messages(messages) {}
+    FileReader(const PersistentObjectJsonConverter& converter, const std::string& fileName, Sinks sinks)
+        : _converter(converter), _ctx(fileName, converter._cipher), _sinks(sinks) {}
 
     // --- SAX events
     bool null() { return Scalar(Json(nullptr), "null"); }
@@ -366,13 +402,22 @@ public:
             _mode = Mode::Element;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& e) {
         _error = e.what();
+        // The parser refuses a number past the double range (1e400) outright; ReadFile quotes it
+        // and reads again, so only the record holding it is skipped.
+        if (std::string_view(e.what()).find("number overflow") != std::string_view::npos) {
+            _overflowEnd = position;
+            _overflowToken = lastToken;
+        }
         return false;
     }
 
     // --- after the parse
     const std::optional<std::string>& Error() const { return _error; }
+    /// After a number overflow: where its token ends and the token.
+    std::size_t OverflowEnd() const { return _overflowEnd; }
+    const std::string& OverflowToken() const { return _overflowToken; }
     bool RootIsNull() const { return _rootNull; }
     const char* RootOther() const { return _rootOther; }
     Objects TakeObjects() { return std::move(_objects); }
@@ -539,25 +584,28 @@ private:
     }
     void EndElement() {
         std::shared_ptr<PersistentObject> result;
+        std::string idText;
         try {
-            auto header = _converter.ReadHeader(_hasId ? &_id : nullptr, _hasType ? &_type : nullptr, _messages);
+            idText = IdTextOf(_hasId ? &_id : nullptr);
+            auto header = _converter.ReadHeader(_hasId ? &_id : nullptr, _hasType ? &_type : nullptr, _sinks);
             if (header) {
                 auto object = std::make_shared<PersistentObject>(std::move(*header));
                 if (_bindingsState == BindingsState::Missing) {
-                    Report(_messages, "Missing persistence token 'C' (bindings). Skipping object.");
+                    Report(_sinks, "Missing persistence token 'C' (bindings). Skipping object.", idText);
                 } else if (_bindingsState == BindingsState::Other) {
                     throw Engine::FormatException(std::string("'C' (bindings) is not an array: ") +
                                                   _otherBindings.type_name());
                 } else {
-                    for (auto& message : _waiting)
-                        Report(_messages, std::move(message));
+                    for (auto& skip : _waiting)
+                        Report(_sinks, std::move(skip), idText);
                     object->Bindings() = std::move(_streamed);
                     if (!object->Bindings().empty())
                         result = std::move(object);
                 }
             }
         } catch (const std::exception& e) {
-            Report(_messages, std::string("Failed to read persistence object. Skipping object. Exception: ") + e.what());
+            Report(_sinks, std::string("Failed to read persistence object. Skipping object. Exception: ") + e.what(),
+                   idText, e.what());
             result = nullptr;
         }
         ClearStreamed();
@@ -567,8 +615,8 @@ private:
     }
     void OtherElement(const char* typeName) {
         Engine::ReadScope elementScope(_ctx, _objects.size());
-        Report(_messages, std::string("Failed to read persistence object. Skipping object. Exception: ") +
-                              _ctx.FileName() + ": " + _ctx.Path() + ": expected an object, found " + typeName);
+        const std::string what = _ctx.FileName() + ": " + _ctx.Path() + ": expected an object, found " + typeName;
+        Report(_sinks, std::string("Failed to read persistence object. Skipping object. Exception: ") + what, std::string(), what);
         _objects.push_back(nullptr);
     }
 
@@ -587,13 +635,14 @@ private:
         _converter.ReadBinding(_streamed, notAnObject, !notAnObject && _hasName ? &_name : nullptr,
                                !notAnObject && _hasMembers ? &_members : nullptr, _ctx, _waiting);
     }
-    static void Report(std::vector<std::string>* messages, std::string message) {
-        PersistentObjectJsonConverter::Report(messages, std::move(message));
+    template <typename... Args>
+    static void Report(const Sinks& sinks, Args&&... args) {
+        PersistentObjectJsonConverter::Report(sinks, std::forward<Args>(args)...);
     }
 
     const PersistentObjectJsonConverter& _converter;
-    Engine::ReadContext _ctx;
-    std::vector<std::string>* _messages;
+    SaveReadContext _ctx;
+    Sinks _sinks;
     Objects _objects;
 
     Mode _mode = Mode::Root;
@@ -617,7 +666,7 @@ private:
     bool _hasType = false;
     BindingsState _bindingsState = BindingsState::Missing;
     std::vector<ComponentBinding> _streamed;
-    std::vector<std::string> _waiting;
+    std::vector<BindingSkip> _waiting;
     std::size_t _bindingIndex = 0;
     // The component record being read.
     Json _name;
@@ -628,22 +677,51 @@ private:
     bool _rootNull = false;
     const char* _rootOther = nullptr;
     std::optional<std::string> _error;
+    std::size_t _overflowEnd = 0;
+    std::string _overflowToken;
 };
 
 std::optional<PersistentObjectJsonConverter::Objects> PersistentObjectJsonConverter::ReadFile(
-    std::string_view text, const std::string& fileName, std::vector<std::string>* messages) const {
+    std::string_view text, const std::string& fileName, std::vector<std::string>* messages,
+    std::vector<SaveReadSkip>* skips) const {
     if (IsBlank(text))
         return std::nullopt;
-    FileReader reader(*this, fileName, messages);
-    Json::sax_parse(text.begin(), text.end(), &reader);
-    if (reader.Error())
-        throw Engine::FormatException(fileName + ": expected a JSON array of saved objects: " + *reader.Error());
-    if (reader.RootIsNull())
-        return std::nullopt;
-    if (reader.RootOther())
-        throw Engine::FormatException(fileName + ": expected a JSON array of saved objects, found " +
-                                      reader.RootOther());
-    return reader.TakeObjects();
+    // A number the parser cannot hold becomes the text of its digits, a value of the wrong type
+    // for any number member: its record is skipped like one, and the rest of the file reads.
+    constexpr int kMostOverflows = 64;
+    const std::size_t messagesAt = messages ? messages->size() : 0;
+    const std::size_t skipsAt = skips ? skips->size() : 0;
+    std::string patched;
+    std::string_view current = text;
+    for (int overflows = 0;; ++overflows) {
+        FileReader reader(*this, fileName, Sinks{messages, skips});
+        Json::sax_parse(current.begin(), current.end(), &reader);
+        if (reader.Error() && !reader.OverflowToken().empty() && overflows < kMostOverflows) {
+            const std::string& token = reader.OverflowToken();
+            const std::size_t at = current.rfind(token, std::min(reader.OverflowEnd(), current.size()));
+            if (at != std::string_view::npos) {
+                std::string next;
+                next.reserve(current.size() + 2);
+                next.append(current.substr(0, at)).append("\"").append(token).append("\"");
+                next.append(current.substr(at + token.size()));
+                patched = std::move(next);
+                current = patched;
+                if (messages)
+                    messages->resize(messagesAt);
+                if (skips)
+                    skips->resize(skipsAt);
+                continue;
+            }
+        }
+        if (reader.Error())
+            throw Engine::FormatException(fileName + ": expected a JSON array of saved objects: " + *reader.Error());
+        if (reader.RootIsNull())
+            return std::nullopt;
+        if (reader.RootOther())
+            throw Engine::FormatException(fileName + ": expected a JSON array of saved objects, found " +
+                                          reader.RootOther());
+        return reader.TakeObjects();
+    }
 }
 
 

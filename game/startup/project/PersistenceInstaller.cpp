@@ -2,8 +2,10 @@
 
 #include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BuildSettings.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/services/Cipher.h"
 #include "game/persistence/AppPauseAutoSaveService.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
@@ -14,6 +16,14 @@
 namespace Tarnvale::Startup {
 
 namespace {
+std::shared_ptr<Core::Cipher> MakeRunCipher(Engine::DiContainer& container) {
+    if (auto settings = container.TryResolve<Engine::BuildSettings>())
+        return std::make_shared<Core::Cipher>(Core::Cipher::FromSettings(*settings));
+    auto application = container.Resolve<Engine::Application>();
+    const auto settings = Engine::BuildSettings::Load(Engine::BuildSettings::DefaultPath(application->ContentRoot()));
+    return std::make_shared<Core::Cipher>(Core::Cipher::FromSettings(settings));
+}
+
 template <typename Service>
 std::shared_ptr<Service> MakeService(Engine::DiContainer& container, const std::shared_ptr<Persistence::PersistenceData>& data,
                                      const char* postfix) {
@@ -22,6 +32,8 @@ std::shared_ptr<Service> MakeService(Engine::DiContainer& container, const std::
     auto storage = std::make_shared<Persistence::LocalPersistenceStorageService>(data, application->PersistentDataPath(),
                                                                                  modules->Modules);
     storage->SetFileNamePostfix(postfix);
+    // Enciphered amounts are checked as they are read, so a damaged one is skipped there.
+    storage->SetCipher(container.Resolve<Core::Cipher>());
     return std::make_shared<Service>(storage);
 }
 } // namespace
@@ -38,6 +50,9 @@ void PersistenceInstaller::InstallBindings(Engine::DiContainer& container) {
         throw Engine::InvalidOperationException("PersistenceInstaller on '" + GetGameObject()->Path() +
                                                 "' has no PersistenceData.");
     auto data = _persistenceData;
+    // Run-wide, so the level's ledger enciphers with the cipher the storages read with.
+    if (!container.HasBinding(typeid(Core::Cipher)))
+        container.Bind<Core::Cipher>().FromMethod([](Engine::DiContainer& c) { return MakeRunCipher(c); });
     container.Bind<Persistence::PersistenceStartup>();
     container.Bind<Persistence::SharedPersistenceService>().FromMethod([data](Engine::DiContainer& c) {
         return MakeService<Persistence::SharedPersistenceService>(c, data, Persistence::SharedPersistenceService::kFileNamePostfix);

@@ -66,8 +66,10 @@ Engine::Task<> ProjectStartup::RunInitializeAsync(Engine::CancellationToken ct) 
         throw;
     } catch (const std::exception& e) {
         Engine::Log::Error("[ProjectStartup] Start-up failed: {}", e.what());
-        if (*alive)
+        if (*alive) {
             _failed = true;
+            _failureReason = e.what();
+        }
     }
 }
 

@@ -70,6 +70,8 @@ public:
     bool IsCompleted() const { return _completed; }
     /// True when a step failed (the failure is in the log); no later step ran.
     bool IsFailed() const { return _failed; }
+    /// What the failed step threw; empty while nothing failed.
+    const std::string& FailureReason() const { return _failureReason; }
 
 private:
     Engine::Task<> InitializeAsync(Engine::CancellationToken ct);
@@ -97,6 +99,7 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     bool _completed = false;
     bool _failed = false;
+    std::string _failureReason;
 };
 
 } // namespace Tarnvale::Startup

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/async/PlayerLoop.h"
 #include "engine/async/PlayerLoopSystem.h"
 #include "engine/render/Camera.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace Tarnvale::App;
@@ -130,6 +132,20 @@ TEST(AppHost, AGameThatFailsToStartEndsTheRunWithAnError) {
     AppHost host(Headless(5));
     EXPECT_EQ(host.Run(game), 1);
     EXPECT_EQ(host.FrameCount(), 0);
+}
+
+TEST(AppHost, AHeadlessRunWhoseStartUpFailedEndsAfterItsFramesWithTheStartUpCodeAndSaysWhyLast) {
+    struct StuckGame : RecordingGame {
+        std::optional<std::string> StartFailure() const override { return std::string("Configs.json: not valid JSON"); }
+    } game;
+    Tarnvale::Testing::LogCapture log;
+    AppHost host(Headless(12));
+    EXPECT_EQ(host.Run(game), AppHost::StartupFailedExitCode);
+    EXPECT_EQ(host.FrameCount(), 12);
+    EXPECT_EQ(game.events.back(), "stop");
+    const auto lines = log.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text, "Start-up failed: Configs.json: not valid JSON (exit code 4)");
 }
 
 } // namespace

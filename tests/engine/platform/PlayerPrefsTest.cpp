@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, BrokenPrefsFile,
                                          BrokenCase{"not_an_object", "[1,2]"},
                                          BrokenCase{"int_of_wrong_type", R"({"Int": {"A": "x"}})"},
                                          BrokenCase{"int_out_of_range", R"({"Int": {"A": 4294967296}})"},
+                                         BrokenCase{"float_out_of_range", R"({"Float": {"A": 1e39}})"},
                                          BrokenCase{"section_not_object", R"({"String": 3})"}),
                          [](const auto& info) { return info.param.name; });
 

@@ -1,4 +1,5 @@
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -131,6 +132,48 @@ TEST_F(LedgerFixture, HardCurrencyIsEncipheredInTheSharedFileAndNowhereElse) {
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(*plain, "42");
 }
+
+struct DamagedHardCase {
+    std::string name;
+    // The saved "V" of Crystals, as JSON text ("" for a record without it).
+    std::string value;
+};
+
+void PrintTo(const DamagedHardCase& row, std::ostream* out) { *out << row.name; }
+
+class DamagedHardAmount : public LedgerFixture, public testing::WithParamInterface<DamagedHardCase> {};
+
+// The fixture's storages read without a cipher, as a storage of a tool or a test does: the ledger
+// is then the one to find a record it cannot use.
+TEST_P(DamagedHardAmount, StartsAgainAtTheInitialAmountAndLeavesTheOthers) {
+    NewLedger().TryGiveAmount("Wood", 4, kPickup, 1.0f);
+    ledger->TryGiveAmount("Crystals", 7, kPickup, 1.0f);
+    CloseStorages();
+    const std::filesystem::path file = dir.Path() / "save_shared_Consumable.json";
+    auto records = nlohmann::json::parse(ReadText(file));
+    auto& members = records[0]["C"][0]["C"];
+    if (GetParam().value.empty())
+        members.erase("V");
+    else
+        members["V"] = nlohmann::json::parse(GetParam().value);
+    std::ofstream(file, std::ios::trunc) << records.dump();
+
+    OpenStorages();
+    auto& reloaded = NewLedger();
+    EXPECT_EQ(Amount(reloaded, "Crystals"), 5);
+    EXPECT_EQ(Amount(reloaded, "Wood"), 7);
+    EXPECT_EQ(reloaded.ChangeAmount("Crystals", 2, kPickup), 7);
+    CloseStorages();
+    OpenStorages();
+    EXPECT_EQ(Amount(NewLedger(), "Crystals"), 7) << "the fresh amount is what the file holds now";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LedgerFixture, DamagedHardAmount,
+    testing::Values(DamagedHardCase{"null", "null"}, DamagedHardCase{"absent", ""},
+                    DamagedHardCase{"another_key", "\"" + Core::Cipher("ffeeddccbbaa99887766554433221100").EncryptInt(12) + "\""},
+                    DamagedHardCase{"not_base64", R"("12 Crystals")"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(LedgerFixture, ALevelSwitchKeepsHardCurrencyAndSwitchesLevelAmounts) {
     auto& first = NewLedger();

@@ -337,7 +337,6 @@ INSTANTIATE_TEST_SUITE_P(Storage, StorageCorruptFile,
                          ::testing::Values(CorruptRow{"truncated", R"([{"I":"0e4c7a52-19b3)"},
                                            CorruptRow{"object", R"({"I":"x"})"}, CorruptRow{"number", "17"},
                                            CorruptRow{"garbage", std::string("\x00\x01garbage", 9)},
-                                           CorruptRow{"huge_number", R"([{"I":"x","P":1,"C":[{"N":"Counter","C":{"V":1e400}}]}])"},
                                            CorruptRow{"deep_nesting", std::string(20000, '[')},
                                            CorruptRow{"trailing_text", "[] x"}),
                          [](const auto& info) { return info.param.name; });

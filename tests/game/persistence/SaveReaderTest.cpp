@@ -268,7 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
         FileRow{"type_is_a_fraction", "[{" + kId + R"(,"P":1.5,"C":[{"N":"Tutorial","C":{}}]}])"},
         FileRow{"type_too_large", "[{" + kId + R"(,"P":4294967297,"C":[{"N":"Tutorial","C":{}}]}])"},
         FileRow{"type_huge", "[{" + kId + R"(,"P":123456789012345678901234567890,"C":[{"N":"Tutorial","C":{}}]}])"},
-        FileRow{"member_overflows_a_double", "[{" + kId + R"(,"P":1,"C":[{"N":"Counter","C":{"V":1e400}}]}])"},
         FileRow{"member_out_of_range", "[{" + kId + R"(,"P":1,"C":[{"N":"Counter","C":{"V":9999999999}}]}])"},
         FileRow{"member_wrong_types",
                 "[{" + kId +

@@ -1,3 +1,4 @@
+#include <limits>
 #include <vector>
 
 #include "game/services/analytics/ads/AdsMessages.h"
@@ -59,6 +60,15 @@ TEST_F(AdsEventModel, SuccessfulInterstitialStubCountsEachDismissal) {
     shown.StartInterstitial("a");
     shown.StartInterstitial(std::nullopt);
     EXPECT_EQ(interstitialCount->GetWatchCount(), 2);
+}
+
+TEST_F(AdsEventModel, AWatchCountAtTheTopOfItsRangeStaysThere) {
+    prefs->SetInt("InterstitialsWatchCount", std::numeric_limits<int>::max());
+    StubInterstitialService shown(InterstitialStartResult::Success);
+    InterstitialsWatchCountWriteService write(prefs, Borrow(shown), "InterstitialsWatchCount");
+    write.Run();
+    shown.StartInterstitial("a");
+    EXPECT_EQ(interstitialCount->GetWatchCount(), std::numeric_limits<int>::max());
 }
 
 class RewardedShowResult : public AdsEventModel, public ::testing::WithParamInterface<RewardedVideoShowResult> {};

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "game/core/services/prefs/IPrefsService.h"
 
@@ -22,7 +23,13 @@ Engine::IUtcClock::TimePoint AppInstallDateTimeService::GetAppInstallUtcDateTime
         return *_installDateTimeOffsetUtc;
     using namespace std::chrono;
     if (_prefs->HasKey(_key)) {
-        _installDateTimeOffsetUtc = Engine::IUtcClock::TimePoint(seconds(_prefs->GetLong(_key, 0)));
+        std::int64_t stored = _prefs->GetLong(_key, 0);
+        // Seconds the clock cannot hold (past the year 2262) read as a text that is no number does:
+        // the conversion would overflow.
+        constexpr auto kMostSeconds = duration_cast<seconds>(Engine::IUtcClock::TimePoint::duration::max()).count();
+        if (stored > kMostSeconds || stored < -kMostSeconds)
+            stored = 0;
+        _installDateTimeOffsetUtc = Engine::IUtcClock::TimePoint(seconds(stored));
     } else {
         auto now = _utcClock->UtcNow();
         // Unix seconds round down, also before 1970.

@@ -1,6 +1,16 @@
 #include "game/services/analytics/ads/WatchCountServices.h"
 
+#include <limits>
+
 namespace Tarnvale::Services::Analytics {
+
+namespace {
+// A stored count at the int's top (a hand-edited preference) stays there instead of overflowing.
+int NextWatchCount(const Core::IPrefsService& prefs, const std::string& key) {
+    const int stored = prefs.GetInt(key, 0);
+    return stored == std::numeric_limits<int>::max() ? stored : stored + 1;
+}
+} // namespace
 
 InterstitialsWatchCountReadService::InterstitialsWatchCountReadService(std::shared_ptr<Core::IPrefsService> prefsService,
                                                                        std::string prefsKey)
@@ -17,7 +27,7 @@ InterstitialsWatchCountWriteService::InterstitialsWatchCountWriteService(
 void InterstitialsWatchCountWriteService::Run() {
     Engine::AddTo(_interstitialService->InterstitialDismissedAsObservable().Subscribe(
                       [this](const InterstitialDismissedEventArgs&) {
-                          _prefsService->SetInt(_prefsKey, _prefsService->GetInt(_prefsKey, 0) + 1);
+                          _prefsService->SetInt(_prefsKey, NextWatchCount(*_prefsService, _prefsKey));
                       }),
                   _subscriptions);
 }
@@ -34,7 +44,7 @@ void RewardedVideosWatchCountService::Run() {
     Engine::AddTo(_rewardedVideoService->RewardedVideoDismissedAsObservable().Subscribe(
                       [this](const RewardedVideoDismissedEventArgs& args) {
                           if (args.ShowResult() == RewardedVideoShowResult::Watched)
-                              _prefsService->SetInt(_prefsKey, _prefsService->GetInt(_prefsKey, 0) + 1);
+                              _prefsService->SetInt(_prefsKey, NextWatchCount(*_prefsService, _prefsKey));
                       }),
                   _subscriptions);
 }

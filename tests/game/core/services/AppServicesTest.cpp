@@ -168,11 +168,15 @@ TEST_F(AppServicesTest, SecondPauseWithoutResumeKeepsTheFirstPauseMoment) {
 }
 
 TEST_F(AppServicesTest, BrokenInstallTimestampReadsAsTheStartOf1970) {
-    {
-        Engine::PlayerPrefs prefs(_dir / Engine::PlayerPrefs::FileName);
-        prefs.SetString(PrefsKeys::AppInstallTimestamp, "yesterday");
-        prefs.Save();
+    // Texts that are no long, and longs past what the clock holds.
+    for (const char* text : {"yesterday", "9223372036854775807", "-9300000000", "99999999999"}) {
+        SCOPED_TRACE(text);
+        {
+            Engine::PlayerPrefs prefs(_dir / Engine::PlayerPrefs::FileName);
+            prefs.SetString(PrefsKeys::AppInstallTimestamp, text);
+            prefs.Save();
+        }
+        auto run = Launch();
+        EXPECT_EQ(Engine::IUtcClock::ToUnixSeconds(run->install->GetAppInstallUtcDateTime()), 0.0);
     }
-    auto run = Launch();
-    EXPECT_EQ(Engine::IUtcClock::ToUnixSeconds(run->install->GetAppInstallUtcDateTime()), 0.0);
 }
