@@ -4,6 +4,7 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
 #include "game/buildings/SpeedUpScreen.h"
+#include "game/buildings/craft/CraftBuildingsRegistration.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
@@ -34,6 +35,7 @@ void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<UnlockProgressPanel>("UnlockProgressPanel");
     components.RegisterOnce<UnlockClaimPopupPanel>("UnlockClaimPopupPanel");
     components.RegisterOnce<SpeedUpScreen>("SpeedUpScreen");
+    RegisterCraftBuildingsTypes(components);
 }
 
 } // namespace Tarnvale::Gameplay::Buildings
