@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/async/Awaiters.h"
 #include "engine/async/Cancellation.h"
+#include "engine/di/IInstaller.h"
 #include "engine/platform/IStreamingAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +22,8 @@
 #include "game/buildings/craft/CraftBuildingInteractable.h"
 #include "game/buildings/craft/CraftBuildingView.h"
 #include "game/buildings/craft/GasBuildingView.h"
+#include "game/buildings/craft/ISimpleGetAgent.h"
+#include "game/buildings/craft/ISimpleGetScreenRunner.h"
 #include "game/buildings/craft/ui/CraftBuildingScreen.h"
 #include "game/buildings/craft/ui/CraftPopupPanel.h"
 #include "game/buildings/craft/ui/CraftPopupWorkPanel.h"
@@ -33,6 +37,7 @@
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/HudButtons.h"
 #include "game/presentation/indicators/OffscreenIndicator.h"
+#include "game/presentation/widgets/ConsumablesAmountPanel.h"
 #include "game/presentation/widgets/ConsumablesButton.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -69,7 +74,8 @@ class LevelCraftBuildingsTest : public ::testing::Test {
 protected:
     void Boot(const std::string& plot, const std::string& building,
               std::shared_ptr<Engine::IStreamingAssets> configs = nullptr) {
-        _run.Start({}, std::move(configs));
+        if (!_started)
+            _run.Start({}, std::move(configs));
         ASSERT_TRUE(_run.RunUntilStarted());
         ASSERT_TRUE(_run.Startup().IsCompleted());
         _level = _run.LevelContainer();
@@ -135,6 +141,7 @@ protected:
 
     TempDir _data;
     StartupHarness _run{_data.Path()};
+    bool _started = false;
     Engine::DiContainer* _level = nullptr;
     Consumables::ConsumablesService* _ledger = nullptr;
     World::WorldObjectsService* _registry = nullptr;
@@ -262,6 +269,112 @@ TEST_F(LevelCraftBuildingsTest, AHiddenSpeedUpLeavesTheWorkPanelWithoutItsSkipAn
     EXPECT_TRUE(Shown(work->ProgressContainer()));
     EXPECT_FALSE(Shown(work->SkipButton()));
     Leave();
+}
+
+struct SliderCase {
+    std::string name;
+    int wood, stone; // owned, for rows of Wood 4 and Stone 6
+    bool sliderShown;
+    float max;
+    int amount; // the batch size read back
+    bool craftEnabled;
+};
+
+class LevelCraftSlider : public LevelCraftBuildingsTest, public ::testing::WithParamInterface<SliderCase> {};
+
+TEST_P(LevelCraftSlider, SpansOneToTheLargestAffordableBatch) {
+    const auto& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Boot("SawmillPlot", "Sawmill", std::make_shared<EditedConfigs>([](nlohmann::json& configs) {
+        configs["Sawmill"]["CraftPrice"] = nlohmann::json::parse(R"([{"Name": "Wood", "Amount": 4}, {"Name": "Stone", "Amount": 6}])");
+    })));
+    auto* view = _flow->GetGameObject()->GetComponent<CraftBuildingView>();
+    Give("Wood", c.wood);
+    Give("Stone", c.stone);
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    auto* idle = view->Screen()->CraftPanel();
+    EXPECT_EQ(Shown(idle->AmountSliderObject()), c.sliderShown);
+    EXPECT_EQ(idle->AmountSlider()->IsInteractable(), c.sliderShown);
+    EXPECT_EQ(idle->AmountSlider()->MaxValue(), c.max);
+    EXPECT_EQ(_flow->CraftAmount(), c.amount);
+    EXPECT_EQ(Shown(idle->CraftButtonEnabled()), c.craftEnabled);
+    EXPECT_EQ(Shown(idle->CraftButtonDisabled()), !c.craftEnabled);
+    const auto& rows = idle->ConsumablePanels();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_TRUE(Shown(rows[1]));
+    EXPECT_FALSE(Shown(rows[2])) << "a panel past the price rows hides";
+    Leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelCraftSlider,
+                         ::testing::Values(SliderCase{"three_affordable", 13, 20, true, 3.0f, 1, true},
+                                           SliderCase{"exactly_one", 4, 11, false, 1.0f, 1, true},
+                                           SliderCase{"none", 3, 20, false, 1.0f, 1, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(LevelCraftBuildingsTest, MovingTheSliderSetsTheNeedAndTheResultOfTheBatch) {
+    ASSERT_NO_FATAL_FAILURE(Boot("SawmillPlot", "Sawmill"));
+    auto* view = _flow->GetGameObject()->GetComponent<CraftBuildingView>();
+    Give("Wood", 13);
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    auto* idle = view->Screen()->CraftPanel();
+    idle->AmountSlider()->SetValue(3);
+    EXPECT_EQ(_flow->CraftAmount(), 3);
+    auto label = [](Gameplay::Ui::ConsumablesAmountPanel* panel) {
+        return panel->GetGameObject()->GetComponentsInChildren<Engine::Text>(true).front()->GetText();
+    };
+    EXPECT_EQ(label(idle->ConsumablePanels()[0]), "12/12");
+    EXPECT_EQ(label(idle->ResultPanel()), "3");
+    Give("Wood", -2); // spent elsewhere: the largest batch drops to 2
+    EXPECT_EQ(idle->AmountSlider()->MaxValue(), 2.0f);
+    EXPECT_EQ(_flow->CraftAmount(), 2);
+    EXPECT_EQ(label(idle->ConsumablePanels()[0]), "8/8");
+    Leave();
+}
+
+/// Records the "get" screens asked for; each runs until its token is cancelled.
+class RecordingGetScreens final : public Gameplay::Buildings::ISimpleGetScreenRunner, public Engine::IInstaller {
+public:
+    int opened = 0;
+    int running = 0;
+    std::string placement;
+    std::string configId;
+    Engine::Task<> RunSimpleGetScreenAsync(Gameplay::Buildings::ISimpleGetAgent& agent, std::function<void()>,
+                                           std::string where, Gameplay::Ui::ScreenOpenType,
+                                           Engine::CancellationToken ct) override {
+        ++opened;
+        ++running;
+        placement = where;
+        configId = agent.ConfigId();
+        struct Count {
+            int& running;
+            ~Count() { --running; }
+        } count{running};
+        co_await Engine::WaitUntil([] { return false; }, ct);
+    }
+    void InstallBindings(Engine::DiContainer& container) override {
+        container.Bind<Gameplay::Buildings::ISimpleGetScreenRunner>().FromInstance(_self);
+    }
+    std::shared_ptr<Gameplay::Buildings::ISimpleGetScreenRunner> _self;
+};
+
+TEST_F(LevelCraftBuildingsTest, ThePumpsGetButtonOpensTheGetScreenAndClosingThePopupEndsIt) {
+    auto screens = std::make_shared<RecordingGetScreens>();
+    screens->_self = screens;
+    _run.Start({screens}, nullptr);
+    _started = true;
+    ASSERT_NO_FATAL_FAILURE(Boot("PumpRepair", "FuelPump"));
+    auto* view = _flow->GetGameObject()->GetComponent<GasBuildingView>();
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    auto* get = view->Screen()->CraftWorkPanel()->GetConsumablesButton();
+    ASSERT_TRUE(Shown(get));
+    get->InvokeClick();
+    EXPECT_EQ(screens->opened, 1);
+    EXPECT_EQ(screens->running, 1);
+    EXPECT_EQ(screens->placement, "get");
+    EXPECT_EQ(screens->configId, "FuelPump");
+    Leave(); // in Work the popup goes
+    EXPECT_EQ(screens->running, 0) << "the popup's end closes the get screen";
+    screens->_self.reset();
 }
 
 /// Level_1's pump, repaired, with the player at it.
