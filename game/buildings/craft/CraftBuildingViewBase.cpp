@@ -15,7 +15,7 @@
 namespace Tarnvale::Gameplay::Buildings {
 
 namespace {
-constexpr float kToastHeight = 5.0f;
+constexpr float kCraftToastHeight = 5.0f;
 }
 
 const Engine::FieldList<CraftBuildingViewBase>& CraftBuildingViewBase::Fields() {
@@ -81,7 +81,7 @@ void CraftBuildingViewBase::ShowProductToast(CraftBuildingFlow& flow, int amount
     Toasts::ConsumableToastArgs args;
     args.PersistenceId = data->Id()->GetGuid();
     args.Amount = amount;
-    args.WorldPoint = GetGameObject()->GetTransform()->Position() + glm::vec3(0.0f, kToastHeight, 0.0f);
+    args.WorldPoint = GetGameObject()->GetTransform()->Position() + glm::vec3(0.0f, kCraftToastHeight, 0.0f);
     toasts->ShowConsumableToast(args);
 }
 

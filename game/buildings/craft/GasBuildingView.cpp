@@ -19,7 +19,7 @@
 namespace Tarnvale::Gameplay::Buildings {
 
 namespace {
-constexpr const char* kGetPlacement = "get";
+constexpr const char* kGasGetPlacement = "get";
 
 // Keeps the runner until its screen has closed, however the view goes on.
 Engine::Task<> RunGasGetScreenAsync(std::shared_ptr<ISimpleGetScreenRunner> runner, ISimpleGetAgent& agent,
@@ -28,7 +28,7 @@ Engine::Task<> RunGasGetScreenAsync(std::shared_ptr<ISimpleGetScreenRunner> runn
     std::function<void()> notEnough;
     if (hud)
         notEnough = [hud] { hud->ShowCrystalSpecial(); };
-    co_await runner->RunSimpleGetScreenAsync(agent, std::move(notEnough), kGetPlacement, openType, ct);
+    co_await runner->RunSimpleGetScreenAsync(agent, std::move(notEnough), kGasGetPlacement, openType, ct);
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/async/Awaiters.h"
 #include "engine/async/Cancellation.h"
 #include "engine/di/IInstaller.h"
+#include "engine/platform/FakeUtcClock.h"
 #include "engine/platform/IStreamingAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -52,9 +53,9 @@ using Gameplay::Buildings::GasBuildingView;
 using Gameplay::Buildings::UnlockBuildingFlow;
 
 /// The shipped configs, changed by `edit` before the game reads them.
-class EditedConfigs final : public Engine::IStreamingAssets {
+class CraftEditedConfigs final : public Engine::IStreamingAssets {
 public:
-    explicit EditedConfigs(std::function<void(nlohmann::json&)> edit) : _edit(std::move(edit)) {}
+    explicit CraftEditedConfigs(std::function<void(nlohmann::json&)> edit) : _edit(std::move(edit)) {}
     Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken,
                                             Progress) override {
         std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
@@ -254,7 +255,7 @@ TEST_F(LevelCraftBuildingsTest, AFinishedBatchOpensItsPopupByItselfAndPointsAtTh
 }
 
 TEST_F(LevelCraftBuildingsTest, AHiddenSpeedUpLeavesTheWorkPanelWithoutItsSkipAndNoAdvertRowsHideTheAdvert) {
-    ASSERT_NO_FATAL_FAILURE(Boot("SawmillPlot", "Sawmill", std::make_shared<EditedConfigs>([](nlohmann::json& configs) {
+    ASSERT_NO_FATAL_FAILURE(Boot("SawmillPlot", "Sawmill", std::make_shared<CraftEditedConfigs>([](nlohmann::json& configs) {
              configs["Sawmill"]["SpeedUpHide"] = true;
              configs["Sawmill"].erase("RewardedAdConsumables");
          })));
@@ -271,7 +272,7 @@ TEST_F(LevelCraftBuildingsTest, AHiddenSpeedUpLeavesTheWorkPanelWithoutItsSkipAn
     Leave();
 }
 
-struct SliderCase {
+struct CraftSliderCase {
     std::string name;
     int wood, stone; // owned, for rows of Wood 4 and Stone 6
     bool sliderShown;
@@ -280,11 +281,11 @@ struct SliderCase {
     bool craftEnabled;
 };
 
-class LevelCraftSlider : public LevelCraftBuildingsTest, public ::testing::WithParamInterface<SliderCase> {};
+class LevelCraftSlider : public LevelCraftBuildingsTest, public ::testing::WithParamInterface<CraftSliderCase> {};
 
 TEST_P(LevelCraftSlider, SpansOneToTheLargestAffordableBatch) {
     const auto& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Boot("SawmillPlot", "Sawmill", std::make_shared<EditedConfigs>([](nlohmann::json& configs) {
+    ASSERT_NO_FATAL_FAILURE(Boot("SawmillPlot", "Sawmill", std::make_shared<CraftEditedConfigs>([](nlohmann::json& configs) {
         configs["Sawmill"]["CraftPrice"] = nlohmann::json::parse(R"([{"Name": "Wood", "Amount": 4}, {"Name": "Stone", "Amount": 6}])");
     })));
     auto* view = _flow->GetGameObject()->GetComponent<CraftBuildingView>();
@@ -306,9 +307,9 @@ TEST_P(LevelCraftSlider, SpansOneToTheLargestAffordableBatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelCraftSlider,
-                         ::testing::Values(SliderCase{"three_affordable", 13, 20, true, 3.0f, 1, true},
-                                           SliderCase{"exactly_one", 4, 11, false, 1.0f, 1, true},
-                                           SliderCase{"none", 3, 20, false, 1.0f, 1, false}),
+                         ::testing::Values(CraftSliderCase{"three_affordable", 13, 20, true, 3.0f, 1, true},
+                                           CraftSliderCase{"exactly_one", 4, 11, false, 1.0f, 1, true},
+                                           CraftSliderCase{"none", 3, 20, false, 1.0f, 1, false}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(LevelCraftBuildingsTest, MovingTheSliderSetsTheNeedAndTheResultOfTheBatch) {
@@ -375,6 +376,59 @@ TEST_F(LevelCraftBuildingsTest, ThePumpsGetButtonOpensTheGetScreenAndClosingTheP
     Leave(); // in Work the popup goes
     EXPECT_EQ(screens->running, 0) << "the popup's end closes the get screen";
     screens->_self.reset();
+}
+
+CraftBuildingFlow* SawmillOf(StartupHarness& run) {
+    for (Engine::Scene* scene : run.Scenes().LoadedScenes())
+        if (Engine::GameObject* found = scene->Find("Level_1/World/SawmillPlot/Building/Sawmill"))
+            return found->GetComponent<CraftBuildingFlow>();
+    return nullptr;
+}
+
+TEST(LevelCraftBuildingsSave, ABatchLeftWorkingIsDoneAfterTheTimeAwayAndOpensItsPopup) {
+    TempDir data;
+    auto clock = std::make_shared<Engine::FakeUtcClock>();
+    {
+        StartupHarness run(data.Path());
+        run.Start({}, nullptr, clock);
+        ASSERT_TRUE(run.RunUntilStarted());
+        Engine::GameObject* plot = nullptr;
+        for (Engine::Scene* scene : run.Scenes().LoadedScenes())
+            if (!plot)
+                plot = scene->Find("Level_1/World/SawmillPlot");
+        ASSERT_NE(plot, nullptr);
+        auto* unlock = plot->GetComponent<UnlockBuildingFlow>();
+        unlock->SetState(Gameplay::Buildings::UnlockBuildingStates::Claim);
+        unlock->SetState(Gameplay::Buildings::UnlockBuildingStates::Unlocked);
+        CraftBuildingFlow* sawmill = SawmillOf(run);
+        ASSERT_NE(sawmill, nullptr);
+        ASSERT_TRUE(run.RunUntil([&] { return sawmill->IsInited(); }, 600));
+        auto ledger = run.LevelContainer()->Resolve<Consumables::ConsumablesService>();
+        ledger->ChangeAmount("Wood", 8, Consumables::TransactionSource("Test", "Test"));
+        sawmill->SetCraftAmount(2);
+        ASSERT_TRUE(sawmill->TryStartCraft());
+        run.Step(2);
+        bool reminded = false;
+        for (const auto& call : run.Calls().Calls())
+            reminded = reminded || call.rfind("PushNotificationService.RegisterCraftNotification " + sawmill->Id()->ToString() + " 60", 0) == 0;
+        EXPECT_TRUE(reminded) << "the reminder for the end of the batch";
+        run.Application().RaisePause(true);
+        run.Step(2);
+    }
+    clock->Advance(std::chrono::seconds(200)); // away longer than the batch
+    StartupHarness again(data.Path());
+    again.Start({}, nullptr, clock);
+    ASSERT_TRUE(again.RunUntilStarted());
+    CraftBuildingFlow* sawmill = SawmillOf(again);
+    ASSERT_NE(sawmill, nullptr);
+    ASSERT_TRUE(sawmill->IsInited()) << "the claimed plot brings the Sawmill in at the start";
+    ASSERT_TRUE(again.RunUntil([&] { return sawmill->GetState() == CraftBuildingState::Done; }, 5));
+    EXPECT_EQ(sawmill->CraftAmount(), 2);
+    EXPECT_EQ(sawmill->CraftStartTime(), -1.0);
+    auto* view = sawmill->GetGameObject()->GetComponent<CraftBuildingView>();
+    again.Step(2);
+    EXPECT_TRUE(view->IsPopupShown()) << "a batch done while away opens its popup";
+    EXPECT_NE(view->Indicator(), nullptr);
 }
 
 /// Level_1's pump, repaired, with the player at it.

@@ -29,6 +29,9 @@ namespace {
 struct LevelCase {
     std::string name;
     std::string scene;
+    /// The views its screens pool holds, one prewarmed each (the base levels add the craft and gas
+    /// popups).
+    int views;
 };
 
 /// A shipped level, booted headless, opening a screen through its screen factory.
@@ -53,9 +56,6 @@ protected:
     StartupHarness _run{_data.Path()};
 };
 
-/// The views every level's screens pool holds, one prewarmed each.
-constexpr size_t kLevelViews = 9;
-
 template <typename T>
 void ExpectAView(Gameplay::Ui::ScreenFactory& factory, const char* name) {
     T* view = nullptr;
@@ -70,6 +70,7 @@ TEST_P(LevelScreensTest, OpensAPopupThroughTheScreenFactoryFromTheAuthoredScreen
     auto factory = _run.LevelContainer()->Resolve<Gameplay::Ui::ScreenFactory>();
     auto pools = _run.LevelContainer()->Resolve<World::GameplayPoolsService>();
     Engine::GameObject* screensObject = pools->Get<Pools::ScreensPool>().GetGameObject();
+    const int kLevelViews = GetParam().views;
     EXPECT_EQ(screensObject->GetTransform()->ChildCount(), kLevelViews)
         << "the level prewarms one of each view behind the loading screen";
 
@@ -128,8 +129,8 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
-                         ::testing::Values(LevelCase{"base_level", "Level_1"}, LevelCase{"second_base_level", "Level_2"},
-                                           LevelCase{"expedition", "Mines"}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 11}, LevelCase{"second_base_level", "Level_2", 11},
+                                           LevelCase{"expedition", "Mines", 9}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace

@@ -95,14 +95,14 @@ TEST_F(CraftBuildingFlowTest, ASpeedUpMovesTheSavedStartBackSoARestartKeepsTheTi
     EXPECT_EQ(flow->TimeLeft().Value(), -1.0) << "nothing left: -1";
 }
 
-struct StartCase {
+struct CraftStartCase {
     std::string name;
     int amount;
     int wood, stone;
     bool starts;
 };
 
-class CraftStart : public CraftBuildingFlowTest, public ::testing::WithParamInterface<StartCase> {};
+class CraftStart : public CraftBuildingFlowTest, public ::testing::WithParamInterface<CraftStartCase> {};
 
 TEST_P(CraftStart, StartsOnlyWithEveryRowOwnedForTheWholeBatch) {
     const auto& c = GetParam();
@@ -120,10 +120,10 @@ TEST_P(CraftStart, StartsOnlyWithEveryRowOwnedForTheWholeBatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CraftStart,
-                         ::testing::Values(StartCase{"exactly_owned", 3, 12, 18, true},
-                                           StartCase{"more_than_enough", 1, 13, 20, true},
-                                           StartCase{"first_row_short_by_one", 3, 11, 18, false},
-                                           StartCase{"second_row_short_by_one", 3, 12, 17, false}),
+                         ::testing::Values(CraftStartCase{"exactly_owned", 3, 12, 18, true},
+                                           CraftStartCase{"more_than_enough", 1, 13, 20, true},
+                                           CraftStartCase{"first_row_short_by_one", 3, 11, 18, false},
+                                           CraftStartCase{"second_row_short_by_one", 3, 12, 17, false}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(CraftBuildingFlowTest, CollectingABatchOfFourGivesFourTimesTheResultAndGoesBackToIdle) {
@@ -139,7 +139,7 @@ TEST_F(CraftBuildingFlowTest, CollectingABatchOfFourGivesFourTimesTheResultAndGo
     EXPECT_EQ(Amount("Coins"), 8);
 }
 
-struct GatheredCase {
+struct CraftGatheredCase {
     std::string name;
     int wood;  // owned of the row's consumable
     int coins; // owned of the product
@@ -147,7 +147,7 @@ struct GatheredCase {
     int expected;
 };
 
-class CraftGathered : public CraftBuildingFlowTest, public ::testing::WithParamInterface<GatheredCase> {};
+class CraftGathered : public CraftBuildingFlowTest, public ::testing::WithParamInterface<CraftGatheredCase> {};
 
 TEST_P(CraftGathered, CountsTheProductAsThePriceItTook) {
     const auto& c = GetParam();
@@ -164,9 +164,9 @@ TEST_P(CraftGathered, CountsTheProductAsThePriceItTook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CraftGathered,
-                         ::testing::Values(GatheredCase{"nothing_yet", 0, 0, false, 0},
-                                           GatheredCase{"owned_plus_product", 5, 2, false, 5 + 4 * 2},
-                                           GatheredCase{"done_counts_the_batch", 1, 2, true, 1 + 4 * (2 + 3 * 2)}),
+                         ::testing::Values(CraftGatheredCase{"nothing_yet", 0, 0, false, 0},
+                                           CraftGatheredCase{"owned_plus_product", 5, 2, false, 5 + 4 * 2},
+                                           CraftGatheredCase{"done_counts_the_batch", 1, 2, true, 1 + 4 * (2 + 3 * 2)}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(CraftBuildingFlowTest, AHardCurrencyAmountIsTheStoragesMissingComponentError) {
@@ -176,13 +176,13 @@ TEST_F(CraftBuildingFlowTest, AHardCurrencyAmountIsTheStoragesMissingComponentEr
                  Engine::InvalidOperationException);
 }
 
-struct BadRecordCase {
+struct CraftBadRecordCase {
     std::string name;
     std::string record;
     std::string field;
 };
 
-class CraftBadRecord : public CraftBuildingFlowTest, public ::testing::WithParamInterface<BadRecordCase> {};
+class CraftBadRecord : public CraftBuildingFlowTest, public ::testing::WithParamInterface<CraftBadRecordCase> {};
 
 TEST_P(CraftBadRecord, FailsTheInitNamingTheBuildingAndTheField) {
     const auto& c = GetParam();
@@ -202,13 +202,13 @@ TEST_P(CraftBadRecord, FailsTheInitNamingTheBuildingAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CraftBadRecord,
     ::testing::Values(
-        BadRecordCase{"zero_duration", R"({"CraftDuration": 0, "CraftResult": {"Name": "Coins", "Amount": 1}})",
+        CraftBadRecordCase{"zero_duration", R"({"CraftDuration": 0, "CraftResult": {"Name": "Coins", "Amount": 1}})",
                       "CraftDuration"},
-        BadRecordCase{"no_duration", R"({"CraftResult": {"Name": "Coins", "Amount": 1}})", "CraftDuration"},
-        BadRecordCase{"result_names_no_consumable", R"({"CraftDuration": 5, "CraftResult": {"Name": "Gold", "Amount": 1}})",
+        CraftBadRecordCase{"no_duration", R"({"CraftResult": {"Name": "Coins", "Amount": 1}})", "CraftDuration"},
+        CraftBadRecordCase{"result_names_no_consumable", R"({"CraftDuration": 5, "CraftResult": {"Name": "Gold", "Amount": 1}})",
                       "CraftResult"},
-        BadRecordCase{"no_result", R"({"CraftDuration": 5})", "CraftResult"},
-        BadRecordCase{"hard_currency_price",
+        CraftBadRecordCase{"no_result", R"({"CraftDuration": 5})", "CraftResult"},
+        CraftBadRecordCase{"hard_currency_price",
                       R"({"CraftDuration": 5, "CraftPrice": [{"Name": "Crystals", "Amount": 1}],
                           "CraftResult": {"Name": "Coins", "Amount": 1}})",
                       "CraftPrice[0]"}),
