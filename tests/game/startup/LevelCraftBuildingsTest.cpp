@@ -431,6 +431,29 @@ TEST(LevelCraftBuildingsSave, ABatchLeftWorkingIsDoneAfterTheTimeAwayAndOpensIts
     EXPECT_NE(view->Indicator(), nullptr);
 }
 
+TEST(LevelCraftBuildingsOutpost, Level2sPumpFillsWithFuelEveryFortyFiveSeconds) {
+    TempDir data;
+    StartupHarness run(data.Path());
+    run.Start();
+    ASSERT_TRUE(run.RunUntilStarted());
+    auto leave = run.Levels().LeaveLevelAsync();
+    ASSERT_TRUE(run.Complete(leave));
+    auto enter = run.Levels().LoadLevelAllAsync("Level_2");
+    ASSERT_TRUE(run.Complete(enter));
+    enter.GetResult();
+    CraftBuildingFlow* pump = nullptr;
+    for (Engine::Scene* scene : run.Scenes().LoadedScenes())
+        if (Engine::GameObject* found = scene->Find("Level_2/World/FuelPump"))
+            pump = found->GetComponent<CraftBuildingFlow>();
+    ASSERT_NE(pump, nullptr);
+    ASSERT_TRUE(pump->IsInited());
+    ASSERT_TRUE(run.RunUntil([&] { return pump->TimeLeft().Value() > 0; }, 10));
+    EXPECT_EQ(pump->GetState(), CraftBuildingState::Work);
+    EXPECT_EQ(pump->CraftAmount(), 10);
+    EXPECT_FLOAT_EQ(pump->Duration(), 450.0f);
+    EXPECT_NE(pump->GetGameObject()->GetComponent<GasBuildingView>(), nullptr);
+}
+
 /// Level_1's pump, repaired, with the player at it.
 class LevelGasBuildingTest : public LevelCraftBuildingsTest {
 protected:
