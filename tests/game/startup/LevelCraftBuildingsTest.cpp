@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "engine/platform/IStreamingAssets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -38,6 +40,7 @@
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/HudButtons.h"
 #include "game/presentation/indicators/OffscreenIndicator.h"
+#include "game/presentation/toasts/ConsumableToast.h"
 #include "game/presentation/widgets/ConsumablesAmountPanel.h"
 #include "game/presentation/widgets/ConsumablesButton.h"
 #include "game/world/WorldObjectsService.h"
@@ -139,6 +142,17 @@ protected:
         return component && component->GetGameObject()->ActiveInHierarchy();
     }
     static bool Shown(const Engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
+    /// The labels of the consumable toasts on show.
+    std::vector<std::string> ShownToasts() {
+        std::vector<std::string> labels;
+        for (Engine::Scene* scene : _run.Scenes().LoadedScenes())
+            for (Engine::GameObject* root : scene->GetRootGameObjects())
+                for (auto* toast : root->GetComponentsInChildren<Gameplay::Toasts::ConsumableToast>(false))
+                    if (Engine::Transform* label = toast->GetTransform()->Find("Show/Label");
+                        label && label->GetGameObject()->ActiveInHierarchy())
+                        labels.push_back(label->GetGameObject()->GetComponent<Engine::Text>()->GetText());
+        return labels;
+    }
 
     TempDir _data;
     StartupHarness _run{_data.Path()};
@@ -216,6 +230,7 @@ TEST_F(LevelCraftBuildingsTest, TheSawmillCraftsTwoPlanksSkippedWithCrystalsAndS
     EXPECT_EQ(_flow->GetState(), CraftBuildingState::Idle);
     EXPECT_EQ(_flow->CraftAmount(), 1);
     _run.Step(2);
+    EXPECT_EQ(ShownToasts(), std::vector<std::string>{"+2"}) << "a toast of the batch";
     EXPECT_FALSE(hud->GetCraftStatusButton()->GetGameObject()->ActiveSelf());
     Leave();
 }
@@ -491,6 +506,7 @@ TEST_F(LevelGasBuildingTest, TheRepairedPumpRunsAtOnceAndShowsItsCountInTheGameC
     work->CollectButtonEnabled()->InvokeClick();
     EXPECT_EQ(Amount("Fuel"), fuel + 2);
     _run.Step(1);
+    EXPECT_EQ(ShownToasts(), std::vector<std::string>{"+2"}) << "a toast of the units collected";
     EXPECT_EQ(Label(), "<color=#EB6046>0</color>/10");
     EXPECT_NEAR(_flow->TimeLeft().Value(), 570.0, 1.0) << "30 s left on the third unit";
     Leave();
