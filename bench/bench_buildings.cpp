@@ -14,6 +14,8 @@
 #include "engine/rx/Disposable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/buildings/craft/CraftBuildingFlow.h"
+#include "game/buildings/craft/CraftBuildingView.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/buildings/unlock/UnlockBuildingView.h"
 #include "game/consumables/ConsumablesData.h"
@@ -187,6 +189,51 @@ void BM_UnlockCountdowns(benchmark::State& state) {
         state.SkipWithError("a countdown was not running");
 }
 BENCHMARK(BM_UnlockCountdowns)->Unit(benchmark::kMicrosecond);
+
+constexpr int kCraftCountdowns = 100;
+
+// One frame of the same level with kCraftCountdowns craft batches working beside its unlock
+// countdowns, their popups closed.
+void BM_CraftCountdowns(benchmark::State& state) {
+    BenchLevel level;
+    level.configs->records["Mill"] = nlohmann::json::parse(
+        R"({"CraftPrice": [{"Name": "Wood", "Amount": 1}], "CraftDuration": 1e5, "CraftResult": {"Name": "Wood", "Amount": 1}})");
+    level.consumables->ChangeAmount("Wood", kCraftCountdowns, Consumables::TransactionSource("Bench", "Bench"));
+    std::vector<Gameplay::Buildings::CraftBuildingFlow*> crafts;
+    for (int i = 0; i < kCraftCountdowns; ++i) {
+        auto* object = level.root->CreateChild("Mill_" + std::to_string(i));
+        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+        auto* config = object->AddComponent<World::ConfigIdProvider>();
+        config->SetId("Mill");
+        auto* flow = object->AddComponent<Gameplay::Buildings::CraftBuildingFlow>();
+        flow->SetIdProvider(provider);
+        flow->SetConfigIdProvider(config);
+        object->AddComponent<Gameplay::Buildings::CraftBuildingView>();
+        flow->Init(level.container);
+        level.runs.push_back(flow->RunAsync());
+        flow->TryStartCraft();
+        crafts.push_back(flow);
+    }
+    level.loop.Step(60);
+    level.Settle();
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const Testing::AllocationCounter frame;
+        level.loop.Step(1);
+        allocations += frame.Count();
+    }
+    state.counters["countdowns"] = kCountdowns + kCraftCountdowns;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    bool working = true;
+    for (auto* flow : crafts)
+        working = working && flow->GetState() == Persistence::CraftBuildingStates::Work && flow->TimeLeft().Value() > 0;
+    for (auto* flow : crafts)
+        flow->Clear();
+    if (!working)
+        state.SkipWithError("a craft batch was not working");
+}
+BENCHMARK(BM_CraftCountdowns)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

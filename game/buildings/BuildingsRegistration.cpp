@@ -5,6 +5,7 @@
 #include "engine/reflect/FieldList.h"
 #include "game/buildings/ExtraConsumablesScreen.h"
 #include "game/buildings/SpeedUpScreen.h"
+#include "game/buildings/craft/CraftBuildingsRegistration.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
@@ -48,6 +49,7 @@ void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<UpgradeResultPanel>("UpgradeResultPanel");
     components.RegisterOnce<UpgradeConsumablesAmountPanel>("UpgradeConsumablesAmountPanel");
     components.RegisterOnce<Gameplay::Ui::ExtraConsumablesScreen>("ExtraConsumablesScreen");
+    RegisterCraftBuildingsTypes(components);
 }
 
 } // namespace Tarnvale::Gameplay::Buildings
