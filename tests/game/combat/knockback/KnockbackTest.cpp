@@ -7,7 +7,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
+#include "game/combat/weapons/RangeWeaponAttack.h"
 #include "game/combat/weapons/WeaponAttackBase.h"
+#include "game/presentation/areas/RadialAreaView.h"
 #include "game/world/WorldObjectIdListProvider.h"
 #include "game/player/PlayerMotion.h"
 #include "tests/game/combat/enemies/EnemiesArena.h"
@@ -181,6 +183,52 @@ TEST_F(KnockbackTest, AClearEndsThePushAndLeavesTheWeaponPaused) {
     enemyKnockback->Clear();
     EXPECT_FALSE(enemyKnockback->IsKnockback());
     EXPECT_TRUE(attack->IsAttackPaused());
+}
+
+TEST_F(KnockbackTest, AKnockbackEndsAThrowWithItsAreaHidden) {
+    // A spitting Crawler: the thrown Spit (landing area of radius 2) in place of the Claws.
+    configs->records["Spit"] = nlohmann::json::parse(R"({"RotationSpeed": 10, "Upgrade": {"Levels": [
+        {"Price": [], "Damage": 5, "AttackRadius": 2, "AttackAngle": 120, "SearchRadius": 2.5}]}})");
+    const auto spitId = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
+    Engine::GameObject* spit = templates->CreateChild("Spit");
+    auto* spitProvider = spit->AddComponent<World::WorldObjectIdProvider>();
+    spitProvider->SetId(spitId);
+    auto* spitConfig = spit->AddComponent<World::ConfigIdProvider>();
+    spitConfig->SetId("Spit");
+    auto* spitFlow = spit->AddComponent<WeaponFlow>();
+    spitFlow->SetIdProvider(spitProvider);
+    spitFlow->SetConfigIdProvider(spitConfig);
+    auto* type = spit->CreateChild("Type")->AddComponent<World::WorldObjectIdProvider>();
+    type->SetId(bladeType);
+    auto* throwing = spit->AddComponent<RangeThrowingWeaponAttack>();
+    throwing->SetWeaponTypeId(type);
+    auto* area = root->CreateChild("LandingArea")->AddComponent<Areas::RadialAreaView>();
+    throwing->SetAttackAreaView(area);
+    throwing->SetThrowingObject(spit->CreateChild("Blob")->GetTransform());
+    weapons->SetBindings({{*clawsId, clawsTemplate}, {*spitId, spit}});
+    AddUpgrade("SpitUpgrade", spitId, "Spit");
+    configs->records["Crawler"]["WeaponLevel"] = 0;
+
+    EnemyWork* spitter = nullptr;
+    Knockback* knockback = nullptr;
+    MakeEnemy("Spitter", {-3, 0, 0}, [&](EnemyFlow& flow, Engine::GameObject* object) {
+        Engine::GameObject* workObject = object->CreateChild("Work");
+        spitter = workObject->AddComponent<EnemyWork>();
+        auto* weaponId = workObject->AddComponent<World::WorldObjectIdProvider>();
+        weaponId->SetId(spitId);
+        spitter->SetWeaponId(weaponId);
+        flow.AuthoredWorks().push_back(spitter);
+        knockback = object->AddComponent<Knockback>();
+    });
+    MakeHittablePlayer({-3, 0, 1.5f});
+    ASSERT_TRUE(StepUntil([&] { return area->GetGameObject()->ActiveSelf(); }, 3.0f)) << "a throw starts";
+    loop.Step(1);
+    ASSERT_TRUE(area->GetGameObject()->ActiveSelf());
+    knockback->PlayKnockbackWork({-6, 0, 0}, 0.3f, 0.5f).Forget();
+    loop.Step(2);
+    EXPECT_FALSE(area->GetGameObject()->ActiveSelf()) << "the throw ends with the push";
+    ASSERT_TRUE(StepUntil([&] { return !knockback->IsKnockback(); }, 1.0f));
+    EXPECT_TRUE(StepUntil([&] { return area->GetGameObject()->ActiveSelf(); }, 3.0f)) << "the next throw after the push";
 }
 
 } // namespace
