@@ -4,7 +4,14 @@
 
 #include "engine/tween/TweenManager.h"
 #include "game/combat/knockback/Knockback.h"
+#include "engine/content/AssetTypeRegistry.h"
+#include "engine/content/ComponentTypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/presentation/FeedbackRegistration.h"
+#include "game/presentation/vfx/Vfx.h"
+#include "game/presentation/vfx/VfxPool.h"
+#include "game/presentation/vfx/VfxService.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/weapons/RangeWeaponAttack.h"
@@ -221,14 +228,61 @@ TEST_F(KnockbackTest, AKnockbackEndsAThrowWithItsAreaHidden) {
         knockback = object->AddComponent<Knockback>();
     });
     MakeHittablePlayer({-3, 0, 1.5f});
+    area->GetGameObject()->SetActive(false);
+    StepSeconds(0.5f);
+    ASSERT_NE(spitter->PlayerTarget(), nullptr) << "noticed";
+    ASSERT_NE(spitter->Weapon(), nullptr) << "armed";
     ASSERT_TRUE(StepUntil([&] { return area->GetGameObject()->ActiveSelf(); }, 3.0f)) << "a throw starts";
     loop.Step(1);
     ASSERT_TRUE(area->GetGameObject()->ActiveSelf());
     knockback->PlayKnockbackWork({-6, 0, 0}, 0.3f, 0.5f).Forget();
+    ASSERT_NE(spitter->Weapon(), nullptr);
+    EXPECT_TRUE(spitter->Weapon()->Get<WeaponAttackBase>()->IsAttackPaused());
     loop.Step(2);
     EXPECT_FALSE(area->GetGameObject()->ActiveSelf()) << "the throw ends with the push";
     ASSERT_TRUE(StepUntil([&] { return !knockback->IsKnockback(); }, 1.0f));
     EXPECT_TRUE(StepUntil([&] { return area->GetGameObject()->ActiveSelf(); }, 3.0f)) << "the next throw after the push";
+}
+
+TEST_F(KnockbackTest, ATrailPlaysFromItsLeastPowerOnAndIsLeftInTheWorldForItsTail) {
+    static Engine::ComponentTypeRegistry feedbackComponents;
+    static Engine::AssetTypeRegistry feedbackAssets;
+    static const bool registered = [] {
+        RegisterFeedbackTypes(feedbackComponents, feedbackAssets);
+        return true;
+    }();
+    (void)registered;
+    Vfx::VfxId trailId;
+    trailId.SetGuid(Core::Guid::NewGuid());
+    trailId.SetName("Trail");
+    Engine::GameObject* trail = templates->CreateChild("Trail");
+    auto* vfx = trail->AddComponent<Vfx::Vfx>();
+    vfx->SetRoot(trail->AddComponent<Engine::ParticleSystem>());
+    Engine::GameObject* poolObject = root->CreateChild("VfxPool");
+    auto* pool = poolObject->AddComponent<Vfx::VfxPool>();
+    pool->SetBindings({{trailId, trail}});
+    container.Bind<Vfx::VfxService>().FromInstance(std::make_shared<Vfx::VfxService>(*pool));
+
+    MakePushablePlayer({0, 0, 0});
+    Engine::Transform* left = player->GetGameObject()->CreateChild("LeftFoot")->GetTransform();
+    Engine::Transform* right = player->GetGameObject()->CreateChild("RightFoot")->GetTransform();
+    playerKnockback->SetVfx(trailId, {left, right}, 2.0f);
+    playerKnockback->Clear();
+    playerKnockback->Init(*player);
+
+    playerKnockback->PlayKnockbackWork({-5, 0, 0}, 1.5f, 0.2f).Forget();
+    EXPECT_TRUE(playerKnockback->VfxObjects().empty()) << "1.5 is below the least power of 2";
+    ASSERT_TRUE(StepUntil([&] { return !playerKnockback->IsKnockback(); }, 1.0f));
+
+    playerKnockback->PlayKnockbackWork({-5, 0, 0}, 2.0f, 0.2f).Forget();
+    ASSERT_EQ(playerKnockback->VfxObjects().size(), 2u);
+    EXPECT_EQ(playerKnockback->VfxObjects()[0]->GetTransform()->Parent(), left);
+    ASSERT_TRUE(StepUntil([&] { return !playerKnockback->IsKnockback(); }, 1.0f));
+    loop.Step(2);
+    ASSERT_EQ(playerKnockback->VfxObjects().size(), 2u) << "the tail of 0.35 s";
+    EXPECT_EQ(playerKnockback->VfxObjects()[0]->GetTransform()->Parent(), nullptr) << "left in the world";
+    StepSeconds(0.4f);
+    EXPECT_TRUE(playerKnockback->VfxObjects().empty());
 }
 
 } // namespace
