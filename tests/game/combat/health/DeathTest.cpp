@@ -13,10 +13,10 @@
 #include "game/combat/health/Health.h"
 #include "game/combat/health/WorldObjectDie.h"
 #include "game/core/ids/GuidFromObject.h"
+#include "game/interaction/pickups/PickupFlow.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/catalogue/CombatPersistentComponents.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
-#include "game/interaction/pickups/PickupFlow.h"
 #include "tests/game/combat/enemies/EnemiesArena.h"
 #include "tests/game/player/PickupTestSupport.h"
 

@@ -2,23 +2,23 @@
 
 #include <vector>
 
-#include "engine/tween/TweenManager.h"
-#include "game/combat/knockback/Knockback.h"
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/presentation/FeedbackRegistration.h"
-#include "game/presentation/vfx/Vfx.h"
-#include "game/presentation/vfx/VfxPool.h"
-#include "game/presentation/vfx/VfxService.h"
+#include "engine/tween/TweenManager.h"
+#include "game/combat/knockback/Knockback.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/weapons/RangeWeaponAttack.h"
 #include "game/combat/weapons/WeaponAttackBase.h"
-#include "game/presentation/areas/RadialAreaView.h"
-#include "game/world/WorldObjectIdListProvider.h"
 #include "game/player/PlayerMotion.h"
+#include "game/presentation/FeedbackRegistration.h"
+#include "game/presentation/areas/RadialAreaView.h"
+#include "game/presentation/vfx/Vfx.h"
+#include "game/presentation/vfx/VfxPool.h"
+#include "game/presentation/vfx/VfxService.h"
+#include "game/world/WorldObjectIdListProvider.h"
 #include "tests/game/combat/enemies/EnemiesArena.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
