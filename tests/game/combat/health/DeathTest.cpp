@@ -57,6 +57,11 @@ struct CrateLevel : DropTweens, PickupLevel {
         diedSubscription->Dispose();
         if (crate)
             crate->Clear();
+        // A released drop left its crate for the scene's root: it goes with the level's objects.
+        if (pickup && !pickup->GetTransform()->Parent()) {
+            pickup->Clear();
+            Engine::GameObject::Destroy(pickup->GetGameObject());
+        }
         tweens.Detach();
     }
 
