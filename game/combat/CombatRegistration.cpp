@@ -22,6 +22,11 @@
 #include "game/combat/enemies/EnemyWork.h"
 #include "game/combat/enemies/ExpeditionsBoss.h"
 #include "game/combat/health/Die.h"
+#include "game/combat/health/DropPickupableOnDeath.h"
+#include "game/combat/health/EnemySimpleDie.h"
+#include "game/combat/health/PlayerDie.h"
+#include "game/combat/health/Recover.h"
+#include "game/combat/health/WorldObjectDie.h"
 #include "game/combat/weapons/RangeWeaponAttack.h"
 #include "game/combat/equipment/EquipmentId.h"
 #include "game/combat/equipment/EquipmentsData.h"
@@ -40,6 +45,7 @@
 #include "game/combat/survivors/SurvivorUnlock.h"
 #include "game/combat/survivors/SurvivorView.h"
 #include "game/combat/survivors/SurvivorsData.h"
+#include "game/combat/knockback/Knockback.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
@@ -68,6 +74,13 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<EnemyFlow>("EnemyFlow");
     components.RegisterOnce<CreatureMotion>("CreatureMotion");
     components.RegisterOnce<Die>("Die");
+    components.RegisterOnce<EnemySimpleDie>("EnemySimpleDie");
+    components.RegisterOnce<WorldObjectDie>("WorldObjectDie");
+    components.RegisterOnce<WorldObjectDieVfx>("WorldObjectDieVfx");
+    components.RegisterOnce<PlayerDie>("PlayerDie");
+    components.RegisterOnce<DropPickupableOnDeath>("DropPickupableOnDeath");
+    components.RegisterOnce<Recover>("Recover");
+    components.RegisterOnce<Knockback>("Knockback");
     components.RegisterOnce<EnemyWork>("EnemyWork");
     components.RegisterOnce<ExpeditionsBossWork>("ExpeditionsBossWork");
     components.RegisterOnce<ExpeditionsBossAnimations>("ExpeditionsBossAnimations");

@@ -25,6 +25,7 @@
 #include "game/interaction/animation/CreatureAnimations.h"
 #include "game/player/PlayerFlow.h"
 #include "game/presentation/areas/RadialAreaView.h"
+#include "game/world/IKnockback.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "game/world/WorldObjectsService.h"
 
@@ -229,11 +230,13 @@ Engine::Task<> EnemyWork::FollowTargetAsync(Engine::CancellationToken ct) {
     bool isReached = false;
     _followMove = 0;
     CreatureAnimations* animations = View() ? View()->Animations() : nullptr;
+    World::IKnockback* knockback = nullptr;
+    Flow()->TryGet(knockback);
     while (true) {
         PlayerFlow* player = _player.Value();
         if (!player || !CanExecute())
             co_return;
-        if ((animations && animations->IsWeaponHit().Value()) || IsPaused()) {
+        if ((knockback && knockback->IsRunning()) || (animations && animations->IsWeaponHit().Value()) || IsPaused()) {
             co_await Engine::NextFrame(ct);
             continue;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSeed.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/combat/health/Health.h"
+#include "game/combat/knockback/Knockback.h"
 #include "game/combat/targets/IAttackTargetToasts.h"
 #include "game/combat/weapons/IWeaponAgent.h"
 #include "game/combat/weapons/WeaponFlow.h"
@@ -153,13 +155,24 @@ std::string WeaponAttackTargetView::NotEnoughLevelText() const {
     return text;
 }
 
+Knockback* WeaponAttackTargetView::GetKnockback(const WeaponFlow* weapon) const {
+    const auto* level = weapon ? weapon->UpgradeConfigProp().Value() : nullptr;
+    if (!level || level->KnockbackPower < kNone || level->KnockbackDuration < kNone || !GetFlow())
+        return nullptr;
+    Knockback* knockback = nullptr;
+    GetFlow()->TryGet(knockback);
+    return knockback;
+}
+
 void WeaponAttackTargetView::PlayHitReaction(bool success, int /*hitIndex*/, WeaponFlow* weapon, int damage,
-                                             bool showNotEnoughLevelIfNeed, glm::vec3 /*fromPosition*/) {
+                                             bool showNotEnoughLevelIfNeed, glm::vec3 fromPosition) {
     RestartHitReaction();
     const auto token = _hitReactionCts->Token();
     if (success) {
-        // Knockback comes with the creatures' pushes; until then every hit shakes.
-        PlayShake(weapon, token);
+        if (Knockback* knockback = GetKnockback(weapon))
+            knockback->PlayKnockback(*weapon, fromPosition);
+        else
+            PlayShake(weapon, token);
         ChangeColorState(0, 0.6f, Engine::Ease::InSine, token);
         ShowDamageToast(damage);
     } else if (showNotEnoughLevelIfNeed) {
@@ -181,6 +194,13 @@ void WeaponAttackTargetView::PlayHitReactionFromLevel(bool success, int damage, 
     }
     if (_vibration)
         _vibration->Vibrate();
+}
+
+Engine::Task<> WeaponAttackTargetView::ShowHealthDurationPopupAsync(Engine::CancellationToken ct) {
+    ShowHealthPopup(false);
+    co_await Engine::Delay(_hitShowHealthPopupDuration, ct);
+    if (!_healthPopupKept)
+        _healthPopupShown = false;
 }
 
 void WeaponAttackTargetView::PlayShake(WeaponFlow* weapon, Engine::CancellationToken ct) {

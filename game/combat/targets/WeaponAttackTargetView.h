@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/async/Cancellation.h"
+#include "engine/async/Task.h"
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
@@ -31,6 +32,7 @@ namespace Tarnvale::Gameplay::Combat {
 
 class Health;
 class IAttackTargetToasts;
+class Knockback;
 class WeaponFlow;
 
 /// The visible side of an attack target: one of its damage-state objects (0 destroyed … last
@@ -64,6 +66,9 @@ public:
         _healthPopupKept = _healthPopupKept || keepUntilHide;
     }
     void HideHealthPopup() { _healthPopupShown = _healthPopupKept = false; }
+    /// Shows the health popup for the authored duration (scaled game time), then hides it unless
+    /// it is kept; cancelling `ct` leaves it to the next show.
+    Engine::Task<> ShowHealthDurationPopupAsync(Engine::CancellationToken ct);
     bool IsHealthPopupShown() const { return _healthPopupShown; }
     bool IsHealthPopupKept() const { return _healthPopupKept; }
     /// The hint's text while it has no translation: "Need level {0}" with the target's level.
@@ -88,6 +93,8 @@ protected:
 
 private:
     void PlayShake(WeaponFlow* weapon, Engine::CancellationToken ct);
+    /// The object's Knockback when the weapon's record pushes; null otherwise (the hit shakes).
+    Knockback* GetKnockback(const WeaponFlow* weapon) const;
     void ShowDamageToast(int damage);
     void RestartHitReaction();
 

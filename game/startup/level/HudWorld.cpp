@@ -1,6 +1,7 @@
 #include "game/startup/level/HudWorld.h"
 
 #include "engine/core/Exceptions.h"
+#include "game/world/IPlayerWorldObject.h"
 
 namespace Tarnvale::Startup {
 
@@ -45,9 +46,13 @@ Engine::Observable<IHudTradeBuilding*> HudWorld::OnTradeBuildingAddedAsObservabl
 IHudPlayer* HudWorld::FindPlayer() const {
     if (_playerVersion != _world->ObjectsVersion()) {
         _player = nullptr;
-        for (World::WorldObjectFlow* flow : _world->GetObjects())
+        // The player's death component answers for the player (or a flow that is one itself).
+        for (World::WorldObjectFlow* flow : _world->GetObjects()) {
             if ((_player = dynamic_cast<IHudPlayer*>(flow)))
                 break;
+            if (dynamic_cast<World::IPlayerFlow*>(flow) && flow->TryGet(_player))
+                break;
+        }
         _playerVersion = _world->ObjectsVersion();
     }
     return _player;

@@ -16,6 +16,7 @@
 #include "game/startup/levels/LevelNamePersistentComponent.h"
 #include "game/startup/levels/LevelsServiceArgs.h"
 #include "game/services/analytics/IAnalyticsService.h"
+#include "game/world/ILevelRun.h"
 
 namespace Engine {
 class SceneManager;
@@ -34,8 +35,9 @@ class LoadingScreen;
 ///
 /// Loads never overlap: a load asked for while one runs waits until it has ended, then starts.
 /// One per run (run-wide scope); main thread only.
-class LevelsLoadService : public Engine::IDisposable {
+class LevelsLoadService : public Engine::IDisposable, public World::ILevelRun {
 public:
+    using Interfaces = Engine::Interfaces<World::ILevelRun>;
     using Inject = Engine::Inject<Persistence::SharedPersistenceService, Persistence::LevelPersistenceService,
                                   Services::Analytics::IAnalyticsService, Engine::SceneManager>;
     LevelsLoadService(std::shared_ptr<Persistence::SharedPersistenceService> sharedPersistenceService,
@@ -89,7 +91,7 @@ public:
     /// True from the start of a load to its end (or failure).
     bool IsLoading() const { return *_loading; }
     /// The token the current level runs under.
-    Engine::CancellationToken LevelToken() const;
+    Engine::CancellationToken LevelToken() const override;
 
     /// Cancels and drops the current level's source.
     void Dispose() override;

@@ -17,6 +17,7 @@
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
+#include "game/startup/standins/TutorialAnalyticsTracker.h"
 #include "game/startup/standins/TutorialScreenFocus.h"
 
 namespace Tarnvale::Standins {
@@ -44,6 +45,7 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<ExtraAutoSaveSources>();
     container.Bind<TutorialScreenFocus, Gameplay::Player::ITutorialScreenFocus, Engine::IDisposable>().To<TutorialScreenFocus>();
+    container.BindInterfacesAndSelfTo<TutorialAnalyticsTracker>();
 }
 
 } // namespace Tarnvale::Standins

@@ -257,12 +257,14 @@ TEST_F(LevelHudTest, BuildingsAddedToTheWorldAfterStartReachTheHud) {
 
 TEST_F(LevelHudTest, TheHudsWorldViewFindsThePlayerAndTheTradeBuildingsOfTheRegistry) {
     auto world = _level->Resolve<Gameplay::Hud::IHudWorld>();
-    EXPECT_EQ(world->FindPlayer(), nullptr) << "the shipped player is not the HUD's player until its death and respawn are built";
+    Gameplay::Hud::IHudPlayer* shipped = world->FindPlayer();
+    ASSERT_NE(shipped, nullptr) << "the shipped player's death component answers for it";
+    EXPECT_NE(shipped->PlayerTransform(), nullptr);
     EXPECT_TRUE(world->TradeBuildings().empty());
     AddWorldObject<SawmillFlow>("Sawmill");
-    PlayerStandInFlow* player = AddWorldObject<PlayerStandInFlow>("Player");
+    AddWorldObject<PlayerStandInFlow>("Player");
     TradePostFlow* post = AddWorldObject<TradePostFlow>("TradePost");
-    EXPECT_EQ(world->FindPlayer(), static_cast<Gameplay::Hud::IHudPlayer*>(player));
+    EXPECT_EQ(world->FindPlayer(), shipped) << "the first player of the registry";
     EXPECT_EQ(world->TradeBuildings(), std::vector<Gameplay::Hud::IHudTradeBuilding*>{post});
 }
 

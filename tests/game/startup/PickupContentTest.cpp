@@ -36,6 +36,10 @@ struct ShippedPickup {
 };
 
 void Collect(const nlohmann::json& object, const std::string& level, std::vector<ShippedPickup>& out) {
+    // A dropped pickup takes its id from its dropper's name: the drops' own content test checks them.
+    for (const auto& component : object.value("components", nlohmann::json::array()))
+        if (component.value("type", std::string()) == "DropPickupableOnDeath")
+            return;
     ShippedPickup pickup{level, object.value("name", std::string()), {}, {}, {}};
     bool isPickup = false;
     for (const auto& component : object.value("components", nlohmann::json::array())) {
