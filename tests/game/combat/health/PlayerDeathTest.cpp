@@ -26,6 +26,7 @@ public:
     bool IsExpedition() const override { return expedition; }
     bool ShouldShowRevive() const override { return false; }
     float ExpeditionEnemyIndicatorLimit() const override { return 0; }
+    Engine::Task<> LeaveExpeditionAsync(bool) override { co_return; }
 };
 
 class FakeMission : public Services::Analytics::ITutorialAnalyticsTracker {

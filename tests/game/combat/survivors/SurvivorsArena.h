@@ -33,6 +33,7 @@
 #include "game/presentation/ui/ScreenFactory.h"
 #include "game/world/IDialogView.h"
 #include "tests/engine/localization/ControlledTableSource.h"
+#include "game/combat/enemies/EnemySpawner.h"
 #include "tests/game/combat/enemies/EnemiesArena.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
