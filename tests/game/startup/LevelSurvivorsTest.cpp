@@ -56,7 +56,9 @@ TEST(LevelSurvivors, TheMinesScoutWaitsForTheQuestsFiveCreaturesAndLevel1sMechan
         EXPECT_FALSE(mines.survivor->IsReadyToUnlock());
         EXPECT_EQ(mines.survivor->Config().TargetText, "Creatures everywhere. Clear them out first!");
     }
-    SurvivorLevel camp(data.Path(), "Level_1");
+    // A fresh game: a restart of the first would resume its expedition.
+    TempDir fresh;
+    SurvivorLevel camp(fresh.Path(), "Level_1");
     ASSERT_NE(camp.survivor, nullptr);
     EXPECT_FALSE(camp.survivor->ExpeditionConfig().has_value());
     EXPECT_TRUE(camp.survivor->IsReadyToUnlock());
