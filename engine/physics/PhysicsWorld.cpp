@@ -51,6 +51,8 @@ struct PhysicsWorld::Slot {
     ResizableBoxShape box;
     btSphereShape sphere{0.5f};
     ResizableCapsuleShape capsule;
+    // The trigger collect during whose lead-up the shape or transform last changed.
+    uint64_t changedAt = 0;
 
     ColliderId Id(uint32_t index) const { return ColliderId{index, generation}; }
 };
@@ -156,6 +158,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id, bool reportExits) {
 }
 
 void PhysicsWorld::ApplyShape(Slot& slot) {
+    slot.changedAt = _collects;
     const ShapeDesc& shape = slot.desc.shape;
     const glm::vec3 scale = glm::abs(slot.desc.pose.scale);
     switch (shape.kind) {
@@ -180,6 +183,7 @@ void PhysicsWorld::ApplyShape(Slot& slot) {
 }
 
 void PhysicsWorld::ApplyTransform(Slot& slot) {
+    slot.changedAt = _collects;
     const Pose& pose = slot.desc.pose;
     const ShapeDesc& shape = slot.desc.shape;
     glm::quat basis = pose.rotation;
@@ -468,6 +472,10 @@ bool PhysicsWorld::SweepCapsule(const glm::vec3& center, float radius, float hei
 
 void PhysicsWorld::CollectTriggerPairs() {
     _pairs->BeginCollect();
+    // Two colliders that kept their shapes and places since the last collect overlap as they did
+    // then: a standing crowd of triggers (a wood of breakables) costs no narrow-phase tests.
+    const uint64_t previous = _collects++;
+    auto unchanged = [previous](const Slot& slot) { return previous > 0 && slot.changedAt < previous; };
     for (uint32_t t = 0; t < _slots.size(); ++t) {
         Slot& trigger = *_slots[t];
         if (!trigger.live || !trigger.desc.enabled || !trigger.desc.isTrigger)
@@ -484,7 +492,8 @@ void PhysicsWorld::CollectTriggerPairs() {
             // Two triggers make one pair, found from the lower slot.
             if (other.desc.isTrigger && c < t)
                 continue;
-            if (Overlaps(c, &trigger.object))
+            const bool kept = unchanged(trigger) && unchanged(other) && _pairs->Has(trigger.Id(t), other.Id(c));
+            if (kept || Overlaps(c, &trigger.object))
                 _pairs->Add(trigger.Id(t), other.Id(c));
         }
     }

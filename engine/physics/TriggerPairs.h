@@ -20,6 +20,8 @@ public:
     void Dispatch(ITriggerEvents* events);
     /// Forgets every pair with `id`; entered pairs and exits not yet reported are reported now.
     void Drop(ColliderId id, ITriggerEvents* events);
+    /// The pair was in the last dispatched set (and not dropped since).
+    bool Has(ColliderId trigger, ColliderId other) const;
     /// Pairs entered now.
     int EnteredCount() const;
     void Reserve(size_t pairs);
