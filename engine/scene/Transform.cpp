@@ -256,7 +256,11 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
+    // The chain undone from the root down, one link at a time (see TransformPoint); a zero scale
+    // maps to 0 on its axis.
+    const Transform* parent = Parent();
+    const glm::vec3 inParent = parent ? parent->InverseTransformPoint(point) : point;
+    return SafeDivide(glm::inverse(_localRotation) * (inParent - _localPosition), _localScale);
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
