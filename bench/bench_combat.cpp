@@ -1,7 +1,7 @@
 // The shipped game booted headless into the camp, with an arena of its own beside it: one flat
-// 60 x 60 floor where the player (Axe and Pistol, health raised) walks a circle under the keyboard
-// while N Crawlers from the level's creature pool hunt him, among 1,000 trees copied from the
-// camp's. Each creature's work choice, player search, following with the close-enemy scan over the
+// 100 x 100 floor where the player (Axe and Pistol, health raised) walks a circle under the keyboard
+// while N Crawlers from the level's creature pool, locked onto him, hunt him, among 1,000 trees
+// copied from the camp's. Each creature's work choice, following with the close-enemy scan over the
 // others and its weapon's target search, the player's own target search over the trees and the
 // creatures, the moves, the physics step, the animators and the tweens all run in the measured
 // frames (60 fps). 120 warm-up frames, then 600.
@@ -146,6 +146,12 @@ struct Arena {
             enemy->RunAsync().Forget();
             enemies.push_back(enemy);
         }
+        // Keeping clear of one another spreads a crowd this large far wider than their follow
+        // radius; locked onto the player, every one of them stays in the fight.
+        run.Step(10);
+        for (EnemyFlow* enemy : enemies)
+            if (auto* work = dynamic_cast<EnemyWork*>(enemy->Works().front()))
+                work->SetPlayerTarget(player);
     }
 
     Gameplay::Player::PlayerFlow* FindPlayer() {

@@ -20,13 +20,6 @@ void TriggerPairs::Reserve(size_t pairs) {
     _exits.reserve(pairs);
 }
 
-bool TriggerPairs::Has(ColliderId trigger, ColliderId other) const {
-    // The last set is kept sorted by key (see Merge).
-    const uint64_t key = KeyOf(trigger, other);
-    auto it = std::lower_bound(_current.begin(), _current.end(), key, [](const Pair& pair, uint64_t k) { return pair.key < k; });
-    return it != _current.end() && it->key == key && !it->dead && it->trigger == trigger && it->other == other;
-}
-
 int TriggerPairs::EnteredCount() const {
     int count = 0;
     for (const Pair& pair : _current)
