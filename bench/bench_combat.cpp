@@ -1,52 +1,46 @@
-// The player walks a square under the keyboard (W, D, S, A for 0.75 s each) on a 60 x 60 floor
-// while N creatures hunt him: each one's work choice, its player search, its following with the
-// close-enemy scan over the others, its weapon's target search, the motion's moves, the physics
-// step and the animators all run in the measured frames (60 fps). 120 warm-up frames, then 600.
-// Counters: us_per_frame (the level's logic per frame), allocs_per_frame (operator new calls per
-// measured frame; 0 is the bar), moves_per_frame (new creature moves started per frame) and
-// retargets_per_frame (moves in flight re-aimed instead).
+// The shipped game booted headless into the camp, with an arena of its own beside it: one flat
+// 100 x 100 floor where the player (Axe and Pistol, health raised) walks a circle under the keyboard
+// while N Crawlers from the level's creature pool, locked onto him, hunt him, among 1,000 trees
+// copied from the camp's. Each creature's work choice, following with the close-enemy scan over the
+// others and its weapon's target search, the player's own target search over the trees and the
+// creatures, the moves, the physics step, the animators and the tweens all run in the measured
+// frames (60 fps). 120 warm-up frames, then 600.
+// Counters: us_per_frame (a whole frame of the level's logic), allocs_per_frame (operator new
+// calls per measured frame; 0 is the bar), moves_per_frame (new creature moves started per frame)
+// and retargets_per_frame (moves in flight re-aimed instead).
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
-#include "engine/anim/Animator.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshWorld.h"
-#include "game/combat/CombatRegistration.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/FakeUtcClock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/creatures/CreatureId.h"
 #include "game/combat/creatures/CreatureMotion.h"
-#include "game/combat/creatures/EnemyAnimations.h"
-#include "game/combat/creatures/EnemyAnimatorProvider.h"
-#include "game/combat/creatures/EnemySkinView.h"
-#include "game/combat/creatures/EnemySkinsPool.h"
-#include "game/combat/creatures/EnemyView.h"
-#include "game/combat/creatures/IEnemyIndicators.h"
+#include "game/combat/creatures/CreaturesPool.h"
+#include "game/combat/creatures/EnemySkinId.h"
 #include "game/combat/enemies/EnemyFlow.h"
 #include "game/combat/enemies/EnemyWork.h"
-#include "game/combat/health/Die.h"
 #include "game/combat/health/Health.h"
-#include "game/combat/upgrades/UpgradeFlow.h"
-#include "game/combat/weapons/MeleeWeaponAttack.h"
 #include "game/combat/weapons/WeaponAgent.h"
-#include "game/combat/weapons/WeaponFlow.h"
-#include "game/combat/weapons/WeaponsData.h"
-#include "game/combat/weapons/WeaponsFactory.h"
-#include "game/consumables/ConsumablesData.h"
-#include "game/consumables/ConsumablesService.h"
-#include "game/core/services/Cipher.h"
-#include "game/core/services/prefs/EnginePrefsService.h"
-#include "game/core/services/vibration/VibrationService.h"
-#include "game/core/utils/random/EngineRandom.h"
-#include "game/persistence/SharedPersistenceService.h"
-#include "game/services/analytics/IAnalyticsService.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/RecordingHaptics.h"
-#include "tests/game/player/PlayerTestSupport.h"
+#include "game/core/ids/Guid.h"
+#include "game/core/pools/KeyedSceneObjectPoolsStorageExtension.h"
+#include "game/player/PlayerFlow.h"
+#include "game/player/PlayerMotion.h"
+#include "game/world/WorldObjectIdProvider.h"
+#include "game/world/WorldObjectsService.h"
+#include "game/world/pools/GameplayPoolsService.h"
+#include "tests/game/startup/StartupHarness.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
+#include "tests/support/TempDir.h"
 
 namespace Tarnvale {
 namespace {
@@ -54,171 +48,127 @@ namespace {
 using namespace Gameplay::Combat;
 using Testing::AllocationCounter;
 
-class NoIndicators : public IEnemyIndicators {
-public:
-    Handle AddEnemy(const Core::ScriptableId&, Engine::Transform*) override { return None; }
-    void SetIcon(Handle, const std::string&) override {}
-    void Remove(Handle) override {}
-};
+// The shipped Crawler and its skin (the camp's pools hold both).
+constexpr const char* kCrawler = "781d342690d34280ba4532ec9c6f3d68";
+constexpr const char* kCrawlerSkin = "accf5e07f0f24d8ea09d40a003e167f2";
+// Far from the camp's own ground and mesh.
+const glm::vec3 kCentre{300, 0, 0};
+constexpr float kWalkRadius = 4.0f;
+constexpr int kTrees = 1000;
 
-class NoAnalytics : public Services::Analytics::IAnalyticsService {
-public:
-    void ReportEvent(const std::string&, const Services::Analytics::AnalyticsMessage*) override {}
-    void SendEventsBuffer() override {}
-};
+template <typename T>
+std::shared_ptr<T> MakeId(const char* text) {
+    auto id = std::make_shared<T>();
+    id->SetGuid(*Core::Guid::TryParse(text));
+    return id;
+}
 
-struct Arena : Gameplay::Player::Testing::PlayerLevel {
-    Engine::ComponentTypeRegistry components;
-    Engine::AssetTypeRegistry assets;
-    std::shared_ptr<Engine::NavMeshWorld> navMesh = std::make_shared<Engine::NavMeshWorld>();
-    std::shared_ptr<EnemySkinId> skinId = std::make_shared<EnemySkinId>(Core::Guid::NewGuid());
-    std::shared_ptr<World::WorldObjectId> clawsId = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
-    std::shared_ptr<World::WorldObjectId> blade = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
-    std::shared_ptr<Persistence::LocalPersistenceStorageService> sharedStorage;
-    std::shared_ptr<Persistence::SharedPersistenceService> shared;
-    std::shared_ptr<Consumables::ConsumablesService> consumables;
-    std::shared_ptr<Core::VibrationService> vibration;
+struct Arena {
+    Testing::TempDir data;
+    Testing::StartupHarness run{data.Path()};
+    std::shared_ptr<World::WorldObjectsService> world;
     Gameplay::Player::PlayerFlow* player = nullptr;
     std::vector<EnemyFlow*> enemies;
+    Engine::GameObject* level = nullptr;
 
     explicit Arena(int count) {
-        RegisterCombatTypes(components, assets);
-        Utils::Random::EngineRandom::SetSeed(38);
+        run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
+        if (!run.RunUntilStarted() || !run.RunUntil([&] { return FindPlayer() != nullptr; }, 600))
+            throw std::runtime_error("the game did not start");
+        run.Step(10);
+        Engine::DiContainer& container = *run.LevelContainer();
+        world = container.Resolve<World::WorldObjectsService>();
+        player = FindPlayer();
+        for (Engine::Scene* scene : run.Scenes().LoadedScenes())
+            for (Engine::GameObject* root : scene->GetRootGameObjects())
+                if (root->Name() == run.SceneName())
+                    level = root;
+        Engine::GameObject* worldRoot = level->GetTransform()->Find("World")->GetGameObject();
+
         Engine::NavMeshBuilder builder;
-        builder.AddBox({0, -0.5f, 0}, {30, 0.5f, 30});
+        builder.AddBox(kCentre + glm::vec3(0, -0.5f, 0), {50, 0.5f, 50});
         Engine::NavMeshBuildSettings settings;
         settings.cellSize = 0.3f;
-        navMesh->Add(builder.Build(settings));
-        configs->records["Claws"] = nlohmann::json::parse(R"({"RotationSpeed": 10, "Upgrade": {"Levels": [
-            {"Price": [], "Damage": 1, "AttackRadius": 1.4, "AttackAngle": 90, "SearchRadius": 1.7},
-            {"Price": [], "Damage": 1, "AttackRadius": 1.4, "AttackAngle": 90, "SearchRadius": 1.7}]}})");
-        configs->records["Crawler"] = nlohmann::json::parse(R"({"Speed": 3, "SearchRadius": 40, "FollowStoppageDistance": 1.5,
-            "FollowRadius": 80, "SearchRadiusMove": true, "Health": 40, "WeaponLevel": 1, "Rewards": []})");
-        configs->records["PlayerWeapons"] = {{"SearchRadius", 6}};
+        container.Resolve<Engine::NavMeshWorld>()->Add(builder.Build(settings));
+        Engine::GameObject* floor = worldRoot->CreateChild("ArenaFloor");
+        floor->GetTransform()->SetPosition(kCentre + glm::vec3(0, -0.5f, 0));
+        floor->AddComponent<Engine::BoxCollider>()->SetSize({100, 1, 100});
 
-        Engine::GameObject* skin = templates->CreateChild("CrawlerSkin");
-        auto* provider = skin->AddComponent<EnemyAnimatorProvider>();
-        provider->SetAnimator(skin->AddComponent<Engine::Animator>());
-        skin->AddComponent<EnemySkinView>()->SetAnimatorProvider(provider);
-        Engine::GameObject* poolsObject = pools->GetGameObject();
-        poolsObject->CreateChild("EnemySkins")->AddComponent<EnemySkinsPool>()->SetBindings({{*skinId, skin}});
-        Engine::GameObject* claws = templates->CreateChild("Claws");
-        auto* clawsProvider = claws->AddComponent<World::WorldObjectIdProvider>();
-        clawsProvider->SetId(clawsId);
-        auto* clawsConfig = claws->AddComponent<World::ConfigIdProvider>();
-        clawsConfig->SetId("Claws");
-        auto* weapon = claws->AddComponent<WeaponFlow>();
-        weapon->SetIdProvider(clawsProvider);
-        weapon->SetConfigIdProvider(clawsConfig);
-        auto* type = claws->CreateChild("Type")->AddComponent<World::WorldObjectIdProvider>();
-        type->SetId(blade);
-        claws->AddComponent<MeleeWeaponAttack>()->SetWeaponTypeId(type);
-        auto* weapons = poolsObject->CreateChild("Weapons")->AddComponent<WeaponsPool>();
-        weapons->SetBindings({{*clawsId, claws}});
+        Health* health = player->GetGameObject()->GetComponent<Health>();
+        health->SetMaxHealth(1e9f);
+        health->HealthProp().SetValue(1e9f);
+        WeaponAgent* carrier = nullptr;
+        player->TryGet(carrier);
+        if (!carrier->TryAddWeapon("Axe") || !carrier->TryAddWeapon("Pistol"))
+            throw std::runtime_error("the player took no Axe or Pistol");
+        player->Motion()->Teleport(kCentre + glm::vec3(kWalkRadius, 0, 0), glm::quat(1, 0, 0, 0));
+        run.Step(3);
 
-        std::vector<Persistence::PersistenceDataInfo> infos;
-        for (Persistence::PersistenceType t : Persistence::kAllPersistenceTypes)
-            infos.push_back({t, true});
-        sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(
-            std::make_shared<Persistence::PersistenceData>("save", "json", Persistence::PersistentComponentRegistry::kGameNamespace,
-                                                           infos),
-            dir.Path(), Persistence::PersistentObjectJsonConverter::Modules{Registry()});
-        sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
-        shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
-        shared->Init();
-        consumables = std::make_shared<Consumables::ConsumablesService>(
-            shared, level, std::make_shared<Consumables::ConsumablesData>(std::vector<Consumables::ConsumableData>{}),
-            std::make_shared<Core::Cipher>("00112233445566778899aabbccddeeff"));
-        consumables->Init();
-        Core::VibrationServiceParams params;
-        vibration = std::make_shared<Core::VibrationService>(
-            std::make_shared<Core::EnginePrefsService>(std::make_shared<Engine::PlayerPrefs>(dir.Path() / "prefs.json")),
-            std::make_shared<Engine::RecordingHaptics>(), std::shared_ptr<Engine::PlayerLoop>(std::shared_ptr<void>(), &loop.Loop()),
-            params);
-        vibration->Init();
-        container.Bind<Consumables::ConsumablesService>().FromInstance(consumables);
-        container.Bind<Core::VibrationService>().FromInstance(vibration);
-        container.Bind<Services::Analytics::IAnalyticsService>().FromInstance(
-            std::static_pointer_cast<Services::Analytics::IAnalyticsService>(std::make_shared<NoAnalytics>()));
-        container.Bind<Engine::NavMeshWorld>().FromInstance(navMesh);
-        container.Bind<IEnemyIndicators>().FromInstance(std::static_pointer_cast<IEnemyIndicators>(std::make_shared<NoIndicators>()));
-        container.Bind<WeaponsFactory>().To<WeaponsFactory>();
-        container.Bind<WeaponsData>().FromInstance(std::make_shared<WeaponsData>(std::vector<WeaponData>{}));
+        // The trees stand in ten rings round the fight, 20 to 42.5 from its centre, at least 1.25
+        // apart, as the camp's stand on the ground.
+        Engine::Transform* tree = worldRoot->GetTransform()->Find("Tree_1");
+        Engine::IResolver* resolver = tree->GetGameObject()->FindResolver();
+        for (int i = 0; i < kTrees; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / 100.0f;
+            const float radius = 20.0f + 2.5f * static_cast<float>(i / 100);
+            Engine::GameObject* copy = Engine::GameObject::Instantiate(*tree->GetGameObject(), worldRoot->GetTransform(), resolver);
+            const glm::vec3 at = kCentre + glm::vec3(radius * std::cos(angle), 0, radius * std::sin(angle));
+            copy->GetTransform()->SetPosition({at.x, tree->Position().y, at.z});
+            copy->GetComponent<World::WorldObjectIdProvider>()->SetId(
+                World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+            auto* flow = copy->GetComponent<World::WorldObjectFlow>();
+            world->AddObject(*flow);
+            world->RunObject(*flow);
+        }
 
-        Engine::GameObject* upgradeObject = root->CreateChild("ClawsUpgrade");
-        auto* upgradeId = upgradeObject->AddComponent<World::WorldObjectIdProvider>();
-        upgradeId->SetId(clawsId);
-        auto* upgradeConfig = upgradeObject->AddComponent<World::ConfigIdProvider>();
-        upgradeConfig->SetId("Claws");
-        auto* upgrade = upgradeObject->AddComponent<UpgradeFlow>();
-        upgrade->SetIdProvider(upgradeId);
-        upgrade->SetConfigIdProvider(upgradeConfig);
-        registry->AddObject(*upgrade);
-
-        player = AddRunningPlayer({0, 0, 0}, [](Engine::GameObject* object) {
-            auto* config = object->AddComponent<World::ConfigIdProvider>();
-            config->SetId("PlayerWeapons");
-            object->AddComponent<WeaponAgent>()->SetSearchConfigId(config);
-        });
-        auto spawner = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
+        // The creatures come as a spawner brings them, each within its search of some point of the
+        // walk; they are made to outlast the player's blows, so all of them fight to the end.
+        auto& pool = container.Resolve<World::GameplayPoolsService>()->Get<CreaturesPool>();
+        const auto crawler = MakeId<CreatureId>(kCrawler);
+        const auto skin = MakeId<EnemySkinId>(kCrawlerSkin);
+        const auto spawner = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
         for (int i = 0; i < count; ++i) {
             const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
-            const float radius = 8.0f + static_cast<float>(i % 5) * 2.5f;
-            enemies.push_back(MakeEnemy(i, {radius * std::cos(angle), 0, radius * std::sin(angle)}, spawner));
+            const float radius = 2.0f + static_cast<float>(i % 4) * 1.5f;
+            const glm::vec3 at = kCentre + glm::vec3(radius * std::cos(angle), 0, radius * std::sin(angle));
+            Engine::Transform* home = worldRoot->CreateChild("Home" + std::to_string(i))->GetTransform();
+            home->SetPosition(at);
+            Engine::GameObject* object = Pools::KeyedSceneObjectPoolsStorageExtension::Pop(pool, *crawler, false);
+            auto* enemy = object->GetComponent<EnemyFlow>();
+            enemy->SetArgs({spawner, skin, home, "Crawler"});
+            object->GetTransform()->SetParent(worldRoot->GetTransform(), true);
+            object->GetTransform()->SetPosition(at);
+            object->SetActive(true);
+            world->AddObject(*enemy);
+            Health* toughened = object->GetComponent<Health>();
+            toughened->SetMaxHealth(1e9f);
+            toughened->HealthProp().SetValue(1e9f);
+            enemy->RunAsync().Forget();
+            enemies.push_back(enemy);
         }
+        // Keeping clear of one another spreads a crowd this large far wider than their follow
+        // radius; locked onto the player, every one of them stays in the fight.
+        run.Step(10);
+        for (EnemyFlow* enemy : enemies)
+            if (auto* work = dynamic_cast<EnemyWork*>(enemy->Works().front()))
+                work->SetPlayerTarget(player);
     }
 
-    EnemyFlow* MakeEnemy(int index, glm::vec3 at, const std::shared_ptr<World::WorldObjectId>& spawner) {
-        Engine::GameObject* object = root->CreateChild("Crawler" + std::to_string(index));
-        object->GetTransform()->SetPosition(at);
-        auto* agent = object->AddComponent<Engine::NavMeshAgent>();
-        agent->SetStoppingDistance(0);
-        auto* idProvider = object->AddComponent<World::WorldObjectIdProvider>();
-        idProvider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
-        auto* configId = object->AddComponent<World::ConfigIdProvider>();
-        configId->SetId("Crawler");
-        auto* flow = object->AddComponent<EnemyFlow>();
-        flow->SetIdProvider(idProvider);
-        flow->SetConfigIdProvider(configId);
-        auto* motion = object->AddComponent<CreatureMotion>();
-        motion->SetAgent(agent);
-        flow->SetMotion(motion);
-        auto* animations = object->AddComponent<EnemyAnimations>();
-        auto* view = object->AddComponent<EnemyView>();
-        view->SetAnimations(animations);
-        view->SetSkinRoot(object->CreateChild("SkinRoot")->GetTransform());
-        auto* health = object->AddComponent<Health>();
-        health->SetConfigIdProvider(configId);
-        object->AddComponent<Die>()->SetHealth(health);
-        Engine::GameObject* workObject = object->CreateChild("Work");
-        auto* work = workObject->AddComponent<EnemyWork>();
-        auto* weaponId = workObject->AddComponent<World::WorldObjectIdProvider>();
-        weaponId->SetId(clawsId);
-        work->SetWeaponId(weaponId);
-        flow->AuthoredWorks().push_back(work);
-        Engine::Transform* home = root->CreateChild("Home" + std::to_string(index))->GetTransform();
-        home->SetPosition(at);
-        flow->SetArgs({spawner, skinId, home, "Crawler"});
-        registry->AddObject(*flow);
-        flow->RunAsync().Forget();
-        return flow;
+    Gameplay::Player::PlayerFlow* FindPlayer() {
+        Engine::DiContainer* container = run.LevelContainer();
+        auto registry = container ? container->TryResolve<World::WorldObjectsService>() : nullptr;
+        return registry ? registry->FindFirstOrDefault<Gameplay::Player::PlayerFlow>() : nullptr;
     }
 
-    /// One frame of the walk: each side of the square is 45 frames.
+    /// One frame of the walk: the keyboard's eight directions in turn, 20 frames each, go round a
+    /// circle (an octagon of about kWalkRadius).
     void Frame(int frame) {
         static const char* const keys[] = {"W", "D", "S", "A"};
-        const int side = (frame / 45) % 4;
+        static constexpr int kHeld[8][2] = {{0, -1}, {0, 1}, {1, -1}, {1, 2}, {2, -1}, {2, 3}, {3, -1}, {3, 0}};
+        const int side = (frame / 20) % 8;
         for (int k = 0; k < 4; ++k)
-            this->keys.SetKey(keys[k], k == side);
-        loop.Step(1);
-        this->keys.EndFrame();
-    }
-
-    ~Arena() {
-        for (int i = 0; i < 20000 && sharedStorage->IsSaving(); ++i) {
-            loop.Step(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
+            run.Keyboard().SetKey(keys[k], k == kHeld[side][0] || k == kHeld[side][1]);
+        run.Step(1);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Resolver.h"
+#include "engine/physics/ITriggerListener.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -55,6 +56,18 @@ void Collider::OnDisable() {
 Pose Collider::CurrentPose() const {
     const Transform* transform = GetTransform();
     return Pose{transform->Position(), transform->Rotation(), transform->LossyScale()};
+}
+
+bool Collider::HasTriggerListeners() const {
+    const GameObject* object = GetGameObject();
+    if (!_listenersRead || _listenersVersion != object->ComponentsVersion()) {
+        _listenersRead = true;
+        _listenersVersion = object->ComponentsVersion();
+        _hasTriggerListeners = false;
+        for (size_t i = 0; i < object->ComponentCount() && !_hasTriggerListeners; ++i)
+            _hasTriggerListeners = dynamic_cast<const ITriggerListener*>(object->ComponentAt(i)) != nullptr;
+    }
+    return _hasTriggerListeners;
 }
 
 void Collider::SyncPose() {

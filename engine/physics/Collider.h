@@ -36,6 +36,9 @@ public:
 
     /// Copies the object's pose and layer into the world when they changed.
     void SyncPose();
+    /// A component of this object hears trigger pairs (ITriggerListener); read again only when the
+    /// object's components changed, as every standing pair asks at every step.
+    bool HasTriggerListeners() const;
     Pose CurrentPose() const;
 
 protected:
@@ -59,6 +62,9 @@ private:
     PhysicsScene* _scene = nullptr;
     ColliderId _id;
     bool _isTrigger = false;
+    mutable bool _hasTriggerListeners = false;
+    mutable uint32_t _listenersVersion = 0;
+    mutable bool _listenersRead = false;
 };
 
 } // namespace Engine

@@ -102,7 +102,7 @@ enum class TriggerCall { Enter, Exit, Stay };
 // Tells the listeners on `self`'s object about `other`. The count is read each time round because
 // a listener may add components.
 void Tell(Collider* self, Collider* other, TriggerCall call) {
-    if (!self || !other)
+    if (!self || !other || !self->HasTriggerListeners())
         return;
     GameObject* object = self->GetGameObject();
     for (size_t i = 0; i < object->ComponentCount(); ++i) {

@@ -51,6 +51,8 @@ struct PhysicsWorld::Slot {
     ResizableBoxShape box;
     btSphereShape sphere{0.5f};
     ResizableCapsuleShape capsule;
+    // The trigger collect during whose lead-up the shape or transform last changed.
+    uint64_t changedAt = 0;
 
     ColliderId Id(uint32_t index) const { return ColliderId{index, generation}; }
 };
@@ -156,6 +158,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id, bool reportExits) {
 }
 
 void PhysicsWorld::ApplyShape(Slot& slot) {
+    slot.changedAt = _collects;
     const ShapeDesc& shape = slot.desc.shape;
     const glm::vec3 scale = glm::abs(slot.desc.pose.scale);
     switch (shape.kind) {
@@ -180,6 +183,7 @@ void PhysicsWorld::ApplyShape(Slot& slot) {
 }
 
 void PhysicsWorld::ApplyTransform(Slot& slot) {
+    slot.changedAt = _collects;
     const Pose& pose = slot.desc.pose;
     const ShapeDesc& shape = slot.desc.shape;
     glm::quat basis = pose.rotation;
@@ -216,6 +220,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     if (slot.desc.enabled == enabled)
         return;
     slot.desc.enabled = enabled;
+    slot.changedAt = _collects;
     if (!enabled)
         _pairs->Drop(id, _events);
 }
@@ -227,6 +232,7 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
     if (slot.desc.isTrigger == isTrigger)
         return;
     slot.desc.isTrigger = isTrigger;
+    slot.changedAt = _collects;
     // Its pairs change meaning; they are found again at the next update.
     _pairs->Drop(id, _events);
 }
@@ -468,24 +474,54 @@ bool PhysicsWorld::SweepCapsule(const glm::vec3& center, float radius, float hei
 
 void PhysicsWorld::CollectTriggerPairs() {
     _pairs->BeginCollect();
-    for (uint32_t t = 0; t < _slots.size(); ++t) {
-        Slot& trigger = *_slots[t];
-        if (!trigger.live || !trigger.desc.enabled || !trigger.desc.isTrigger)
+    // Colliders that kept their shapes and places since the last collect overlap as they did then,
+    // so a standing crowd of triggers (a wood of breakables) costs neither box queries nor
+    // narrow-phase tests: only what moved or changed looks around it.
+    const uint64_t previous = _collects++;
+    auto still = [previous](const Slot& slot) { return previous > 0 && slot.changedAt < previous; };
+    auto usable = [](const Slot& slot) { return slot.live && slot.desc.enabled; };
+    // Two triggers make one pair, under the lower slot.
+    auto add = [this](uint32_t trigger, uint32_t other) {
+        if (_slots[other]->desc.isTrigger && other < trigger)
+            std::swap(trigger, other);
+        _pairs->Add(_slots[trigger]->Id(trigger), _slots[other]->Id(other));
+    };
+    for (uint32_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = *_slots[i];
+        if (!usable(slot))
             continue;
+        if (still(slot)) {
+            // A still trigger keeps its pairs with still colliders; whatever moved finds it itself.
+            if (slot.desc.isTrigger)
+                _pairs->ForEachPairOf(slot.Id(i), [&](ColliderId other) {
+                    if (Contains(other) && usable(*_slots[other.index]) && still(*_slots[other.index]))
+                        _pairs->Add(slot.Id(i), other);
+                });
+            continue;
+        }
         btVector3 min, max;
-        trigger.object.getCollisionShape()->getAabb(trigger.object.getWorldTransform(), min, max);
+        slot.object.getCollisionShape()->getAabb(slot.object.getWorldTransform(), min, max);
         _candidates.clear();
         CandidateCollector collector(_candidates);
         _bullet->broadphase.aabbTest(min, max, collector);
         for (uint32_t c : _candidates) {
             Slot& other = *_slots[c];
-            if (c == t || !other.live || !other.desc.enabled)
+            if (c == i || !usable(other))
                 continue;
-            // Two triggers make one pair, found from the lower slot.
-            if (other.desc.isTrigger && c < t)
+            if (slot.desc.isTrigger) {
+                // Of two triggers that both moved, the lower one tests the pair.
+                if (other.desc.isTrigger && !still(other) && c < i)
+                    continue;
+            } else if (!other.desc.isTrigger || !still(other)) {
+                // A moved collider tests only the still triggers: the moved ones test it.
                 continue;
-            if (Overlaps(c, &trigger.object))
-                _pairs->Add(trigger.Id(t), other.Id(c));
+            }
+            if (Overlaps(c, &slot.object)) {
+                if (slot.desc.isTrigger)
+                    add(i, c);
+                else
+                    add(c, i);
+            }
         }
     }
 }

@@ -108,6 +108,7 @@ private:
     std::vector<uint32_t> _freeSlots;
     std::vector<uint32_t> _candidates;
     std::unique_ptr<TriggerPairs> _pairs;
+    uint64_t _collects = 0;
     ITriggerEvents* _events = nullptr;
     int _liveCount = 0;
     bool _queriesHitTriggers = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,17 @@ public:
     void Dispatch(ITriggerEvents* events);
     /// Forgets every pair with `id`; entered pairs and exits not yet reported are reported now.
     void Drop(ColliderId id, ITriggerEvents* events);
+    /// Calls `visit(other)` for each pair of `trigger` in the last dispatched set (not dropped since).
+    template <typename Visit>
+    void ForEachPairOf(ColliderId trigger, Visit&& visit) const {
+        // The last set is kept sorted by key (see Merge), so a trigger's pairs lie together.
+        const uint64_t first = KeyOf(trigger, ColliderId{0, 0});
+        auto it = std::lower_bound(_current.begin(), _current.end(), first,
+                                   [](const Pair& pair, uint64_t key) { return pair.key < key; });
+        for (; it != _current.end() && it->trigger.index == trigger.index; ++it)
+            if (!it->dead && it->trigger == trigger)
+                visit(it->other);
+    }
     /// Pairs entered now.
     int EnteredCount() const;
     void Reserve(size_t pairs);

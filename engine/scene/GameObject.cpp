@@ -95,6 +95,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, const Com
     }
     Component* raw = component.get();
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     LifeCycle::EnableComponent(*raw);
 }
 
@@ -105,6 +106,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Component> component, const Co
     replacement->_localScale = _transform->_localScale;
     // The old transform is the first component; its replacement takes its place.
     _components.front() = std::move(component);
+    ++_componentsVersion;
     _transform = replacement;
     replacement->OnTransformReplaced();
     LifeCycle::EnableComponent(*replacement);
@@ -167,6 +169,7 @@ std::unique_ptr<GameObject> GameObject::CopyTree(const GameObject& original, Sce
         if (!copy->_transform)
             copy->_transform = dynamic_cast<Transform*>(clone.get());
         copy->_components.push_back(std::move(clone));
+        ++copy->_componentsVersion;
     }
     copy->_children.reserve(original._children.size());
     for (const auto& child : original._children)

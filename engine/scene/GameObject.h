@@ -167,6 +167,9 @@ public:
 
     /// Every component, in order (the Transform first).
     size_t ComponentCount() const { return _components.size(); }
+    /// Changes whenever a component is added, replaced or removed: what is read of the component
+    /// list may be kept while it stays the same.
+    uint32_t ComponentsVersion() const { return _componentsVersion; }
     Component* ComponentAt(size_t index) const { return _components[index].get(); }
 
     /// The parent object, or null for a root.
@@ -219,6 +222,7 @@ private:
     Transform* _transform = nullptr;
     std::shared_ptr<LifeToken> _token;
     std::vector<std::unique_ptr<Component>> _components;
+    uint32_t _componentsVersion = 0;
     std::vector<std::unique_ptr<GameObject>> _children;
 };
 

@@ -243,6 +243,7 @@ void LifeCycle::DestroyComponentNow(Component& c) {
         if (it->get() == &c) {
             std::unique_ptr<Component> owned = std::move(*it);
             list.erase(it);
+            ++c._gameObject->_componentsVersion;
             return;
         }
 }

@@ -245,11 +245,22 @@ glm::mat4 Transform::WorldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
+    // One link of the chain at a time (translate * rotate * scale, as the matrices do): positions
+    // are asked for many times a frame, and building 4x4 matrices up the chain costs far more.
+    glm::vec3 result = point;
+    for (const GameObject* object = GetGameObject(); object; object = object->Parent()) {
+        const Transform& link = *object->GetTransform();
+        result = link._localPosition + link._localRotation * (link._localScale * result);
+    }
+    return result;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
+    // The chain undone from the root down, one link at a time (see TransformPoint); a zero scale
+    // maps to 0 on its axis.
+    const Transform* parent = Parent();
+    const glm::vec3 inParent = parent ? parent->InverseTransformPoint(point) : point;
+    return SafeDivide(glm::inverse(_localRotation) * (inParent - _localPosition), _localScale);
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {

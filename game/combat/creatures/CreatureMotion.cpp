@@ -50,10 +50,7 @@ void CreatureMotion::OnRun() {
     }
 }
 
-void CreatureMotion::OnClear() {
-    if (auto move = std::move(_movementCts))
-        CancelThenDispose(move);
-}
+void CreatureMotion::OnClear() { EndMove(); }
 
 void CreatureMotion::OnDestroy() {
     // A move refers to this component: it must not outlive it.
@@ -68,44 +65,87 @@ Engine::Task<> CreatureMotion::MoveToTargetAsync(Engine::Transform* target) {
 
 Engine::Task<> CreatureMotion::MoveToTargetAsync(glm::vec3 destination, std::vector<EnemyFlow*> enemies,
                                                  float nearbyAgentDistance) {
-    if (auto previous = std::move(_movementCts))
-        CancelThenDispose(previous);
-    Engine::NavMeshAgent& agent = RequireAgent();
-    ++_movesStarted;
-    agent.SetUpdateRotation(true);
-    agent.SetIsStopped(false);
-    agent.SetDestination(destination);
-    if (NavMeshAgentExtension::IsDestinationReached(agent, 0.0f))
+    EndMove();
+    if (!StartAgent(destination))
         co_return;
 
     _movementCts = std::make_unique<Engine::CancellationTokenSource>(Engine::CancellationTokenSource::CreateLinkedTokenSource(
-        Engine::GetCancellationTokenOnDestroy(&agent), Engine::CancellationToken::None()));
+        Engine::GetCancellationTokenOnDestroy(_agent), Engine::CancellationToken::None()));
     Engine::CancellationTokenSource* own = _movementCts.get();
-    ++_moveNumber;
-    auto arrived = [this, &enemies, nearbyAgentDistance] { return CheckArrival(enemies, nearbyAgentDistance); };
+    const std::uint64_t number = ++_moveNumber;
+    auto arrived = [this, &enemies, nearbyAgentDistance] { return CheckArrival(&enemies, nearbyAgentDistance); };
     co_await Engine::WaitUntil(arrived, own->Token());
+    _lastArrived = number;
     if (_movementCts.get() == own) {
         auto move = std::move(_movementCts);
         CancelThenDispose(move);
     }
 }
 
-bool CreatureMotion::CheckArrival(const std::vector<EnemyFlow*>& enemies, float nearbyAgentDistance) {
+std::uint64_t CreatureMotion::Walk(glm::vec3 destination, const std::vector<EnemyFlow*>* enemies, float nearbyAgentDistance,
+                                   glm::vec3 endDirection) {
+    EndMove();
+    if (!StartAgent(destination)) {
+        RotateTowards(endDirection);
+        return 0;
+    }
+    _walk = {true, enemies, nearbyAgentDistance, endDirection};
+    return ++_moveNumber;
+}
+
+void CreatureMotion::Update() {
+    if (!_walk.active || !CheckArrival(_walk.enemies, _walk.nearbyAgentDistance))
+        return;
+    _walk.active = false;
+    _lastArrived = _moveNumber;
+    RotateTowards(_walk.endDirection);
+}
+
+bool CreatureMotion::StartAgent(glm::vec3 destination) {
+    Engine::NavMeshAgent& agent = RequireAgent();
+    ++_movesStarted;
+    agent.SetUpdateRotation(true);
+    agent.SetIsStopped(false);
+    agent.SetDestination(destination);
+    return !NavMeshAgentExtension::IsDestinationReached(agent, 0.0f);
+}
+
+void CreatureMotion::EndMove() {
+    if (auto move = std::move(_movementCts))
+        CancelThenDispose(move);
+    _walk.active = false;
+}
+
+bool CreatureMotion::CheckArrival(const std::vector<EnemyFlow*>* enemies, float nearbyAgentDistance) {
     Engine::NavMeshAgent& agent = *_agent;
     const NavAgentView view = NavAgentView::Of(agent);
-    const Interaction::DestinationCheck check = NavMeshAgentExtension::IsDestinationReached(
-        view, enemies.empty() ? nullptr : &enemies, nearbyAgentDistance, 0.0f);
-    if (check.DestinationReached)
+    if (NavMeshAgentExtension::IsDestinationReached(view, 0.0f))
         return true;
     // Nothing left to walk (no path at all, or at rest at the end of a partial one): a move that
     // can never arrive ends where the creature stands instead of waiting for ever.
     if (!agent.HasPath() && !agent.PathPending())
         return true;
-    if (!check.NearbyEnemyFound)
+    if (!enemies)
         return false;
 
+    // Every walker reads every listed enemy each frame: their positions come from this frame's
+    // snapshot rather than from their transforms' chains.
     const glm::vec3 own = view.Position;
-    const glm::vec3 fromEnemy = own - check.EnemyPosition;
+    const float reach = nearbyAgentDistance * nearbyAgentDistance;
+    const EnemyFlow* nearby = nullptr;
+    glm::vec3 enemyPosition(0.0f);
+    for (const EnemyFlow* enemy : *enemies) {
+        enemyPosition = enemy->FramePosition();
+        const glm::vec3 d = enemyPosition - own;
+        if (glm::dot(d, d) <= reach) {
+            nearby = enemy;
+            break;
+        }
+    }
+    if (!nearby)
+        return false;
+
+    const glm::vec3 fromEnemy = own - enemyPosition;
     const float distance = glm::length(fromEnemy);
     const glm::vec3 away = distance <= kSameSpot ? glm::vec3(0.0f) : fromEnemy / distance;
     const glm::vec3 candidate = own + away * nearbyAgentDistance +
@@ -120,15 +160,21 @@ bool CreatureMotion::CheckArrival(const std::vector<EnemyFlow*>& enemies, float 
 }
 
 void CreatureMotion::StopMoveToTarget() {
-    if (auto move = std::move(_movementCts))
-        CancelThenDispose(move);
+    EndMove();
     Engine::NavMeshAgent& agent = RequireAgent();
     agent.SetIsStopped(true);
     agent.ResetPath();
 }
 
+bool CreatureMotion::Retarget(std::uint64_t move, glm::vec3 destination, glm::vec3 endDirection) {
+    if (!Retarget(move, destination))
+        return false;
+    _walk.endDirection = endDirection;
+    return true;
+}
+
 bool CreatureMotion::Retarget(std::uint64_t move, glm::vec3 destination) {
-    if (!_movementCts || move != _moveNumber || move == 0)
+    if (move == 0 || move != MoveInFlight())
         return false;
     ++_movesRetargeted;
     Engine::NavMeshAgent& agent = RequireAgent();

@@ -26,15 +26,18 @@ class EnemyFlow;
 /// Walks a creature over the navigation mesh with its agent, one move at a time, keeping clear of
 /// the other enemies it is given while it walks. A newer move, StopMoveToTarget, the owner's Clear
 /// and the agent's destruction end a move with cancellation. A move checks its arrival once per
-/// frame (the per-frame update) and allocates nothing per frame. Main thread only.
+/// frame (the per-frame update) and allocates nothing per frame; a walk (a move nobody awaits)
+/// allocates nothing at all, so a follower may start one every frame. Main thread only.
 class CreatureMotion : public World::WorldObjectComponentBase {
 public:
     /// Below this horizontal distance a destination counts as reached.
     static constexpr float kReachedDistance = 0.01f;
 
-    CreatureMotion() = default;
+    CreatureMotion() { RequestUpdates(Engine::UpdateKind::Update); }
     /// The authored agent; no move.
-    CreatureMotion(const CreatureMotion& other) : WorldObjectComponentBase(other), _agent(other._agent) {}
+    CreatureMotion(const CreatureMotion& other) : WorldObjectComponentBase(other), _agent(other._agent) {
+        RequestUpdates(Engine::UpdateKind::Update);
+    }
 
     Engine::NavMeshAgent* Agent() const { return _agent; }
     /// Authoring, for creatures built by code.
@@ -50,6 +53,14 @@ public:
     Engine::Task<> MoveToTargetAsync(glm::vec3 destination, std::vector<EnemyFlow*> enemies, float nearbyAgentDistance);
     /// The same towards `target`'s position, with no enemies.
     Engine::Task<> MoveToTargetAsync(Engine::Transform* target);
+    /// A move as MoveToTargetAsync makes, that nobody awaits: `enemies` (may be null) is not copied
+    /// and must outlive the walk. On arrival the creature turns toward `endDirection` (a zero
+    /// vector leaves its facing). Returns the walk's number (see MoveInFlight), 0 when the creature
+    /// was there already and nothing walks.
+    std::uint64_t Walk(glm::vec3 destination, const std::vector<EnemyFlow*>* enemies, float nearbyAgentDistance,
+                       glm::vec3 endDirection);
+    /// The number of the last move that arrived (0 before any).
+    std::uint64_t LastArrived() const { return _lastArrived; }
     /// Ends the move in flight (its await ends cancelled), stops the agent and clears its path.
     void StopMoveToTarget();
     /// Moves started and moves re-aimed since the program began, all creatures together (the
@@ -57,10 +68,12 @@ public:
     static std::uint64_t MovesStarted() { return _movesStarted; }
     static std::uint64_t MovesRetargeted() { return _movesRetargeted; }
     /// The number of the move in flight, 0 when none walks.
-    std::uint64_t MoveInFlight() const { return _movementCts ? _moveNumber : 0; }
+    std::uint64_t MoveInFlight() const { return _movementCts || _walk.active ? _moveNumber : 0; }
     /// Sends move `move` (still in flight) to `destination` instead, as a new move would, without
-    /// making one; false when that move has ended.
+    /// making one (a walk keeps its end direction unless `endDirection` is given); false when that
+    /// move has ended.
     bool Retarget(std::uint64_t move, glm::vec3 destination);
+    bool Retarget(std::uint64_t move, glm::vec3 destination, glm::vec3 endDirection);
 
     /// The horizontal (x, z) distance from the agent to `destination` is below kReachedDistance.
     bool IsDestinationReached(const glm::vec3& destination) const;
@@ -90,10 +103,23 @@ protected:
     void OnRun() override;
     void OnClear() override;
     void OnDestroy() override;
+    /// The walk's arrival check.
+    void Update() override;
 
 private:
+    struct WalkState {
+        bool active = false;
+        const std::vector<EnemyFlow*>* enemies = nullptr;
+        float nearbyAgentDistance = 0.0f;
+        glm::vec3 endDirection{0.0f};
+    };
+
     /// One frame's arrival check of a move; may give the agent a side point.
-    bool CheckArrival(const std::vector<EnemyFlow*>& enemies, float nearbyAgentDistance);
+    bool CheckArrival(const std::vector<EnemyFlow*>* enemies, float nearbyAgentDistance);
+    /// Ends the move in flight, awaited or not, without touching the agent.
+    void EndMove();
+    /// Sets the agent walking to `destination`; false when it is there already.
+    bool StartAgent(glm::vec3 destination);
     /// Throws InvalidOperationException naming the creature when it has no agent.
     Engine::NavMeshAgent& RequireAgent() const;
 
@@ -101,6 +127,8 @@ private:
     std::shared_ptr<Engine::NavMeshWorld> _navMesh;
     std::unique_ptr<Engine::CancellationTokenSource> _movementCts;
     std::uint64_t _moveNumber = 0;
+    std::uint64_t _lastArrived = 0;
+    WalkState _walk;
     static inline std::uint64_t _movesStarted = 0;
     static inline std::uint64_t _movesRetargeted = 0;
 };

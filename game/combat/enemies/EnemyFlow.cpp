@@ -1,8 +1,10 @@
 #include "game/combat/enemies/EnemyFlow.h"
 
 #include "engine/async/Awaiters.h"
+#include "engine/async/PlayerLoop.h"
 #include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/reflect/FieldList.h"
 #include "game/combat/creatures/CreatureMotion.h"
@@ -79,6 +81,17 @@ Engine::Task<> EnemyFlow::OnRunAsync(Engine::CancellationToken ct) {
         chosen->GetGameObject()->SetActive(true);
         co_await chosen->TryExecute(ct);
     }
+}
+
+glm::vec3 EnemyFlow::FramePosition() const {
+    const Engine::PlayerLoop* loop = Engine::PlayerLoop::CurrentOnMainThread();
+    if (!loop)
+        return GetTransform()->Position();
+    if (_framePositionFrame != loop->FrameCount()) {
+        _framePositionFrame = loop->FrameCount();
+        _framePosition = GetTransform()->Position();
+    }
+    return _framePosition;
 }
 
 } // namespace Tarnvale::Gameplay::Combat

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/reflect/FieldListFwd.h"
 #include "game/combat/enemies/EnemyArgs.h"
@@ -53,6 +56,9 @@ public:
     const std::vector<EnemyWorkBase*>& Works() const { return _works; }
     /// The works that can execute now, in list order.
     std::vector<EnemyWorkBase*> GetAvailableWorks() const;
+    /// The world position as it was at this frame's first ask: every enemy reads the others' each
+    /// frame to keep clear of them, and one chain walk per enemy and frame serves them all.
+    glm::vec3 FramePosition() const;
 
     /// Authoring, for enemies built by code.
     void SetConfigIdProvider(World::ConfigIdProvider* provider) { _configId = provider; }
@@ -76,6 +82,8 @@ private:
     EnemyArgs _args;
     Die* _die = nullptr;
     EnemyConfig _config;
+    mutable glm::vec3 _framePosition{0.0f};
+    mutable std::int64_t _framePositionFrame = -1;
 };
 
 } // namespace Tarnvale::Gameplay::Combat

@@ -228,6 +228,7 @@ void EnemyWork::MoveToSpawnPoint() {
 Engine::Task<> EnemyWork::FollowTargetAsync(Engine::CancellationToken ct) {
     glm::vec3 destination(kNoDestination);
     bool isReached = false;
+    bool steppingAside = false;
     _followMove = 0;
     CreatureAnimations* animations = View() ? View()->Animations() : nullptr;
     World::IKnockback* knockback = nullptr;
@@ -236,6 +237,14 @@ Engine::Task<> EnemyWork::FollowTargetAsync(Engine::CancellationToken ct) {
         PlayerFlow* player = _player.Value();
         if (!player || !CanExecute())
             co_return;
+        if (FinishWalk(_followMove))
+            _followMove = 0;
+        // A step aside is walked to its end before the player is followed again.
+        if (steppingAside && _followMove != 0 && Motion()->MoveInFlight() == _followMove) {
+            co_await Engine::NextFrame(ct);
+            continue;
+        }
+        steppingAside = false;
         if ((knockback && knockback->IsRunning()) || (animations && animations->IsWeaponHit().Value()) || IsPaused()) {
             co_await Engine::NextFrame(ct);
             continue;
@@ -244,13 +253,12 @@ Engine::Task<> EnemyWork::FollowTargetAsync(Engine::CancellationToken ct) {
         glm::vec3 position = player->GetTransform()->Position();
         bool avoiding = false;
         for (EnemyFlow* other : _enemies) {
+            const glm::vec3 fromOther = own - other->FramePosition();
+            const float squared = glm::dot(fromOther, fromOther);
             // A despawned enemy waits in its pool: it is nobody to keep clear of.
-            if (!_world->Contains(*other))
+            if (squared >= ENEMY_SAFE_DISTANCE * ENEMY_SAFE_DISTANCE || !_world->Contains(*other))
                 continue;
-            const glm::vec3 fromOther = own - other->GetTransform()->Position();
-            const float distance = std::sqrt(glm::dot(fromOther, fromOther));
-            if (distance >= ENEMY_SAFE_DISTANCE)
-                continue;
+            const float distance = std::sqrt(squared);
             const glm::vec3 away = distance <= kSameSpot ? glm::vec3(0.0f) : fromOther / distance;
             const glm::vec3 candidate =
                 own + away * ENEMY_SAFE_DISTANCE + Utils::Random::EngineRandom::InsideUnitSphere() * ENEMY_AVOID_RANGE;
@@ -264,9 +272,8 @@ Engine::Task<> EnemyWork::FollowTargetAsync(Engine::CancellationToken ct) {
         const glm::vec3 direction = position - own;
         if (position.x != destination.x || position.y != destination.y || position.z != destination.z) {
             if (avoiding) {
-                _followMove = 0;
-                Engine::Task<> aside = MoveToTargetAsync(position, direction, &_enemies, ENEMY_SAFE_DISTANCE, {});
-                co_await aside;
+                _followMove = Walk(position, direction, &_enemies, ENEMY_SAFE_DISTANCE);
+                steppingAside = _followMove != 0;
             } else {
                 FollowMove(position, direction);
             }
@@ -274,7 +281,7 @@ Engine::Task<> EnemyWork::FollowTargetAsync(Engine::CancellationToken ct) {
             isReached = false;
         }
         const float remain = Motion()->GetRemainDistance();
-        if (remain > 0 && !isReached && remain <= Flow()->Config().FollowStoppageDistance) {
+        if (!steppingAside && remain > 0 && !isReached && remain <= Flow()->Config().FollowStoppageDistance) {
             StopMoveToTarget(direction, true);
             isReached = true;
         }
@@ -283,18 +290,10 @@ Engine::Task<> EnemyWork::FollowTargetAsync(Engine::CancellationToken ct) {
 }
 
 void EnemyWork::FollowMove(glm::vec3 position, glm::vec3 direction) {
-    _followDirection = direction;
-    // Re-aiming the walk in flight spares a new move (and its frames) every frame the player walks.
-    if (_followMove != 0 && Motion()->Retarget(_followMove, position))
+    // Re-aiming the walk in flight spares a new move every frame the player walks.
+    if (_followMove != 0 && Motion()->Retarget(_followMove, position, direction))
         return;
-    FollowMoveAsync(position).Forget();
-    _followMove = Motion()->MoveInFlight();
-}
-
-Engine::Task<> EnemyWork::FollowMoveAsync(glm::vec3 position) {
-    Engine::Task<> move = MoveToTargetAsync(position, &_enemies, ENEMY_SAFE_DISTANCE);
-    co_await move;
-    Motion()->RotateTowards(_followDirection);
+    _followMove = Walk(position, direction, &_enemies, ENEMY_SAFE_DISTANCE);
 }
 
 std::shared_ptr<const World::WorldObjectId> EnemyWork::GetId() const { return Flow() ? Flow()->GetSpawnerId() : nullptr; }

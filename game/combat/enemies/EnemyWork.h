@@ -114,9 +114,8 @@ private:
     Engine::Task<> RunSearchAsync(Engine::CancellationToken ct);
     void SearchPass(Player::PlayerFlow& player, const WeaponAgent* agent);
     Engine::Task<> FollowTargetAsync(Engine::CancellationToken ct);
-    /// A follow step toward `position`: the move in flight is re-aimed when it is one of ours.
+    /// A follow step toward `position`: the walk in flight is re-aimed when it is one of ours.
     void FollowMove(glm::vec3 position, glm::vec3 direction);
-    Engine::Task<> FollowMoveAsync(glm::vec3 position);
     /// The player with a weapon carrier in the registry, looked up again only when it changed.
     Player::PlayerFlow* FindPlayer(const WeaponAgent*& agent);
 
@@ -141,8 +140,8 @@ private:
 
     // The other enemies when the execution began.
     std::vector<EnemyFlow*> _enemies;
+    // The follow walk in flight (it reads _enemies), 0 for none.
     std::uint64_t _followMove = 0;
-    glm::vec3 _followDirection{0};
     Player::PlayerFlow* _searchPlayer = nullptr;
     const WeaponAgent* _searchAgent = nullptr;
     std::uint64_t _searchVersion = ~std::uint64_t{0};

@@ -55,6 +55,25 @@ Engine::Task<> EnemyWorkBase::MoveToTargetAsync(glm::vec3 destination, glm::vec3
         action();
 }
 
+std::uint64_t EnemyWorkBase::Walk(glm::vec3 destination, glm::vec3 endDirection, const std::vector<EnemyFlow*>* enemies,
+                                  float nearbyAgentDistance) {
+    if (_motion->IsDestinationReached(destination)) {
+        _motion->RotateTowards(endDirection);
+        return 0;
+    }
+    if (_view && _view->Animations())
+        _view->Animations()->PlayWalk();
+    return _motion->Walk(destination, enemies, nearbyAgentDistance, endDirection);
+}
+
+bool EnemyWorkBase::FinishWalk(std::uint64_t walk) {
+    if (walk == 0 || _motion->LastArrived() != walk)
+        return false;
+    if (_view && _view->Animations())
+        _view->Animations()->PlayIdle();
+    return true;
+}
+
 void EnemyWorkBase::StopMoveToTarget(bool playIdle) {
     _motion->StopMoveToTarget();
     if (playIdle && _view && _view->Animations())

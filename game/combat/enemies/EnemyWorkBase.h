@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -33,6 +34,13 @@ public:
     /// As above, then turns toward `endDirection` and calls `action` (may be empty).
     Engine::Task<> MoveToTargetAsync(glm::vec3 destination, glm::vec3 endDirection, const std::vector<EnemyFlow*>* enemies,
                                      float nearbyAgentDistance, std::function<void()> action);
+    /// As above with no task (nothing allocated, nobody awaits it): the walk animation now, and on
+    /// arrival a turn toward `endDirection`; the idle animation is the caller's, see FinishWalk.
+    /// Returns the walk's number, 0 when already there (the creature then only turns).
+    std::uint64_t Walk(glm::vec3 destination, glm::vec3 endDirection, const std::vector<EnemyFlow*>* enemies,
+                       float nearbyAgentDistance);
+    /// For walk `walk`, once it has arrived: plays the idle animation and returns true.
+    bool FinishWalk(std::uint64_t walk);
     void StopMoveToTarget(bool playIdle);
     void StopMoveToTarget(glm::vec3 endDirection, bool playIdle);
 

@@ -124,6 +124,71 @@ TEST_F(TriggerFixture, DisabledVolumeReportsExitsForEverythingInsideAndReentersW
     EXPECT_EQ(journal.Take().size(), 2u);
 }
 
+struct StandStillCase {
+    std::string name;
+    std::function<void(PhysicsWorld&, ColliderId)> change;
+};
+
+class StandingPair : public TriggerFixture, public testing::WithParamInterface<StandStillCase> {};
+
+// Colliders that stand still keep their overlap from one update to the next; any change to either
+// one's place or shape is tested anew.
+TEST_P(StandingPair, StaysWhileBothStandStillAndExitsOnceOneChanges) {
+    Add("v", ShapeDesc::Box(glm::vec3(2)), glm::vec3(0), true);
+    const ColliderId a = Add("a", ShapeDesc::Sphere(0.5f), glm::vec3(1.2f, 0, 0), false);
+    Add("far", ShapeDesc::Sphere(0.5f), glm::vec3(2.0f, 0, 0), false);
+    for (int i = 0; i < 3; ++i)
+        world.UpdateTriggers();
+    ASSERT_EQ(journal.Take(), (Lines{"enter v a", "stay v a", "stay v a"}));
+    GetParam().change(world, a);
+    world.UpdateTriggers();
+    world.UpdateTriggers();
+    EXPECT_EQ(journal.Take(), Lines{"exit v a"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, StandingPair,
+    testing::Values(StandStillCase{"moved", [](PhysicsWorld& w, ColliderId id) {
+                                       Pose pose = w.GetPose(id);
+                                       pose.position.x = 3;
+                                       w.SetPose(id, pose);
+                                   }},
+                    StandStillCase{"shrunk", [](PhysicsWorld& w, ColliderId id) { w.SetShape(id, ShapeDesc::Sphere(0.1f)); }}),
+    [](const auto& info) { return info.param.name; });
+
+struct WalkerCase {
+    std::string name;
+    bool trigger;
+    bool addedFirst;
+};
+
+class WalkerIntoAStillVolume : public TriggerFixture, public testing::WithParamInterface<WalkerCase> {};
+
+// The volume never moves: the walker's own moves must find it, whichever slot either holds.
+TEST_P(WalkerIntoAStillVolume, EntersStaysAndExits) {
+    ColliderId walker;
+    if (GetParam().addedFirst)
+        walker = Add("w", ShapeDesc::Sphere(0.5f), glm::vec3(5, 0, 0), GetParam().trigger);
+    Add("v", ShapeDesc::Box(glm::vec3(2)), glm::vec3(0), true);
+    if (!GetParam().addedFirst)
+        walker = Add("w", ShapeDesc::Sphere(0.5f), glm::vec3(5, 0, 0), GetParam().trigger);
+    world.UpdateTriggers();
+    world.UpdateTriggers();
+    MoveTo(walker, glm::vec3(0.5f, 0, 0));
+    world.UpdateTriggers();
+    world.UpdateTriggers();
+    MoveTo(walker, glm::vec3(5, 0, 0));
+    world.UpdateTriggers();
+    world.UpdateTriggers();
+    const std::string pair = GetParam().trigger && GetParam().addedFirst ? "w v" : "v w";
+    EXPECT_EQ(journal.Take(), (Lines{"enter " + pair, "stay " + pair, "exit " + pair}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, WalkerIntoAStillVolume,
+                         testing::Values(WalkerCase{"collider", false, false}, WalkerCase{"lowerTrigger", true, true},
+                                         WalkerCase{"higherTrigger", true, false}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(TriggerFixture, TwoTriggersMakeOnePairAndStaysComeEveryUpdate) {
     Add("v", ShapeDesc::Box(glm::vec3(2)), glm::vec3(0), true);
     Add("w", ShapeDesc::Sphere(0.5f), glm::vec3(0.5f, 0, 0), true);

@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/combat/creatures/EnemyAnimations.h"
+#include "game/combat/enemies/ExpeditionsBoss.h"
 #include "game/combat/creatures/EnemyAnimatorProvider.h"
 #include "game/combat/creatures/CreatureId.h"
 #include "game/combat/creatures/CreaturesData.h"
@@ -69,7 +70,7 @@ TEST_P(CreatureTemplates, AnEnemyKindWalksWithItsCreatureIdAndWearsACapsuleSkinW
     EXPECT_EQ(flow->NavMeshAgent()->StoppingDistance(), 0.0f);
     auto* view = creature->GetComponent<EnemyView>();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Animations(), creature->GetComponent<EnemyAnimations>());
+    EXPECT_EQ(view->Animations(), creature->GetComponent<CreatureAnimations>());
     ASSERT_NE(view->OffscreenIndicatorId(), nullptr) << "an enemy off screen shows the enemy indicator";
     EXPECT_EQ(view->OffscreenIndicatorId()->Id().ToString(), "c7a1e3f5092b4d6e8c7a1e3f5092b4d3");
 
@@ -83,6 +84,11 @@ TEST_P(CreatureTemplates, AnEnemyKindWalksWithItsCreatureIdAndWearsACapsuleSkinW
     ASSERT_NE(provider->Animator(), nullptr);
     ASSERT_NE(provider->Animator()->Controller(), nullptr);
     EXPECT_TRUE(provider->Animator()->HasParameter(CreatureAnimations::WeaponHitFullBody));
+    if (look.name == "Brute") {
+        EXPECT_NE(dynamic_cast<ExpeditionsBossAnimations*>(view->Animations()), nullptr) << "the boss's animations";
+        for (int state : {ExpeditionsBossAnimations::Intro, ExpeditionsBossAnimations::Attack, ExpeditionsBossAnimations::AttackHeavy})
+            EXPECT_TRUE(provider->Animator()->HasParameter(state)) << "a state of the boss's";
+    }
     EXPECT_NE(provider->DeathAnchor(), nullptr);
     EXPECT_EQ(skinView->WeaponSlots().size(), 1u);
     auto* body = skin->GetComponentInChildren<Engine::MeshRenderer>(true);
