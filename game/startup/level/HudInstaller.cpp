@@ -1,6 +1,7 @@
 #include "game/startup/level/HudInstaller.h"
 
 #include "engine/core/Exceptions.h"
+#include "game/buildings/ui/trade/TradeScreen.h"
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/render/Camera.h"
@@ -146,9 +147,18 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                 liveops = std::make_shared<HudLiveops>(std::move(service));
             Gameplay::Hud::HudServices services{world.get(), minimap.get(), interstitials.get(), liveops.get()};
             auto mainCamera = [] { return static_cast<const Engine::ICanvasCamera*>(Engine::Camera::Main()); };
-            return Owning(new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory, services,
-                                                      mainCamera),
-                          consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
+            auto presenter = Owning(new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory,
+                                                                services, mainCamera),
+                                    consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
+            // One trade screen for the HUD's life, given each entered building before it opens.
+            auto trade = std::make_shared<Gameplay::Buildings::TradeScreenPresenter>(*factory);
+            presenter->SetPresenter(Gameplay::Hud::HudScreenKind::Trade, trade);
+            std::weak_ptr<Gameplay::Buildings::TradeScreenPresenter> weakTrade = trade;
+            presenter->SetTradeFlowIdAction([weakTrade](const World::WorldObjectId& id) {
+                if (auto shown = weakTrade.lock())
+                    shown->SetTradeFlowId(id);
+            });
+            return presenter;
         });
 }
 
