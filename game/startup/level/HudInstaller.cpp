@@ -131,6 +131,10 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
         auto pools = c.Resolve<World::GameplayPoolsService>();
         return std::make_shared<ScreenFactory>(*pools, c.Resolve<GameplayUiRoots>()->UiScreenParent);
     });
+    // Disposed with the level's container, so an open trade screen closes before its views go.
+    container.Bind<Gameplay::Buildings::TradeScreenPresenter, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {
+        return std::make_shared<Gameplay::Buildings::TradeScreenPresenter>(*c.Resolve<ScreenFactory>());
+    });
     container.Bind<GameplayScreenPresenter, IInterstitialScreenReference, Engine::IDisposable>().FromMethod(
         [](Engine::DiContainer& c) {
             auto screen = c.Resolve<GameplayScreen>();
@@ -151,7 +155,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                                                                 services, mainCamera),
                                     consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
             // One trade screen for the HUD's life, given each entered building before it opens.
-            auto trade = std::make_shared<Gameplay::Buildings::TradeScreenPresenter>(*factory);
+            auto trade = c.Resolve<Gameplay::Buildings::TradeScreenPresenter>();
             presenter->SetPresenter(Gameplay::Hud::HudScreenKind::Trade, trade);
             std::weak_ptr<Gameplay::Buildings::TradeScreenPresenter> weakTrade = trade;
             presenter->SetTradeFlowIdAction([weakTrade](const World::WorldObjectId& id) {

@@ -50,9 +50,9 @@ TEST(ConsumablesContent, TheShippedCatalogueHoldsEveryKindWithConsumableIds) {
     ContentFolder folder;
     auto catalogue = folder.content->FindAsset<ConsumablesData>(folder.ShippedCatalogueGuid());
     ASSERT_TRUE(catalogue);
-    for (const char* name : {"Wood", "Stone", "Metal", "Fuel"})
+    for (const char* name : {"Wood", "Stone", "Metal", "Fuel", "Planks"})
         ASSERT_TRUE(catalogue->Contains(name)) << name;
-    EXPECT_EQ(catalogue->GetData(ConsumableType::Regular).size(), 4u);
+    EXPECT_EQ(catalogue->GetData(ConsumableType::Regular).size(), 5u);
     for (ConsumableType type : {ConsumableType::Hard, ConsumableType::Soft, ConsumableType::Hidden, ConsumableType::Card})
         EXPECT_EQ(catalogue->GetData(type).size(), 1u) << static_cast<int>(type);
     ASSERT_EQ(catalogue->GetData(ConsumableType::Finds).size(), 3u) << "Compass, SecurityForm, Tape";

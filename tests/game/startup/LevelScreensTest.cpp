@@ -54,7 +54,7 @@ protected:
 };
 
 /// The views every level's screens pool holds, one prewarmed each.
-constexpr size_t kLevelViews = 9;
+constexpr size_t kLevelViews = 11;
 
 template <typename T>
 void ExpectAView(Gameplay::Ui::ScreenFactory& factory, const char* name) {

@@ -9,6 +9,7 @@
 #include "engine/async/Task.h"
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/IDisposable.h"
 #include "game/localization/DynamicLocalizationBinding.h"
 #include "game/presentation/ui/ScreenBase.h"
 #include "game/presentation/ui/ScreenName.h"
@@ -169,10 +170,13 @@ private:
     bool _claimPending = false;
 };
 
-/// Runs the trade screen for the building set last with SetTradeFlowId; one lives as long as the HUD.
-class TradeScreenPresenter : public Gameplay::Ui::ScreenPresenterBase<TradeScreen> {
+/// Runs the trade screen for the building set last with SetTradeFlowId; one lives as long as the
+/// HUD. Dispose (the level container's) closes a screen still open while its views exist.
+class TradeScreenPresenter : public Gameplay::Ui::ScreenPresenterBase<TradeScreen>, public Engine::IDisposable {
 public:
     explicit TradeScreenPresenter(Gameplay::Ui::ScreenFactory& factory) : ScreenPresenterBase(factory) {}
+
+    void Dispose() override { Stop(); }
 
     void SetTradeFlowId(const World::WorldObjectId& id) { _tradeFlowId = id; }
     const World::WorldObjectId& TradeFlowId() const { return _tradeFlowId; }
