@@ -9,6 +9,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -183,6 +184,7 @@ Engine::Task<> TradeScreen::SetItemsAsync(Engine::CancellationToken ct) {
             tutorialLocked = false;
         }
         SetItem(trade, tutorialLocked, ct);
+        RebuildList();
         co_await Engine::Yield(ct);
     }
     _setItemsIsDone = true;
@@ -239,6 +241,16 @@ void TradeScreen::OnCollect(TradeScreenPanel* panel, Engine::GameObject* view, E
     std::erase(_items, panel);
     panel->Clear();
     _tradePanelPool->Push(view);
+    RebuildList();
+}
+
+void TradeScreen::RebuildList() {
+    Engine::RectTransform* content = _scrollRect ? _scrollRect->Content() : nullptr;
+    if (!content)
+        return;
+    // Twice: the content's size follows its rows only on the second pass.
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
 }
 
 Engine::Task<> TradeScreen::RunItemFlyerAsync(Engine::Transform* start, const Gameplay::Buildings::TradeInfoConfig& trade,
@@ -321,6 +333,7 @@ Engine::Task<> TradeScreen::SetGetResourcesAsync(Engine::CancellationToken ct) {
                 OnAdvertSuccess(*row);
         }));
     }
+    RebuildList();
 }
 
 void TradeScreen::OnAdvertSuccess(const Consumables::RewardAmountConfig& reward) {
@@ -397,17 +410,28 @@ void TradeScreen::MoveScrollToTarget(Engine::RectTransform* target) {
     content->SetAnchoredPosition(glm::vec2(0.0f, std::min(range, cy - (ty + 0.5f * th))));
 }
 
+void TradeScreen::OnDestroy() {
+    _destroyed = true;
+    if (auto action = std::move(_onDestroyed))
+        action();
+    Stop();
+    Gameplay::Ui::ScreenBase::OnDestroy();
+}
+
 void TradeScreen::Stop() {
+    // While the scene goes, its objects are not moved into pools any more.
     for (auto* item : _getResourceItems) {
         item->Clear();
-        _tradePanelGetResourcesPool->Push(item->GetGameObject());
+        if (!_destroyed)
+            _tradePanelGetResourcesPool->Push(item->GetGameObject());
     }
     _getResourceItems.clear();
     // Closing the screen with a claim pending gives the game its time back.
     EndClaim();
     for (auto* item : _items) {
         item->Clear();
-        _tradePanelPool->Push(item->GetGameObject());
+        if (!_destroyed)
+            _tradePanelPool->Push(item->GetGameObject());
     }
     _items.clear();
     _setItemsIsDone = false;
@@ -421,11 +445,17 @@ void TradeScreen::Stop() {
 }
 
 void TradeScreenPresenter::OnRun(Engine::CancellationToken ct) {
+    std::weak_ptr<bool> alive = _presenterAlive;
+    Screen()->SetDestroyedAction([this, alive] {
+        if (auto living = alive.lock(); living && *living)
+            Stop();
+    });
     Screen()->Run(_tradeFlowId, ct);
 }
 
 void TradeScreenPresenter::OnStop() {
     _tradeFlowId = World::WorldObjectId();
+    Screen()->SetDestroyedAction({});
     Screen()->Stop();
 }
 

@@ -119,13 +119,21 @@ public:
     Gameplay::Ui::Ads::AdOfferScreenRewardPanel* RewardPanel() const { return _rewardPanel; }
     Engine::ScrollRect* ScrollRect() const { return _scrollRect; }
 
+    /// Called once when the view is destroyed with its scene while it may still run.
+    void SetDestroyedAction(std::function<void()> action) { _onDestroyed = std::move(action); }
+
     void OnCopied(const Engine::CopyMap& map) override;
     static const Engine::FieldList<TradeScreen>& Fields();
+
+protected:
+    /// A level torn down with the screen open: its run ends while the rows still exist.
+    void OnDestroy() override;
 
 private:
     Engine::Task<> SetItemsAsync(Engine::CancellationToken ct);
     bool UnlockedByTutorial(const Gameplay::Buildings::TradeInfoConfig& trade) const;
     void SetItem(const Gameplay::Buildings::TradeInfoConfig& trade, bool tutorialLocked, Engine::CancellationToken ct);
+    void RebuildList();
     void OnCollect(TradeScreenPanel* panel, Engine::GameObject* view, Engine::CancellationToken ct);
     Engine::Task<> SetGetResourcesAsync(Engine::CancellationToken ct);
     void OnAdvertSuccess(const Consumables::RewardAmountConfig& reward);
@@ -168,6 +176,8 @@ private:
     std::unique_ptr<Engine::CancellationTokenSource> _speedUpScreenCts;
     bool _setItemsIsDone = false;
     bool _claimPending = false;
+    bool _destroyed = false;
+    std::function<void()> _onDestroyed;
 };
 
 /// Runs the trade screen for the building set last with SetTradeFlowId; one lives as long as the
@@ -176,6 +186,7 @@ class TradeScreenPresenter : public Gameplay::Ui::ScreenPresenterBase<TradeScree
 public:
     explicit TradeScreenPresenter(Gameplay::Ui::ScreenFactory& factory) : ScreenPresenterBase(factory) {}
 
+    ~TradeScreenPresenter() override { *_presenterAlive = false; }
     void Dispose() override { Stop(); }
 
     void SetTradeFlowId(const World::WorldObjectId& id) { _tradeFlowId = id; }
@@ -187,6 +198,7 @@ protected:
 
 private:
     World::WorldObjectId _tradeFlowId;
+    std::shared_ptr<bool> _presenterAlive = std::make_shared<bool>(true);
 };
 
 } // namespace Tarnvale::Gameplay::Buildings
