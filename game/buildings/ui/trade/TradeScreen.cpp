@@ -200,6 +200,8 @@ void TradeScreen::SetItem(const Gameplay::Buildings::TradeInfoConfig& trade, boo
         return;
     }
     _items.push_back(panel);
+    // Named for its trade, so a row can be told from its siblings by path.
+    view->SetName("TradePanel_" + trade.TradeResult.Name);
     if (_tradePanelsRoot)
         view->GetTransform()->SetParent(_tradePanelsRoot, false);
     TradeBuildingFlow* flow = _flow;
