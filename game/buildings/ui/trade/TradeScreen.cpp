@@ -8,6 +8,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
@@ -85,6 +86,8 @@ TradeScreen::TradeScreen(const TradeScreen& other)
 
 TradeScreen::~TradeScreen() {
     CancelSpeedUp();
+    if (_flights)
+        _flights->Cancel();
     if (_claimDisposable)
         _claimDisposable->Dispose();
     if (_disposables)
@@ -152,6 +155,7 @@ void TradeScreen::Run(const World::WorldObjectId& tradeFlowId, Engine::Cancellat
     if (_pools)
         _itemFlyersPool = &_pools->Get<Pools::ItemFlyersPool>();
     _disposables = std::make_shared<Engine::CompositeDisposable>();
+    _flights = std::make_unique<Engine::CancellationTokenSource>();
     SetItemsAsync(ct).Forget();
     SetGetResourcesAsync(ct).Forget();
     MoveScrollToTarget(nullptr);
@@ -237,7 +241,8 @@ void TradeScreen::OnCollect(TradeScreenPanel* panel, Engine::GameObject* view, E
     _consumables->TryGiveAmount(trade->TradeResult,
                                 Consumables::TransactionSource(_flow->ObjectName(), Consumables::TransactionType::Trade), 1.0f);
     entry->SetState(TradeBuildingState::Idle);
-    RunItemFlyerAsync(panel->ItemFlyStartPoint(), *trade, ct).Forget();
+    (void)ct;
+    RunItemFlyerAsync(panel->ItemFlyStartPoint(), *trade, _flights ? _flights->Token() : Engine::CancellationToken{}).Forget();
     if (!trade->OneTime)
         return;
     std::erase(_items, panel);
@@ -268,15 +273,17 @@ Engine::Task<> TradeScreen::RunItemFlyerAsync(Engine::Transform* start, const Ga
         _itemFlyersPool->Push(object);
         co_return;
     }
-    Pools::ISceneObjectPool* pool = _itemFlyersPool;
+    // The flight may outlive the screen's scene: the flyer goes back only while it exists.
     struct GiveBack {
         Pools::ISceneObjectPool* pool;
-        Gameplay::Tweening::ItemsFlyer* flyer;
+        Engine::Handle<Gameplay::Tweening::ItemsFlyer> flyer;
         ~GiveBack() {
-            flyer->Clear();
-            pool->Push(flyer->GetGameObject());
+            if (auto* alive = flyer.Get()) {
+                alive->Clear();
+                pool->Push(alive->GetGameObject());
+            }
         }
-    } giveBack{pool, flyer};
+    } giveBack{_itemFlyersPool, flyer->GetHandleAs<Gameplay::Tweening::ItemsFlyer>()};
     object->GetTransform()->SetParent(GetGameObject()->GetTransform(), true);
     object->GetTransform()->SetPosition(start->Position());
     object->GetTransform()->SetLocalScale(glm::vec3(1.0f));
@@ -438,6 +445,10 @@ void TradeScreen::Stop() {
     _items.clear();
     _setItemsIsDone = false;
     CancelSpeedUp();
+    if (auto flights = std::move(_flights)) {
+        flights->Cancel();
+        flights->Dispose();
+    }
     if (auto block = std::move(_blockInput))
         block->Dispose();
     if (_disposables)

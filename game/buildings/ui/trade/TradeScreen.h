@@ -174,6 +174,8 @@ private:
     Pools::ISceneObjectPool* _itemFlyersPool = nullptr;
     std::shared_ptr<SpeedUpScreenPresenter> _speedUpScreenPresenter;
     std::unique_ptr<Engine::CancellationTokenSource> _speedUpScreenCts;
+    /// The item flights of the run, ended with it.
+    std::unique_ptr<Engine::CancellationTokenSource> _flights;
     bool _setItemsIsDone = false;
     bool _claimPending = false;
     bool _destroyed = false;
