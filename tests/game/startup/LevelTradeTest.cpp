@@ -169,7 +169,44 @@ TEST_F(LevelTradeTest, TheQuarryIsWorkedThroughAStageWhileThePlayerStandsInItsZo
     ASSERT_TRUE(_run.RunUntil([&] { return Amount("Stone") == stone + 2; }, 8 * 60)) << "5 s of work pay the first stage";
     EXPECT_TRUE(quarry->IsWorking());
     EXPECT_EQ(quarry->OldStage(), 1);
+    EXPECT_EQ(view->TimeSkipPopupScreen(), nullptr) << "no time-skip popup while it works";
+
+    quarry->CollectorPersistent()->SetCurrentWorkTime(-0.5f); // the cycle used up
+    ASSERT_TRUE(_run.RunUntil([&] { return view->TimeSkipPopupScreen() != nullptr; }, 120))
+        << "in Done with time left the stay shows the time-skip popup";
+    _run.Step(30);
+    EXPECT_FALSE(view->IsProgressPopupShown()) << "and closes the progress popup";
+    quarry->SpeedUp(1000.0f);
+    ASSERT_TRUE(_run.RunUntil([&] { return view->IsProgressPopupShown(); }, 120)) << "back in Work, it is worked again";
     EXPECT_EQ(view->TimeSkipPopupScreen(), nullptr);
+}
+
+TEST_F(LevelTradeTest, ThePopupOverThePostShowsTheFirstRunningTradeOrTheDoneLookOrNothing) {
+    Unlock("TradePostPlot");
+    auto* post = WaitForRunning<TradeBuildingFlow>("TradePostPlot/Building/TradePost");
+    ASSERT_NE(post, nullptr);
+    auto* view = post->Get<Gameplay::Buildings::TradeBuildingView>();
+    _run.Step(5);
+    EXPECT_EQ(view->TraderPopupScreen(), nullptr) << "nothing runs, nothing waits";
+
+    post->GetTradePersistentByName("Crystals")->SetState(TradeState::Work); // 600 s
+    post->GetTradePersistentByName("Metal")->SetState(TradeState::Work);    // 180 s, listed first
+    ASSERT_TRUE(_run.RunUntil([&] { return view->TraderPopupScreen() != nullptr; }, 60));
+    _run.Step(5);
+    EXPECT_EQ(view->TraderPopupScreen()->ShownSeconds(), 180) << "the first running trade in list order";
+
+    post->SetCurrentSpeedUpPersistent(post->GetTradePersistentByName("Metal"));
+    post->SpeedUp(1000.0f);
+    post->SetCurrentSpeedUpPersistent(post->GetTradePersistentByName("Crystals"));
+    post->SpeedUp(1000.0f);
+    ASSERT_TRUE(_run.RunUntil([&] { return post->GetTradePersistentByName("Crystals")->State() == TradeState::Done; }, 10));
+    _run.Step(2);
+    ASSERT_NE(view->TraderPopupScreen(), nullptr);
+    EXPECT_TRUE(view->TraderPopupScreen()->IsDoneShown()) << "none runs, one waits";
+
+    post->GetTradePersistentByName("Crystals")->SetState(TradeState::Idle);
+    post->GetTradePersistentByName("Metal")->SetState(TradeState::Idle);
+    ASSERT_TRUE(_run.RunUntil([&] { return view->TraderPopupScreen() == nullptr; }, 120)) << "the popup closes";
 }
 
 } // namespace

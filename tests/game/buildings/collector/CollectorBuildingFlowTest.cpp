@@ -8,6 +8,7 @@
 #include "engine/core/Exceptions.h"
 #include "game/buildings/collector/CollectorBuildingFlow.h"
 #include "game/buildings/collector/CollectorBuildingInteractable.h"
+#include "game/buildings/collector/CollectorBuildingView.h"
 #include "game/interaction/agents/IInteractAgent.h"
 #include "game/persistence/catalogue/BuildingPersistentComponents.h"
 #include "tests/game/buildings/BuildingsFixture.h"
@@ -274,6 +275,30 @@ INSTANTIATE_TEST_SUITE_P(
                                            "Reward": [{"Name": "Gold", "Amount": 1}]})",
                                        "Gold"}),
     [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace Tarnvale::Gameplay::Buildings::Testing
+
+namespace Tarnvale::Gameplay::Buildings::Testing {
+namespace {
+
+TEST_F(CollectorFixture, AViewWithFewerStagePointsThanStagesRefusesToRun) {
+    auto* points = object->CreateChild("Stages");
+    points->CreateChild("Stage_1");
+    points->CreateChild("Stage_2");
+    auto* view = object->AddComponent<CollectorBuildingView>();
+    view->SetParts(nullptr, nullptr, points->GetTransform());
+    flow->Init(*container);
+    auto failed = flow->RunAsync();
+    loop.Step(1);
+    ASSERT_TRUE(failed.IsCompleted());
+    try {
+        failed.GetResult();
+        FAIL() << "the run went on";
+    } catch (const Engine::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "There are not enough children");
+    }
+}
 
 } // namespace
 } // namespace Tarnvale::Gameplay::Buildings::Testing
