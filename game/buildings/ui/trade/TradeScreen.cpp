@@ -187,14 +187,14 @@ Engine::Task<> TradeScreen::SetItemsAsync(Engine::CancellationToken ct) {
             flow->SetTutorialUnlocked(*entry);
             tutorialLocked = false;
         }
-        SetItem(trade, tutorialLocked, ct);
+        SetItem(trade, tutorialLocked);
         RebuildList();
         co_await Engine::Yield(ct);
     }
     _setItemsIsDone = true;
 }
 
-void TradeScreen::SetItem(const Gameplay::Buildings::TradeInfoConfig& trade, bool tutorialLocked, Engine::CancellationToken ct) {
+void TradeScreen::SetItem(const Gameplay::Buildings::TradeInfoConfig& trade, bool tutorialLocked) {
     if (!_tradePanelPool)
         return;
     Engine::GameObject* view = _tradePanelPool->Pop(true);
@@ -222,8 +222,8 @@ void TradeScreen::SetItem(const Gameplay::Buildings::TradeInfoConfig& trade, boo
                                     Consumables::TransactionSource(source, Consumables::TransactionType::Trade), 1.0f);
         entry->SetState(TradeBuildingState::Work);
     }));
-    _disposables->Add(panel->OnCollectButtonClickAsObservable().Subscribe([this, panel, view, ct](const Engine::Unit&) {
-        OnCollect(panel, view, ct);
+    _disposables->Add(panel->OnCollectButtonClickAsObservable().Subscribe([this, panel, view](const Engine::Unit&) {
+        OnCollect(panel, view);
     }));
     _disposables->Add(panel->OnSkipButtonClickAsObservable().Subscribe([this, entry, flow](const Engine::Unit&) {
         if (entry->State() != TradeBuildingState::Work)
@@ -233,7 +233,7 @@ void TradeScreen::SetItem(const Gameplay::Buildings::TradeInfoConfig& trade, boo
     }));
 }
 
-void TradeScreen::OnCollect(TradeScreenPanel* panel, Engine::GameObject* view, Engine::CancellationToken ct) {
+void TradeScreen::OnCollect(TradeScreenPanel* panel, Engine::GameObject* view) {
     TradePersistent* entry = panel->TradePersistent();
     const Gameplay::Buildings::TradeInfoConfig* trade = panel->Config();
     if (!entry || !trade || entry->State() != TradeBuildingState::Done)
@@ -241,7 +241,6 @@ void TradeScreen::OnCollect(TradeScreenPanel* panel, Engine::GameObject* view, E
     _consumables->TryGiveAmount(trade->TradeResult,
                                 Consumables::TransactionSource(_flow->ObjectName(), Consumables::TransactionType::Trade), 1.0f);
     entry->SetState(TradeBuildingState::Idle);
-    (void)ct;
     RunItemFlyerAsync(panel->ItemFlyStartPoint(), *trade, _flights ? _flights->Token() : Engine::CancellationToken{}).Forget();
     if (!trade->OneTime)
         return;

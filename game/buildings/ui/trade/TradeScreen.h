@@ -132,9 +132,9 @@ protected:
 private:
     Engine::Task<> SetItemsAsync(Engine::CancellationToken ct);
     bool UnlockedByTutorial(const Gameplay::Buildings::TradeInfoConfig& trade) const;
-    void SetItem(const Gameplay::Buildings::TradeInfoConfig& trade, bool tutorialLocked, Engine::CancellationToken ct);
+    void SetItem(const Gameplay::Buildings::TradeInfoConfig& trade, bool tutorialLocked);
     void RebuildList();
-    void OnCollect(TradeScreenPanel* panel, Engine::GameObject* view, Engine::CancellationToken ct);
+    void OnCollect(TradeScreenPanel* panel, Engine::GameObject* view);
     Engine::Task<> SetGetResourcesAsync(Engine::CancellationToken ct);
     void OnAdvertSuccess(const Consumables::RewardAmountConfig& reward);
     void EndClaim();
