@@ -16,6 +16,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/buildings/craft/CraftBuildingFlow.h"
 #include "game/buildings/craft/CraftBuildingView.h"
+#include "game/buildings/collector/CollectorBuildingFlow.h"
+#include "game/buildings/trade/TradeBuildingFlow.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/buildings/unlock/UnlockBuildingView.h"
 #include "game/consumables/ConsumablesData.h"
@@ -30,6 +32,7 @@
 #include "game/persistence/PersistenceRegistration.h"
 #include "game/persistence/PersistentComponentRegistry.h"
 #include "game/persistence/SharedPersistenceService.h"
+#include "game/persistence/catalogue/BuildingPersistentComponents.h"
 #include "game/presentation/ui/IPlayerInputBlocker.h"
 #include "game/world/ConfigIdProvider.h"
 #include "game/world/IPushNotificationService.h"
@@ -234,6 +237,88 @@ void BM_CraftCountdowns(benchmark::State& state) {
         state.SkipWithError("a craft batch was not working");
 }
 BENCHMARK(BM_CraftCountdowns)->Unit(benchmark::kMicrosecond);
+constexpr int kTradePosts = 50;
+constexpr int kTradesPerPost = 4;
+constexpr int kCollectors = 50;
+
+/// kTradePosts x kTradesPerPost running trades and kCollectors collectors reloading, without
+/// views, over the same kind of level as above. The bench's catalogue holds one consumable and a
+/// post names each result once, so the trades run one per post: the same timer loops, as many.
+struct TimersLevel {
+    BenchLevel base;
+    std::vector<World::WorldObjectFlow*> flows;
+    std::vector<Engine::Task<>> runs;
+
+    TimersLevel() {
+        const nlohmann::json trade = {{"TradePrice", nlohmann::json::array()}, {"TradeDuration", 1e7},
+                                      {"TradeResult", {{"Name", "Wood"}, {"Amount", 1}}}};
+        base.configs->records["Collector"] =
+            nlohmann::json::parse(R"({"WorkDuration": 20, "Stages": 4, "ReloadDuration": 1e7, "Reward": [{"Name": "Wood", "Amount": 1}]})");
+        base.configs->records["Post"] = {{"TradeInfoList", nlohmann::json::array({trade})}};
+        for (int i = 0; i < kTradePosts * kTradesPerPost; ++i)
+            for (auto& entry : MakeTrade("Post_" + std::to_string(i))->Entries())
+                entry.SetState(Persistence::TradeBuildingState::Work);
+        for (int i = 0; i < kCollectors; ++i) {
+            auto* flow = Make<Gameplay::Buildings::CollectorBuildingFlow>("Collector_" + std::to_string(i), "Collector");
+            flow->CollectorPersistent()->SetCurrentWorkTime(-1.0f);
+        }
+        base.loop.Step(3); // every timer has started
+        base.Settle();
+    }
+    ~TimersLevel() {
+        for (auto* flow : flows)
+            flow->Clear();
+        base.loop.Step(1);
+        base.Settle();
+    }
+    Gameplay::Buildings::TradeBuildingFlow* MakeTrade(const std::string& name) {
+        return Make<Gameplay::Buildings::TradeBuildingFlow>(name, "Post");
+    }
+    template <typename T>
+    T* Make(const std::string& name, const std::string& configId) {
+        auto* object = base.root->CreateChild(name);
+        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+        auto* config = object->AddComponent<World::ConfigIdProvider>();
+        config->SetId(configId);
+        auto* flow = object->AddComponent<T>();
+        flow->SetIdProvider(provider);
+        flow->SetConfigIdProvider(config);
+        flow->Init(base.container);
+        runs.push_back(flow->RunAsync());
+        flows.push_back(flow);
+        return flow;
+    }
+};
+
+// One frame of a base level with kTradePosts x kTradesPerPost running trades and kCollectors
+// collectors reloading (beside the unlock countdowns of BenchLevel).
+void BM_TradeAndCollectorTimers(benchmark::State& state) {
+    TimersLevel level;
+    level.base.loop.Step(60);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const Testing::AllocationCounter frame;
+        level.base.loop.Step(1);
+        allocations += frame.Count();
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["trade_timers"] = kTradePosts * kTradesPerPost;
+    state.counters["collectors"] = kCollectors;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    bool running = true;
+    for (auto* flow : level.flows) {
+        if (auto* trade = dynamic_cast<Gameplay::Buildings::TradeBuildingFlow*>(flow))
+            for (auto& entry : trade->Entries())
+                running = running && entry.State() == Persistence::TradeBuildingState::Work && entry.TimeLeft.Value() > 0;
+        if (auto* collector = dynamic_cast<Gameplay::Buildings::CollectorBuildingFlow*>(flow))
+            running = running && collector->GetState() == Persistence::CollectorBuildingState::Done &&
+                      collector->TimeLeft().Value() > 0;
+    }
+    if (!running)
+        state.SkipWithError("a timer was not running");
+}
+BENCHMARK(BM_TradeAndCollectorTimers)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

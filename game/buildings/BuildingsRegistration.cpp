@@ -6,6 +6,19 @@
 #include "game/buildings/ExtraConsumablesScreen.h"
 #include "game/buildings/SpeedUpScreen.h"
 #include "game/buildings/craft/CraftBuildingsRegistration.h"
+#include "game/buildings/collector/CollectorBuildingAnimations.h"
+#include "game/buildings/collector/CollectorBuildingData.h"
+#include "game/buildings/collector/CollectorBuildingFlow.h"
+#include "game/buildings/collector/CollectorBuildingInteractable.h"
+#include "game/buildings/collector/CollectorBuildingView.h"
+#include "game/buildings/trade/TradeBuildingAnimations.h"
+#include "game/buildings/trade/TradeBuildingFlow.h"
+#include "game/buildings/trade/TradeBuildingInteractables.h"
+#include "game/buildings/trade/TradeBuildingView.h"
+#include "game/buildings/ui/TraderPopupScreen.h"
+#include "game/buildings/ui/trade/TradeScreen.h"
+#include "game/buildings/ui/trade/TradeScreenGetResourcesPanel.h"
+#include "game/buildings/ui/trade/TradeScreenPanel.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
@@ -25,7 +38,25 @@
 
 namespace Tarnvale::Gameplay::Buildings {
 
-void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry&) {
+namespace {
+void RegisterCollectorAndTradeTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
+    components.RegisterOnce<CollectorBuildingFlow>("CollectorBuildingFlow");
+    components.RegisterOnce<CollectorBuildingView>("CollectorBuildingView");
+    components.RegisterOnce<CollectorBuildingInteractable>("CollectorBuildingInteractable");
+    components.RegisterOnce<CollectorBuildingAnimations>("CollectorBuildingAnimations");
+    assets.RegisterOnce<CollectorBuildingData>(CollectorBuildingData::kAssetTypeName);
+    components.RegisterOnce<TradeBuildingFlow>("TradeBuildingFlow");
+    components.RegisterOnce<TradeBuildingView>("TradeBuildingView");
+    components.RegisterOnce<TradeBuildingAnimations>("TradeBuildingAnimations");
+    components.RegisterOnce<TradeBuildingInteractables>("TradeBuildingInteractables");
+    components.RegisterOnce<TraderPopupScreen>("TraderPopupScreen");
+    components.RegisterOnce<TradeScreen>("TradeScreen");
+    components.RegisterOnce<TradeScreenPanel>("TradeScreenPanel");
+    components.RegisterOnce<TradeScreenGetResourcesPanel>("TradeScreenGetResourcesPanel");
+}
+} // namespace
+
+void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
     components.RegisterOnce<UnlockBuildingFlow>("UnlockBuildingFlow");
     components.RegisterOnce<UnlockBuildingAnimations>("UnlockBuildingAnimations");
     components.RegisterOnce<AnimationUnlockBuildingAction>("AnimationUnlockBuildingAction");
@@ -50,6 +81,7 @@ void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<UpgradeConsumablesAmountPanel>("UpgradeConsumablesAmountPanel");
     components.RegisterOnce<Gameplay::Ui::ExtraConsumablesScreen>("ExtraConsumablesScreen");
     RegisterCraftBuildingsTypes(components);
+    RegisterCollectorAndTradeTypes(components, assets);
 }
 
 } // namespace Tarnvale::Gameplay::Buildings

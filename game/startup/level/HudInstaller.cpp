@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "game/buildings/ui/trade/TradeScreen.h"
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/render/Camera.h"
@@ -203,6 +204,10 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
         auto pools = c.Resolve<World::GameplayPoolsService>();
         return std::make_shared<ScreenFactory>(*pools, c.Resolve<GameplayUiRoots>()->UiScreenParent);
     });
+    // Disposed with the level's container, so an open trade screen closes before its views go.
+    container.Bind<Gameplay::Buildings::TradeScreenPresenter, Engine::IDisposable>().FromMethod([](Engine::DiContainer& c) {
+        return std::make_shared<Gameplay::Buildings::TradeScreenPresenter>(*c.Resolve<ScreenFactory>());
+    });
     container.Bind<GameplayScreenPresenter, IInterstitialScreenReference, Engine::IDisposable>().FromMethod(
         [where](Engine::DiContainer& c) {
             auto screen = c.Resolve<GameplayScreen>();
@@ -219,13 +224,22 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                 liveops = std::make_shared<HudLiveops>(std::move(service));
             Gameplay::Hud::HudServices services{world.get(), minimap.get(), interstitials.get(), liveops.get()};
             auto mainCamera = [] { return static_cast<const Engine::ICanvasCamera*>(Engine::Camera::Main()); };
-            auto* presenter = new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory,
-                                                          services, mainCamera);
+            auto presenter = Owning(new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory,
+                                                                services, mainCamera),
+                                    consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
             if (auto pause = PauseFactory(c, factory, expeditions))
                 presenter->SetPauseFactory(std::move(pause));
-            if (auto minimap = MinimapPresenter(c, factory, *expeditions, where))
-                presenter->SetPresenter(Gameplay::Hud::HudScreenKind::Minimap, std::move(minimap));
-            return Owning(presenter, consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
+            if (auto map = MinimapPresenter(c, factory, *expeditions, where))
+                presenter->SetPresenter(Gameplay::Hud::HudScreenKind::Minimap, std::move(map));
+            // One trade screen for the HUD's life, given each entered building before it opens.
+            auto trade = c.Resolve<Gameplay::Buildings::TradeScreenPresenter>();
+            presenter->SetPresenter(Gameplay::Hud::HudScreenKind::Trade, trade);
+            std::weak_ptr<Gameplay::Buildings::TradeScreenPresenter> weakTrade = trade;
+            presenter->SetTradeFlowIdAction([weakTrade](const World::WorldObjectId& id) {
+                if (auto shown = weakTrade.lock())
+                    shown->SetTradeFlowId(id);
+            });
+            return presenter;
         });
 }
 

@@ -133,9 +133,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 15},
-                                           LevelCase{"second_base_level", "Level_2", 15},
-                                           LevelCase{"expedition", "Mines", 11}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 17},
+                                           LevelCase{"second_base_level", "Level_2", 17},
+                                           LevelCase{"expedition", "Mines", 13}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace
