@@ -10,6 +10,7 @@
 #include "game/buildings/upgrade/UpgradeBuildingFlow.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/combat/weapons/WeaponsData.h"
+#include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/core/services/vibration/VibrationService.h"
 #include "game/services/analytics/AnalyticsMessage.h"
 #include "game/services/analytics/IAnalyticsService.h"
