@@ -8,6 +8,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
+#include "game/buildings/BuildingCountdown.h"
 #include "game/buildings/craft/CraftBuildingView.h"
 #include "game/buildings/craft/CraftBuildingViewBase.h"
 #include "game/consumables/ConsumablesService.h"
@@ -243,18 +244,7 @@ Engine::Task<> CraftBuildingFlow::OnRunAsync(Engine::CancellationToken ct) {
             _startTime->SetValue(now);
         // Time spent with the game closed counts; a clock set back is not clamped.
         _timeLeft.SetValue(Duration() - (now - _startTime->Value()));
-        float last = _time->GetRealtime();
-        while (_timeLeft.Value() > 0) {
-            co_await Engine::Yield(ct);
-            const float delta = _time->GetDeltaRealtime(last);
-            // The real time read, not last + delta: with a time scale below 1 the time held back
-            // must not be counted again once the scale returns.
-            last = _time->GetRealtime();
-            const double left = _timeLeft.Value() - delta;
-            _timeLeft.SetValue(left > 0 ? left : -1.0);
-        }
-        // A first computation already at or below 0 (a long absence) never entered the loop.
-        _timeLeft.SetValue(-1.0);
+        co_await CountDownAsync(*_time, _timeLeft, ct);
         SetState(CraftBuildingStates::Done);
         _startTime->SetValue(Persistence::kNotStartedTime);
     }

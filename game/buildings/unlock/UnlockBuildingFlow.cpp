@@ -6,6 +6,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
+#include "game/buildings/BuildingCountdown.h"
 #include "game/buildings/unlock/UnlockBuildingActionBase.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionType.h"
@@ -267,18 +268,7 @@ Engine::Task<> UnlockBuildingFlow::OnRunAsync(Engine::CancellationToken ct) {
             _startTime->SetValue(now);
         // Time spent with the game closed counts; a clock set back is not clamped.
         _timeLeft.SetValue(_config.UnlockDuration - (now - _startTime->Value()));
-        float last = _time->GetRealtime();
-        while (_timeLeft.Value() > 0) {
-            co_await Engine::Yield(ct);
-            const float delta = _time->GetDeltaRealtime(last);
-            // The real time read, not last + delta: with a time scale below 1 (or a pause at 0)
-            // the time held back must not be counted again once the scale returns.
-            last = _time->GetRealtime();
-            const double left = _timeLeft.Value() - delta;
-            _timeLeft.SetValue(left > 0 ? left : -1.0);
-        }
-        // A first computation already at or below 0 (a long absence) never entered the loop.
-        _timeLeft.SetValue(-1.0);
+        co_await CountDownAsync(*_time, _timeLeft, ct);
         SetState(UnlockBuildingStates::Claim);
         _startTime->SetValue(Persistence::kNotStartedTime);
     }
