@@ -29,6 +29,7 @@
 #include "game/startup/level/HudSoundHooks.h"
 #include "game/startup/level/HudMinimapIndicators.h"
 #include "game/startup/level/EnemyIndicators.h"
+#include "game/startup/level/ExpeditionScreensBinding.h"
 #include "game/startup/level/HudResourcePopups.h"
 #include "game/startup/level/HudSpeechBubbles.h"
 #include "game/startup/level/PickupFeedback.h"
@@ -150,6 +151,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                                                       mainCamera),
                           consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
         });
+    BindExpeditionScreens(container);
 }
 
 } // namespace Tarnvale::Startup
