@@ -1,7 +1,9 @@
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/async/Cancellation.h"
 #include "engine/scene/GameObject.h"
@@ -53,8 +55,21 @@ protected:
     StartupHarness _run{_data.Path()};
 };
 
-/// The views every level's screens pool holds, one prewarmed each.
-constexpr size_t kLevelViews = 9;
+/// The views a level's screens pool holds, one prewarmed each: its template's bindings.
+size_t AuthoredScreenViews(const std::string& scene) {
+    std::ifstream file(SourceDir() / "content" / "templates" / (scene + ".template.json"));
+    const nlohmann::json level = nlohmann::json::parse(file);
+    size_t views = 0;
+    auto walk = [&](const nlohmann::json& object, auto& self) -> void {
+        for (const auto& component : object.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == "ScreensPool")
+                views = component.at("_bindings").size();
+        for (const auto& child : object.value("children", nlohmann::json::array()))
+            self(child, self);
+    };
+    walk(level, walk);
+    return views;
+}
 
 template <typename T>
 void ExpectAView(Gameplay::Ui::ScreenFactory& factory, const char* name) {
@@ -70,6 +85,8 @@ TEST_P(LevelScreensTest, OpensAPopupThroughTheScreenFactoryFromTheAuthoredScreen
     auto factory = _run.LevelContainer()->Resolve<Gameplay::Ui::ScreenFactory>();
     auto pools = _run.LevelContainer()->Resolve<World::GameplayPoolsService>();
     Engine::GameObject* screensObject = pools->Get<Pools::ScreensPool>().GetGameObject();
+    const int kLevelViews = static_cast<int>(AuthoredScreenViews(GetParam().scene));
+    ASSERT_GE(kLevelViews, 9);
     EXPECT_EQ(screensObject->GetTransform()->ChildCount(), kLevelViews)
         << "the level prewarms one of each view behind the loading screen";
 
