@@ -15,6 +15,7 @@
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/ui/ExpeditionHudScreens.h"
 #include "game/expeditions/ui/ExpeditionsPanelView.h"
+#include "game/player/input/PlayerInputService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/widgets/ConsumablesAmountPanel.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -29,7 +30,8 @@ using Gameplay::Ui::ScreenOpenType;
 /// The shipped configs, with the Mines' first expedition needing no combat power when asked.
 class ExpeditionConfigs final : public Engine::IStreamingAssets {
 public:
-    explicit ExpeditionConfigs(bool noCombatPower) : _noCombatPower(noCombatPower) {}
+    explicit ExpeditionConfigs(bool noCombatPower, bool repeatedKey = false)
+        : _noCombatPower(noCombatPower), _repeatedKey(repeatedKey) {}
     Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken, Progress) override {
         std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
         std::stringstream text;
@@ -37,18 +39,21 @@ public:
         auto configs = nlohmann::json::parse(text.str());
         if (_noCombatPower && configs.contains("Expeditions_Mines"))
             configs["Expeditions_Mines"]["Expeditions"][0]["CombatPower"] = 0;
+        if (_repeatedKey && configs.contains("Expeditions_Mines"))
+            configs["Expeditions_Mines"]["Expeditions"][1]["LocalizedKey"] = "Mines_1";
         co_return configs.dump();
     }
 
 private:
     bool _noCombatPower;
+    bool _repeatedKey;
 };
 
 /// The shipped camp booted headless, its expedition screens opened through the HUD's openers.
 class LevelExpeditionScreensTest : public ::testing::Test {
 protected:
-    void Boot(bool noCombatPower) {
-        _run.Start({}, std::make_shared<ExpeditionConfigs>(noCombatPower));
+    void Boot(bool noCombatPower, bool repeatedKey = false) {
+        _run.Start({}, std::make_shared<ExpeditionConfigs>(noCombatPower, repeatedKey));
         ASSERT_TRUE(_run.RunUntilStarted());
         _level = _run.LevelContainer();
         ASSERT_NE(_level, nullptr);
@@ -160,6 +165,86 @@ TEST_F(LevelExpeditionScreensTest, TheRequirementScreenListsTheGroupsNeedsAndIts
     screen->MainButton()->InvokeClick();
     _run.Step(2);
     EXPECT_FALSE(_screens->Requirement()->IsRunning());
+}
+
+TEST_F(LevelExpeditionScreensTest, APickupOpensItsRowAndALaterPlainOpeningForgetsIt) {
+    Boot(false);
+    const auto& data = _ledger->Data();
+    _hud->RunExpeditionsSelectionScreen(ScreenOpenType::Auto, data.GetData("Compass")->Id().get(), "Mines");
+    ASSERT_TRUE(_run.RunUntil([&] { return ListRunning(); }, 10));
+    EXPECT_EQ(List()->FocusIndex(), 0) << "the Tunnels list the Compass";
+    EXPECT_TRUE(_screens->Selection()->PickupName().empty()) << "the match consumes the pickup";
+
+    _hud->RunExpeditionsSelectionScreen(ScreenOpenType::Auto, data.GetData("Wood")->Id().get(), "Mines");
+    _run.Step(2);
+    EXPECT_FALSE(_screens->Selection()->IsRunning()) << "no expedition lists Wood: the old screen closed, none opens";
+    _hud->RunExpeditionsSelectionScreen(ScreenOpenType::RequiredClick, nullptr, "Mines");
+    ASSERT_TRUE(_run.RunUntil([&] { return ListRunning(); }, 10));
+    EXPECT_TRUE(_screens->Selection()->PickupName().empty()) << "a plain opening looks for no earlier pickup";
+    EXPECT_EQ(List()->FocusIndex(), 0);
+}
+
+TEST_F(LevelExpeditionScreensTest, UnderCheatNothingOpensByItselfAndTheTileOpensItsEntry) {
+    Boot(false);
+    auto input = _level->Resolve<Gameplay::Player::PlayerInputService>();
+    _hud->RunExpeditionsSelectionScreen(ScreenOpenType::Cheat, nullptr, "Mines");
+    ASSERT_TRUE(_run.RunUntil([&] { return _screens->Selection()->IsRunning(); }, 10));
+    _run.Step(2);
+    EXPECT_FALSE(ListRunning());
+    EXPECT_TRUE(input->IsBlocked());
+    _screens->Selection()->SelectionPanels()[0]->Button()->InvokeClick();
+    ASSERT_TRUE(_run.RunUntil([&] { return ListRunning(); }, 10));
+    EXPECT_EQ(List()->FocusIndex(), -1) << "no scroll or highlight under Cheat";
+    EXPECT_EQ(List()->ExpeditionsPanelPresenters()[1]->ShownState(), ExpeditionState::Unlocked);
+
+    List()->Screen()->CloseButton()->InvokeClick();
+    _run.Step(2);
+    EXPECT_FALSE(ListRunning());
+    EXPECT_TRUE(_screens->Selection()->IsRunning());
+    _screens->Selection()->Screen()->CloseButton()->InvokeClick();
+    _run.Step(2);
+    EXPECT_FALSE(_screens->Selection()->IsRunning());
+    EXPECT_FALSE(input->IsBlocked());
+}
+
+TEST_F(LevelExpeditionScreensTest, ATileClickBeforeTheGaragesUnlockDoesNothing) {
+    Boot(false);
+    OpenMines();
+    List()->Stop();
+    _run.Step(2);
+    ASSERT_FALSE(ListRunning());
+    _screens->Selection()->SelectionPanels()[0]->Button()->InvokeClick();
+    _run.Step(2);
+    EXPECT_FALSE(ListRunning()) << "the Garage is not Unlocked at the start of the camp";
+}
+
+TEST_F(LevelExpeditionScreensTest, TwoRowsOfOneLocalizedKeyKeepTheirOwnAdvertIds) {
+    Boot(false, true);
+    OpenMines();
+    const auto& rows = List()->ExpeditionsPanelPresenters();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0]->AdRuntimeId().GetGuid(), rows[1]->AdRuntimeId().GetGuid());
+}
+
+TEST_F(LevelExpeditionScreensTest, TheRequirementScreenClosesTheSameWayByEachOfItsButtons) {
+    Boot(false);
+    for (const char* way : {"main", "background", "close"}) {
+        SCOPED_TRACE(way);
+        _hud->RunExpeditionsRequirementScreen(ScreenOpenType::Auto, "Mines");
+        ASSERT_TRUE(_run.RunUntil([&] { return _screens->Requirement()->IsRunning(); }, 10));
+        std::vector<std::string> actions;
+        auto sub = _screens->Requirement()->OnActionAsObservable().Subscribe(
+            [&](const Gameplay::Ui::ScreenActionInfo& info) { actions.push_back(info.ActionName()); });
+        auto* screen = _screens->Requirement()->Screen();
+        Engine::Button* button = std::string(way) == "main"         ? screen->MainButton()
+                                 : std::string(way) == "background" ? screen->BackgroundButton()
+                                                                    : screen->CloseButton();
+        button->InvokeClick();
+        _run.Step(2);
+        EXPECT_FALSE(_screens->Requirement()->IsRunning());
+        EXPECT_EQ(actions, std::vector<std::string>{"close"});
+        sub->Dispose();
+    }
 }
 
 } // namespace
