@@ -154,6 +154,13 @@ void ExpeditionRequirementScreen::SetInfo(const std::string* icon,
     line->CheckMarkActive(isUnlocked);
     if (_itemsRoot)
         object->GetTransform()->SetParent(_itemsRoot, false);
+    // Lines stack from the list's top in the order of the group's requirements.
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(object->GetTransform())) {
+        rect->SetAnchorMin({0.5f, 1.0f});
+        rect->SetAnchorMax({0.5f, 1.0f});
+        rect->SetPivot({0.5f, 1.0f});
+        rect->SetAnchoredPosition({0.0f, -static_cast<float>(_items.size()) * (rect->SizeDelta().y + kLineSpacing)});
+    }
     _items.push_back(line);
 }
 

@@ -73,6 +73,8 @@ private:
 /// What an expedition group needs before its building opens it, line by line.
 class ExpeditionRequirementScreen : public Gameplay::Ui::ScreenBase {
 public:
+    static constexpr float kLineSpacing = 12.0f;
+
     ExpeditionRequirementScreen() = default;
     ExpeditionRequirementScreen(const ExpeditionRequirementScreen& other);
 

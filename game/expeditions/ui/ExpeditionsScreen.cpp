@@ -113,7 +113,29 @@ ExpeditionsPanelView* ExpeditionsScreen::Create(Pools::InjectingSceneObjectPoolB
     }
     object->SetActive(true);
     list.push_back(view);
+    ArrangePanels();
     return view;
+}
+
+void ExpeditionsScreen::ArrangePanels() {
+    if (!_panelsRoot)
+        return;
+    // Rows stack from the content's top in their sibling (expedition) order; the content is as
+    // tall as its rows, so the scroll knows how far it can go.
+    float top = kRowSpacing;
+    for (int i = 0; i < _panelsRoot->ChildCount(); ++i) {
+        auto* row = dynamic_cast<Engine::RectTransform*>(_panelsRoot->GetChild(i));
+        if (!row || !row->GetGameObject()->ActiveSelf())
+            continue;
+        row->SetAnchorMin({0.5f, 1.0f});
+        row->SetAnchorMax({0.5f, 1.0f});
+        row->SetPivot({0.5f, 1.0f});
+        row->SetAnchoredPosition({0.0f, -top});
+        top += row->SizeDelta().y + kRowSpacing;
+    }
+    glm::vec2 size = _panelsRoot->SizeDelta();
+    size.y = top;
+    _panelsRoot->SetSizeDelta(size);
 }
 
 ExpeditionsPanelView* ExpeditionsScreen::CreateExpeditionPanel() { return Create(_panelsPool, _panels); }
@@ -129,6 +151,7 @@ void ExpeditionsScreen::ClearExpeditionPanels() {
             _bossPanelsPool->Push(view->GetGameObject());
     _panels.clear();
     _bossPanels.clear();
+    ArrangePanels();
 }
 
 std::string ExpeditionsScreen::PanelTemplateName(bool boss) const {

@@ -41,6 +41,7 @@ class ExpeditionsPanelView;
 class ExpeditionsScreen : public Gameplay::Ui::ScreenBase {
 public:
     static constexpr float kScrollDuration = 1.0f;
+    static constexpr float kRowSpacing = 16.0f;
 
     ExpeditionsScreen() = default;
     ExpeditionsScreen(const ExpeditionsScreen& other);
@@ -78,6 +79,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ArrangePanels();
     ExpeditionsPanelView* Create(Pools::InjectingSceneObjectPoolBehaviour* pool, std::vector<ExpeditionsPanelView*>& list);
 
     Engine::Button* _backgroundButton = nullptr;

@@ -139,7 +139,23 @@ ExpeditionsSelectionPanel* ExpeditionsSelectionScreen::CreateExpeditionSelection
     }
     object->SetActive(true);
     _panels.push_back(tile);
+    ArrangePanels();
     return tile;
+}
+
+void ExpeditionsSelectionScreen::ArrangePanels() {
+    // Tiles sit side by side, centred on the root.
+    const float n = static_cast<float>(_panels.size());
+    for (std::size_t i = 0; i < _panels.size(); ++i) {
+        auto* tile = dynamic_cast<Engine::RectTransform*>(_panels[i]->GetGameObject()->GetTransform());
+        if (!tile)
+            continue;
+        const float step = tile->SizeDelta().x + kTileSpacing;
+        tile->SetAnchorMin({0.5f, 0.5f});
+        tile->SetAnchorMax({0.5f, 0.5f});
+        tile->SetPivot({0.5f, 0.5f});
+        tile->SetAnchoredPosition({(static_cast<float>(i) - (n - 1.0f) * 0.5f) * step, 0.0f});
+    }
 }
 
 void ExpeditionsSelectionScreen::Clear() {

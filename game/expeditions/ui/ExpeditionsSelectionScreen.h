@@ -79,6 +79,8 @@ private:
 /// The entries of one expedition group as tiles.
 class ExpeditionsSelectionScreen : public Gameplay::Ui::ScreenBase {
 public:
+    static constexpr float kTileSpacing = 24.0f;
+
     ExpeditionsSelectionScreen() = default;
     ExpeditionsSelectionScreen(const ExpeditionsSelectionScreen& other);
 
@@ -95,6 +97,8 @@ public:
     static const Engine::FieldList<ExpeditionsSelectionScreen>& Fields();
 
 private:
+    void ArrangePanels();
+
     Engine::RectTransform* _panelsRoot = nullptr;
     Engine::Button* _backgroundButton = nullptr;
     Pools::InjectingSceneObjectPoolBehaviour* _panelsPool = nullptr;
