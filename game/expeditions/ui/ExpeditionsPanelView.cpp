@@ -31,7 +31,8 @@ const Engine::FieldList<ExpeditionsPanelView>& ExpeditionsPanelView::Fields() {
                                                    .Field("_outline", &V::_outline)
                                                    .Field("_outlineWidth", &V::_outlineWidth)
                                                    .Field("_lockedLabel", &V::_lockedLabel)
-                                                   .Field("EnterText", &V::_enterText);
+                                                   .Field("EnterText", &V::_enterText)
+                                                   .Field("LockedText", &V::_lockedText);
     return fields;
 }
 
@@ -40,7 +41,7 @@ ExpeditionsPanelView::ExpeditionsPanelView(const ExpeditionsPanelView& other)
       _rewardedAdButton(other._rewardedAdButton), _enterButtonDisabled(other._enterButtonDisabled),
       _requiredConsumablePanelsRoot(other._requiredConsumablePanelsRoot), _questItemPanelsRoot(other._questItemPanelsRoot),
       _locked(other._locked), _completed(other._completed), _outline(other._outline), _lockedLabel(other._lockedLabel),
-      _enterText(other._enterText), _outlineWidth(other._outlineWidth) {}
+      _enterText(other._enterText), _lockedText(other._lockedText), _outlineWidth(other._outlineWidth) {}
 
 void ExpeditionsPanelView::OnCopied(const Engine::CopyMap& map) {
     Engine::Component::OnCopied(map);
@@ -145,6 +146,7 @@ void ExpeditionsPanelView::SetTitle(Localization::DynamicLocalizationBinding* bi
     if (_titleLabel)
         Localization::DynamicLocalizationExtension::TryLocalizeAndAssignText(_titleBinding, _titleLabel, defaultText);
     _enterText.SetLocalizedText();
+    _lockedText.SetLocalizedText();
 }
 
 void ExpeditionsPanelView::SetState(ExpeditionState state) {

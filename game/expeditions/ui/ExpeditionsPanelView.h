@@ -115,6 +115,7 @@ private:
     Engine::Image* _outline = nullptr;
     Engine::Text* _lockedLabel = nullptr;
     Localization::DynamicLocalizedField _enterText;
+    Localization::DynamicLocalizedField _lockedText;
     float _outlineWidth = 4.0f;
 
     bool _requiredCollected = false;
