@@ -9,12 +9,22 @@
 #include "game/expeditions/ExpeditionsArgsData.h"
 #include "game/expeditions/ExpeditionsInstaller.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/expeditions/ui/ExpeditionRequirementScreen.h"
+#include "game/expeditions/ui/ExpeditionsPanelView.h"
+#include "game/expeditions/ui/ExpeditionsScreen.h"
+#include "game/expeditions/ui/ExpeditionsSelectionScreen.h"
 
 namespace Tarnvale::Gameplay::Expeditions {
 
 void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
     components.RegisterOnce<ExpeditionsInstaller>("ExpeditionsInstaller");
     components.RegisterOnce<ExpeditionUiInstaller>("ExpeditionUiInstaller");
+    components.RegisterOnce<Ui::ExpeditionsPanelView>("ExpeditionsPanelView");
+    components.RegisterOnce<Ui::ExpeditionsScreen>("ExpeditionsScreen");
+    components.RegisterOnce<Ui::ExpeditionsSelectionPanel>("ExpeditionsSelectionPanel");
+    components.RegisterOnce<Ui::ExpeditionsSelectionScreen>("ExpeditionsSelectionScreen");
+    components.RegisterOnce<Ui::UiRequirementsUnlockExpeditions>("UiRequirementsUnlockExpeditions");
+    components.RegisterOnce<Ui::ExpeditionRequirementScreen>("ExpeditionRequirementScreen");
     assets.RegisterOnce<ExpeditionsArgsData>(ExpeditionsArgsData::kAssetTypeName);
     assets.RegisterOnce<ExpeditionLevelDataAdditional>(ExpeditionLevelDataAdditional::kAssetTypeName);
     // A scripted run reads the index of the expedition being played; none outside one.

@@ -139,6 +139,10 @@ std::vector<Combat::EnemySpawnerFlow*> ExpeditionsService::GetEnemies(const Core
     return flow ? flow->GetEnemies() : std::vector<Combat::EnemySpawnerFlow*>{};
 }
 
+bool ExpeditionsService::HasExpeditionScene(const std::string& sceneName) const {
+    return _levelsLoadService && _levelsLoadService->HasLevel(sceneName);
+}
+
 void ExpeditionsService::LoadExpedition(int index, const Core::ScriptableId& id) {
     auto* flow = GetExpeditionsFlow(id);
     if (!flow)

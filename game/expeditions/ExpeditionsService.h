@@ -59,6 +59,8 @@ public:
 
     /// Allocates nothing: the HUD reads it every frame.
     bool IsExpedition() const { return CurrentExpedition() != nullptr; }
+    /// Whether the level loader has the scene an expedition names.
+    bool HasExpeditionScene(const std::string& sceneName) const;
     ExpeditionsFlow* CurrentExpedition() const;
     ExpeditionsFlow* GetExpeditionsFlow(const Core::ScriptableId& id) const;
     ExpeditionsFlow* GetExpeditionsFlowFirst() const { return _allFlows.empty() ? nullptr : _allFlows.front().get(); }

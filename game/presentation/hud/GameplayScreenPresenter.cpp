@@ -317,14 +317,45 @@ void GameplayScreenPresenter::RunShopScreen(ScreenOpenType openType, ShopScreenP
 
 void GameplayScreenPresenter::RunInventoryScreen(ScreenOpenType openType) { OpenKind(HudScreenKind::Inventory, openType); }
 
-void GameplayScreenPresenter::RunExpeditionsSelectionScreen(ScreenOpenType openType) {
-    OpenKind(HudScreenKind::ExpeditionsSelection, openType);
+void GameplayScreenPresenter::RunExpeditionsSelectionScreen(ScreenOpenType openType,
+                                                            const Consumables::ConsumablePersistenceId* pickupId,
+                                                            const std::string& infoName) {
+    if (!_expeditionScreens) {
+        OpenKind(HudScreenKind::ExpeditionsSelection, openType);
+        return;
+    }
+    ScreenKindSlot& slot = Slot(HudScreenKind::ExpeditionsSelection);
+    slot.ReplaceSource();
+    _expeditionScreens->SetSelectionInfo(pickupId, infoName);
+    if (pickupId && !_expeditionScreens->HasExpeditionWithPickup(*pickupId))
+        return;
+    slot.RunCurrent(openType);
+}
+
+void GameplayScreenPresenter::RunExpeditionsScreen(ScreenOpenType openType, const Consumables::ConsumablePersistenceId* pickupId,
+                                                   const Persistence::PersistenceId& expeditionId) {
+    if (_expeditionScreens)
+        _expeditionScreens->RunExpeditionsScreen(openType, pickupId, expeditionId);
 }
 
 void GameplayScreenPresenter::ForceStopExpeditionSelectionScreen() { EndKind(HudScreenKind::ExpeditionsSelection); }
 
-void GameplayScreenPresenter::RunExpeditionsRequirementScreen(ScreenOpenType openType) {
-    OpenKind(HudScreenKind::ExpeditionRequirement, openType);
+void GameplayScreenPresenter::RunExpeditionsRequirementScreen(ScreenOpenType openType, const std::string& infoName,
+                                                              const Persistence::PersistenceId* otherExpeditionId) {
+    ScreenKindSlot& slot = Slot(HudScreenKind::ExpeditionRequirement);
+    if (!slot.Presenter())
+        return;
+    slot.ReplaceSource();
+    if (_expeditionScreens)
+        _expeditionScreens->SetRequirementInfo(infoName, otherExpeditionId);
+    slot.RunCurrent(openType);
+}
+
+void GameplayScreenPresenter::ShowExpeditionGetConsumablesScreen(ScreenOpenType, const Core::ScriptableId&,
+                                                                 const Persistence::PersistenceId& expeditionsId,
+                                                                 const Consumables::RewardAmountConfig* customReward) {
+    Engine::Log::Info("[HUD] The get-consumables screen of entry {} for '{}' is not built yet; nothing opens",
+                      expeditionsId.GetGuid().ToString(), customReward ? customReward->Name : std::string());
 }
 
 void GameplayScreenPresenter::ShowCombatPowerRequirementScreen(ScreenOpenType openType) {

@@ -13,6 +13,7 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/IDisposable.h"
 #include "game/presentation/hud/IHudConsumables.h"
+#include "game/presentation/hud/IHudExpeditionScreens.h"
 #include "game/presentation/hud/IHudServices.h"
 #include "game/presentation/hud/IHudWorld.h"
 #include "game/presentation/hud/IInterstitialScreenReference.h"
@@ -168,9 +169,23 @@ public:
     /// Nothing before the shop presenter exists or while it runs; else opens it at `param`.
     void RunShopScreen(Ui::ScreenOpenType openType, ShopScreenParameters param);
     void RunInventoryScreen(Ui::ScreenOpenType openType);
-    void RunExpeditionsSelectionScreen(Ui::ScreenOpenType openType);
+    /// The expedition screens' seam; without one the expedition openers open by kind only.
+    void SetExpeditionScreens(IHudExpeditionScreens* screens) { _expeditionScreens = screens; }
+    /// Ends the selection's old run, names the group and the pickup (may be none) for the next
+    /// one, and opens it; with a pickup no expedition lists, none opens.
+    void RunExpeditionsSelectionScreen(Ui::ScreenOpenType openType, const Consumables::ConsumablePersistenceId* pickupId = nullptr,
+                                       const std::string& infoName = {});
+    /// The list of one entry, through the selection presenter; no source is replaced.
+    void RunExpeditionsScreen(Ui::ScreenOpenType openType, const Consumables::ConsumablePersistenceId* pickupId,
+                              const Persistence::PersistenceId& expeditionId);
     void ForceStopExpeditionSelectionScreen();
-    void RunExpeditionsRequirementScreen(Ui::ScreenOpenType openType);
+    void RunExpeditionsRequirementScreen(Ui::ScreenOpenType openType, const std::string& infoName = {},
+                                         const Persistence::PersistenceId* otherExpeditionId = nullptr);
+    /// The offer of an entry's missing consumable. The shop's get screen is not built yet: logs
+    /// the ask and opens nothing.
+    void ShowExpeditionGetConsumablesScreen(Ui::ScreenOpenType openType, const Core::ScriptableId& adRuntimeId,
+                                            const Persistence::PersistenceId& expeditionsId,
+                                            const Consumables::RewardAmountConfig* customReward);
     void ShowCombatPowerRequirementScreen(Ui::ScreenOpenType openType);
     void ForceHideExpeditionGetConsumablesScreen();
     void RunRewardCodeScreen(Ui::ScreenOpenType openType);
@@ -217,6 +232,7 @@ private:
     GameplayScreen& _screen;
     IHudConsumables& _consumables;
     IHudExpeditions& _expeditions;
+    IHudExpeditionScreens* _expeditionScreens = nullptr;
     Toasts::ToastsService* _toasts;
     Ui::ScreenFactory& _factory;
     HudServices _services;

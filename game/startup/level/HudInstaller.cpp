@@ -43,6 +43,7 @@
 #include "game/startup/level/HudSoundHooks.h"
 #include "game/startup/level/HudMinimapIndicators.h"
 #include "game/startup/level/EnemyIndicators.h"
+#include "game/startup/level/ExpeditionScreensBinding.h"
 #include "game/startup/level/HudResourcePopups.h"
 #include "game/startup/level/HudSpeechBubbles.h"
 #include "game/startup/level/PickupFeedback.h"
@@ -241,6 +242,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             });
             return presenter;
         });
+    BindExpeditionScreens(container);
 }
 
 } // namespace Tarnvale::Startup

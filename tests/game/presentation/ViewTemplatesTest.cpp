@@ -51,7 +51,9 @@ protected:
         fs::create_directories(_dir.Path() / "templates");
         for (const char* folder : {"screens", "widgets"})
             for (const auto& entry : fs::directory_iterator(Testing::SourceDir() / "content" / "templates" / folder))
-                fs::copy_file(entry.path(), _dir.Path() / "templates" / entry.path().filename());
+                // Sub-folders hold other subsystems' screens.
+                if (entry.is_regular_file())
+                    fs::copy_file(entry.path(), _dir.Path() / "templates" / entry.path().filename());
         // The time panels localize their suffixes from the shipped TimeData.
         _assets.Register<Localization::TimeData>(Localization::TimeData::kAssetTypeName);
         fs::create_directories(_dir.Path() / "data");

@@ -1,7 +1,9 @@
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/async/Cancellation.h"
 #include "engine/scene/GameObject.h"
@@ -133,8 +135,8 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 17},
-                                           LevelCase{"second_base_level", "Level_2", 17},
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 20},
+                                           LevelCase{"second_base_level", "Level_2", 20},
                                            LevelCase{"expedition", "Mines", 13}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 

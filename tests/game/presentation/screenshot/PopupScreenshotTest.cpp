@@ -121,7 +121,9 @@ protected:
         fs::create_directories(_dir.Path() / "flat" / "templates");
         for (const char* folder : {"screens", "widgets"})
             for (const auto& entry : fs::directory_iterator(Testing::SourceDir() / "content" / "templates" / folder))
-                fs::copy_file(entry.path(), _dir.Path() / "flat" / "templates" / entry.path().filename());
+                // Sub-folders hold other subsystems' screens.
+                if (entry.is_regular_file())
+                    fs::copy_file(entry.path(), _dir.Path() / "flat" / "templates" / entry.path().filename());
         Shoot(std::make_unique<PopupOverLevel>(_dir.Path() / "flat"), 8, "popup.png");
         ::Tarnvale::Testing::OfferToDocs(_dir.Path() / "popup.png");
         if (Engine::GameObject* player = _host->Scenes().GetSceneByName("Demo")->Find("Player"))
