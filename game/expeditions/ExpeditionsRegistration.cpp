@@ -9,12 +9,24 @@
 #include "game/expeditions/ExpeditionsArgsData.h"
 #include "game/expeditions/ExpeditionsInstaller.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/expeditions/world/ExpeditionChest.h"
+#include "game/expeditions/world/ExpeditionWorldFlows.h"
 
 namespace Tarnvale::Gameplay::Expeditions {
 
 void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
     components.RegisterOnce<ExpeditionsInstaller>("ExpeditionsInstaller");
     components.RegisterOnce<ExpeditionUiInstaller>("ExpeditionUiInstaller");
+    components.RegisterOnce<ExpeditionChestFlow>("ExpeditionChestFlow");
+    components.RegisterOnce<ExpeditionChestInteractable>("ExpeditionChestInteractable");
+    components.RegisterOnce<ExpeditionChestView>("ExpeditionChestView");
+    components.RegisterOnce<ExpeditionChestAnimations>("ExpeditionChestAnimations");
+    components.RegisterOnce<ExpeditionChestAnimatorProvider>("ExpeditionChestAnimatorProvider");
+    components.RegisterOnce<ExpeditionZoneSelectionFlow>("ExpeditionZoneSelectionFlow");
+    components.RegisterOnce<ExpeditionsBossZoneFlowBase>("ExpeditionsBossZoneFlowBase");
+    components.RegisterOnce<DoorFlow>("DoorFlow");
+    components.RegisterOnce<ExpeditionWorldObjectSpawnerFlow>("ExpeditionWorldObjectSpawnerFlow");
+    components.RegisterOnce<ExpeditionWorldObjectSpawner>("ExpeditionWorldObjectSpawner");
     assets.RegisterOnce<ExpeditionsArgsData>(ExpeditionsArgsData::kAssetTypeName);
     assets.RegisterOnce<ExpeditionLevelDataAdditional>(ExpeditionLevelDataAdditional::kAssetTypeName);
     // A scripted run reads the index of the expedition being played; none outside one.
