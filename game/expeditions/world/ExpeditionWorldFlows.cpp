@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "game/combat/health/Health.h"
 #include "game/core/pools/KeyedSceneObjectPoolsStorageExtension.h"
@@ -202,8 +203,12 @@ Engine::Task<> DoorFlow::OnRunAsync(Engine::CancellationToken ct) {
     }
     if (_uiInteraction)
         _uiInteraction->SetActive(false);
-    if (_doorRotation)
+    if (!_doorRotation)
+        co_return;
+    if (Engine::TweenManager::TryCurrent())
         Engine::Tweens::LocalRotate(_doorRotation, {0.0f, 0.0f, _doorEndAngle}, 1.0f);
+    else
+        _doorRotation->SetLocalEulerAngles({0.0f, 0.0f, _doorEndAngle});
 }
 
 void DoorFlow::OnCopied(const Engine::CopyMap& map) {
@@ -248,6 +253,7 @@ void ExpeditionWorldObjectSpawner::OnInit() {
     _flow = GetFlow<ExpeditionWorldObjectSpawnerFlow>();
     _pool = &_flow->Resolve<World::GameplayPoolsService>()->Get<World::ExpeditionWeaponTargetsPool>();
     _disposable = std::make_unique<Engine::CompositeDisposable>();
+    _refused = false;
 }
 
 void ExpeditionWorldObjectSpawner::OnClear() {
@@ -266,7 +272,7 @@ void ExpeditionWorldObjectSpawner::EndRunWait() {
 }
 
 bool ExpeditionWorldObjectSpawner::CanSpawn(float) {
-    return _flow && _flow->Objects().empty() && _flow->DiedObjectsPersistence() && _flow->DiedObjectsPersistence()->Value() < 1;
+    return !_refused && _flow && _flow->Objects().empty() && _flow->DiedObjectsPersistence() && _flow->DiedObjectsPersistence()->Value() < 1;
 }
 
 std::shared_ptr<World::WorldObjectId> ExpeditionWorldObjectSpawner::CalcNextObjectId() {
@@ -299,6 +305,7 @@ World::WorldObjectFlow* ExpeditionWorldObjectSpawner::CreateObject(const std::sh
         Engine::Log::Error("[Expeditions] Spawner '{}': the template '{}' has no Health; nothing spawned",
                            _flow->ObjectName(), object->Name());
         Pools::KeyedSceneObjectPoolsStorageExtension::Push(*_pool, *id, object);
+        _refused = true;
         return nullptr;
     }
     health->SetWithPersistence(false);

@@ -168,6 +168,8 @@ private:
     World::ExpeditionWeaponTargetsPool* _pool = nullptr;
     std::unique_ptr<Engine::CompositeDisposable> _disposable;
     std::unique_ptr<Engine::CancellationTokenSource> _onRunObjectCts;
+    /// A template without a Health was met: the spawner stops trying until its next Init.
+    bool _refused = false;
     /// The ids of the objects alive, by flow, to push them back under the right key.
     std::vector<std::pair<World::WorldObjectFlow*, std::shared_ptr<World::WorldObjectId>>> _liveIds;
 };
