@@ -168,6 +168,7 @@ TEST_F(ContentSelectionTest, OnlyTheZoneOfTheIndexIsChosenFrom) {
     auto* tunnels = content->CreateChild("Tunnels");
     auto* cavern = content->CreateChild("Cavern");
     selection->SetZones({tunnels, cavern});
+    selection->SetIndexFromExpeditions(true);
     Enemy("TunnelSpawner", tunnels);
     Enemy("CavernSpawner", cavern);
     Load();
