@@ -144,6 +144,8 @@ void ExpeditionChestView::OnClear() {
         _disposable->Dispose();
         _disposable.reset();
     }
+    _offscreenIndicatorsService.reset();
+    _gameplayScreenPresenter.reset();
 }
 
 void ExpeditionChestView::UpdateOffscreenIndicator(bool isEnabled) {
@@ -238,6 +240,14 @@ void ExpeditionChestInteractable::OnInit() {
     _world = _flow->TryResolve<World::WorldObjectsService>();
 }
 
+void ExpeditionChestInteractable::OnClear() {
+    // The services go with the level; a chest left in the scene must not keep them.
+    _consumablesData.reset();
+    _consumablesService.reset();
+    _toastsService.reset();
+    _world.reset();
+}
+
 Engine::Task<> ExpeditionChestInteractable::OnInteractAsync(Interaction::IInteractAgent&, Engine::CancellationToken ct) {
     if (_isCollecting || !_flow || _flow->IsCollected())
         co_return;
@@ -268,6 +278,10 @@ void ExpeditionChestInteractable::GiveRewards(const std::vector<Consumables::Rew
         const Consumables::ConsumableData* data;
         int amount;
     };
+    if (!_consumablesData || !_consumablesService) {
+        Engine::Log::Error("[Expeditions] Chest '{}' pays while it is not initialised: nothing paid", GetGameObject()->Name());
+        return;
+    }
     std::vector<Paid> paid;
     const std::string sourceName = _flow ? _flow->GetGameObject()->Name() : GetGameObject()->Name();
     for (size_t i = 0; i < rewards.size(); ++i) {

@@ -196,6 +196,7 @@ public:
 
 protected:
     void OnInit() override;
+    void OnClear() override;
     Engine::Task<> OnInteractAsync(Interaction::IInteractAgent& agent, Engine::CancellationToken ct) override;
     void OnCancelInteract(Interaction::IInteractAgent& agent) override;
     void OnExitInteract(Interaction::IInteractAgent& agent) override;

@@ -55,9 +55,11 @@ protected:
         if (world)
             world->Dispose();
         if (content) {
-            // Gone at the end of the frame; switched off now, so no search finds its objects.
+            // Gone at the end of the frame; out of the root now, so no search or registry finds its
+            // objects (a flow is registered in one registry at a time).
             content->SetActive(false);
             content->SetName("Unloaded");
+            content->GetTransform()->SetParent(nullptr);
             Engine::GameObject::Destroy(content);
         }
         content = root->CreateChild("Content");
