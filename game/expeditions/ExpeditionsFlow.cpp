@@ -149,6 +149,8 @@ void ExpeditionsFlow::StartExpedition() {
     DisposeExpeditionBag();
     _expeditionBag = std::make_unique<Engine::CompositeDisposable>();
     StartLootTracking();
+    _selection.Select({_objectsRoot, ExpeditionIndex(), &*_config, &_expeditionInfo->Config, _rnd.get(),
+                       _s.LevelPersistence.get(), _s.Configs.get(), _s.WorldObjects.get()});
 }
 
 void ExpeditionsFlow::StartLootTracking() {
@@ -247,8 +249,10 @@ void ExpeditionsFlow::RestartExpedition() {
 }
 
 void ExpeditionsFlow::ClearExpedition() {
-    if (IsExpedition())
+    if (IsExpedition()) {
         ClearSceneRecords();
+        _selection.Clear(_objectsRoot, *_s.LevelPersistence);
+    }
     RemoveEntryRecords();
     DisposeExpeditionBag();
 }

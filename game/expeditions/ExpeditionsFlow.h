@@ -16,6 +16,7 @@
 #include "game/expeditions/ExpeditionInfo.h"
 #include "game/expeditions/ExpeditionsArgsData.h"
 #include "game/expeditions/IExpeditionLevels.h"
+#include "game/expeditions/world/ExpeditionContentSelection.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/PersistentObject.h"
 #include "game/persistence/catalogue/ConsumableAmountByNamePersistentComponent.h"
@@ -29,6 +30,9 @@ class Transform;
 namespace Tarnvale::Gameplay::Combat {
 class EnemySpawnerFlow;
 }
+namespace Tarnvale::World {
+class WorldObjectsService;
+}
 
 namespace Tarnvale::Gameplay::Expeditions {
 
@@ -40,6 +44,8 @@ struct ExpeditionsFlowServices {
     std::shared_ptr<Consumables::ConsumablesData> ConsumablesData;
     std::shared_ptr<Consumables::ConsumablesService> Consumables;
     std::shared_ptr<IExpeditionsCutscene> Cutscene;
+    /// May be null: then the chosen enemy spawners are switched on but neither added nor run.
+    std::shared_ptr<World::WorldObjectsService> WorldObjects;
 };
 
 /// Runs one group entry: its expeditions in order with their states, the expedition being played
@@ -90,6 +96,8 @@ public:
     bool ShouldShowRevive() const { return _shouldShowRevive; }
 
     bool AllExpeditionsCompleted() const;
+    /// The content this run uses, chosen in Init; empty when the entry is not being played here.
+    const ExpeditionContentSelection& ContentSelection() const { return _selection; }
     /// The active enemy spawners under the objects root that have a saved object.
     std::vector<Combat::EnemySpawnerFlow*> GetEnemies() const;
 
@@ -145,6 +153,7 @@ private:
     std::shared_ptr<Persistence::ConsumableAmountByNamePersistentComponent> _collected;
     bool _shouldShowRevive = false;
     std::unique_ptr<Engine::CompositeDisposable> _expeditionBag;
+    ExpeditionContentSelection _selection;
 
     Engine::Subject<bool> _onFirstCompleteExpedition;
     Engine::Subject<int> _onExpeditionCompleted;

@@ -13,6 +13,8 @@
 #include "game/expeditions/ui/ExpeditionsPanelView.h"
 #include "game/expeditions/ui/ExpeditionsScreen.h"
 #include "game/expeditions/ui/ExpeditionsSelectionScreen.h"
+#include "game/expeditions/world/ExpeditionChest.h"
+#include "game/expeditions/world/ExpeditionWorldFlows.h"
 
 namespace Tarnvale::Gameplay::Expeditions {
 
@@ -25,6 +27,16 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<Ui::ExpeditionsSelectionScreen>("ExpeditionsSelectionScreen");
     components.RegisterOnce<Ui::UiRequirementsUnlockExpeditions>("UiRequirementsUnlockExpeditions");
     components.RegisterOnce<Ui::ExpeditionRequirementScreen>("ExpeditionRequirementScreen");
+    components.RegisterOnce<ExpeditionChestFlow>("ExpeditionChestFlow");
+    components.RegisterOnce<ExpeditionChestInteractable>("ExpeditionChestInteractable");
+    components.RegisterOnce<ExpeditionChestView>("ExpeditionChestView");
+    components.RegisterOnce<ExpeditionChestAnimations>("ExpeditionChestAnimations");
+    components.RegisterOnce<ExpeditionChestAnimatorProvider>("ExpeditionChestAnimatorProvider");
+    components.RegisterOnce<ExpeditionZoneSelectionFlow>("ExpeditionZoneSelectionFlow");
+    components.RegisterOnce<ExpeditionsBossZoneFlowBase>("ExpeditionsBossZoneFlowBase");
+    components.RegisterOnce<DoorFlow>("DoorFlow");
+    components.RegisterOnce<ExpeditionWorldObjectSpawnerFlow>("ExpeditionWorldObjectSpawnerFlow");
+    components.RegisterOnce<ExpeditionWorldObjectSpawner>("ExpeditionWorldObjectSpawner");
     assets.RegisterOnce<ExpeditionsArgsData>(ExpeditionsArgsData::kAssetTypeName);
     assets.RegisterOnce<ExpeditionLevelDataAdditional>(ExpeditionLevelDataAdditional::kAssetTypeName);
     // A scripted run reads the index of the expedition being played; none outside one.

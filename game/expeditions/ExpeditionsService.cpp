@@ -35,11 +35,13 @@ ExpeditionsService::ExpeditionsService(std::shared_ptr<Core::IConfigsService> co
                                        std::shared_ptr<Consumables::ConsumablesService> consumablesService,
                                        std::shared_ptr<IExpeditionsCutscene> cutsceneService,
                                        std::shared_ptr<Services::Analytics::IAnalyticsService> analyticsService,
+                                       std::shared_ptr<World::WorldObjectsService> worldObjectsService,
                                        std::shared_ptr<ExpeditionsArgsData> args, Engine::Transform* objectsRoot)
     : _configsService(std::move(configsService)), _levelPersistenceService(std::move(levelPersistenceService)),
       _levelsLoadService(std::move(levelsLoadService)), _appQuitProvider(std::move(appQuitProvider)),
       _consumablesData(std::move(consumablesData)), _consumablesService(std::move(consumablesService)),
       _cutsceneService(std::move(cutsceneService)), _analyticsService(std::move(analyticsService)),
+      _worldObjectsService(std::move(worldObjectsService)),
       _args(std::move(args)), _objectsRoot(objectsRoot),
       _randomFactory([] { return std::make_shared<Utils::Random::SystemRandom>(); }) {
     if (!_args)
@@ -52,7 +54,8 @@ void ExpeditionsService::Init() {
     _expeditionsFlows.clear();
     _allFlows.clear();
     ExpeditionsFlowServices services{_configsService, _levelPersistenceService, _levelsLoadService,
-                                     _consumablesData, _consumablesService, _cutsceneService};
+                                     _consumablesData, _consumablesService, _cutsceneService,
+                                     _worldObjectsService};
     for (const auto& group : _args->ExpeditionsInfoArgsListArray()) {
         auto list = std::find_if(_expeditionsFlows.begin(), _expeditionsFlows.end(),
                                  [&group](const auto& named) { return named.first == group.Name; });

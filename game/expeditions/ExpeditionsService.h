@@ -29,7 +29,8 @@ public:
 
     using Inject = Engine::Inject<Core::IConfigsService, Persistence::LevelPersistenceService, IExpeditionLevels,
                                   Core::IAppQuitProvider, Consumables::ConsumablesData, Consumables::ConsumablesService,
-                                  IExpeditionsCutscene, Services::Analytics::IAnalyticsService>;
+                                  IExpeditionsCutscene, Services::Analytics::IAnalyticsService,
+                                  World::WorldObjectsService>;
     ExpeditionsService(std::shared_ptr<Core::IConfigsService> configsService,
                        std::shared_ptr<Persistence::LevelPersistenceService> levelPersistenceService,
                        std::shared_ptr<IExpeditionLevels> levelsLoadService,
@@ -38,6 +39,7 @@ public:
                        std::shared_ptr<Consumables::ConsumablesService> consumablesService,
                        std::shared_ptr<IExpeditionsCutscene> cutsceneService,
                        std::shared_ptr<Services::Analytics::IAnalyticsService> analyticsService,
+                       std::shared_ptr<World::WorldObjectsService> worldObjectsService,
                        std::shared_ptr<ExpeditionsArgsData> args, Engine::Transform* objectsRoot);
     ~ExpeditionsService() override;
 
@@ -125,6 +127,7 @@ private:
     std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
     std::shared_ptr<IExpeditionsCutscene> _cutsceneService;
     std::shared_ptr<Services::Analytics::IAnalyticsService> _analyticsService;
+    std::shared_ptr<World::WorldObjectsService> _worldObjectsService;
     std::shared_ptr<ExpeditionsArgsData> _args;
     Engine::Transform* _objectsRoot;
     RandomFactory _randomFactory;

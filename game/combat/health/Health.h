@@ -61,6 +61,7 @@ public:
 
     /// Authoring: whether the values are kept in the level save.
     void SetWithPersistence(bool value) { _withPersistence = value; }
+    bool WithPersistence() const { return _withPersistence; }
     /// Authoring, for objects built by code.
     void SetConfigIdProvider(World::ConfigIdProvider* provider) { _configId = provider; }
 

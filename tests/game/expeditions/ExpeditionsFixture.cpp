@@ -116,7 +116,9 @@ ExpeditionsService& ExpeditionsFixture::Start(std::vector<EntryRow> entries) {
     if (service)
         service->Dispose();
     service = std::make_shared<ExpeditionsService>(configs, level, levels, appQuit, catalogue, consumables, cutscene,
-                                                   analytics, args, root->GetTransform());
+                                                   analytics, world, args, root->GetTransform());
+    if (randomFactory)
+        service->SetRandomFactory(randomFactory);
     service->Init();
     return *service;
 }

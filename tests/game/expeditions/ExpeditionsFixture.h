@@ -19,6 +19,7 @@
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/SharedPersistenceService.h"
 #include "game/services/analytics/IAnalyticsService.h"
+#include "game/world/WorldObjectsService.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
 
@@ -135,6 +136,10 @@ protected:
     std::shared_ptr<Persistence::SharedPersistenceService> shared;
     std::shared_ptr<Persistence::LevelPersistenceService> level;
     std::shared_ptr<Consumables::ConsumablesService> consumables;
+    /// The flows' random sources when set (a seeded run); the service's own otherwise.
+    ExpeditionsService::RandomFactory randomFactory;
+    /// Null unless a test gives the service a registry.
+    std::shared_ptr<World::WorldObjectsService> world;
     std::shared_ptr<ExpeditionsService> service;
 };
 
