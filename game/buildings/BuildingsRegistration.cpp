@@ -4,6 +4,8 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
 #include "game/buildings/SpeedUpScreen.h"
+#include "game/buildings/boosters/BoosterInstaller.h"
+#include "game/buildings/boosters/BoosterPickupFlows.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
@@ -34,6 +36,11 @@ void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<UnlockProgressPanel>("UnlockProgressPanel");
     components.RegisterOnce<UnlockClaimPopupPanel>("UnlockClaimPopupPanel");
     components.RegisterOnce<SpeedUpScreen>("SpeedUpScreen");
+    components.RegisterOnce<BoosterInstaller>("BoosterInstaller");
+    components.RegisterOnce<SpeedUpPickupFlow>("SpeedUpPickupFlow");
+    components.RegisterOnce<ShieldPickupFlow>("ShieldPickupFlow");
+    components.RegisterOnce<SpeedUpPickupInteractable>("SpeedUpPickupInteractable");
+    components.RegisterOnce<ShieldPickupInteractable>("ShieldPickupInteractable");
 }
 
 } // namespace Tarnvale::Gameplay::Buildings

@@ -2,7 +2,6 @@
 
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
-#include "game/startup/standins/BoosterService.h"
 #include "game/startup/standins/CutsceneService.h"
 #include "game/startup/standins/ExtraAutoSaveSources.h"
 #include "game/startup/standins/ILiveopsService.h"
@@ -31,8 +30,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene>().To<CutsceneService>();
     container.Bind<QuestsService>();
     container.Bind<ShopService>();
-    container.BindInterfacesAndSelfTo<BoosterService>();
-    container.Bind<DamageBooster, Gameplay::Combat::IDamageBooster>().To<DamageBooster>();
     container.BindInterfacesAndSelfTo<OneTimeResourceService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
