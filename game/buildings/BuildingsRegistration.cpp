@@ -6,6 +6,7 @@
 #include "game/buildings/SpeedUpScreen.h"
 #include "game/buildings/boosters/BoosterInstaller.h"
 #include "game/buildings/boosters/BoosterPickupFlows.h"
+#include "game/buildings/boosters/BoosterPickupView.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
@@ -41,6 +42,7 @@ void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<ShieldPickupFlow>("ShieldPickupFlow");
     components.RegisterOnce<SpeedUpPickupInteractable>("SpeedUpPickupInteractable");
     components.RegisterOnce<ShieldPickupInteractable>("ShieldPickupInteractable");
+    components.RegisterOnce<BoosterPickupView>("BoosterPickupView");
 }
 
 } // namespace Tarnvale::Gameplay::Buildings

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/buildings/boosters/BoosterPickupFlows.h"
+#include "game/buildings/boosters/BoosterPickupView.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/catalogue/BoosterPersistentComponents.h"
 #include "tests/game/buildings/boosters/BoostersFixture.h"
@@ -200,6 +201,31 @@ TEST_F(PickupBoostersTest, AFrameOfEachPickupCycleAllocatesNothing) {
     Tarnvale::Testing::AllocationCounter boosted;
     loop.Step(1);
     EXPECT_EQ(boosted.Count(), 0u);
+}
+
+/// A world object that offers no booster.
+class PlainFlow final : public World::WorldObjectFlow {};
+
+TEST_F(PickupBoostersTest, APickupViewOnAFlowOfAnotherKindFailsItsInitNamingTheObject) {
+    StartLevel(true, false);
+    auto* object = root->CreateChild("NotABooster");
+    auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+    provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+    auto* flow = object->AddComponent<PlainFlow>();
+    flow->SetIdProvider(provider);
+    object->AddComponent<BoosterPickupView>();
+    try {
+        world->AddObject(*flow);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("NotABooster"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(world->Contains(*flow));
+    // The other pickups go on.
+    auto* speed = Speed("Speed", 2);
+    service->Run();
+    Play(0.2);
+    EXPECT_EQ(SpeedBooster().ShownPickup(), speed);
 }
 
 } // namespace
