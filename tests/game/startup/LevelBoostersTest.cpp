@@ -83,12 +83,13 @@ TEST(LevelBoosters, ASpeedPickupShowsNearThePlayerAndItsFreeTakeSpeedsHimUpForTh
     ASSERT_TRUE(run.RunUntil(
         [&] {
             const std::string text = SharedSaveText(data.Path());
-            const auto at = text.find("SpeedUpBoosterPersistentComponent");
+            const auto at = text.find("\"N\":\"SpeedUpBooster\"");
             return at != std::string::npos && text.find("\"IsFirstTime\":false", at) != std::string::npos;
         },
-        600));
+        600))
+        << SharedSaveText(data.Path()).substr(0, 3000);
     const std::string text = SharedSaveText(data.Path());
-    EXPECT_EQ(text.find("\"ActiveTime\":-1", text.find("SpeedUpBoosterPersistentComponent")), std::string::npos);
+    EXPECT_EQ(text.find("\"ActiveTime\":-1", text.find("\"N\":\"SpeedUpBooster\"")), std::string::npos);
 }
 
 } // namespace
