@@ -19,6 +19,9 @@
 #include "game/buildings/ui/trade/TradeScreen.h"
 #include "game/buildings/ui/trade/TradeScreenGetResourcesPanel.h"
 #include "game/buildings/ui/trade/TradeScreenPanel.h"
+#include "game/buildings/boosters/BoosterInstaller.h"
+#include "game/buildings/boosters/BoosterPickupFlows.h"
+#include "game/buildings/boosters/BoosterPickupView.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
@@ -82,6 +85,12 @@ void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<Gameplay::Ui::ExtraConsumablesScreen>("ExtraConsumablesScreen");
     RegisterCraftBuildingsTypes(components);
     RegisterCollectorAndTradeTypes(components, assets);
+    components.RegisterOnce<BoosterInstaller>("BoosterInstaller");
+    components.RegisterOnce<SpeedUpPickupFlow>("SpeedUpPickupFlow");
+    components.RegisterOnce<ShieldPickupFlow>("ShieldPickupFlow");
+    components.RegisterOnce<SpeedUpPickupInteractable>("SpeedUpPickupInteractable");
+    components.RegisterOnce<ShieldPickupInteractable>("ShieldPickupInteractable");
+    components.RegisterOnce<BoosterPickupView>("BoosterPickupView");
 }
 
 } // namespace Tarnvale::Gameplay::Buildings

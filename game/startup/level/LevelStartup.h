@@ -9,7 +9,7 @@
 #include "game/core/services/vibration/VibrationService.h"
 #include "game/persistence/IExtraAutoSaveService.h"
 #include "game/startup/level/ILevelStartup.h"
-#include "game/startup/standins/BoosterService.h"
+#include "game/buildings/boosters/BoosterService.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/startup/standins/LevelCatalogues.h"
 #include "game/startup/standins/CutsceneService.h"
@@ -53,7 +53,7 @@ public:
         Engine::All<Standins::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
         Gameplay::Combat::EquipmentsService, Standins::QuestsService, Standins::ShopService, Gameplay::Audio::SoundsData,
-        Standins::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
+        Gameplay::Buildings::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Services::Ads::IInterstitialsRewardedAdsService,
         Persistence::IExtraAutoSaveService, Standins::IRateUsService,
         Standins::ILiveopsService>;
@@ -76,7 +76,7 @@ public:
                  std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
                  std::shared_ptr<Standins::QuestsService> questsService,
                  std::shared_ptr<Standins::ShopService> shopService, std::shared_ptr<Gameplay::Audio::SoundsData> soundsData,
-                 std::shared_ptr<Standins::BoosterService> boosterService,
+                 std::shared_ptr<Gameplay::Buildings::BoosterService> boosterService,
                  std::shared_ptr<Standins::IOneTimeResourceService> oneTimeResourceService,
                  std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
                  std::shared_ptr<Standins::IWeaponOneTimeService> weaponOneTimeService,
@@ -109,7 +109,7 @@ private:
     std::shared_ptr<Standins::QuestsService> _questsService;
     std::shared_ptr<Standins::ShopService> _shopService;
     std::shared_ptr<Gameplay::Audio::SoundsData> _soundsData;
-    std::shared_ptr<Standins::BoosterService> _boosterService;
+    std::shared_ptr<Gameplay::Buildings::BoosterService> _boosterService;
     std::shared_ptr<Standins::IOneTimeResourceService> _oneTimeResourceService;
     std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> _oneTimeResourceWorldObjectService;
     std::shared_ptr<Standins::IWeaponOneTimeService> _weaponOneTimeService;

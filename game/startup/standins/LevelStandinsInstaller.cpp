@@ -3,7 +3,6 @@
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
 #include "game/startup/level/SurvivorExpeditions.h"
-#include "game/startup/standins/BoosterService.h"
 #include "game/startup/standins/CutsceneService.h"
 #include "game/startup/standins/ExtraAutoSaveSources.h"
 #include "game/startup/standins/ILiveopsService.h"
@@ -34,8 +33,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.Bind<QuestsService>();
     container.Bind<ShopService>();
-    container.BindInterfacesAndSelfTo<BoosterService>();
-    container.Bind<DamageBooster, Gameplay::Combat::IDamageBooster>().To<DamageBooster>();
     container.BindInterfacesAndSelfTo<OneTimeResourceService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();

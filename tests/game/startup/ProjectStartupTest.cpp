@@ -92,12 +92,12 @@ const std::vector<std::string> kRunWideOrder = {
 
 const std::vector<std::string> kLevelOrder = {
     "PlayerInventoryService.Init",
-    "ShopService.Init", "BoosterService.Init", "OneTimeResourceService.Init",
+    "ShopService.Init", "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
     "PlayerInventoryService.Run",
-    "ShopService.RunAsync", "BoosterService.Run",
+    "ShopService.RunAsync",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync", "RateUsService.Run",
 };
