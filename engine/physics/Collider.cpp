@@ -38,6 +38,7 @@ void Collider::OnEnable() {
     ColliderDesc desc;
     desc.shape = Shape();
     desc.pose = CurrentPose();
+    _poseStamp = GetTransform()->WorldChangeStamp();
     desc.layer = GetGameObject()->Layer();
     desc.isTrigger = _isTrigger;
     desc.owner = this;
@@ -74,9 +75,15 @@ void Collider::SyncPose() {
     if (!_scene || !_id.IsValid())
         return;
     PhysicsWorld& world = _scene->World();
-    const Pose pose = CurrentPose();
-    if (!(pose == world.GetPose(_id)))
-        world.SetPose(_id, pose);
+    // Most colliders of a level stand still (a wood of trees): their chain's stamp tells so without
+    // working out the world pose.
+    const uint64_t stamp = GetTransform()->WorldChangeStamp();
+    if (stamp != _poseStamp) {
+        _poseStamp = stamp;
+        const Pose pose = CurrentPose();
+        if (!(pose == world.GetPose(_id)))
+            world.SetPose(_id, pose);
+    }
     const int layer = GetGameObject()->Layer();
     if (layer != world.GetLayer(_id))
         world.SetLayer(_id, layer);

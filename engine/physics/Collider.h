@@ -61,6 +61,8 @@ private:
 
     PhysicsScene* _scene = nullptr;
     ColliderId _id;
+    // The transform chain's stamp when the pose was last copied into the world.
+    uint64_t _poseStamp = 0;
     bool _isTrigger = false;
     mutable bool _hasTriggerListeners = false;
     mutable uint32_t _listenersVersion = 0;

@@ -290,7 +290,111 @@ struct OverlapResult : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
+namespace {
+
+// A sphere against a sphere, a margin-free box or a capsule has a closed answer; the general
+// contact test costs far more, and weapons ask this of every creature in reach every frame.
+// Touching counts, as it does for the contact test. Returns false for pairs it cannot answer.
+bool SphereOverlapsExactly(const btCollisionObject& sphereObject, const btCollisionObject& other, bool& overlapping) {
+    const auto& sphere = static_cast<const btSphereShape&>(*sphereObject.getCollisionShape());
+    const btVector3 centre = other.getWorldTransform().invXform(sphereObject.getWorldTransform().getOrigin());
+    const btCollisionShape& shape = *other.getCollisionShape();
+    const btScalar radius = sphere.getRadius();
+    switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const btScalar reach = radius + static_cast<const btSphereShape&>(shape).getRadius();
+        overlapping = centre.length2() <= reach * reach;
+        return true;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        if (box.getMargin() != 0)
+            return false;
+        const btVector3& half = box.getHalfExtentsWithoutMargin();
+        const btVector3 nearest(btClamped(centre.x(), -half.x(), half.x()), btClamped(centre.y(), -half.y(), half.y()),
+                                btClamped(centre.z(), -half.z(), half.z()));
+        overlapping = (centre - nearest).length2() <= radius * radius;
+        return true;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        if (capsule.getUpAxis() != 1)
+            return false;
+        const btScalar half = capsule.getHalfHeight();
+        const btVector3 nearest(0, btClamped(centre.y(), -half, half), 0);
+        const btScalar reach = radius + capsule.getRadius();
+        overlapping = (centre - nearest).length2() <= reach * reach;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Two margin-free boxes by their separating axes: the three faces of each and the nine edge
+// crossings. Crowds of box triggers meet one another every step; the contact test would run
+// penetration depth searches for each overlapping pair only to learn that they overlap.
+bool BoxesOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+    const auto& boxA = static_cast<const btBoxShape&>(*a.getCollisionShape());
+    const auto& boxB = static_cast<const btBoxShape&>(*b.getCollisionShape());
+    const btVector3& ea = boxA.getHalfExtentsWithoutMargin();
+    const btVector3& eb = boxB.getHalfExtentsWithoutMargin();
+    const btMatrix3x3& ba = a.getWorldTransform().getBasis();
+    const btMatrix3x3& bb = b.getWorldTransform().getBasis();
+    // B's axes and centre in A's frame.
+    btScalar r[3][3];
+    btScalar absR[3][3];
+    // Near-parallel edges give crossings of almost no length; the slack keeps rounding from
+    // inventing a separating axis there.
+    constexpr btScalar kSlack = btScalar(1e-6);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = ba.getColumn(i).dot(bb.getColumn(j));
+            absR[i][j] = btFabs(r[i][j]) + kSlack;
+        }
+    const btVector3 d = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+    const btScalar t[3] = {d.dot(ba.getColumn(0)), d.dot(ba.getColumn(1)), d.dot(ba.getColumn(2))};
+    for (int i = 0; i < 3; ++i)
+        if (btFabs(t[i]) > ea[i] + eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2])
+            return false;
+    for (int j = 0; j < 3; ++j)
+        if (btFabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >
+            ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j] + eb[j])
+            return false;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const btScalar ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+            const btScalar rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+            if (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool IsMarginFreeBox(const btCollisionObject& object) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    return shape.getShapeType() == BOX_SHAPE_PROXYTYPE && shape.getMargin() == 0;
+}
+
+} // namespace
+
 bool PhysicsWorld::Overlaps(uint32_t slotIndex, void* queryObject) {
+    const auto& query = *static_cast<const btCollisionObject*>(queryObject);
+    const btCollisionObject& object = _slots[slotIndex]->object;
+    bool overlapping = false;
+    if (query.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+        SphereOverlapsExactly(query, object, overlapping))
+        return overlapping;
+    if (object.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+        SphereOverlapsExactly(object, query, overlapping))
+        return overlapping;
+    if (IsMarginFreeBox(query) && IsMarginFreeBox(object))
+        return BoxesOverlap(query, object);
     OverlapResult result;
     _bullet->world.contactPairTest(static_cast<btCollisionObject*>(queryObject), &_slots[slotIndex]->object, result);
     return result.overlapping;

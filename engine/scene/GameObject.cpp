@@ -104,6 +104,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Component> component, const Co
     replacement->_localPosition = _transform->_localPosition;
     replacement->_localRotation = _transform->_localRotation;
     replacement->_localScale = _transform->_localScale;
+    replacement->MarkChanged();
     // The old transform is the first component; its replacement takes its place.
     _components.front() = std::move(component);
     ++_componentsVersion;

@@ -21,6 +21,9 @@ void SetSceneOfTree(GameObject& object, Scene* scene, void (*assign)(GameObject&
         SetSceneOfTree(*object.ChildAt(i), scene, assign);
 }
 
+// Main thread only, as the hierarchy is.
+uint64_t g_transformClock = 0;
+
 glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
     glm::vec3 r;
     for (int i = 0; i < 3; ++i)
@@ -66,6 +69,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRotation);
         _localScale = parent ? SafeDivide(worldScale, parent->LossyScale()) : worldScale;
     }
+    MarkChanged();
     OnTransformParentChanged();
     LifeCycle::Refresh(self, sceneChanged);
 }
@@ -142,17 +146,29 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::SetLocalPosition(const glm::vec3& value) {
     _localPosition = value;
+    MarkChanged();
     OnLocalChanged();
 }
 
 void Transform::SetLocalRotation(const glm::quat& value) {
     _localRotation = glm::normalize(value);
+    MarkChanged();
     OnLocalChanged();
 }
 
 void Transform::SetLocalScale(const glm::vec3& value) {
     _localScale = value;
+    MarkChanged();
     OnLocalChanged();
+}
+
+void Transform::MarkChanged() { _changeStamp = ++g_transformClock; }
+
+uint64_t Transform::WorldChangeStamp() const {
+    uint64_t stamp = 0;
+    for (const GameObject* object = GetGameObject(); object; object = object->Parent())
+        stamp = std::max(stamp, object->GetTransform()->_changeStamp);
+    return stamp;
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {

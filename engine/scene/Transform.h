@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -97,6 +98,11 @@ public:
     glm::vec3 TransformVector(const glm::vec3& vector) const;
     glm::vec3 InverseTransformVector(const glm::vec3& vector) const;
 
+    /// A stamp that grows whenever this object's world pose may have changed: the highest stamp of
+    /// a local change or a re-parenting along the chain up to the root. Equal stamps mean the same
+    /// world position, rotation and scale, so a reader can keep what it computed from them.
+    uint64_t WorldChangeStamp() const;
+
 protected:
     /// Called after the parent changed (the object may have moved to another scene).
     virtual void OnTransformParentChanged() {}
@@ -107,9 +113,14 @@ protected:
 
 private:
     friend class GameObject;
+    void MarkChanged();
+
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    // Taken from one clock for all transforms, so a re-parented object's stamp passes those of both
+    // its old and its new chain.
+    uint64_t _changeStamp = 0;
 };
 
 } // namespace Engine

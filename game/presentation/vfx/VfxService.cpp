@@ -51,10 +51,7 @@ void VfxService::Stop(const VfxId& id, Engine::GameObject* object) {
     _pool.Get(id).Push(object);
 }
 
-Engine::Task<> VfxService::ReturnAfterAsync(VfxId id, Engine::GameObject* object, float seconds) {
-    const Engine::Handle<Engine::GameObject> handle = object->GetHandle();
-    const Engine::CancellationToken token = _cts.Token();
-    co_await Engine::Delay(seconds, Engine::DelayType::DeltaTime, token);
+void VfxService::ReturnIfAlive(const VfxId& id, const Engine::Handle<Engine::GameObject>& handle) {
     // The object may have gone with a parent it was moved under.
     if (Engine::GameObject* alive = handle.Get())
         Stop(id, alive);
@@ -62,7 +59,9 @@ Engine::Task<> VfxService::ReturnAfterAsync(VfxId id, Engine::GameObject* object
 
 Engine::Task<> VfxService::PlayOnceAsync(VfxId id, glm::vec3 position, glm::quat rotation) {
     Vfx& vfx = PlayVfx(id, position, rotation);
-    co_await ReturnAfterAsync(id, vfx.GetGameObject(), vfx.Duration());
+    const Engine::Handle<Engine::GameObject> handle = vfx.GetGameObject()->GetHandle();
+    co_await Engine::Delay(vfx.Duration(), Engine::DelayType::DeltaTime, _cts.Token());
+    ReturnIfAlive(id, handle);
 }
 
 Engine::Task<> VfxService::PlayOnceAsync(VfxId id, Engine::Transform* anchor, Engine::Transform* parent, float delay) {
@@ -78,17 +77,22 @@ Engine::Task<> VfxService::PlayOnceAsync(VfxId id, Engine::Transform* anchor, En
     Vfx& vfx = PlayVfx(id, at->Position(), at->Rotation());
     if (Engine::Transform* under = parentHandle.Get())
         vfx.GetTransform()->SetParent(under, true);
-    co_await ReturnAfterAsync(id, vfx.GetGameObject(), vfx.Duration());
+    const Engine::Handle<Engine::GameObject> handle = vfx.GetGameObject()->GetHandle();
+    co_await Engine::Delay(vfx.Duration(), Engine::DelayType::DeltaTime, _cts.Token());
+    ReturnIfAlive(id, handle);
 }
 
 Engine::Task<> VfxService::PlayOnceAsync(VfxId id, Engine::Transform* anchor, float delay) {
-    co_await PlayOnceAsync(std::move(id), anchor, nullptr, delay);
+    // Handed on, not awaited: a hit's muzzle flash costs one coroutine frame less.
+    return PlayOnceAsync(std::move(id), anchor, nullptr, delay);
 }
 
 Engine::Task<> VfxService::PlayOnceAsyncWithColor(VfxId id, glm::vec3 position, glm::quat rotation, Engine::Color color) {
     Vfx& vfx = PlayVfx(id, position, rotation);
     vfx.Tint(color);
-    co_await ReturnAfterAsync(id, vfx.GetGameObject(), vfx.Duration());
+    const Engine::Handle<Engine::GameObject> handle = vfx.GetGameObject()->GetHandle();
+    co_await Engine::Delay(vfx.Duration(), Engine::DelayType::DeltaTime, _cts.Token());
+    ReturnIfAlive(id, handle);
 }
 
 } // namespace Tarnvale::Gameplay::Vfx

@@ -9,6 +9,7 @@
 #include "engine/async/Task.h"
 #include "engine/di/Inject.h"
 #include "engine/rx/IDisposable.h"
+#include "engine/scene/Handle.h"
 #include "engine/ui/Color.h"
 #include "game/presentation/vfx/VfxId.h"
 
@@ -67,7 +68,7 @@ public:
 
 private:
     Vfx& PlayVfx(const VfxId& id, const glm::vec3& position, const glm::quat& rotation);
-    Engine::Task<> ReturnAfterAsync(VfxId id, Engine::GameObject* object, float seconds);
+    void ReturnIfAlive(const VfxId& id, const Engine::Handle<Engine::GameObject>& handle);
 
     VfxPool& _pool;
     Engine::CancellationTokenSource _cts;

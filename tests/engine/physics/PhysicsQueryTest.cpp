@@ -98,6 +98,79 @@ TEST(Overlap, ShapesAreTestedExactlyNotByTheirBoxes) {
     (void)corner;
 }
 
+// Each shape just within and just beyond a 1 m query sphere at the origin, turned, scaled and with
+// its centre moved off the object, as the colliders of a level are.
+TEST(Overlap, SphereQueriesMeetEveryShapeAtItsTrueSurface) {
+    const glm::quat yaw45 = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    const struct {
+        const char* name;
+        ShapeDesc shape;
+        glm::vec3 at;
+        glm::quat rotation;
+        glm::vec3 scale;
+        bool expected;
+    } cases[] = {
+        {"sphere within", ShapeDesc::Sphere(0.5f), {1.49f, 0, 0}, {1, 0, 0, 0}, glm::vec3(1), true},
+        {"sphere beyond", ShapeDesc::Sphere(0.5f), {1.51f, 0, 0}, {1, 0, 0, 0}, glm::vec3(1), false},
+        {"scaled sphere", ShapeDesc::Sphere(0.5f), {0, 0, 1.9f}, {1, 0, 0, 0}, glm::vec3(2), true},
+        {"box face within", ShapeDesc::Box({1, 1, 1}), {1.49f, 0, 0}, {1, 0, 0, 0}, glm::vec3(1), true},
+        {"box face beyond", ShapeDesc::Box({1, 1, 1}), {1.51f, 0, 0}, {1, 0, 0, 0}, glm::vec3(1), false},
+        // The corner turned towards the query reaches 0.707 from the box centre.
+        {"turned box corner within", ShapeDesc::Box({1, 1, 1}), {1.69f, 0, 0}, yaw45, glm::vec3(1), true},
+        {"turned box corner beyond", ShapeDesc::Box({1, 1, 1}), {1.73f, 0, 0}, yaw45, glm::vec3(1), false},
+        {"box edge beyond", ShapeDesc::Box({1, 1, 1}), {1.25f, 1.25f, 0}, {1, 0, 0, 0}, glm::vec3(1), false},
+        {"box centred off its object", ShapeDesc::Box({1, 1, 1}, {0, 0, -1}), {0, 0, 2.45f}, {1, 0, 0, 0}, glm::vec3(1), true},
+        {"upright capsule side", ShapeDesc::Capsule(0.5f, 4.0f), {1.49f, 1.4f, 0}, {1, 0, 0, 0}, glm::vec3(1), true},
+        {"upright capsule cap", ShapeDesc::Capsule(0.5f, 4.0f), {0, 3.01f, 0}, {1, 0, 0, 0}, glm::vec3(1), false},
+        {"lying capsule end", ShapeDesc::Capsule(0.5f, 4.0f, glm::vec3(0), 0), {2.99f, 0, 0}, {1, 0, 0, 0}, glm::vec3(1), true},
+        {"lying capsule side", ShapeDesc::Capsule(0.5f, 4.0f, glm::vec3(0), 2), {1.51f, 0, 1}, {1, 0, 0, 0}, glm::vec3(1), false},
+    };
+    for (const auto& c : cases) {
+        PhysicsWorld world;
+        ColliderDesc desc;
+        desc.shape = c.shape;
+        desc.pose.position = c.at;
+        desc.pose.rotation = c.rotation;
+        desc.pose.scale = c.scale;
+        const ColliderId id = world.AddCollider(desc);
+        std::array<ColliderId, 2> hits;
+        const int count = world.OverlapSphere(glm::vec3(0), 1.0f, AllLayers, hits);
+        EXPECT_EQ(count == 1, c.expected) << c.name;
+        EXPECT_TRUE(count == 0 || hits[0] == id) << c.name;
+    }
+}
+
+// A 1 m cube at the origin asked about boxes around it: face to face, corner to face, and boxes
+// turned so that only their own axes or the edge crossings keep them apart.
+TEST(Overlap, BoxQueriesMeetTurnedBoxesAtTheirTrueSurface) {
+    const glm::quat yaw45 = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    const glm::quat roll45 = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+    const struct {
+        const char* name;
+        glm::vec3 at;
+        glm::quat rotation;
+        bool expected;
+    } cases[] = {
+        {"faces within", {0.99f, 0, 0}, {1, 0, 0, 0}, true},
+        {"faces beyond", {1.01f, 0, 0}, {1, 0, 0, 0}, false},
+        {"turned corner within", {1.2f, 0, 0}, yaw45, true},
+        {"turned corner beyond", {1.22f, 0, 0}, yaw45, false},
+        // Rolled: its lowest edge dips 0.707 below its centre, into the cube's top.
+        {"crossing edges within", {0.4f, 1.2f, 0}, roll45, true},
+        {"turned both ways within", {0.95f, 0.95f, 0}, yaw45 * roll45, true},
+        // Its bounds overlap the cube, and so do its shadows on the cube's own axes.
+        {"turned both ways beyond", {1.05f, 1.05f, 0}, yaw45 * roll45, false},
+    };
+    for (const auto& c : cases) {
+        PhysicsWorld world;
+        const ColliderId id = AddBox(world, c.at, glm::vec3(1), 0, false, c.rotation);
+        std::array<ColliderId, 2> hits;
+        const int count = world.OverlapBox(glm::vec3(0), glm::vec3(0.5f), glm::quat(1, 0, 0, 0), AllLayers, hits);
+        EXPECT_EQ(count == 1, c.expected) << c.name;
+        EXPECT_TRUE(count == 0 || hits[0] == id) << c.name;
+    }
+}
+
 TEST(Overlap, OrientedBoxFollowsItsRotation) {
     PhysicsWorld world;
     const ColliderId ahead = AddSphere(world, glm::vec3(0, 0, 4), 0.2f);

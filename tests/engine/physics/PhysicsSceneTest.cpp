@@ -210,6 +210,50 @@ TEST_F(PhysicsSceneFixture, SphereAndCapsuleCollidersFollowTheObjectsScaleAndSha
     EXPECT_NEAR(capsule->GetBounds().center.x, 10.0f, 1e-4f);
 }
 
+TEST_F(PhysicsSceneFixture, StillCollidersKeepTheirPlaceAndEveryWayOfMovingOneSyncsIt) {
+    GameObject* wood = scene->CreateGameObject("Wood");
+    GameObject* grove = scene->CreateGameObject("Grove");
+    grove->GetTransform()->SetPosition(glm::vec3(0, 0, 20));
+    std::vector<GameObject*> trees;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* tree = MakeBox("Tree" + std::to_string(i), glm::vec3(float(i) * 3, 0, 0), glm::vec3(1), false, false);
+        tree->GetTransform()->SetParent(wood->GetTransform(), true);
+        trees.push_back(tree);
+    }
+    auto centre = [](GameObject* o) { return o->GetComponent<BoxCollider>()->GetBounds().center; };
+    auto expectAt = [&](GameObject* o, glm::vec3 at, const char* step) {
+        EXPECT_NEAR(glm::length(centre(o) - at), 0.0f, 1e-4f) << o->Name() << " after " << step;
+    };
+    physics->Simulate();
+    physics->Simulate();
+    for (int i = 0; i < 4; ++i)
+        expectAt(trees[size_t(i)], glm::vec3(float(i) * 3, 0, 0), "standing");
+
+    trees[0]->GetTransform()->SetLocalPosition(glm::vec3(0, 0, 5));
+    wood->GetTransform()->SetLocalEulerAngles(glm::vec3(0, 90, 0));
+    trees[2]->GetTransform()->SetParent(grove->GetTransform(), false);
+    trees[3]->GetTransform()->SetLocalScale(glm::vec3(1, 3, 1));
+    physics->Simulate();
+    expectAt(trees[0], glm::vec3(5, 0, 0), "its own move and its parent's turn");
+    expectAt(trees[1], glm::vec3(0, 0, -3), "its parent's turn");
+    expectAt(trees[2], glm::vec3(6, 0, 20), "a re-parenting keeping its local place");
+    EXPECT_NEAR(trees[3]->GetComponent<BoxCollider>()->GetBounds().extents.y, 1.5f, 1e-4f);
+
+    // Moved while out of the world, it comes back where it is now.
+    trees[1]->GetComponent<BoxCollider>()->SetEnabled(false);
+    trees[1]->GetTransform()->SetPosition(glm::vec3(-8, 0, 0));
+    physics->Simulate();
+    trees[1]->GetComponent<BoxCollider>()->SetEnabled(true);
+    expectAt(trees[1], glm::vec3(-8, 0, 0), "coming back");
+    grove->GetTransform()->SetPosition(glm::vec3(0, 0, 30));
+    physics->SyncTransforms();
+    expectAt(trees[2], glm::vec3(6, 0, 30), "its new parent's move");
+    expectAt(trees[1], glm::vec3(-8, 0, 0), "another one's move");
+    std::array<Collider*, 8> hits{};
+    ASSERT_EQ(physics->OverlapSphere(glm::vec3(6, 0, 30), 0.5f, AllLayers, hits), 1);
+    EXPECT_EQ(hits[0], trees[2]->GetComponent<BoxCollider>());
+}
+
 TEST(PhysicsLayersNames, WallsAndAttackAreFoundByName) {
     PhysicsLayers::RegisterNames();
     EXPECT_EQ(Layers::NameToLayer("Default"), 0);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
 
@@ -103,6 +105,41 @@ TEST(Transform, SetParentKeepsWorldOrLocalValues) {
     a->SetParent(nullptr);
     EXPECT_EQ(a->Parent(), nullptr);
     ExpectNear(a->Position(), {1, 2, 3});
+}
+
+TEST(Transform, WorldChangeStampGrowsWithEveryChangeAlongTheChainOnly) {
+    SceneFixture f;
+    Transform* root = f.Make("Root")->GetTransform();
+    Transform* parent = f.Make("P", root->GetGameObject())->GetTransform();
+    Transform* child = f.Make("C", parent->GetGameObject())->GetTransform();
+    Transform* other = f.Make("Other")->GetTransform();
+    Transform* sibling = f.Make("S", root->GetGameObject())->GetTransform();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    } cases[] = {
+        {"own position", [&] { child->SetLocalPosition({1, 0, 0}); }, true},
+        {"parent rotation", [&] { parent->SetLocalEulerAngles({0, 45, 0}); }, true},
+        {"root scale", [&] { root->SetLocalScale({2, 2, 2}); }, true},
+        {"root world position", [&] { root->SetPosition({0, 3, 0}); }, true},
+        {"an unrelated object", [&] { other->SetLocalPosition({9, 9, 9}); }, false},
+        {"a sibling of the parent", [&] { sibling->SetLocalPosition({4, 0, 0}); }, false},
+        {"re-parented, world kept", [&] { child->SetParent(sibling, true); }, true},
+        // Under a parent changed long ago: the chain's stamps are all older than the last look.
+        {"re-parented, local kept", [&] { child->SetParent(parent, false); }, true},
+        {"its parent re-parented", [&] { parent->SetParent(other, false); }, true},
+        {"the old root after the move", [&] { root->SetLocalPosition({7, 0, 0}); }, false},
+        {"the new root", [&] { other->SetLocalEulerAngles({0, 10, 0}); }, true},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = child->WorldChangeStamp();
+        const glm::vec3 position = child->Position();
+        c.apply();
+        EXPECT_EQ(child->WorldChangeStamp() > before, c.moves) << c.change;
+        if (!c.moves)
+            ExpectNear(child->Position(), position);
+    }
 }
 
 TEST(Transform, ParentingUnderAnInactiveObjectDisables) {
