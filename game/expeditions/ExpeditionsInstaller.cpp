@@ -1,4 +1,5 @@
 #include "game/expeditions/ExpeditionsInstaller.h"
+#include "game/world/WorldObjectsService.h"
 
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
