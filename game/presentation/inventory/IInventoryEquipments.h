@@ -66,7 +66,7 @@ public:
     virtual bool HasEquipment(const std::string& id) const = 0;
     /// The saved level, -1 while not owned; replays its value. Fails for an id without a level.
     virtual const Engine::IReadOnlyReactiveProperty<int>& GetEquipmentLevel(const std::string& id) const = 0;
-    /// The config of `configId`; throws KeyNotFoundException "Can not resolve ID = <id>" when missing.
+    /// The config of `configId`; throws ArgumentException "Can not resolve ID = <id>" when missing.
     virtual std::shared_ptr<const InventoryEquipmentConfig> GetConfig(const std::string& configId) const = 0;
     /// Every price row of `level` is in stock, each checked on its own against the whole stock;
     /// false for a level outside the config. A row naming a consumable the catalogue lacks throws

@@ -22,7 +22,9 @@
 #include "game/presentation/inventory/EquipmentUpgradePanel.h"
 #include "game/presentation/inventory/IInventoryEquipments.h"
 #include "game/presentation/inventory/PlayerInventoryPanel.h"
+#include "game/presentation/inventory/IInventoryWeapons.h"
 #include "game/presentation/inventory/PlayerInventoryPresenter.h"
+#include "game/presentation/inventory/UiWeaponItemPanel.h"
 #include "game/presentation/inventory/UIEquipmentsSlotInfo.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/ui/ScreenFactory.h"
@@ -66,7 +68,7 @@ public:
     std::shared_ptr<const InventoryEquipmentConfig> GetConfig(const std::string& configId) const override {
         auto found = _configs.find(configId);
         if (found == _configs.end())
-            throw Engine::KeyNotFoundException("Can not resolve ID = " + configId);
+            throw Engine::ArgumentException("Can not resolve ID = " + configId);
         return found->second;
     }
     bool HasEnoughConsumables(const InventoryEquipmentConfig& config, int level) const override {
@@ -360,10 +362,66 @@ TEST_F(InventoryEquipmentTest, MissingConfigFailsInitAndStartsNothing) {
     try {
         presenter.Init(std::nullopt);
         FAIL() << "Init went through";
-    } catch (const Engine::KeyNotFoundException& error) {
+    } catch (const Engine::ArgumentException& error) {
         EXPECT_STREQ(error.what(), "Can not resolve ID = Cape_config");
     }
     EXPECT_FALSE(presenter.IsInitialized());
+}
+
+/// The player's Axe of the "Blade" type, at a scripted upgrade index.
+class ScriptedWeapons final : public IInventoryWeapons {
+public:
+    std::optional<std::string> InventoryWeaponTypeId() const override { return "Blade"; }
+    std::optional<Services::Ads::WeaponUpgradeInfo> GetWeaponUpgradeInfo(const std::string& type) const override {
+        if (type != "Blade")
+            return std::nullopt;
+        return Services::Ads::WeaponUpgradeInfo{"Axe", level};
+    }
+    std::string GetWeaponLevelSprite(const std::string& weaponId, int index) const override {
+        return weaponId + "_" + std::to_string(index);
+    }
+    std::vector<InventoryWeaponItem> GetItemsByWeaponLevel(int, bool) const override { return {}; }
+    std::shared_ptr<Engine::ReactiveProperty<int>> level = std::make_shared<Engine::ReactiveProperty<int>>(0);
+};
+
+TEST_F(InventoryEquipmentTest, WeaponSlotShowsTheWeaponOrStaysEmptyAndInert) {
+    Engine::GameObject* root = _scene->CreateGameObject("InventoryScreen");
+    auto* screen = root->AddComponent<PlayerInventoryScreen>();
+    auto* weapon = root->CreateChild("Weapon")->AddComponent<UiWeaponItemPanel>();
+    Engine::Text* label = root->CreateChild("Level")->AddComponent<Engine::Text>();
+    label->SetText("Level {0}");
+    weapon->SetParts(MakeButton(root, "WeaponButton"), root->CreateChild("WeaponIcon")->AddComponent<Engine::Image>(), label,
+                     root->CreateChild("Max"));
+    PlayerInventoryScreen::Parts parts;
+    parts.WeaponItemPanel = weapon;
+    screen->SetParts(parts);
+    ScriptedWeapons weapons;
+    PlayerInventoryServices services;
+    services.Weapons = &weapons;
+    services.ConsumablesData = catalogue.get();
+    services.ConsumablesService = ledger.get();
+    services.Equipments = equipments.get();
+    screen->Init(services, {});
+    std::vector<std::string> screenActions;
+    auto subscription = screen->OnScreenActionAsObservable().Subscribe(
+        [&](const Ui::ScreenActionInfo& info) { screenActions.push_back(info.ActionName()); });
+
+    // No weapon of the type (or before the HUD names the type): empty, and a press does nothing.
+    screen->Run(weapons.GetWeaponUpgradeInfo("Bow"));
+    EXPECT_FALSE(Shown(weapon->Icon()));
+    EXPECT_FALSE(weapon->WeaponButton()->Interactable());
+    weapon->WeaponButton()->InvokeClick();
+    EXPECT_TRUE(screenActions.empty());
+
+    weapons.level->SetValue(1);
+    screen->Run(weapons.GetWeaponUpgradeInfo("Blade"));
+    EXPECT_TRUE(Shown(weapon->Icon()));
+    EXPECT_EQ(weapon->Icon()->SpriteName(), "Axe_1");
+    EXPECT_EQ(label->GetText(), "Level 2");
+    weapon->WeaponButton()->InvokeClick();
+    EXPECT_EQ(screenActions, std::vector<std::string>{"weapon"});
+    screen->Clear();
+    subscription->Dispose();
 }
 
 } // namespace
