@@ -1,10 +1,10 @@
 #include "game/expeditions/ExpeditionsInstaller.h"
-#include "game/world/WorldObjectsService.h"
 
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Gameplay::Expeditions {
 
