@@ -12,6 +12,13 @@
 #include "game/presentation/indicators/OffscreenIndicatorsPool.h"
 #include "game/presentation/indicators/PointingArrowView.h"
 #include "game/presentation/indicators/UiArrowView.h"
+#include "game/presentation/inventory/EquipmentUpgradePanel.h"
+#include "game/presentation/inventory/PlayerInventoryButton.h"
+#include "game/presentation/inventory/PlayerInventoryConsumablesPanel.h"
+#include "game/presentation/inventory/PlayerInventoryPanel.h"
+#include "game/presentation/inventory/PlayerInventoryScreen.h"
+#include "game/presentation/inventory/UIEquipmentsSlotInfo.h"
+#include "game/presentation/inventory/UiWeaponItemPanel.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/tweens/ItemsFlyer.h"
 #include "game/presentation/items/UiWorldItemInfo.h"
@@ -59,6 +66,13 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<PopupAnimation>("PopupAnimation");
     components.Register<Menus::CustomTextDropdown>("CustomTextDropdown");
     components.Register<Menus::PauseScreen>("PauseScreen");
+    components.Register<Inventory::PlayerInventoryScreen>("PlayerInventoryScreen");
+    components.Register<Inventory::PlayerInventoryPanel>("PlayerInventoryPanel");
+    components.Register<Inventory::PlayerInventoryConsumablesPanel>("PlayerInventoryConsumablesPanel");
+    components.Register<Inventory::EquipmentUpgradePanel>("EquipmentUpgradePanel");
+    components.Register<Inventory::UIEquipmentsSlotInfo>("UIEquipmentsSlotInfo");
+    components.Register<Inventory::UiWeaponItemPanel>("UiWeaponItemPanel");
+    components.Register<Inventory::PlayerInventoryButton>("PlayerInventoryButton");
     components.Register<Minimap::MinimapSlider>("MinimapSlider");
     components.Register<Minimap::MinimapScreen>("MinimapScreen");
     components.Register<Minimap::MinimapIndicator>("MinimapIndicator");
