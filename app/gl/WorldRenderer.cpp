@@ -229,7 +229,7 @@ void WorldRenderer::DrawShapes(const glm::mat4& viewProjection) {
     const GLint color = _lit.Uniform("uColor");
     const GLint emission = _lit.Uniform("uEmission");
     for (const Engine::MeshRenderer* renderer : Engine::MeshRenderer::ActiveRenderers()) {
-        const glm::mat4 toWorld = renderer->GetTransform()->LocalToWorldMatrix();
+        const glm::mat4 toWorld = renderer->GetTransform()->LocalToWorldMatrix() * renderer->BlendShapeMatrix();
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(toWorld)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(toWorld));
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));

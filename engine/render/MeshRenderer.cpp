@@ -8,6 +8,8 @@
 #include "engine/render/RenderCodecs.h"
 #include "engine/scene/Transform.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace Engine {
 
 template <>
@@ -26,6 +28,31 @@ ActiveList<MeshRenderer>& Renderers() {
     return list;
 }
 } // namespace
+
+float MeshRenderer::GetBlendShapeWeight(int index) const {
+    return index >= 0 && index < kBlendShapeCount ? _blendShapeWeights[size_t(index)] : 0.0f;
+}
+
+void MeshRenderer::SetBlendShapeWeight(int index, float weight) {
+    if (index >= 0 && index < kBlendShapeCount)
+        _blendShapeWeights[size_t(index)] = std::clamp(weight, 0.0f, 100.0f);
+}
+
+glm::mat4 MeshRenderer::BlendShapeMatrix() const {
+    const float flatten = _blendShapeWeights[1] / 100.0f;
+    if (flatten <= 0)
+        return glm::mat4(1.0f);
+    // A flat shape would lose its normals; keep a sliver of it.
+    const float height = std::max(1.0f - flatten, 0.01f);
+    float base = -0.5f;
+    if (_shape == PrimitiveType::Capsule || _shape == PrimitiveType::Cylinder)
+        base = -1.0f;
+    else if (_shape == PrimitiveType::Cone || _shape == PrimitiveType::Plane)
+        base = 0.0f;
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(0, base, 0));
+    m = glm::scale(m, glm::vec3(1, height, 1));
+    return glm::translate(m, glm::vec3(0, -base, 0));
+}
 
 const FieldList<MeshRenderer>& MeshRenderer::Fields() {
     static const FieldList<MeshRenderer> fields = FieldList<MeshRenderer>("MeshRenderer")

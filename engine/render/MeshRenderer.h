@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
+
+#include <glm/mat4x4.hpp>
 
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/render/Material.h"
@@ -36,6 +39,16 @@ public:
     Color DrawColor() const;
     /// The emission to add: material emission + own emission.
     Color DrawEmission() const;
+    /// Every shape carries two blend shapes; shape 1 flattens it toward its base (its lowest local y).
+    static constexpr int kBlendShapeCount = 2;
+    /// Weight 0…100 of blend shape `index`; 0 for an index outside the shapes.
+    float GetBlendShapeWeight(int index) const;
+    /// Clamps to 0…100; an index outside the shapes is ignored.
+    void SetBlendShapeWeight(int index, float weight);
+    /// The local deformation the blend shapes give the drawn shape: shape 1 at 100 flattens it to
+    /// its base; applied before the transform's matrix.
+    glm::mat4 BlendShapeMatrix() const;
+
     /// The world-space box around the shape (its local bounds through the transform).
     void WorldBounds(glm::vec3& min, glm::vec3& max) const;
 
@@ -53,6 +66,7 @@ private:
     std::shared_ptr<Material> _material;
     Color _color = Color::White();
     Color _emission = Color::Black();
+    std::array<float, kBlendShapeCount> _blendShapeWeights{};
 };
 
 } // namespace Engine

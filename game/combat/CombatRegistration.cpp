@@ -27,6 +27,13 @@
 #include "game/combat/health/PlayerDie.h"
 #include "game/combat/health/Recover.h"
 #include "game/combat/health/WorldObjectDie.h"
+#include "game/combat/traps/HazardProbes.h"
+#include "game/combat/traps/MoveObjectComponent.h"
+#include "game/combat/traps/SawObjectFlow.h"
+#include "game/combat/traps/SpikeTrapFlow.h"
+#include "game/combat/traps/TrapObjectAnimationView.h"
+#include "game/combat/traps/TrapObjectFlow.h"
+#include "game/combat/traps/TrapObjectVfxView.h"
 #include "game/combat/weapons/RangeWeaponAttack.h"
 #include "game/combat/equipment/EquipmentId.h"
 #include "game/combat/equipment/EquipmentsData.h"
@@ -47,6 +54,7 @@
 #include "game/combat/survivors/SurvivorsData.h"
 #include "game/combat/knockback/Knockback.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
+#include "game/combat/targets/WeaponAttackTargetAcidView.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/combat/weapons/MeleeWeaponAttack.h"
@@ -81,6 +89,12 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<DropPickupableOnDeath>("DropPickupableOnDeath");
     components.RegisterOnce<Recover>("Recover");
     components.RegisterOnce<Knockback>("Knockback");
+    components.RegisterOnce<TrapObjectFlow>("TrapObjectFlow");
+    components.RegisterOnce<TrapObjectAnimationView>("TrapObjectAnimationView");
+    components.RegisterOnce<TrapObjectVfxView>("TrapObjectVfxView");
+    components.RegisterOnce<SpikeTrapFlow>("SpikeTrapFlow");
+    components.RegisterOnce<SawObjectFlow>("SawObjectFlow");
+    components.RegisterOnce<MoveObjectComponent>("MoveObjectComponent");
     components.RegisterOnce<EnemyWork>("EnemyWork");
     components.RegisterOnce<ExpeditionsBossWork>("ExpeditionsBossWork");
     components.RegisterOnce<ExpeditionsBossAnimations>("ExpeditionsBossAnimations");
@@ -106,7 +120,9 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<MeleeWeaponBossAttack>("MeleeWeaponBossAttack");
     components.RegisterOnce<WeaponAttackTarget>("WeaponAttackTarget");
     components.RegisterOnce<WeaponAttackTargetView>("WeaponAttackTargetView");
+    components.RegisterOnce<WeaponAttackTargetAcidView>("WeaponAttackTargetAcidView");
     SurvivorProbes::Register();
+    HazardProbes::Register();
     components.RegisterOnce<SurvivorFlow>("SurvivorFlow");
     components.RegisterOnce<SurvivorUnlock>("SurvivorUnlock");
     components.RegisterOnce<SurvivorInteractable>("SurvivorInteractable");

@@ -164,12 +164,14 @@ void WeaponAttackTarget::Hit(WeaponFlow& weapon, int hitIndex, bool showNotEnoug
     _view->PlayHitReaction(false, 0, &weapon, 0, showNotEnoughLevelIfNeed, fromPosition);
 }
 
-void WeaponAttackTarget::HitFromLevel(World::WorldObjectFlow& worldObjectFlow, float damage) {
+void WeaponAttackTarget::HitFromLevel(World::WorldObjectFlow& worldObjectFlow, float damage,
+                                      const IKnockbackConfig* knockbackConfig) {
     if (!CanHit())
         throw Engine::InvalidOperationException("Can`t hit weapon target " + GetFlow()->IdText());
     _health->ApplyDamage(worldObjectFlow.Id(), damage);
     // Halves go to the even neighbour (2.5 shows 2, 3.5 shows 4).
-    _view->PlayHitReactionFromLevel(true, static_cast<int>(std::nearbyint(damage)), true);
+    _view->PlayHitReactionFromLevel(true, worldObjectFlow.GetTransform()->Position(),
+                                    static_cast<int>(std::nearbyint(damage)), knockbackConfig, true);
     _view->ChangeState(_health->HealthProp().Value(), nullptr);
 }
 

@@ -29,6 +29,7 @@ namespace Tarnvale::Gameplay::Combat {
 
 class Health;
 class IAttackTargetToasts;
+class IKnockbackConfig;
 class WeaponAttackTargetView;
 class WeaponFlow;
 
@@ -77,8 +78,10 @@ public:
     /// A weapon hit. Throws "Can`t hit weapon target <id>" when CanHit is false. A weapon below the
     /// target's level is refused: no damage, the view shows the hint when asked.
     void Hit(WeaponFlow& weapon, int hitIndex, bool showNotEnoughLevelIfNeed, int damageMultiplier, glm::vec3 fromPosition);
-    /// A hit by a level object without a weapon (traps, hazards): no gate and no rewards.
-    void HitFromLevel(World::WorldObjectFlow& worldObjectFlow, float damage);
+    /// A hit by a level object without a weapon (traps, hazards): no gate and no rewards; with a
+    /// knockback config the target's Knockback pushes it away from that object.
+    void HitFromLevel(World::WorldObjectFlow& worldObjectFlow, float damage,
+                      const IKnockbackConfig* knockbackConfig = nullptr);
     /// The named reward's units still to be paid; 0 when there is none.
     int GetReward(const std::string& rewardName) const;
     /// The reward names in config order, failed rolls included; null before the first Init.

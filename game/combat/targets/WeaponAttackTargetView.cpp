@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/combat/health/Health.h"
+#include "game/combat/knockback/IKnockbackConfig.h"
 #include "game/combat/knockback/Knockback.h"
 #include "game/combat/targets/IAttackTargetToasts.h"
 #include "game/combat/weapons/IWeaponAgent.h"
@@ -185,8 +186,13 @@ void WeaponAttackTargetView::PlayHitReaction(bool success, int /*hitIndex*/, Wea
         _vibration->Vibrate();
 }
 
-void WeaponAttackTargetView::PlayHitReactionFromLevel(bool success, int damage, bool changeColor) {
+void WeaponAttackTargetView::PlayHitReactionFromLevel(bool success, glm::vec3 fromTarget, int damage,
+                                                       const IKnockbackConfig* knockbackConfig, bool changeColor) {
     RestartHitReaction();
+    Knockback* knockback = nullptr;
+    if (knockbackConfig && GetFlow() && GetFlow()->TryGet(knockback))
+        knockback->PlayKnockbackWork(fromTarget, knockbackConfig->KnockbackPower(), knockbackConfig->KnockbackDuration())
+            .Forget();
     if (success) {
         if (changeColor)
             ChangeColorState(0, 0.4f, Engine::Ease::InSine, _hitReactionCts->Token());

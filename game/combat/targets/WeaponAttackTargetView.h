@@ -32,6 +32,7 @@ namespace Tarnvale::Gameplay::Combat {
 
 class Health;
 class IAttackTargetToasts;
+class IKnockbackConfig;
 class Knockback;
 class WeaponFlow;
 
@@ -56,8 +57,10 @@ public:
     /// The reaction to a weapon hit; a refusal shows the level hint when asked.
     void PlayHitReaction(bool success, int hitIndex, WeaponFlow* weapon, int damage, bool showNotEnoughLevelIfNeed,
                          glm::vec3 fromPosition);
-    /// The reaction to a hit by a level object without a weapon.
-    void PlayHitReactionFromLevel(bool success, int damage, bool changeColor);
+    /// The reaction to a hit by a level object without a weapon: with a knockback config, the
+    /// object's Knockback (if any) pushes it away from `fromTarget`, with no threshold of its own.
+    void PlayHitReactionFromLevel(bool success, glm::vec3 fromTarget, int damage,
+                                  const IKnockbackConfig* knockbackConfig, bool changeColor);
     /// Refreshes the open health bar, if any.
     void UpdateHealthView() {}
     /// Shows the health popup; kept until HideHealthPopup when asked (a gun in the owner's hands).

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/health/Health.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
+#include "game/combat/targets/WeaponAttackTargetAcidView.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/combat/weapons/WeaponAgent.h"
@@ -293,6 +294,9 @@ TEST_P(EveryLevel, HoldsEveryWeaponsUpgradeAndTemplateAndItsBreakablesWithFiveSt
     for (auto* flow : world->GetObjects()) {
         WeaponAttackTarget* target = nullptr;
         if (!flow->TryGet(target) || dynamic_cast<PlayerFlow*>(flow))
+            continue;
+        // Acid blobs are sucked up, not broken: they take only the Suction type.
+        if (dynamic_cast<Gameplay::Combat::WeaponAttackTargetAcidView*>(target->View()))
             continue;
         const std::string name = flow->GetGameObject()->Name();
         SCOPED_TRACE(name);
