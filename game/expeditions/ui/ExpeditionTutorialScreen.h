@@ -47,6 +47,11 @@ public:
     Engine::GameObject* PanelsRoot() const { return _panelsRoot; }
     Engine::Button* LeaveButton() const { return _leaveButton; }
 
+    /// Authoring, for overlays made by code.
+    void SetParts(Engine::GameObject* panelsRoot, Engine::Button* leaveButton) {
+        _panelsRoot = panelsRoot;
+        _leaveButton = leaveButton;
+    }
     static const Engine::FieldList<ExpeditionTutorialScreen>& Fields();
 
 protected:
