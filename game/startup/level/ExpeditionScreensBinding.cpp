@@ -7,6 +7,10 @@
 #include "game/consumables/ConsumablesService.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/ui/ExpeditionHudScreens.h"
+#include "game/expeditions/ui/ExpeditionReviveScreen.h"
+#include "game/presentation/hud/IHudWorld.h"
+#include "game/startup/levels/LevelData.h"
+#include "game/startup/standins/LevelCatalogues.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
@@ -56,6 +60,23 @@ std::shared_ptr<ExpeditionHudScreens> MakeExpeditionHudScreens(Engine::DiContain
     };
     auto screens = std::make_shared<ExpeditionHudScreens>(*hud, *factory, std::move(s), level);
     screens->Attach();
+
+    // The revive screen's advert is the level's ad offer; a level without one shows the advert
+    // under the empty id.
+    Core::ScriptableId adOfferId;
+    if (auto levelData = c.TryResolve<Levels::LevelData>())
+        if (auto offer = levelData->AdOfferData())
+            if (auto guid = Core::Guid::TryParse(offer->Guid()))
+                adOfferId = Core::ScriptableId(*guid);
+    Gameplay::Expeditions::Ui::ExpeditionReviveServices revive;
+    revive.RewardedAds = adverts;
+    revive.Expeditions = expeditions;
+    revive.Consumables = consumables;
+    revive.PlayerInput = input;
+    revive.Player = [world = c.TryResolve<Gameplay::Hud::IHudWorld>()] { return world ? world->FindPlayer() : nullptr; };
+    revive.ShowCrystalSpecial = [hud = hud.get()] { hud->ShowCrystalSpecial(); };
+    hud->SetPresenter(Gameplay::Hud::HudScreenKind::ExpeditionRevive,
+                      std::make_shared<Gameplay::Expeditions::Ui::ExpeditionRevivePresenter>(*factory, std::move(revive), adOfferId));
     // The services the screens point at live as long as they do.
     return std::shared_ptr<ExpeditionHudScreens>(
         screens.get(), [screens, hud, factory, expeditions, input, indicators, data, consumables, equipments, equipmentsData,

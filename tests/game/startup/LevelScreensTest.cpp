@@ -137,7 +137,7 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          ::testing::Values(LevelCase{"base_level", "Level_1", 20},
                                            LevelCase{"second_base_level", "Level_2", 20},
-                                           LevelCase{"expedition", "Mines", 13}),
+                                           LevelCase{"expedition", "Mines", 15}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace

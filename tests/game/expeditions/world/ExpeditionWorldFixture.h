@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/di/DiContainer.h"
+#include "game/core/services/Cipher.h"
 #include "game/core/utils/random/SystemRandom.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/health/Health.h"

@@ -1,0 +1,211 @@
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/async/PlayerLoop.h"
+#include "engine/platform/FakeUtcClock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/consumables/ConsumablesData.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/consumables/TransactionSource.h"
+#include "game/core/services/time/TimeService.h"
+#include "game/expeditions/ExpeditionsService.h"
+#include "game/expeditions/ui/ExpeditionResultScreen.h"
+#include "game/expeditions/ui/ExpeditionReviveScreen.h"
+#include "game/expeditions/ui/HardCurrencyView.h"
+#include "game/persistence/LevelPersistenceService.h"
+#include "game/persistence/catalogue/ConsumableAmountByNamePersistentComponent.h"
+#include "game/persistence/catalogue/ExpeditionPersistentComponents.h"
+#include "game/presentation/ads/RewardedAdButton.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/ui/ScreenFactory.h"
+#include "game/presentation/widgets/ConsumablesAmountPanel.h"
+#include "game/services/ads/RewardedAdsService.h"
+#include "tests/game/startup/StartupHarness.h"
+#include "tests/support/TempDir.h"
+
+namespace Tarnvale::Testing {
+namespace {
+
+using Gameplay::Expeditions::ExpeditionsService;
+using Gameplay::Expeditions::Ui::ExpeditionResultScreen;
+using Gameplay::Expeditions::Ui::ExpeditionResultScreenPresenter;
+using Gameplay::Expeditions::Ui::ExpeditionReviveScreen;
+using Gameplay::Hud::HudScreenKind;
+using Gameplay::Ui::ScreenOpenType;
+
+constexpr const char* kMinesEntry = "da46207de5af43a39140d70b7ca254d3";
+
+/// The shipped camp booted headless on a fixed clock, then the Mines' first expedition entered.
+class LevelExpeditionEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
+        ASSERT_TRUE(_run.RunUntilStarted());
+    }
+    void EnterMines() {
+        ASSERT_TRUE(_run.EnterExpedition(0));
+        Bind();
+    }
+    void Bind() {
+        _level = _run.LevelContainer();
+        _hud = _level->Resolve<Gameplay::Hud::GameplayScreenPresenter>().get();
+        _expeditions = _level->Resolve<ExpeditionsService>();
+        _ledger = _level->Resolve<Consumables::ConsumablesService>().get();
+    }
+    int Amount(const std::string& name) {
+        int now = 0;
+        _ledger->TryGetAmount(*_ledger->Data().GetData(name)->Id(), now);
+        return now;
+    }
+    void Hold(const std::string& name, int amount) {
+        _ledger->ChangeAmount(name, amount - Amount(name), Consumables::TransactionSource("Test", "Test"));
+    }
+    bool DeathMarked() {
+        std::shared_ptr<Persistence::PersistentObject> entry;
+        const auto id = Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kMinesEntry), Persistence::PersistenceType::Expedition);
+        return _level->Resolve<Persistence::LevelPersistenceService>()->TryGet(id, entry) && entry &&
+               entry->Has<Persistence::ExpeditionPlayerDiedPersistentComponent>();
+    }
+    ExpeditionReviveScreen* OpenRevive() {
+        _hud->OpenKind(HudScreenKind::ExpeditionRevive, ScreenOpenType::Auto);
+        _run.Step(2);
+        const auto& presenter = _hud->Presenter(HudScreenKind::ExpeditionRevive);
+        return presenter ? dynamic_cast<ExpeditionReviveScreen*>(presenter->Screen()) : nullptr;
+    }
+    bool ReviveRunning() { return _hud->Presenter(HudScreenKind::ExpeditionRevive)->IsRunning(); }
+    std::shared_ptr<ExpeditionResultScreenPresenter> MakeResult() {
+        Gameplay::Expeditions::Ui::ExpeditionResultServices s;
+        s.Expeditions = _expeditions;
+        s.Time = _level->Resolve<Core::TimeService>();
+        s.ConsumablesData = _level->Resolve<Consumables::ConsumablesData>();
+        s.Consumables = _level->Resolve<Consumables::ConsumablesService>();
+        s.RewardedAds = _level->Resolve<Services::Ads::RewardedAdsService>();
+        return std::make_shared<ExpeditionResultScreenPresenter>(*_level->Resolve<Gameplay::Ui::ScreenFactory>(), s, Core::ScriptableId{});
+    }
+
+    TempDir _data;
+    StartupHarness _run{_data.Path()};
+    Engine::DiContainer* _level = nullptr;
+    Gameplay::Hud::GameplayScreenPresenter* _hud = nullptr;
+    std::shared_ptr<ExpeditionsService> _expeditions;
+    Consumables::ConsumablesService* _ledger = nullptr;
+};
+
+TEST_F(LevelExpeditionEndTest, TheReviveScreenMarksTheDeathAndEachRoadEndsAsItShould) {
+    EnterMines();
+    ExpeditionReviveScreen* screen = OpenRevive();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(DeathMarked());
+    EXPECT_EQ(screen->Price().Name, "Crystals");
+    EXPECT_EQ(screen->Price().Amount, 10);
+    ASSERT_NE(screen->HardCurrency(), nullptr);
+    EXPECT_EQ(screen->HardCurrency()->PriceLabel()->GetText(), "10");
+
+    // Too few crystals: the crystal special is asked for and the screen stays.
+    Hold("Crystals", 9);
+    screen->HardCurrency()->Button()->InvokeClick();
+    _run.Step(2);
+    EXPECT_TRUE(ReviveRunning());
+    EXPECT_TRUE(DeathMarked());
+    EXPECT_EQ(Amount("Crystals"), 9);
+
+    // Enough: the price is taken, the mark removed, the screen closes and the Mines stay loaded.
+    Hold("Crystals", 10);
+    screen->HardCurrency()->Button()->InvokeClick();
+    _run.Step(5);
+    EXPECT_FALSE(ReviveRunning());
+    EXPECT_FALSE(DeathMarked());
+    EXPECT_EQ(Amount("Crystals"), 0);
+    EXPECT_EQ(_run.SceneName(), "Mines");
+    EXPECT_FALSE(_run.Levels().IsLoading());
+}
+
+TEST_F(LevelExpeditionEndTest, DecliningRestartsTheMinesWithTheLootAndTheMarkClearedAndNoPriceTaken) {
+    EnterMines();
+    _expeditions->GetExpeditionCollectedConsumablesPersistence().Amount["Metal"] = 12;
+    const int fuel = Amount("Fuel");
+    ExpeditionReviveScreen* screen = OpenRevive();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->CloseButton(), nullptr);
+    screen->CloseButton()->InvokeClick();
+    ASSERT_TRUE(_run.RunUntil([&] { return _run.Levels().IsLoading(); }, 600));
+    ASSERT_TRUE(_run.RunUntil([&] { return _run.SceneName() == "Mines" && !_run.Levels().IsLoading() && _run.LevelContainer(); }));
+    Bind();
+    EXPECT_TRUE(_expeditions->IsExpedition());
+    EXPECT_FALSE(DeathMarked());
+    EXPECT_TRUE(_expeditions->GetExpeditionCollectedConsumablesPersistence().Amount.empty());
+    EXPECT_EQ(Amount("Fuel"), fuel);
+    EXPECT_FALSE(_hud->Presenter(HudScreenKind::ExpeditionRevive)->IsRunning());
+}
+
+TEST_F(LevelExpeditionEndTest, TheResultListsSplitTheRecordAndTheBonusDoublesTheCollectedOnceUnderOnePause) {
+    EnterMines();
+    auto& record = _expeditions->GetExpeditionCollectedConsumablesPersistence().Amount;
+    const auto& quest = _expeditions->GetExpeditionInfo().Config.Quest;
+    ASSERT_TRUE(quest.Pickups && !quest.Pickups->empty());
+    const std::string find = quest.Pickups->front().Name;
+    record["Metal"] = 12;
+    record[find] = 1;
+    const int metal = Amount("Metal");
+    auto time = _level->Resolve<Core::TimeService>();
+    const int pauses = time->PauseCount();
+
+    auto result = MakeResult();
+    EXPECT_EQ(result->GetLootAmount(), (std::map<std::string, int>{{find, 1}}));
+    EXPECT_EQ(result->GetConsumablesAmount(), (std::map<std::string, int>{{"Metal", 12}}));
+    Engine::CancellationTokenSource cts;
+    auto running = result->RunAsync(ScreenOpenType::Auto, cts.Token());
+    _run.Step(2);
+    if (running.IsCompleted())
+        running.GetResult();
+    ExpeditionResultScreen* screen = result->Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(_run.Loop().TimeScale(), 0.0f);
+    ASSERT_EQ(screen->LootPanelsInUse().size(), 1u);
+    EXPECT_EQ(screen->LootPanelsInUse()[0]->Name(), find);
+    ASSERT_EQ(screen->ConsumablePanelsInUse().size(), 1u);
+    EXPECT_EQ(screen->ConsumablePanelsInUse()[0]->Name(), "Metal");
+    EXPECT_FALSE(screen->RewardBonusInfo()->ActiveSelf());
+
+    result->BonusActivated();
+    result->BonusActivated();
+    EXPECT_EQ(Amount("Metal"), metal + 12);
+    EXPECT_EQ(record["Metal"], 24);
+    EXPECT_EQ(record[find], 1);
+    EXPECT_TRUE(screen->RewardBonusInfo()->ActiveSelf());
+    EXPECT_FALSE(screen->RewardedAdButton()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(_run.Loop().TimeScale(), 0.0f);
+
+    // Stay keeps the screen; leave closes it and returns to the camp.
+    screen->StayButton()->InvokeClick();
+    _run.Step(2);
+    EXPECT_TRUE(result->IsRunning());
+    screen->LeaveButton()->InvokeClick();
+    ASSERT_TRUE(_run.RunUntil([&] { return _run.SceneName() == "Level_1" && !_run.Levels().IsLoading() && _run.LevelContainer(); }));
+    EXPECT_FALSE(result->IsRunning());
+    EXPECT_EQ(time->PauseCount(), pauses);
+    EXPECT_EQ(_run.Loop().TimeScale(), 1.0f);
+}
+
+TEST_F(LevelExpeditionEndTest, OutsideAnExpeditionBothScreensFailAndChangeNothing) {
+    Bind();
+    auto time = _level->Resolve<Core::TimeService>();
+    const int pauses = time->PauseCount();
+    auto result = MakeResult();
+    Engine::CancellationTokenSource cts;
+    auto run = result->RunAsync(ScreenOpenType::Auto, cts.Token());
+    _run.Step(3);
+    ASSERT_TRUE(run.IsCompleted());
+    EXPECT_THROW(run.GetResult(), Engine::InvalidOperationException);
+    EXPECT_EQ(time->PauseCount(), pauses);
+    EXPECT_FALSE(result->IsRunning());
+}
+
+} // namespace
+} // namespace Tarnvale::Testing
