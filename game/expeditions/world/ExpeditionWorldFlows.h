@@ -8,6 +8,7 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "game/interaction/spawners/WorldObjectsSpawnerBase.h"
 #include "game/interaction/spawners/WorldObjectsSpawnerFlow.h"
+#include "game/expeditions/world/ExpeditionBossZone.h"
 #include "game/world/WorldObjectFlow.h"
 
 namespace Engine {
@@ -37,12 +38,6 @@ class ExpeditionWeaponTargetsPool;
 }
 
 namespace Tarnvale::Gameplay::Expeditions {
-
-/// Marks a zone as an expedition's boss zone: a boss expedition shows the first such zone, others never.
-class ExpeditionsBossZoneFlowBase : public World::WorldObjectFlow {
-public:
-    static const Engine::FieldList<ExpeditionsBossZoneFlowBase>& Fields();
-};
 
 /// Shows one of an expedition level's alternative zones and keeps the choice until the expedition
 /// is cleared.
@@ -85,8 +80,8 @@ public:
     DoorFlow(const DoorFlow& other);
 
     bool IsComplete() const;
-    const std::shared_ptr<Ui::ProgressScreenPresenter>& ProgressScreenPresenter() const { return _progressScreenPresenter; }
-    Ui::ProgressScreen* ProgressScreen() const;
+    const std::shared_ptr<Gameplay::Ui::ProgressScreenPresenter>& ProgressScreenPresenter() const { return _progressScreenPresenter; }
+    Gameplay::Ui::ProgressScreen* ProgressScreen() const;
 
     /// Authoring, for levels built by code.
     void SetParts(Pickup::OneTimePickupTrigger* trigger, Engine::SplineAnimate* animate, Engine::Transform* rotation,
@@ -114,7 +109,7 @@ private:
     float _circlePopupDuration = 2.0f;
     std::shared_ptr<Persistence::DoorPersistentComponent> _doorPersistentComponent;
     std::shared_ptr<Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
-    std::shared_ptr<Ui::ProgressScreenPresenter> _progressScreenPresenter;
+    std::shared_ptr<Gameplay::Ui::ProgressScreenPresenter> _progressScreenPresenter;
 };
 
 /// A spawner of one breakable weapon target, drawn once from its ids; the spawner keeps the
