@@ -16,6 +16,7 @@
 #include "game/combat/health/Health.h"
 #include "game/core/services/configs/ConfigsServiceExtension.h"
 #include "game/core/services/configs/IConfigsService.h"
+#include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/world/ExpeditionCutIn.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/interaction/pickups/PickupFlow.h"
@@ -47,6 +48,9 @@ void ExpeditionsBossZoneFlowBase::OnInit() { _worldObjectsService = Resolve<Worl
 Engine::Task<> ExpeditionsBossZoneFlowBase::OnRunAsync(Engine::CancellationToken ct) {
     if (!_enemySpawnerFlow)
         throw Engine::InvalidOperationException("Boss zone '" + ObjectName() + "' has no _enemySpawnerFlow.");
+    // A level played outside an expedition shows every zone as authored: no boss there.
+    if (auto expeditions = TryResolve<ExpeditionsService>(); expeditions && !expeditions->IsExpedition())
+        co_return;
     _enemySpawnerFlow->GetGameObject()->SetActive(true);
     _worldObjectsService->AddObject(*_enemySpawnerFlow);
     // The registry may have run the level's objects before this zone added the spawner: the fight
