@@ -42,6 +42,7 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<ExpeditionChestAnimatorProvider>("ExpeditionChestAnimatorProvider");
     components.RegisterOnce<ExpeditionZoneSelectionFlow>("ExpeditionZoneSelectionFlow");
     components.RegisterOnce<ExpeditionsBossZoneFlowBase>("ExpeditionsBossZoneFlowBase");
+    components.RegisterOnce<ExpeditionsBossZoneFlowMilitary>("ExpeditionsBossZoneFlowMilitary");
     components.RegisterOnce<DoorFlow>("DoorFlow");
     components.RegisterOnce<ExpeditionWorldObjectSpawnerFlow>("ExpeditionWorldObjectSpawnerFlow");
     components.RegisterOnce<ExpeditionWorldObjectSpawner>("ExpeditionWorldObjectSpawner");

@@ -171,6 +171,10 @@ void ExpeditionContentSelection::RestoreWorldObjects(const ExpeditionContentCont
 void ExpeditionContentSelection::Clear(Engine::Transform* objectsRoot, Persistence::LevelPersistenceService& storage) {
     for (auto* spawner : _expeditionEnemySpawners)
         RemoveSaved(storage, *spawner);
+    // The boss and minion spawners are never chosen, yet keep died counts: a replay needs its boss.
+    if (objectsRoot)
+        for (auto* spawner : objectsRoot->GetGameObject()->GetComponentsInChildren<Combat::EnemySpawnerFlow>(true))
+            RemoveSaved(storage, *spawner);
     for (auto* chest : _expeditionChests)
         RemoveSaved(storage, *chest);
     for (auto* spawner : _expeditionWeaponTargetsSpawners)

@@ -54,8 +54,8 @@ public:
     static Engine::GameObject* FindZone(Engine::Transform* objectsRoot, int expeditionIndex);
 
     void Select(const ExpeditionContentContext& context);
-    /// Removes the saved objects of the chosen spawners and chests and of every zone selection
-    /// under the root, and forgets the lists.
+    /// Removes the saved objects of the chosen spawners and chests, of every enemy spawner and zone
+    /// selection under the root (inactive ones included), and forgets the lists.
     void Clear(Engine::Transform* objectsRoot, Persistence::LevelPersistenceService& storage);
 
     const std::vector<Combat::EnemySpawnerFlow*>& EnemySpawners() const { return _expeditionEnemySpawners; }

@@ -54,12 +54,6 @@ Combat::Health* FirstHealth(World::WorldObjectFlow& flow) {
 }
 } // namespace
 
-const Engine::FieldList<ExpeditionsBossZoneFlowBase>& ExpeditionsBossZoneFlowBase::Fields() {
-    static const Engine::FieldList<ExpeditionsBossZoneFlowBase> fields =
-        Engine::FieldList<ExpeditionsBossZoneFlowBase>("ExpeditionsBossZoneFlowBase").Base(WorldObjectFlow::Fields());
-    return fields;
-}
-
 // ---- zone selection ----
 
 bool ExpeditionZoneSelectionFlow::IsBossZone(const Engine::GameObject* zone) {

@@ -8,6 +8,7 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "game/interaction/spawners/WorldObjectsSpawnerBase.h"
 #include "game/interaction/spawners/WorldObjectsSpawnerFlow.h"
+#include "game/expeditions/world/ExpeditionBossZone.h"
 #include "game/world/WorldObjectFlow.h"
 
 namespace Engine {
@@ -37,12 +38,6 @@ class ExpeditionWeaponTargetsPool;
 }
 
 namespace Tarnvale::Gameplay::Expeditions {
-
-/// Marks a zone as an expedition's boss zone: a boss expedition shows the first such zone, others never.
-class ExpeditionsBossZoneFlowBase : public World::WorldObjectFlow {
-public:
-    static const Engine::FieldList<ExpeditionsBossZoneFlowBase>& Fields();
-};
 
 /// Shows one of an expedition level's alternative zones and keeps the choice until the expedition
 /// is cleared.

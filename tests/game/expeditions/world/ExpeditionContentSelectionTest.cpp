@@ -211,5 +211,19 @@ TEST_F(ContentSelectionTest, LeavingRemovesTheChosenContentsAndTheZoneChoice) {
     EXPECT_FALSE(Persistence::PersistenceServiceExtension::Has(*level, *selection->Id()));
 }
 
+TEST_F(ContentSelectionTest, LeavingAlsoForgetsTheDiedCountsOfSpawnersNeverChosenSoAReplayHasItsBoss) {
+    Configure({{"EnemiesOnLevel", 0}});
+    auto* selection = Make<ExpeditionZoneSelectionFlow>("Zones", nullptr, 0);
+    auto* zone = content->CreateChild("Cavern");
+    selection->SetZones({zone});
+    auto* boss = Enemy("Boss", zone->CreateChild("BossZone"));
+    boss->GetGameObject()->SetActive(false);
+    Load();
+    Persistence::PersistenceServiceExtension::GetOrAddComponent<Persistence::EnemySpawnerPersistentComponent>(*level, *boss->Id())
+        ->SetValue(1);
+    service->CurrentExpedition()->ClearExpedition();
+    EXPECT_FALSE(Persistence::PersistenceServiceExtension::Has(*level, *boss->Id()));
+}
+
 } // namespace
 } // namespace Tarnvale::Gameplay::Expeditions::Testing
