@@ -4,6 +4,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Gameplay::Expeditions {
 

@@ -159,7 +159,7 @@ void ExpeditionChestView::UpdateOffscreenIndicator(bool isEnabled) {
     }
 }
 
-Ui::ProgressScreen* ExpeditionChestView::ProgressScreen() const {
+Gameplay::Ui::ProgressScreen* ExpeditionChestView::ProgressScreen() const {
     return _progressScreenPresenter ? _progressScreenPresenter->Screen() : nullptr;
 }
 
@@ -170,7 +170,7 @@ Engine::Task<> ExpeditionChestView::ShowProgressPopupAsync(Engine::Transform* po
     if (!_gameplayScreenPresenter)
         throw Engine::InvalidOperationException("ProgressScreen is not found");
     _popupRunning = true;
-    _progressScreenPresenter = _gameplayScreenPresenter->ScreenPopups().ShowScreen<Ui::ProgressScreenPresenter, Ui::ProgressScreen>(
+    _progressScreenPresenter = _gameplayScreenPresenter->ScreenPopups().ShowScreen<Gameplay::Ui::ProgressScreenPresenter, Gameplay::Ui::ProgressScreen>(
         popupPoint, Ui::ScreenOpenType::Interactable, 1.0f);
     auto* screen = ProgressScreen();
     if (!screen)

@@ -144,8 +144,8 @@ public:
     void ShowNotEnoughToast(Toasts::ToastsService& toastsService);
     void UpdateOffscreenIndicator(bool isEnabled);
 
-    const std::shared_ptr<Ui::ProgressScreenPresenter>& ProgressScreenPresenter() const { return _progressScreenPresenter; }
-    Ui::ProgressScreen* ProgressScreen() const;
+    const std::shared_ptr<Gameplay::Ui::ProgressScreenPresenter>& ProgressScreenPresenter() const { return _progressScreenPresenter; }
+    Gameplay::Ui::ProgressScreen* ProgressScreen() const;
     bool HasIndicator() const { return _offscreenIndicator != nullptr; }
     const std::string& NotEnoughLevelText() const { return _notEnoughLevelText; }
 
@@ -169,7 +169,7 @@ private:
     Indicators::OffscreenIndicator* _offscreenIndicator = nullptr;
     std::unique_ptr<Engine::CompositeDisposable> _disposable;
     std::unique_ptr<Engine::CancellationTokenSource> _cts;
-    std::shared_ptr<Ui::ProgressScreenPresenter> _progressScreenPresenter;
+    std::shared_ptr<Gameplay::Ui::ProgressScreenPresenter> _progressScreenPresenter;
     bool _popupRunning = false;
 };
 

@@ -160,7 +160,7 @@ DoorFlow::DoorFlow(const DoorFlow& other)
 
 bool DoorFlow::IsComplete() const { return _doorPersistentComponent && _doorPersistentComponent->Value(); }
 
-Ui::ProgressScreen* DoorFlow::ProgressScreen() const {
+Gameplay::Ui::ProgressScreen* DoorFlow::ProgressScreen() const {
     return _progressScreenPresenter ? _progressScreenPresenter->Screen() : nullptr;
 }
 
@@ -185,7 +185,7 @@ Engine::Task<> DoorFlow::OnRunAsync(Engine::CancellationToken ct) {
         throw Engine::InvalidOperationException("Door '" + ObjectName() + "' has no _trigger.");
     co_await Engine::FirstAsync(_trigger->OnEnterInteractAsObservable(), ct);
     if (_gameplayScreenPresenter) {
-        _progressScreenPresenter = _gameplayScreenPresenter->ScreenPopups().ShowScreen<Ui::ProgressScreenPresenter, Ui::ProgressScreen>(
+        _progressScreenPresenter = _gameplayScreenPresenter->ScreenPopups().ShowScreen<Gameplay::Ui::ProgressScreenPresenter, Gameplay::Ui::ProgressScreen>(
             _trigger->GetTransform(), Ui::ScreenOpenType::Interactable, 1.0f);
         if (auto* screen = ProgressScreen())
             co_await screen->ShowProgressPopupAsync(_circlePopupDuration, ct, 0.0f);

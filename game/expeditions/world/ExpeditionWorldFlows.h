@@ -85,8 +85,8 @@ public:
     DoorFlow(const DoorFlow& other);
 
     bool IsComplete() const;
-    const std::shared_ptr<Ui::ProgressScreenPresenter>& ProgressScreenPresenter() const { return _progressScreenPresenter; }
-    Ui::ProgressScreen* ProgressScreen() const;
+    const std::shared_ptr<Gameplay::Ui::ProgressScreenPresenter>& ProgressScreenPresenter() const { return _progressScreenPresenter; }
+    Gameplay::Ui::ProgressScreen* ProgressScreen() const;
 
     /// Authoring, for levels built by code.
     void SetParts(Pickup::OneTimePickupTrigger* trigger, Engine::SplineAnimate* animate, Engine::Transform* rotation,
@@ -114,7 +114,7 @@ private:
     float _circlePopupDuration = 2.0f;
     std::shared_ptr<Persistence::DoorPersistentComponent> _doorPersistentComponent;
     std::shared_ptr<Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
-    std::shared_ptr<Ui::ProgressScreenPresenter> _progressScreenPresenter;
+    std::shared_ptr<Gameplay::Ui::ProgressScreenPresenter> _progressScreenPresenter;
 };
 
 /// A spawner of one breakable weapon target, drawn once from its ids; the spawner keeps the
