@@ -113,7 +113,7 @@ protected:
         button->InvokeClick();
         // The player's interactions ended, so the popup is gone before a second tap could land.
         EXPECT_FALSE(view->IsPopupShown());
-        EXPECT_FALSE(Player()->GetGameObject()->ActiveSelf()) << "the player is hidden";
+        EXPECT_FALSE(Player()->GetGameObject()->ActiveInHierarchy()) << "the player is hidden";
         EXPECT_TRUE(view->IsLeaving());
         button->InvokeClick();
         EXPECT_EQ(presses, 1);
@@ -123,6 +123,26 @@ protected:
         _stay->Cancel();
         ASSERT_TRUE(_run.RunUntil([&] { return _run.SceneName() == scene && !_run.Levels().IsLoading() && _run.LevelContainer(); }));
         _run.Step(3);
+    }
+
+    /// Boots with edited configs and expects RoadOut left out with an error naming it and `error`.
+    void ExpectRoadOutLeftOut(std::function<void(nlohmann::json&)> edit, const std::string& error) {
+        LogCapture log;
+        ASSERT_NO_FATAL_FAILURE(Boot(std::make_shared<ExitsEditedConfigs>(std::move(edit))));
+        bool named = false;
+        for (const auto& line : log.Lines())
+            named = named || (line.level == Engine::LogLevel::Error && line.text.find("RoadOut") != std::string::npos &&
+                              line.text.find(error) != std::string::npos);
+        EXPECT_TRUE(named);
+        auto* flow = FindComponent<Gameplay::Buildings::LevelLeaveBuildingFlow>("Level_1/World/RoadOut");
+        ASSERT_NE(flow, nullptr);
+        EXPECT_FALSE(_run.LevelContainer()->Resolve<World::WorldObjectsService>()->Contains(*flow)) << "left out";
+        auto* zone = FindComponent<LevelLeaveBuildingInteractable>("Level_1/World/RoadOut/Point");
+        ASSERT_NE(zone, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Enter(*zone));
+        EXPECT_EQ(FindComponent<LevelLeaveBuildingView>("Level_1/World/RoadOut")->Presenter(), nullptr) << "no popup";
+        _stay->Cancel();
+        _run.Step(1);
     }
 
     TempDir _data;
@@ -190,40 +210,13 @@ TEST_F(LevelExitsTest, TheRoadOutLoadsLevel2AndTheRoadBackReturnsToTheCampAsItWa
     EXPECT_EQ(sawmill->GetState(), States::Unlocked) << "the camp's buildings are as they were";
 }
 
-TEST_F(LevelExitsTest, ABadRoadOutRecordFailsTheObjectAtInitAndTheLevelRuns) {
-    struct Case {
-        const char* name;
-        std::function<void(nlohmann::json&)> edit;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"NextLevel7", [](nlohmann::json& c) { c["RoadOut"]["NextLevel"] = 7; }, "NextLevel 7"},
-        {"Missing", [](nlohmann::json& c) { c.erase("RoadOut"); }, "Can not resolve ID = RoadOut"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LogCapture log;
-        TempDir data;
-        StartupHarness run{data.Path()};
-        run.Start({}, std::make_shared<ExitsEditedConfigs>(c.edit));
-        ASSERT_TRUE(run.RunUntilStarted());
-        ASSERT_TRUE(run.Startup().IsCompleted()) << "the level runs";
-        run.Step(3);
-        bool named = false;
-        for (const auto& line : log.Lines())
-            named = named || (line.level == Engine::LogLevel::Error && line.text.find("RoadOut") != std::string::npos &&
-                              line.text.find(c.error) != std::string::npos);
-        EXPECT_TRUE(named);
-        Engine::GameObject* road = nullptr;
-        for (Engine::Scene* scene : run.Scenes().LoadedScenes())
-            if (!road)
-                road = scene->Find("Level_1/World/RoadOut");
-        ASSERT_NE(road, nullptr);
-        auto* registry = run.LevelContainer()->Resolve<World::WorldObjectsService>().get();
-        EXPECT_FALSE(registry->Contains(*road->GetComponent<Gameplay::Buildings::LevelLeaveBuildingFlow>()))
-            << "left out: no popup can open";
-        EXPECT_EQ(road->GetComponent<LevelLeaveBuildingView>()->Presenter(), nullptr);
-    }
+TEST_F(LevelExitsTest, ANextLevelOutsideTheBaseLevelsFailsRoadOutAtInitAndTheLevelRuns) {
+    ASSERT_NO_FATAL_FAILURE(ExpectRoadOutLeftOut([](nlohmann::json& c) { c["RoadOut"]["NextLevel"] = 7; }, "NextLevel 7"));
+}
+
+TEST_F(LevelExitsTest, AMissingRoadOutRecordFailsRoadOutAtInit) {
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectRoadOutLeftOut([](nlohmann::json& c) { c.erase("RoadOut"); }, "Can not resolve ID = RoadOut"));
 }
 
 } // namespace
