@@ -16,6 +16,7 @@
 #include "game/persistence/catalogue/CombatPersistentComponents.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/world/ILevelRun.h"
 
 namespace Tarnvale::Gameplay::Buildings {
 
@@ -59,16 +60,27 @@ void UnlockExpeditionsBuildingView::OnRun() {
     if (UnlockBuildingInteractable* interactable = Interactable())
         _zone.Add(interactable->OnEnterInteractAsObservable().Subscribe(
             [this](Interaction::IInteractAgent* const&) { OpenExpeditionScreens(); }));
-    _watch = std::make_unique<Engine::CancellationTokenSource>();
+    // The watch ends with the level as well: its scene may go before the objects are cleared.
+    const std::shared_ptr<World::ILevelRun> levelRun = Flow()->TryResolve<World::ILevelRun>();
+    Engine::CancellationTokenSource own;
+    _watch = std::make_unique<Engine::CancellationTokenSource>(
+        levelRun ? Engine::CancellationTokenSource::CreateLinkedTokenSource(own.Token(), levelRun->LevelToken())
+                 : std::move(own));
     WatchRequirementsAsync(_watch->Token()).Forget();
 }
 
-void UnlockExpeditionsBuildingView::OnClear() {
+void UnlockExpeditionsBuildingView::OnStop() { CancelWatch(); }
+
+void UnlockExpeditionsBuildingView::CancelWatch() {
     if (_watch) {
         _watch->Cancel();
         _watch->Dispose();
         _watch.reset();
     }
+}
+
+void UnlockExpeditionsBuildingView::OnClear() {
+    CancelWatch();
     _zone.Clear();
     if (_popupBag) {
         _popupBag->Dispose();

@@ -58,9 +58,11 @@ public:
 protected:
     void OnInit() override;
     void OnRun() override;
+    void OnStop() override;
     void OnClear() override;
 
 private:
+    void CancelWatch();
     Engine::Task<> WatchRequirementsAsync(Engine::CancellationToken ct);
     bool IsRequirementMet(const World::WorldObjectId& id);
     void OpenExpeditionScreens();

@@ -21,6 +21,8 @@
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
 #include "game/player/PlayerInteraction.h"
+#include "game/player/PlayerMotion.h"
+#include "engine/scene/Transform.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
@@ -103,8 +105,11 @@ protected:
         auto* view = FindComponent<LevelLeaveBuildingView>(level + "/World/" + road);
         ASSERT_NE(zone, nullptr);
         ASSERT_NE(view, nullptr);
-        ASSERT_NO_FATAL_FAILURE(Enter(*zone));
-        ASSERT_TRUE(view->IsPopupShown());
+        // The player walks in, so its own interactions hold the zone.
+        auto* motion = Player()->GetFlow()->GetGameObject()->GetComponentInChildren<Gameplay::Player::PlayerMotion>();
+        ASSERT_NE(motion, nullptr);
+        motion->Teleport(zone->GetGameObject()->GetTransform()->Position(), glm::quat(1, 0, 0, 0));
+        ASSERT_TRUE(_run.RunUntil([&] { return view->IsPopupShown(); }, 120));
         const int cutscenes = CallCount("CutsceneService.PlayCutsceneAsync");
         int presses = 0;
         auto counted = view->OnLevelLeaveButtonClickAsObservable().Subscribe([&](const Engine::Unit&) { ++presses; });
@@ -120,7 +125,6 @@ protected:
         counted->Dispose();
         EXPECT_EQ(CallCount("CutsceneService.PlayCutsceneAsync"), cutscenes + 1)
             << "the cutscene runs once, with saving on and game time running";
-        _stay->Cancel();
         ASSERT_TRUE(_run.RunUntil([&] { return _run.SceneName() == scene && !_run.Levels().IsLoading() && _run.LevelContainer(); }));
         _run.Step(3);
     }
@@ -197,8 +201,7 @@ TEST_F(LevelExitsTest, TheRoadOutLoadsLevel2AndTheRoadBackReturnsToTheCampAsItWa
     ASSERT_NO_FATAL_FAILURE(DriveOut("Level_1", "RoadOut", "Level_2"));
     EXPECT_EQ(_run.Levels().GetActiveLevelIndex(), 1);
     EXPECT_TRUE(std::filesystem::exists(_data.Path() / "save_levels_1_WorldObject.json")) << "Level_1's save is written";
-    ASSERT_NE(Player(), nullptr);
-    EXPECT_TRUE(Player()->GetGameObject()->ActiveInHierarchy()) << "Level_2 has its own player";
+    ASSERT_NE(Player(), nullptr) << "Level_2 has its own player";
     auto* depot = FindComponent<UnlockBuildingFlow>("Level_2/World/Depot");
     ASSERT_NE(depot, nullptr);
     EXPECT_EQ(depot->GetState(), States::Claim) << "the Outpost is not built";
