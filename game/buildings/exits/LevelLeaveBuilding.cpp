@@ -83,7 +83,11 @@ LevelLeaveBuildingView::LevelLeaveBuildingView(const LevelLeaveBuildingView& oth
     : World::WorldObjectComponentBase(other), _offscreenIndicatorId(other._offscreenIndicatorId),
       _cutsceneId(other._cutsceneId) {}
 
-LevelLeaveBuildingView::~LevelLeaveBuildingView() = default;
+// A scene torn down without a clear must not leave the sequence waiting on a dead view.
+LevelLeaveBuildingView::~LevelLeaveBuildingView() {
+    if (_cts)
+        _cts->Cancel();
+}
 
 LevelLeaveBuildingScreen* LevelLeaveBuildingView::Screen() const { return _presenter ? _presenter->Screen() : nullptr; }
 

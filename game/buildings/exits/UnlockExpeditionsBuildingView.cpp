@@ -31,7 +31,8 @@ const Engine::FieldList<UnlockExpeditionsBuildingView>& UnlockExpeditionsBuildin
 UnlockExpeditionsBuildingView::UnlockExpeditionsBuildingView(const UnlockExpeditionsBuildingView& other)
     : UnlockBuildingViewBase(other), _gasolineId(other._gasolineId) {}
 
-UnlockExpeditionsBuildingView::~UnlockExpeditionsBuildingView() = default;
+// A scene torn down without a clear must not leave the watch waiting on a dead view.
+UnlockExpeditionsBuildingView::~UnlockExpeditionsBuildingView() { CancelWatch(); }
 
 void UnlockExpeditionsBuildingView::OnCopied(const Engine::CopyMap& map) { UnlockBuildingViewBase::OnCopied(map); }
 

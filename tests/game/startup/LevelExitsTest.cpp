@@ -22,6 +22,7 @@
 #include "game/consumables/TransactionSource.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/player/PlayerMotion.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "engine/scene/Transform.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -99,6 +100,15 @@ protected:
         const auto& calls = _run.Calls().Calls();
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
+    /// Puts the player at the object at `path` and lets the physics see it there.
+    void WalkTo(const std::string& path) {
+        auto* motion = Player()->GetFlow()->GetGameObject()->GetComponentInChildren<Gameplay::Player::PlayerMotion>();
+        ASSERT_NE(motion, nullptr);
+        Engine::GameObject* target = Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        motion->Teleport(target->GetTransform()->Position(), glm::quat(1, 0, 0, 0));
+        _run.Step(3);
+    }
     /// Presses the leave button of the zone at `path` twice in one frame and waits for `scene`.
     void DriveOut(const std::string& level, const std::string& road, const std::string& scene) {
         auto* zone = FindComponent<LevelLeaveBuildingInteractable>(level + "/World/" + road + "/Point");
@@ -157,6 +167,12 @@ protected:
 
 TEST_F(LevelExitsTest, TheGarageUnlocksWithItsRequirementsAndItsFuelPopupClosesForTheRunOnFuel) {
     ASSERT_NO_FATAL_FAILURE(Boot());
+    auto hud = _run.LevelContainer()->Resolve<Gameplay::Hud::GameplayScreenPresenter>();
+    WalkTo("Level_1/World/Garage/Point");
+    EXPECT_TRUE(_run.RunUntil([&] { return hud->HasRun(Gameplay::Hud::HudScreenKind::ExpeditionRequirement); }, 120))
+        << "the locked garage's zone opens the requirement screen";
+    hud->EndKind(Gameplay::Hud::HudScreenKind::ExpeditionRequirement);
+    WalkTo("Level_1/World/Campfire");
     auto* garage = FindComponent<UnlockBuildingFlow>("Level_1/World/Garage");
     auto* view = FindComponent<UnlockExpeditionsBuildingView>("Level_1/World/Garage");
     ASSERT_NE(garage, nullptr);
@@ -176,6 +192,10 @@ TEST_F(LevelExitsTest, TheGarageUnlocksWithItsRequirementsAndItsFuelPopupClosesF
     Give("Fuel", 1);
     _run.Step(1);
     EXPECT_FALSE(view->IsPopupShown());
+    EXPECT_FALSE(hud->HasRun(Gameplay::Hud::HudScreenKind::ExpeditionsSelection));
+    WalkTo("Level_1/World/Garage/Point");
+    EXPECT_TRUE(_run.RunUntil([&] { return hud->HasRun(Gameplay::Hud::HudScreenKind::ExpeditionsSelection); }, 120))
+        << "the unlocked garage's zone opens the group selection";
     Give("Fuel", -1);
     _run.Step(2);
     EXPECT_FALSE(view->IsPopupShown()) << "opened at the run's start only";
