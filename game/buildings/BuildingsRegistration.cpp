@@ -6,6 +6,9 @@
 #include "game/buildings/ExtraConsumablesScreen.h"
 #include "game/buildings/SpeedUpScreen.h"
 #include "game/buildings/craft/CraftBuildingsRegistration.h"
+#include "game/buildings/exits/LevelLeaveBuilding.h"
+#include "game/buildings/exits/UnlockExpeditionsBuildingView.h"
+#include "game/buildings/ui/ExitBuildingScreens.h"
 #include "game/buildings/collector/CollectorBuildingAnimations.h"
 #include "game/buildings/collector/CollectorBuildingData.h"
 #include "game/buildings/collector/CollectorBuildingFlow.h"
@@ -57,9 +60,18 @@ void RegisterCollectorAndTradeTypes(Engine::ComponentTypeRegistry& components, E
     components.RegisterOnce<TradeScreenPanel>("TradeScreenPanel");
     components.RegisterOnce<TradeScreenGetResourcesPanel>("TradeScreenGetResourcesPanel");
 }
+void RegisterExitTypes(Engine::ComponentTypeRegistry& components) {
+    components.RegisterOnce<UnlockExpeditionsBuildingView>("UnlockExpeditionsBuildingView");
+    components.RegisterOnce<ExpeditionsBuildingScreen>("ExpeditionsBuildingScreen");
+    components.RegisterOnce<LevelLeaveBuildingFlow>("LevelLeaveBuildingFlow");
+    components.RegisterOnce<LevelLeaveBuildingInteractable>("LevelLeaveBuildingInteractable");
+    components.RegisterOnce<LevelLeaveBuildingView>("LevelLeaveBuildingView");
+    components.RegisterOnce<LevelLeaveBuildingScreen>("LevelLeaveBuildingScreen");
+}
 } // namespace
 
 void RegisterBuildingsTypes(Engine::ComponentTypeRegistry& components, Engine::AssetTypeRegistry& assets) {
+    RegisterExitTypes(components);
     components.RegisterOnce<UnlockBuildingFlow>("UnlockBuildingFlow");
     components.RegisterOnce<UnlockBuildingAnimations>("UnlockBuildingAnimations");
     components.RegisterOnce<AnimationUnlockBuildingAction>("AnimationUnlockBuildingAction");

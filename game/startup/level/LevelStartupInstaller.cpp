@@ -4,6 +4,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "game/persistence/ExtraAutoSaveService.h"
+#include "game/startup/level/BuildingExits.h"
 #include "game/startup/level/ExpeditionLevels.h"
 #include "game/startup/level/LevelSpeedUpConfigId.h"
 #include "game/startup/level/LevelStartup.h"
@@ -45,6 +46,8 @@ void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
         .To<Persistence::ExtraAutoSaveService>();
     container.Bind<LevelSpeedUpConfigId, Gameplay::Buildings::ILevelSpeedUpConfigId>().To<LevelSpeedUpConfigId>();
     container.Bind<ExpeditionLevels, Gameplay::Expeditions::IExpeditionLevels>().To<ExpeditionLevels>();
+    container.Bind<BuildingLevels, Gameplay::Buildings::IBuildingLevels>().To<BuildingLevels>();
+    container.Bind<BuildingExpeditions, Gameplay::Buildings::IBuildingExpeditions>().To<BuildingExpeditions>();
     container.BindInterfacesAndSelfTo<LevelStartup>();
 }
 

@@ -3,14 +3,17 @@
 #include <memory>
 
 #include "engine/di/Inject.h"
+#include "game/buildings/exits/IExitServices.h"
 #include "game/expeditions/IExpeditionLevels.h"
 #include "game/startup/standins/StandinService.h"
 
 namespace Tarnvale::Standins {
 
 /// Least form of the cutscenes: the level has no start cutscene and no going-to-expeditions
-/// cutscene.
-class CutsceneService : public StandinService, public Gameplay::Expeditions::IExpeditionsCutscene {
+/// cutscene; a building's cutscene is recorded and completes at once.
+class CutsceneService : public StandinService,
+                        public Gameplay::Expeditions::IExpeditionsCutscene,
+                        public Gameplay::Buildings::IBuildingCutscenes {
 public:
     using Inject = Engine::Inject<StandinCallLog>;
     explicit CutsceneService(std::shared_ptr<StandinCallLog> log) : StandinService(std::move(log), "CutsceneService") {}
@@ -22,6 +25,12 @@ public:
     Engine::Task<> RunGoingExpeditionsCutscene(Engine::CancellationToken ct) override {
         ct.ThrowIfCancellationRequested();
         return RecordAsync("RunGoingExpeditionsCutscene");
+    }
+    Engine::Task<> PlayCutsceneAsync(const Persistence::PersistenceId&, Engine::CancellationToken ct, bool dontSave,
+                                     bool inPause) override {
+        ct.ThrowIfCancellationRequested();
+        return RecordAsync(dontSave ? (inPause ? "PlayCutsceneAsync(dontSave, inPause)" : "PlayCutsceneAsync(dontSave)")
+                                    : (inPause ? "PlayCutsceneAsync(inPause)" : "PlayCutsceneAsync"));
     }
 };
 

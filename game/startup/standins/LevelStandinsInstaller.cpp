@@ -29,7 +29,8 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<PlayerInventoryService>();
-    container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene>().To<CutsceneService>();
+    container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene, Gameplay::Buildings::IBuildingCutscenes>()
+        .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.Bind<QuestsService>();
     container.Bind<ShopService>();

@@ -135,8 +135,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 20},
-                                           LevelCase{"second_base_level", "Level_2", 20},
+                         // A base level holds its garage's out-of-fuel popup out of the pool at the start.
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 21},
+                                           LevelCase{"second_base_level", "Level_2", 21},
                                            LevelCase{"expedition", "Mines", 15}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 

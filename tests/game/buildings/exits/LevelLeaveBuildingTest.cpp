@@ -1,0 +1,161 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/async/Task.h"
+#include "engine/core/Exceptions.h"
+#include "game/buildings/exits/IExitServices.h"
+#include "game/buildings/exits/LevelLeaveBuilding.h"
+#include "game/persistence/PersistenceIdAsset.h"
+#include "game/world/ConfigIdProvider.h"
+#include "game/world/WorldObjectIdProvider.h"
+#include "game/world/WorldObjectsArgs.h"
+#include "game/world/WorldObjectsService.h"
+#include "tests/game/buildings/BuildingsFixture.h"
+
+namespace Tarnvale::Gameplay::Buildings::Testing {
+namespace {
+
+/// Every call of the exits' neighbours, in order, in one log.
+struct ExitCalls {
+    std::vector<std::string> log;
+};
+
+class RecordingExitLevels : public IBuildingLevels {
+public:
+    explicit RecordingExitLevels(std::shared_ptr<ExitCalls> calls) : _calls(std::move(calls)) {}
+    int BaseLevelsCount() const override { return 2; }
+    Engine::Task<> LeaveLevelAsync() override {
+        _calls->log.push_back("save");
+        co_return;
+    }
+    Engine::Task<> LoadLevelInOrderAsync(int index) override {
+        _calls->log.push_back("load " + std::to_string(index));
+        co_return;
+    }
+
+private:
+    std::shared_ptr<ExitCalls> _calls;
+};
+
+class RecordingExitExpeditions : public IBuildingExpeditions {
+public:
+    explicit RecordingExitExpeditions(std::shared_ptr<ExitCalls> calls) : _calls(std::move(calls)) {}
+    bool expedition = false;
+    std::string GroupNameOfBuilding(const World::WorldObjectId&) const override { return {}; }
+    std::vector<std::shared_ptr<World::WorldObjectId>> RequirementIdsOfBuilding(const World::WorldObjectId&) const override {
+        return {};
+    }
+    bool IsExpedition() const override { return expedition; }
+    void ClearAllExpeditions() override { _calls->log.push_back("clear expeditions"); }
+
+private:
+    std::shared_ptr<ExitCalls> _calls;
+};
+
+class RecordingExitCutscenes : public IBuildingCutscenes {
+public:
+    explicit RecordingExitCutscenes(std::shared_ptr<ExitCalls> calls) : _calls(std::move(calls)) {}
+    Engine::Task<> PlayCutsceneAsync(const Persistence::PersistenceId&, Engine::CancellationToken, bool dontSave,
+                                     bool inPause) override {
+        _calls->log.push_back(std::string("cutscene") + (dontSave ? " dontSave" : "") + (inPause ? " inPause" : ""));
+        co_return;
+    }
+
+private:
+    std::shared_ptr<ExitCalls> _calls;
+};
+
+/// A level-leave building in a level whose world objects hold no player.
+class LevelLeaveBuildingTest : public BuildingsFixture {
+protected:
+    LevelLeaveBuildingTest() {
+        configs->records["RoadOut"] = nlohmann::json::parse(R"({"NextLevel": 1})");
+        container->Bind<IBuildingLevels>().FromInstance(std::static_pointer_cast<IBuildingLevels>(levels));
+        container->Bind<IBuildingExpeditions>().FromInstance(std::static_pointer_cast<IBuildingExpeditions>(expeditions));
+        container->Bind<IBuildingCutscenes>().FromInstance(
+            std::static_pointer_cast<IBuildingCutscenes>(std::make_shared<RecordingExitCutscenes>(calls)));
+        args = root->AddComponent<World::WorldObjectsArgs>();
+        args->SetRoot(root->GetTransform());
+        world = std::make_shared<World::WorldObjectsService>(args, *container);
+        container->Bind<World::WorldObjectsService>().FromInstance(world);
+
+        auto* object = root->CreateChild("RoadOut");
+        auto* id = object->AddComponent<World::WorldObjectIdProvider>();
+        id->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+        auto* config = object->AddComponent<World::ConfigIdProvider>();
+        config->SetId("RoadOut");
+        flow = object->AddComponent<LevelLeaveBuildingFlow>();
+        flow->SetIdProvider(id);
+        flow->SetConfigIdProvider(config);
+        view = object->AddComponent<LevelLeaveBuildingView>();
+        auto cutscene = std::make_shared<Persistence::PersistenceIdAsset>();
+        cutscene->SetGuid("5d7a2c94e1b64f38a0c9e2b7d4f16a51");
+        view->SetCutsceneId(cutscene);
+    }
+    ~LevelLeaveBuildingTest() override {
+        flow->Clear();
+        world->Dispose();
+    }
+
+    std::shared_ptr<ExitCalls> calls = std::make_shared<ExitCalls>();
+    std::shared_ptr<RecordingExitLevels> levels = std::make_shared<RecordingExitLevels>(calls);
+    std::shared_ptr<RecordingExitExpeditions> expeditions = std::make_shared<RecordingExitExpeditions>(calls);
+    World::WorldObjectsArgs* args = nullptr;
+    std::shared_ptr<World::WorldObjectsService> world;
+    LevelLeaveBuildingFlow* flow = nullptr;
+    LevelLeaveBuildingView* view = nullptr;
+};
+
+TEST_F(LevelLeaveBuildingTest, ANextLevelOutsideTheBaseLevelsFailsTheInitWithTheObjectAndTheIndex) {
+    for (int next : {-1, 2, 7}) {
+        SCOPED_TRACE(next);
+        configs->records["RoadOut"]["NextLevel"] = next;
+        try {
+            flow->Init(*container);
+            ADD_FAILURE() << "accepted";
+        } catch (const Engine::ArgumentOutOfRangeException& e) {
+            EXPECT_NE(std::string(e.what()).find("'RoadOut'"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("NextLevel " + std::to_string(next)), std::string::npos) << e.what();
+        }
+        flow->Clear();
+    }
+    configs->records["RoadOut"]["NextLevel"] = 0;
+    EXPECT_NO_THROW(flow->Init(*container));
+}
+
+TEST_F(LevelLeaveBuildingTest, AMissingRecordFailsTheInitWithItsId) {
+    configs->records.erase("RoadOut");
+    try {
+        flow->Init(*container);
+        ADD_FAILURE() << "accepted";
+    } catch (const Engine::ArgumentException& e) {
+        EXPECT_NE(std::string(e.what()).find("Can not resolve ID = RoadOut"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(LevelLeaveBuildingTest, AnExpeditionIsClearedFirstThenTheSequenceWaitsForThePlayerUntilTheClearCancelsIt) {
+    flow->Init(*container);
+    EXPECT_EQ(view->Indicator(), nullptr) << "no indicator kind";
+    for (bool expedition : {false, true}) {
+        SCOPED_TRACE(expedition);
+        calls->log.clear();
+        expeditions->expedition = expedition;
+        Engine::CancellationTokenSource source;
+        auto sequence = view->LeaveLevelAsync(source.Token());
+        EXPECT_TRUE(view->IsLeaving());
+        loop.Step(5);
+        EXPECT_EQ(calls->log, expedition ? std::vector<std::string>{"clear expeditions"} : std::vector<std::string>{})
+            << "nothing is played, saved or loaded without a player";
+        source.Cancel();
+        loop.Step(2);
+        EXPECT_TRUE(sequence.IsCompleted());
+        EXPECT_FALSE(view->IsLeaving());
+        EXPECT_EQ(calls->log.size(), expedition ? 1u : 0u);
+    }
+}
+
+} // namespace
+} // namespace Tarnvale::Gameplay::Buildings::Testing
