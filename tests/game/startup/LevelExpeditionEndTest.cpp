@@ -39,7 +39,7 @@ using Gameplay::Expeditions::Ui::ExpeditionReviveScreen;
 using Gameplay::Hud::HudScreenKind;
 using Gameplay::Ui::ScreenOpenType;
 
-constexpr const char* kMinesEntry = "da46207de5af43a39140d70b7ca254d3";
+constexpr const char* kEndMinesEntry = "da46207de5af43a39140d70b7ca254d3";
 
 /// The shipped camp booted headless on a fixed clock, then the Mines' first expedition entered.
 class LevelExpeditionEndTest : public ::testing::Test {
@@ -68,7 +68,7 @@ protected:
     }
     bool DeathMarked() {
         std::shared_ptr<Persistence::PersistentObject> entry;
-        const auto id = Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kMinesEntry), Persistence::PersistenceType::Expedition);
+        const auto id = Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kEndMinesEntry), Persistence::PersistenceType::Expedition);
         return _level->Resolve<Persistence::LevelPersistenceService>()->TryGet(id, entry) && entry &&
                entry->Has<Persistence::ExpeditionPlayerDiedPersistentComponent>();
     }
