@@ -1,9 +1,7 @@
 #include "tests/game/buildings/BuildingsFixture.h"
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/scene/SceneLoopSystem.h"
 #include "game/consumables/TransactionSource.h"
@@ -11,6 +9,8 @@
 #include "game/persistence/PersistenceData.h"
 #include "game/persistence/PersistenceRegistration.h"
 #include "game/persistence/PersistentComponentRegistry.h"
+#include "tests/game/GameSaves.h"
+#include "tests/support/SettleWrites.h"
 
 namespace Tarnvale::Gameplay::Buildings::Testing {
 
@@ -30,23 +30,6 @@ std::shared_ptr<const Consumables::ConsumablesData> Catalogue() {
         ConsumableData("Coins", id(3), 0, ConsumableType::Soft),
         ConsumableData("Crystals", id(4), 0, ConsumableType::Hard),
     });
-}
-
-std::shared_ptr<const Persistence::PersistentComponentRegistry> Registry() {
-    static const auto registry = [] {
-        auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
-        Persistence::RegisterPersistentComponents(*r);
-        return std::shared_ptr<const Persistence::PersistentComponentRegistry>(r);
-    }();
-    return registry;
-}
-
-std::shared_ptr<Persistence::PersistenceData> Layout() {
-    std::vector<Persistence::PersistenceDataInfo> infos;
-    for (PersistenceType type : Persistence::kAllPersistenceTypes)
-        infos.push_back({type, true});
-    return std::make_shared<Persistence::PersistenceData>("save", "json",
-                                                          Persistence::PersistentComponentRegistry::kGameNamespace, infos);
 }
 } // namespace
 
@@ -73,11 +56,8 @@ BuildingsFixture::~BuildingsFixture() {
 }
 
 void BuildingsFixture::Open() {
-    const Persistence::PersistentObjectJsonConverter::Modules modules{Registry()};
-    sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
-    sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
-    levelStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
-    levelStorage->SetFileNamePostfix(Persistence::LevelPersistenceService::kFileNamePostfix);
+    sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
+    levelStorage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
     shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
     level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
     level->SetLevelIndex(0);
@@ -100,10 +80,7 @@ void BuildingsFixture::Open() {
 void BuildingsFixture::Restart() {
     Settle();
     auto save = level->SaveAsync();
-    for (int i = 0; i < 20000 && !save.IsCompleted(); ++i) {
-        loop.Step(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    Tarnvale::Testing::StepWhile(loop, [&save] { return !save.IsCompleted(); });
     Settle();
     container.reset();
     consumables.reset();
@@ -119,13 +96,7 @@ void BuildingsFixture::Settle() {
     auto saving = [this] {
         return (sharedStorage && sharedStorage->IsSaving()) || (levelStorage && levelStorage->IsSaving());
     };
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 20000 && saving(); ++i) {
-            loop.Step(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        loop.Step(1);
-    }
+    Tarnvale::Testing::SettleWrites(loop, saving);
 }
 
 std::string BuildingsFixture::WorldObjectFile() const {

@@ -2,10 +2,8 @@
 
 #include "engine/scene/SceneLoopSystem.h"
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/platform/PlayerPrefs.h"
 #include "game/consumables/TransactionSource.h"
@@ -14,6 +12,8 @@
 #include "game/persistence/PersistenceData.h"
 #include "game/persistence/PersistenceRegistration.h"
 #include "game/persistence/PersistentComponentRegistry.h"
+#include "tests/game/GameSaves.h"
+#include "tests/support/SettleWrites.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
 
@@ -33,23 +33,6 @@ std::shared_ptr<const Consumables::ConsumablesData> Catalogue() {
         ConsumableData("Metal", id(3), 0, ConsumableType::Regular),
         ConsumableData("Coins", id(4), 0, ConsumableType::Soft),
     });
-}
-
-std::shared_ptr<const Persistence::PersistentComponentRegistry> Registry() {
-    static const auto registry = [] {
-        auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
-        Persistence::RegisterPersistentComponents(*r);
-        return std::shared_ptr<const Persistence::PersistentComponentRegistry>(r);
-    }();
-    return registry;
-}
-
-std::shared_ptr<Persistence::PersistenceData> Layout() {
-    std::vector<Persistence::PersistenceDataInfo> infos;
-    for (PersistenceType type : Persistence::kAllPersistenceTypes)
-        infos.push_back({type, true});
-    return std::make_shared<Persistence::PersistenceData>("save", "json",
-                                                          Persistence::PersistentComponentRegistry::kGameNamespace, infos);
 }
 } // namespace
 
@@ -82,11 +65,8 @@ CombatFixture::~CombatFixture() {
 }
 
 void CombatFixture::Open() {
-    const Persistence::PersistentObjectJsonConverter::Modules modules{Registry()};
-    sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
-    sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
-    levelStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
-    levelStorage->SetFileNamePostfix(Persistence::LevelPersistenceService::kFileNamePostfix);
+    sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
+    levelStorage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
     shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
     level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
     level->SetLevelIndex(0);
@@ -109,10 +89,7 @@ void CombatFixture::Restart(const std::function<void()>& whileClosed) {
     Settle();
     // A forced save, as the app's pause and quit do: plain stores reach the file too.
     auto save = level->SaveAsync();
-    for (int i = 0; i < 20000 && !save.IsCompleted(); ++i) {
-        loop.Step(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    Tarnvale::Testing::StepWhile(loop, [&save] { return !save.IsCompleted(); });
     Settle();
     container.reset();
     consumables.reset();
@@ -130,13 +107,7 @@ void CombatFixture::Settle() {
     auto saving = [this] {
         return (sharedStorage && sharedStorage->IsSaving()) || (levelStorage && levelStorage->IsSaving());
     };
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 20000 && saving(); ++i) {
-            loop.Step(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        loop.Step(1);
-    }
+    Tarnvale::Testing::SettleWrites(loop, saving);
 }
 
 std::string CombatFixture::SaveFile(PersistenceType type) const {

@@ -9,6 +9,7 @@
 #include "tests/support/SettleWrites.h"
 #include "game/persistence/PersistenceRegistration.h"
 #include "game/persistence/PersistentComponentRegistry.h"
+#include "tests/game/GameSaves.h"
 
 namespace Tarnvale::Consumables::Testing {
 
@@ -28,23 +29,6 @@ std::shared_ptr<const ConsumablesData> TestCatalogue() {
         ConsumableData("Kills", NewId(5), 0, ConsumableType::Hidden),
     });
 }
-
-std::shared_ptr<const Persistence::PersistentComponentRegistry> Registry() {
-    static const auto registry = [] {
-        auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
-        Persistence::RegisterPersistentComponents(*r);
-        return std::shared_ptr<const Persistence::PersistentComponentRegistry>(r);
-    }();
-    return registry;
-}
-
-std::shared_ptr<Persistence::PersistenceData> Layout() {
-    std::vector<Persistence::PersistenceDataInfo> infos;
-    for (PersistenceType type : Persistence::kAllPersistenceTypes)
-        infos.push_back({type, true});
-    return std::make_shared<Persistence::PersistenceData>("save", "json", Persistence::PersistentComponentRegistry::kGameNamespace,
-                                                          infos);
-}
 } // namespace
 
 LedgerFixture::LedgerFixture()
@@ -63,11 +47,8 @@ LedgerFixture::~LedgerFixture() {
 }
 
 void LedgerFixture::OpenStorages(int levelIndex) {
-    const Persistence::PersistentObjectJsonConverter::Modules modules{Registry()};
-    sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
-    sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
-    levelStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
-    levelStorage->SetFileNamePostfix(Persistence::LevelPersistenceService::kFileNamePostfix);
+    sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
+    levelStorage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
     shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
     level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
     level->SetLevelIndex(levelIndex);

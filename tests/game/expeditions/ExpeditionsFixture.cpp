@@ -6,6 +6,7 @@
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/PersistentComponentRegistry.h"
 #include "tests/support/SettleWrites.h"
+#include "tests/game/GameSaves.h"
 
 namespace Tarnvale::Gameplay::Expeditions::Testing {
 
@@ -15,23 +16,6 @@ using Persistence::PersistenceType;
 std::shared_ptr<Consumables::ConsumablePersistenceId> ConsumableId(int n) {
     return Consumables::ConsumablePersistenceId::CreateWithGuid(
         *Core::Guid::TryParse("6d1f3e2b-8c4a-4f7b-9e0d-00000000003" + std::to_string(n)));
-}
-
-std::shared_ptr<const Persistence::PersistentComponentRegistry> ExpeditionsRegistry() {
-    static const auto registry = [] {
-        auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
-        Persistence::RegisterPersistentComponents(*r);
-        return std::shared_ptr<const Persistence::PersistentComponentRegistry>(r);
-    }();
-    return registry;
-}
-
-std::shared_ptr<Persistence::PersistenceData> ExpeditionsLayout() {
-    std::vector<Persistence::PersistenceDataInfo> infos;
-    for (PersistenceType type : Persistence::kAllPersistenceTypes)
-        infos.push_back({type, true});
-    return std::make_shared<Persistence::PersistenceData>("save", "json",
-                                                          Persistence::PersistentComponentRegistry::kGameNamespace, infos);
 }
 } // namespace
 
@@ -43,11 +27,8 @@ ExpeditionsFixture::ExpeditionsFixture() {
         ConsumableData("Fuel", ConsumableId(2), 10, ConsumableType::Regular),
         ConsumableData("Compass", ConsumableId(3), 0, ConsumableType::Finds),
     });
-    const Persistence::PersistentObjectJsonConverter::Modules modules{ExpeditionsRegistry()};
-    sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(ExpeditionsLayout(), dir.Path(), modules);
-    sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
-    levelStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(ExpeditionsLayout(), dir.Path(), modules);
-    levelStorage->SetFileNamePostfix(Persistence::LevelPersistenceService::kFileNamePostfix);
+    sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
+    levelStorage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
     shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
     level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
     level->SetLevelIndex(0);

@@ -22,6 +22,7 @@
 #include "game/world/IWeaponAgent.h"
 #include "game/world/pools/PickupablesPool.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/GameSaves.h"
 
 namespace Tarnvale::Gameplay::Player::Testing {
 
@@ -126,14 +127,7 @@ struct PickupLevel : PlayerLevel {
         rows[2].SetVideoClip("Tape_Clip");
         catalogue = std::make_shared<Consumables::ConsumablesData>(rows);
         feedback->catalogue = catalogue.get();
-        std::vector<Persistence::PersistenceDataInfo> infos;
-        for (Persistence::PersistenceType type : Persistence::kAllPersistenceTypes)
-            infos.push_back({type, true});
-        auto layout = std::make_shared<Persistence::PersistenceData>(
-            "save", "json", Persistence::PersistentComponentRegistry::kGameNamespace, infos);
-        sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(
-            layout, dir.Path(), Persistence::PersistentObjectJsonConverter::Modules{Registry()});
-        sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
+        sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
         shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
         shared->Init();
         consumables = std::make_shared<Consumables::ConsumablesService>(

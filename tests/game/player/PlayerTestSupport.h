@@ -53,6 +53,7 @@
 #include "game/world/pools/PlayersPool.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
+#include "tests/game/GameSaves.h"
 
 namespace Tarnvale::Gameplay::Player::Testing {
 
@@ -182,24 +183,8 @@ struct PlayerLevel {
         loop.Step(1);
     }
 
-    static std::shared_ptr<const Persistence::PersistentComponentRegistry> Registry() {
-        static const auto registry = [] {
-            auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
-            Persistence::RegisterPersistentComponents(*r);
-            return std::shared_ptr<const Persistence::PersistentComponentRegistry>(r);
-        }();
-        return registry;
-    }
-
     void OpenStorage() {
-        std::vector<Persistence::PersistenceDataInfo> infos;
-        for (Persistence::PersistenceType type : Persistence::kAllPersistenceTypes)
-            infos.push_back({type, true});
-        auto layout = std::make_shared<Persistence::PersistenceData>(
-            "save", "json", Persistence::PersistentComponentRegistry::kGameNamespace, infos);
-        storage = std::make_shared<Persistence::LocalPersistenceStorageService>(
-            layout, dir.Path(), Persistence::PersistentObjectJsonConverter::Modules{Registry()});
-        storage->SetFileNamePostfix(Persistence::LevelPersistenceService::kFileNamePostfix);
+        storage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
         level = std::make_shared<Persistence::LevelPersistenceService>(storage);
         level->SetLevelIndex(0);
         level->Init();

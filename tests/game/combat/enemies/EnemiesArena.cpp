@@ -9,6 +9,7 @@
 #include "game/services/analytics/IAnalyticsService.h"
 #include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectIdProvider.h"
+#include "tests/game/GameSaves.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
 
@@ -65,13 +66,7 @@ EnemiesArena::EnemiesArena() {
     creatures = poolsObject->CreateChild("Creatures")->AddComponent<CreaturesPool>();
 
     // The ledger the upgrades of the creatures' weapons price in.
-    std::vector<Persistence::PersistenceDataInfo> infos;
-    for (Persistence::PersistenceType type : Persistence::kAllPersistenceTypes)
-        infos.push_back({type, true});
-    sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(
-        std::make_shared<Persistence::PersistenceData>("save", "json", Persistence::PersistentComponentRegistry::kGameNamespace, infos),
-        dir.Path(), Persistence::PersistentObjectJsonConverter::Modules{Registry()});
-    sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
+    sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
     shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
     shared->Init();
     consumables = std::make_shared<Consumables::ConsumablesService>(

@@ -24,9 +24,9 @@
 #include "tests/game/services/ads/FakeAdsWrapper.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
+#include "tests/game/GameSaves.h"
 
 namespace Tarnvale::Testing::Ads {
-
 
 /// A ledger over real storages in a temporary folder, on the caller's loop, with a catalogue of
 /// Coins (soft), Wood and Stone (regular), all starting at 0; and the rewarded-advert front over
@@ -54,11 +54,8 @@ public:
     }
     /// Reads the storages again, as the next run does.
     void Open() {
-        const Persistence::PersistentObjectJsonConverter::Modules modules{Registry()};
-        sharedStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
-        sharedStorage->SetFileNamePostfix(Persistence::SharedPersistenceService::kFileNamePostfix);
-        levelStorage = std::make_shared<Persistence::LocalPersistenceStorageService>(Layout(), dir.Path(), modules);
-        levelStorage->SetFileNamePostfix(Persistence::LevelPersistenceService::kFileNamePostfix);
+        sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
+        levelStorage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
         shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
         level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
         level->SetLevelIndex(0);
@@ -114,23 +111,6 @@ public:
             Services::Analytics::RewardedVideoStartResult::Success);
     std::shared_ptr<Services::Ads::RewardedAdsService> rewardedAds =
         std::make_shared<Services::Ads::RewardedAdsService>(time, rewarded, rewardedAnalytics);
-
-private:
-    static std::shared_ptr<const Persistence::PersistentComponentRegistry> Registry() {
-        static const auto registry = [] {
-            auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
-            Persistence::RegisterPersistentComponents(*r);
-            return std::shared_ptr<const Persistence::PersistentComponentRegistry>(r);
-        }();
-        return registry;
-    }
-    static std::shared_ptr<Persistence::PersistenceData> Layout() {
-        std::vector<Persistence::PersistenceDataInfo> infos;
-        for (Persistence::PersistenceType type : Persistence::kAllPersistenceTypes)
-            infos.push_back({type, true});
-        return std::make_shared<Persistence::PersistenceData>("save", "json",
-                                                              Persistence::PersistentComponentRegistry::kGameNamespace, infos);
-    }
 
 };
 
