@@ -23,50 +23,28 @@
 #include "game/interaction/cameras/ICameraTargetingHandle.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/startup/GameStartup.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Buildings {
 namespace {
 
 enum class Stage { Price, Countdown, SpeedUp };
 
-/// A screen point inside a part of a view under the HUD's overlay canvas (its world corners are
-/// pixels), at shares of its width and height from its bottom-left corner.
-glm::vec2 Inside(Engine::Transform* view, const char* part, glm::vec2 share) {
-    Engine::Transform* transform = part ? view->Find(part) : view;
-    auto* rect = dynamic_cast<Engine::RectTransform*>(transform);
-    if (!rect)
-        return glm::vec2(-1.0f);
-    const auto corners = rect->GetWorldCorners();
-    return glm::vec2(corners[0]) + (glm::vec2(corners[2]) - glm::vec2(corners[0])) * share;
-}
-
 /// The shipped game in a fresh data folder: once Level_1 runs, the camera is asked to the sawmill
 /// plot and its popup opens with 3 of its 5 Wood owned (Price); or with the price paid and the
 /// countdown running (Countdown); or with the speed-up screen opened from the countdown (SpeedUp).
-class UnlockAtSawmill : public App::IGame {
+class UnlockAtSawmill : public ::Tarnvale::Testing::ShippedGameShot {
 public:
+    using Stage = Buildings::Stage;
     explicit UnlockAtSawmill(Stage stage) : _stage(stage) {}
 
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        // Closed while the level still runs: a screen left open at teardown keeps its run waiting.
+private:
+    void Close() override {
         if (_view)
             _view->DestroyPopup();
         _camera.reset();
-        _shipped.Stop();
     }
-
-    bool shown = false;
-    glm::vec2 sample{-1.0f};
-
-private:
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         UnlockBuildingFlow* plot = nullptr;
         std::shared_ptr<Interaction::ICameraTargetingService> cameras;
         while (!plot || !cameras) {
@@ -103,14 +81,14 @@ private:
             Engine::Transform* at = popup->GetTransform();
             switch (_stage) {
             case Stage::Price:
-                sample = Inside(at, "Layout/Rows/List/Row0", {0.03f, 0.5f});
+                sample = ::Tarnvale::Testing::PointInside(at, "Layout/Rows/List/Row0", {0.03f, 0.5f});
                 break;
             case Stage::Countdown:
-                sample = Inside(at, "Layout/Progress/Skip", {0.1f, 0.5f});
+                sample = ::Tarnvale::Testing::PointInside(at, "Layout/Progress/Skip", {0.1f, 0.5f});
                 break;
             case Stage::SpeedUp:
                 if (view->SpeedUp() && view->SpeedUp()->Screen())
-                    sample = Inside(view->SpeedUp()->Screen()->GetTransform(), "Card/Pay/PayButton/Enabled", {0.05f, 0.5f});
+                    sample = ::Tarnvale::Testing::PointInside(view->SpeedUp()->Screen()->GetTransform(), "Card/Pay/PayButton/Enabled", {0.05f, 0.5f});
                 break;
             }
             shown = true;
@@ -119,35 +97,17 @@ private:
     }
 
     Stage _stage;
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
     std::shared_ptr<Interaction::ICameraTargetingHandle> _camera;
     UnlockBuildingView* _view = nullptr;
 };
 
 using ::Tarnvale::Testing::Pixel;
+using ShotCase = ::Tarnvale::Testing::ShotCase<Stage>;
 
-struct ShotCase {
-    std::string name;
-    Stage stage;
-    bool (*matches)(Pixel);
-};
-
-class UnlockScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<UnlockAtSawmill>,
-                         public ::testing::WithParamInterface<ShotCase> {};
+class UnlockScreenshot : public ::Tarnvale::Testing::ShippedGameScreenshot<UnlockAtSawmill> {};
 
 TEST_P(UnlockScreenshot, ShowsItsPanelOverTheSawmillPlot) {
-    const auto& c = GetParam();
-    const std::string png = c.name + ".png";
-    Shoot(std::make_unique<UnlockAtSawmill>(c.stage), 2400, png);
-    ASSERT_EQ(_exitCode, 0);
-    ASSERT_TRUE(_game->shown) << "the popup did not open within the frames";
-    ASSERT_TRUE(_picture->Loaded());
-    ::Tarnvale::Testing::OfferToDocs(_dir.Path() / png);
-    const Pixel p = At(_game->sample);
-    EXPECT_TRUE(c.matches(p)) << "at " << _game->sample.x << "," << _game->sample.y << ": " << p.r << "," << p.g << ","
-                              << p.b;
+    ShootCase(2400, "the popup did not open within the frames");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,13 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShotCase{"unlock-countdown", Stage::Countdown, [](Pixel p) { return p.g > p.r + 40 && p.g > p.b + 40; }},
         // The green pay button: the start's Crystals pay the whole skip.
         ShotCase{"speed-up-screen", Stage::SpeedUp, [](Pixel p) { return p.g > p.r + 40 && p.g > p.b + 40; }}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (ch == '-')
-                ch = '_';
-        return name;
-    });
+    ::Tarnvale::Testing::ShotCaseName());
 
 } // namespace
 } // namespace Tarnvale::Gameplay::Buildings
