@@ -58,6 +58,25 @@ bool PoolsIdle(std::chrono::milliseconds timeout) {
     }
 }
 
+// Holds both pools while it lives: what the main thread posts meanwhile runs once it ends.
+class PoolsHeld {
+public:
+    explicit PoolsHeld(bool hold) : _hold(hold) { Set(hold); }
+    ~PoolsHeld() {
+        if (_hold)
+            Set(false);
+    }
+    PoolsHeld(const PoolsHeld&) = delete;
+    PoolsHeld& operator=(const PoolsHeld&) = delete;
+
+private:
+    static void Set(bool held) {
+        Engine::ThreadPool::Shared().SetHeld(held);
+        Engine::HttpClient::NetworkPool().SetHeld(held);
+    }
+    bool _hold;
+};
+
 bool HasScreenshotStep(const std::optional<ScriptFile>& script) {
     if (!script)
         return false;
@@ -297,7 +316,10 @@ void AppHost::FeedPointers() {
 }
 
 int AppHost::Run(IGame& game) {
+    // A scripted run lets the pools work only between frames (see the frame loop below).
+    const bool scripted = _script.has_value();
     try {
+        PoolsHeld held(scripted);
         game.Start(*this);
     } catch (const std::exception& e) {
         Engine::Log::Error("The game failed to start: {}", e.what());
@@ -316,6 +338,9 @@ int AppHost::Run(IGame& game) {
                 Engine::Log::Info("Screenshot written to {}", file);
             };
         _runner = std::make_unique<ScriptRunner>(*_script, std::move(services));
+        if (!PoolsIdle(std::chrono::seconds(ScriptPoolWaitSeconds)))
+            _runner->Fail("the thread pool was still busy " + std::to_string(ScriptPoolWaitSeconds) +
+                          " s after the game's start");
     }
     while (!_quitRequested && !(_options.Frames && _frameCount >= *_options.Frames)) {
         if (_window && !_options.Headless) {
@@ -331,12 +356,15 @@ int AppHost::Run(IGame& game) {
         const float frameTime = NextFrameTime();
         if (_clock)
             _clock->Advance(std::chrono::duration<double>(frameTime));
-        _loop.Step(frameTime);
+        {
+            PoolsHeld held(_runner != nullptr);
+            _loop.Step(frameTime);
+        }
         _keyboard.EndFrame();
         ++_frameCount;
         if (_runner) {
-            // Work a frame started on the pools finishes before the next frame begins, so its return
-            // lands on that frame whatever the machine's speed.
+            // Work a frame started on the pools runs after it and finishes before the next frame
+            // begins, so whatever the machine's speed the next frame is the first to see its end.
             if (!PoolsIdle(std::chrono::seconds(ScriptPoolWaitSeconds)))
                 _runner->Fail("the thread pool was still busy " + std::to_string(ScriptPoolWaitSeconds) +
                               " s after frame " + std::to_string(_loop.FrameCount()));

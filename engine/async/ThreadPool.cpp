@@ -40,6 +40,15 @@ void ThreadPool::Post(ThreadPoolItem* item) noexcept {
     _wake.notify_one();
 }
 
+void ThreadPool::SetHeld(bool held) {
+    {
+        std::lock_guard lock(_mutex);
+        _held = held;
+    }
+    if (!held)
+        _wake.notify_all();
+}
+
 bool ThreadPool::IsWorkerThread() const noexcept {
     auto id = std::this_thread::get_id();
     for (const auto& worker : _workers)
@@ -65,7 +74,7 @@ void ThreadPool::WorkerMain() {
         ThreadPoolItem* item = nullptr;
         {
             std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return _head || _stopping; });
+            _wake.wait(lock, [this] { return (_head && !_held) || _stopping; });
             if (!_head)
                 return;
             item = _head;

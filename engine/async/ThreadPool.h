@@ -45,6 +45,12 @@ public:
     /// ones post count too, so a chain of work is waited for whole. Not from a worker (it would wait on itself).
     bool WaitIdle(std::chrono::milliseconds timeout) const;
 
+    /// While held, queued items wait and new ones queue behind them; releasing lets the workers take
+    /// them again. A scripted run holds its pools during each frame, so work a frame posts never ends
+    /// in the middle of that frame (where the frame may or may not see it, as the machine's speed
+    /// decides). Nothing may block on the pool's items while it is held.
+    void SetHeld(bool held);
+
     /// A test hook: every item starts this much later on its worker, as on a slow device.
     void SetItemDelay(std::chrono::microseconds delay) noexcept { _itemDelayMicros.store(delay.count()); }
 
@@ -59,6 +65,7 @@ private:
     int _running = 0;
     std::atomic<long long> _itemDelayMicros{0};
     bool _stopping = false;
+    bool _held = false;
     std::vector<std::thread> _workers;
 };
 

@@ -93,4 +93,31 @@ TEST(ThreadPool, TheItemDelayHookHoldsEachItemBack) {
     EXPECT_TRUE(item.done);
 }
 
+TEST(ThreadPool, AHeldPoolRunsNothingUntilReleased) {
+    Engine::ThreadPool pool(2);
+    pool.SetHeld(true);
+    GatedItem first, second;
+    first.open = second.open = true;
+    pool.Post(&first);
+    pool.Post(&second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(first.started) << "held: the workers leave the queue alone";
+    EXPECT_FALSE(pool.IsIdle()) << "queued work is still to do";
+    EXPECT_FALSE(pool.WaitIdle(std::chrono::milliseconds(20)));
+    pool.SetHeld(false);
+    ASSERT_TRUE(pool.WaitIdle(std::chrono::seconds(10)));
+    EXPECT_TRUE(first.done && second.done);
+}
+
+TEST(ThreadPool, APoolDestroyedWhileHeldStillFinishesItsQueue) {
+    GatedItem item;
+    item.open = true;
+    {
+        Engine::ThreadPool pool(1);
+        pool.SetHeld(true);
+        pool.Post(&item);
+    }
+    EXPECT_TRUE(item.done);
+}
+
 } // namespace
