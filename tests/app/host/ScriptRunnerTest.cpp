@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppHost.h"
@@ -273,6 +276,49 @@ TEST(ScriptRunner, PoolWorkStartedInAFrameResumesInTheNextHoweverSlowThePool) {
         EXPECT_EQ(game.backFrames, (std::vector<long>{4, 8})) << "item delay " << delayMs << " ms";
     }
     Engine::ThreadPool::Shared().SetItemDelay(std::chrono::microseconds(0));
+}
+
+/// Work a frame posts and then polls for, as a task watching another task's end does: however fast
+/// the worker, the frame that posted it never sees it end, and the next frame always does.
+class PollGame : public IGame, public Engine::IPlayerLoopSystem {
+public:
+    std::vector<long> seenFrames;
+    void Start(AppHost& host) override {
+        _host = &host;
+        host.Loop().AddSystem(Engine::PlayerLoopTiming::Update, 0, this);
+        host.Loop().AddSystem(Engine::PlayerLoopTiming::LastPreLateUpdate, 0, this);
+    }
+    void Stop() override {
+        _host->Loop().RemoveSystem(Engine::PlayerLoopTiming::Update, this);
+        _host->Loop().RemoveSystem(Engine::PlayerLoopTiming::LastPreLateUpdate, this);
+    }
+    void OnPlayerLoop(Engine::PlayerLoop& loop, Engine::PlayerLoopTiming timing) override {
+        if (timing == Engine::PlayerLoopTiming::Update && loop.FrameCount() == 3)
+            _work.emplace(WorkAsync());
+        if (timing != Engine::PlayerLoopTiming::LastPreLateUpdate || !_work || _seen)
+            return;
+        if (loop.FrameCount() == 3)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // time enough for a free worker
+        if (_work->IsCompleted()) {
+            seenFrames.push_back(long(loop.FrameCount()));
+            _seen = true;
+        }
+    }
+
+private:
+    static Engine::Task<> WorkAsync() { co_await Engine::SwitchToThreadPool(); }
+    AppHost* _host = nullptr;
+    std::optional<Engine::Task<>> _work;
+    bool _seen = false;
+};
+
+TEST(ScriptRunner, PoolWorkAFramePostsIsFirstSeenEndedInTheNextFrame) {
+    PollGame game;
+    AppOptions options;
+    options.Headless = true;
+    AppHost host(options, ScriptFile::Parse(R"({"steps": [{"wait": {"frames": 6}}]})", "t.json"));
+    EXPECT_EQ(host.Run(game), 0);
+    EXPECT_EQ(game.seenFrames, (std::vector<long>{4}));
 }
 
 TEST(ScriptRunner, AScriptedRunTakesItsSeedAndClockFromTheScriptUnlessTheCommandLineGivesASeed) {
