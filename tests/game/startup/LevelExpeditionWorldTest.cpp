@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/FakeUtcClock.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/GameObject.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/world/ExpeditionChest.h"
@@ -14,6 +16,7 @@
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerInteraction.h"
+#include "game/presentation/toasts/ConsumableFlyToast.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/world/WorldObjectsService.h"
@@ -47,6 +50,45 @@ struct MinesRun {
             chests[chest->GetGameObject()->Path()] = chest->ConfigIndexPersistence()->Value();
         return chests;
     }
+    /// Enters expedition 0 of the Mines from the camp.
+    bool EnterMines() {
+        auto expeditions = run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>();
+        expeditions->LoadExpedition(0, Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kMinesEntryGuid),
+                                                                                 Persistence::PersistenceType::Expedition));
+        return RunUntilMines();
+    }
+    Gameplay::Player::PlayerInteraction* Agent() {
+        auto* player = World().FindFirstOrDefault<Gameplay::Player::PlayerFlow>();
+        return player ? player->GetGameObject()->GetComponentInChildren<Gameplay::Player::PlayerInteraction>() : nullptr;
+    }
+    int Amount(const std::string& name) {
+        auto* consumables = run.LevelContainer()->Resolve<Consumables::ConsumablesService>().get();
+        auto* data = run.LevelContainer()->Resolve<Consumables::ConsumablesData>()->GetData(name);
+        int amount = 0;
+        consumables->TryGetAmount(*data->Id(), amount);
+        return amount;
+    }
+    /// Steps frames for `seconds` of game time, or until `done`; the time it took.
+    template <typename Done>
+    float StepSeconds(float seconds, Done&& done) {
+        float elapsed = 0.0f;
+        while (elapsed < seconds && !done()) {
+            run.Step();
+            elapsed += run.Loop().DeltaTime();
+        }
+        return elapsed;
+    }
+    float StepSeconds(float seconds) {
+        return StepSeconds(seconds, [] { return false; });
+    }
+    /// Fly toasts on their way now.
+    size_t FlyingIcons() {
+        size_t count = 0;
+        for (auto* scene : run.Scenes().LoadedScenes())
+            for (auto* object : scene->GetRootGameObjects())
+                count += object->GetComponentsInChildren<Gameplay::Toasts::ConsumableFlyToast>().size();
+        return count;
+    }
     void PutAway() {
         run.Application().RaisePause(true);
         run.Step(2);
@@ -77,9 +119,22 @@ TEST(LevelExpeditionWorld, TheMinesFirstRunShowsTheTunnelsWithTwoChestsOneOpensA
             lists.insert(list);
         }
         EXPECT_EQ(lists, (std::set<int>{0, 1}));
+        auto* current = camp.run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>()->CurrentExpedition();
+        ASSERT_NE(current, nullptr);
+        const auto& selection = current->ContentSelection();
+        ASSERT_EQ(selection.EnemySpawners().size(), 3u);
+        for (auto* spawner : selection.EnemySpawners()) {
+            EXPECT_NE(spawner->GetGameObject()->Path().find("/Tunnels/"), std::string::npos) << spawner->ObjectName();
+            EXPECT_TRUE(spawner->IsRunning()) << spawner->ObjectName();
+        }
+        camp.run.Step(3);
+        ASSERT_EQ(selection.WeaponTargetsSpawners().size(), 2u);
+        for (auto* spawner : selection.WeaponTargetsSpawners())
+            EXPECT_EQ(spawner->Objects().size(), 1u) << spawner->ObjectName();
         ExpeditionChestFlow* metalChest = nullptr;
         for (auto* chest : camp.World().GetObjects<ExpeditionChestFlow>()) {
             EXPECT_TRUE(chest->IsActive());
+            EXPECT_TRUE(chest->View()->HasIndicator()) << chest->ObjectName();
             EXPECT_EQ(chest->Rewards().size(), 2u);
             if (chest->ConfigIndexPersistence()->Value() == 0)
                 metalChest = chest;
@@ -107,17 +162,77 @@ TEST(LevelExpeditionWorld, TheMinesFirstRunShowsTheTunnelsWithTwoChestsOneOpensA
         int after = 0;
         consumables->TryGetAmount(*metal->Id(), after);
         EXPECT_EQ(after - before, 12);
-        auto* current = camp.run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>()->CurrentExpedition();
-        ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->ExpeditionCollectedConsumablesPersistence()->Amount["Metal"], 12);
         camp.PutAway();
     }
     MinesRun restarted(data.Path());
     ASSERT_TRUE(restarted.RunUntilMines());
     EXPECT_EQ(restarted.Chests(), chosen);
-    for (auto* chest : restarted.World().GetObjects<ExpeditionChestFlow>())
+    for (auto* chest : restarted.World().GetObjects<ExpeditionChestFlow>()) {
         EXPECT_EQ(chest->View()->GetGameObject()->ActiveSelf(), chest->GetGameObject()->Path() != opened) << chest->ObjectName();
+        EXPECT_EQ(chest->View()->HasIndicator(), chest->GetGameObject()->Path() != opened) << chest->ObjectName();
+    }
     EXPECT_TRUE(restarted.Zones()->Zones()[0]->ActiveSelf());
+}
+
+TEST(LevelExpeditionWorld, AChestFillsOnlyWhileThePlayerStaysOpensASecondLaterGlimmeringAndCapsItsFlyingIcons) {
+    TempDir data;
+    MinesRun camp(data.Path());
+    ASSERT_TRUE(camp.EnterMines());
+    Gameplay::Expeditions::ExpeditionChestInteractable::SetRollSource([] { return 99; });
+    auto chests = camp.World().GetObjects<ExpeditionChestFlow>();
+    ASSERT_FALSE(chests.empty());
+    auto* chest = chests.front();
+    auto* interactable = chest->GetGameObject()->GetComponent<Gameplay::Expeditions::ExpeditionChestInteractable>();
+    auto* agent = camp.Agent();
+    ASSERT_NE(interactable, nullptr);
+    ASSERT_NE(agent, nullptr);
+    auto* glimmer = chest->View()->GetGameObject()->GetComponentInChildren<Engine::ParticleSystem>();
+    ASSERT_NE(glimmer, nullptr);
+    EXPECT_TRUE(glimmer->IsPlaying());
+    ASSERT_FALSE(chest->Rewards().empty());
+    // The first row of either list always pays.
+    const std::string paid = chest->Rewards().front().Name;
+    const int before = camp.Amount(paid);
+
+    // Walking off at 1 s of the 2 s fill closes the popup and pays nothing.
+    {
+        Engine::CancellationTokenSource stand;
+        interactable->InteractAsync(*agent, stand.Token()).Forget();
+        camp.StepSeconds(1.0f);
+        ASSERT_NE(chest->View()->ProgressScreen(), nullptr);
+        stand.Cancel();
+        interactable->ExitInteract(*agent);
+        camp.StepSeconds(3.0f);
+        EXPECT_TRUE(chest->IsActive());
+        EXPECT_FALSE(interactable->IsCollecting());
+        EXPECT_EQ(camp.Amount(paid), before);
+    }
+    // The next visit fills from empty (2 s), then, without animations, opens 1 s later.
+    Engine::CancellationTokenSource stand;
+    interactable->InteractAsync(*agent, stand.Token()).Forget();
+    camp.StepSeconds(2.5f);
+    EXPECT_TRUE(chest->IsActive()) << "paid before its fill and its second";
+    const float opened = camp.StepSeconds(1.5f, [&] { return !chest->IsActive(); });
+    EXPECT_FALSE(chest->IsActive());
+    EXPECT_LE(opened, 0.75f);
+    EXPECT_TRUE(glimmer->IsPlaying());
+    EXPECT_GT(camp.Amount(paid), before);
+
+    // Every unit is paid; the icons stop at the cap, or at the amount without one.
+    struct Row {
+        int maxFlyups;
+        size_t icons;
+    };
+    for (const Row row : {Row{10, 10}, Row{-1, 30}, Row{0, 0}}) {
+        const int metal = camp.Amount("Metal");
+        const size_t flying = camp.FlyingIcons();
+        interactable->GiveRewards({Consumables::RewardAmountConfig{"Metal", 30, -1}}, row.maxFlyups);
+        EXPECT_EQ(camp.Amount("Metal") - metal, 30);
+        EXPECT_EQ(camp.FlyingIcons() - flying, row.icons) << "MaxFlyups " << row.maxFlyups;
+    }
+    Gameplay::Expeditions::ExpeditionChestInteractable::SetRollSource(nullptr);
+    camp.PutAway();
 }
 
 } // namespace
