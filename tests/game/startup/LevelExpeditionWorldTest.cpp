@@ -14,6 +14,7 @@
 #include "game/expeditions/world/ExpeditionChest.h"
 #include "game/expeditions/world/ExpeditionWorldFlows.h"
 #include "game/persistence/PersistenceServiceExtension.h"
+#include "game/interaction/pickups/PickupFlow.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/presentation/toasts/ConsumableFlyToast.h"
@@ -131,6 +132,17 @@ TEST(LevelExpeditionWorld, TheMinesFirstRunShowsTheTunnelsWithTwoChestsOneOpensA
         ASSERT_EQ(selection.WeaponTargetsSpawners().size(), 2u);
         for (auto* spawner : selection.WeaponTargetsSpawners())
             EXPECT_EQ(spawner->Objects().size(), 1u) << spawner->ObjectName();
+        std::set<std::string> finds;
+        for (auto* pickup : camp.World().GetObjects<Gameplay::Pickup::PickupFlow>())
+            if (pickup->GetGameObject()->Path().find("/Tunnels/") != std::string::npos)
+                finds.insert(pickup->ObjectName());
+        EXPECT_EQ(finds, (std::set<std::string>{"TunnelsCompass"})) << "the Coins cache is a decoy no quest row names";
+        std::set<std::string> doors;
+        for (auto* door : camp.World().GetObjects<Gameplay::Expeditions::DoorFlow>()) {
+            doors.insert(door->GetGameObject()->Path());
+            EXPECT_FALSE(door->IsComplete());
+        }
+        EXPECT_EQ(doors, (std::set<std::string>{"Mines/World/Zones/Tunnels/Doors/Door_1", "Mines/World/Zones/Tunnels/Doors/Door_2"}));
         ExpeditionChestFlow* metalChest = nullptr;
         for (auto* chest : camp.World().GetObjects<ExpeditionChestFlow>()) {
             EXPECT_TRUE(chest->IsActive());
@@ -233,6 +245,45 @@ TEST(LevelExpeditionWorld, AChestFillsOnlyWhileThePlayerStaysOpensASecondLaterGl
     }
     Gameplay::Expeditions::ExpeditionChestInteractable::SetRollSource(nullptr);
     camp.PutAway();
+}
+
+TEST(LevelExpeditionWorld, TheCitysFirstRunShowsTheStreetsWithThreeSpawnersTwoChestsTwoBreakablesAndTheCardNotTheDecoy) {
+    TempDir data;
+    StartupHarness run(data.Path());
+    run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
+    ASSERT_TRUE(run.RunUntilStarted());
+    auto load = run.Levels().LoadLevelAllAsync("Level_2");
+    ASSERT_TRUE(run.Complete(load));
+    ASSERT_TRUE(run.EnterExpedition(0));
+    ASSERT_EQ(run.SceneName(), "City");
+    auto& world = *run.LevelContainer()->Resolve<World::WorldObjectsService>();
+    auto* zones = world.FindRegisteredFirstOrDefault<ExpeditionZoneSelectionFlow>();
+    ASSERT_NE(zones, nullptr);
+    EXPECT_TRUE(zones->Zones()[0]->ActiveSelf()) << "Streets";
+    EXPECT_FALSE(zones->Zones()[1]->ActiveSelf()) << "TownHall";
+    auto* current = run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>()->CurrentExpedition();
+    ASSERT_NE(current, nullptr);
+    const auto& selection = current->ContentSelection();
+    ASSERT_EQ(selection.EnemySpawners().size(), 3u);
+    for (auto* spawner : selection.EnemySpawners()) {
+        EXPECT_NE(spawner->GetGameObject()->Path().find("/Streets/"), std::string::npos) << spawner->ObjectName();
+        EXPECT_TRUE(spawner->IsRunning()) << spawner->ObjectName();
+    }
+    run.Step(3);
+    ASSERT_EQ(selection.WeaponTargetsSpawners().size(), 2u);
+    for (auto* spawner : selection.WeaponTargetsSpawners())
+        EXPECT_EQ(spawner->Objects().size(), 1u) << spawner->ObjectName();
+    const auto chests = world.GetObjects<ExpeditionChestFlow>();
+    ASSERT_EQ(chests.size(), 2u);
+    for (auto* chest : chests)
+        EXPECT_TRUE(chest->View()->HasIndicator()) << chest->ObjectName();
+    std::set<std::string> finds;
+    for (auto* pickup : world.GetObjects<Gameplay::Pickup::PickupFlow>())
+        if (pickup->GetGameObject()->Path().find("/Streets/") != std::string::npos)
+            finds.insert(pickup->ObjectName());
+    EXPECT_EQ(finds, (std::set<std::string>{"StreetsCard"})) << "the Wood cache is a decoy no quest row names";
+    run.Application().RaisePause(true);
+    run.Step(2);
 }
 
 } // namespace
