@@ -9,6 +9,7 @@
 #include "engine/platform/FakeUtcClock.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/GameObject.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/world/ExpeditionChest.h"
@@ -18,6 +19,7 @@
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/presentation/toasts/ConsumableFlyToast.h"
+#include "game/presentation/toasts/ConsumableToast.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/world/WorldObjectsService.h"
@@ -81,6 +83,16 @@ struct MinesRun {
     }
     float StepSeconds(float seconds) {
         return StepSeconds(seconds, [] { return false; });
+    }
+    /// Text toasts showing `text` now.
+    size_t TextToasts(const std::string& text) {
+        size_t count = 0;
+        for (auto* scene : run.Scenes().LoadedScenes())
+            for (auto* object : scene->GetRootGameObjects())
+                for (auto* toast : object->GetComponentsInChildren<Gameplay::Toasts::TextToast>())
+                    if (toast->Label() && toast->Label()->GetText() == text)
+                        ++count;
+        return count;
     }
     /// Fly toasts on their way now.
     size_t FlyingIcons() {
@@ -187,7 +199,7 @@ TEST(LevelExpeditionWorld, TheMinesFirstRunShowsTheTunnelsWithTwoChestsOneOpensA
     EXPECT_TRUE(restarted.Zones()->Zones()[0]->ActiveSelf());
 }
 
-TEST(LevelExpeditionWorld, AChestFillsOnlyWhileThePlayerStaysOpensASecondLaterGlimmeringAndCapsItsFlyingIcons) {
+TEST(LevelExpeditionWorld, AChestFillsOnlyWhileThePlayerStaysOpensASecondLaterGlimmeringCapsItsFlyingIconsAndSaysWhenEmpty) {
     TempDir data;
     MinesRun camp(data.Path());
     ASSERT_TRUE(camp.EnterMines());
@@ -243,6 +255,14 @@ TEST(LevelExpeditionWorld, AChestFillsOnlyWhileThePlayerStaysOpensASecondLaterGl
         EXPECT_EQ(camp.Amount("Metal") - metal, 30);
         EXPECT_EQ(camp.FlyingIcons() - flying, row.icons) << "MaxFlyups " << row.maxFlyups;
     }
+    // Every row missing its roll pays nothing and says so.
+    const int metal = camp.Amount("Metal");
+    const size_t empty = camp.TextToasts("Empty");
+    const size_t flying = camp.FlyingIcons();
+    interactable->GiveRewards({Consumables::RewardAmountConfig{"Metal", 5, 50}, Consumables::RewardAmountConfig{"Stone", 5, 0}}, 10);
+    EXPECT_EQ(camp.Amount("Metal"), metal);
+    EXPECT_EQ(camp.TextToasts("Empty"), empty + 1);
+    EXPECT_EQ(camp.FlyingIcons(), flying);
     Gameplay::Expeditions::ExpeditionChestInteractable::SetRollSource(nullptr);
     camp.PutAway();
 }
