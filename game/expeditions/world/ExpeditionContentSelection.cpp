@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/health/Health.h"
+#include "game/combat/survivors/SurvivorFlow.h"
 #include "game/core/services/configs/ConfigsServiceExtension.h"
 #include "game/core/utils/collections/ListExtension.h"
 #include "game/expeditions/ExpeditionsConfig.h"
@@ -71,6 +72,7 @@ void ExpeditionContentSelection::Select(const ExpeditionContentContext& c) {
     SelectPickups(c, *zone);
     SelectWeaponTargets(c, *zone);
     RestoreWorldObjects(c, *zone);
+    SelectSurvivors(c, *zone);
 }
 
 void ExpeditionContentSelection::SelectEnemies(const ExpeditionContentContext& c, Engine::GameObject& zone) {
@@ -168,6 +170,15 @@ void ExpeditionContentSelection::RestoreWorldObjects(const ExpeditionContentCont
     }
 }
 
+void ExpeditionContentSelection::SelectSurvivors(const ExpeditionContentContext& c, Engine::GameObject& zone) {
+    // No shuffle and nothing saved: the same survivors wait at every start.
+    _expeditionsSurvivors = zone.GetComponentsInChildren<Combat::SurvivorFlow>();
+    SwitchAll(_expeditionsSurvivors, false);
+    const size_t n = std::min(_expeditionsSurvivors.size(), static_cast<size_t>(std::max(0, c.Config->Survivors)));
+    for (size_t i = 0; i < n; ++i)
+        _expeditionsSurvivors[i]->GetGameObject()->SetActive(true);
+}
+
 void ExpeditionContentSelection::Clear(Engine::Transform* objectsRoot, Persistence::LevelPersistenceService& storage) {
     for (auto* spawner : _expeditionEnemySpawners)
         RemoveSaved(storage, *spawner);
@@ -185,6 +196,7 @@ void ExpeditionContentSelection::Clear(Engine::Transform* objectsRoot, Persisten
     _expeditionEnemySpawners.clear();
     _expeditionChests.clear();
     _expeditionWeaponTargetsSpawners.clear();
+    _expeditionsSurvivors.clear();
 }
 
 } // namespace Tarnvale::Gameplay::Expeditions

@@ -22,7 +22,8 @@ class WorldObjectsService;
 }
 namespace Tarnvale::Gameplay::Combat {
 class EnemySpawnerFlow;
-}
+class SurvivorFlow;
+} // namespace Tarnvale::Gameplay::Combat
 
 namespace Tarnvale::Gameplay::Expeditions {
 
@@ -63,6 +64,8 @@ public:
     const std::vector<ExpeditionWorldObjectSpawnerFlow*>& WeaponTargetsSpawners() const {
         return _expeditionWeaponTargetsSpawners;
     }
+    /// Every survivor of the zone, in hierarchy order; the first ones are on.
+    const std::vector<Combat::SurvivorFlow*>& Survivors() const { return _expeditionsSurvivors; }
 
 private:
     void SelectEnemies(const ExpeditionContentContext& c, Engine::GameObject& zone);
@@ -70,10 +73,12 @@ private:
     static void SelectPickups(const ExpeditionContentContext& c, Engine::GameObject& zone);
     void SelectWeaponTargets(const ExpeditionContentContext& c, Engine::GameObject& zone);
     static void RestoreWorldObjects(const ExpeditionContentContext& c, Engine::GameObject& zone);
+    void SelectSurvivors(const ExpeditionContentContext& c, Engine::GameObject& zone);
 
     std::vector<Combat::EnemySpawnerFlow*> _expeditionEnemySpawners;
     std::vector<ExpeditionChestFlow*> _expeditionChests;
     std::vector<ExpeditionWorldObjectSpawnerFlow*> _expeditionWeaponTargetsSpawners;
+    std::vector<Combat::SurvivorFlow*> _expeditionsSurvivors;
 };
 
 } // namespace Tarnvale::Gameplay::Expeditions

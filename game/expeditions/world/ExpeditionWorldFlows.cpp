@@ -192,8 +192,12 @@ Engine::Task<> DoorFlow::OnRunAsync(Engine::CancellationToken ct) {
     _doorPersistentComponent->SetValue(true);
     if (_doorAnimate) {
         _doorAnimate->Play();
-        Engine::SplineAnimate* animate = _doorAnimate;
-        co_await Engine::WaitUntil([animate] { return !animate->IsPlaying(); }, ct);
+        // Read through a handle: a level unloading during the slide frees the door first.
+        const auto animate = _doorAnimate->GetHandleAs<Engine::SplineAnimate>();
+        const auto stopped = [animate] { return !animate || !animate->IsPlaying(); };
+        co_await Engine::WaitUntil(stopped, ct);
+        if (!animate)
+            co_return;
     }
     if (_uiInteraction)
         _uiInteraction->SetActive(false);
@@ -325,7 +329,17 @@ Engine::Task<> ExpeditionWorldObjectSpawner::OnRunObjectAsync(World::WorldObject
         co_return;
     _onRunObjectCts = std::make_unique<Engine::CancellationTokenSource>();
     Engine::CancellationToken ct = _onRunObjectCts->Token();
-    co_await Engine::WaitUntil([health] { return health->HealthProp().Value() < kDestroyedHealth; }, ct);
+    // The level's unload frees the object and this spawner in one frame, before any clear: the wait
+    // reads both through handles and ends once either is gone (the base then despawns nothing).
+    const auto self = GetHandle();
+    const auto target = health->GetHandleAs<Combat::Health>();
+    const auto ended = [self, target] {
+        const auto* live = target.Get();
+        return self.IsDestroyed() || !live || live->HealthProp().Value() < kDestroyedHealth;
+    };
+    co_await Engine::WaitUntil(ended, ct);
+    if (self.IsDestroyed())
+        co_return;
     EndRunWait();
 }
 

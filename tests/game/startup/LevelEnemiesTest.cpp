@@ -61,7 +61,7 @@ struct Mines {
         return nullptr;
     }
     EnemySpawnerFlow* Spawner(const std::string& name) {
-        Engine::Transform* t = Find("World/Enemies/" + name);
+        Engine::Transform* t = Find("World/Zones/Tunnels/Enemies/" + name);
         return t ? t->GetGameObject()->GetComponent<EnemySpawnerFlow>() : nullptr;
     }
     float PlayerHealth() { return Player()->GetGameObject()->GetComponent<Health>()->HealthProp().Value(); }

@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/FakeUtcClock.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/GameObject.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/world/ExpeditionChest.h"
 #include "game/expeditions/world/ExpeditionWorldFlows.h"
 #include "game/persistence/PersistenceServiceExtension.h"
+#include "game/interaction/pickups/PickupFlow.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerInteraction.h"
+#include "game/presentation/toasts/ConsumableFlyToast.h"
+#include "game/presentation/toasts/ConsumableToast.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/world/WorldObjectsService.h"
@@ -47,6 +53,55 @@ struct MinesRun {
             chests[chest->GetGameObject()->Path()] = chest->ConfigIndexPersistence()->Value();
         return chests;
     }
+    /// Enters expedition 0 of the Mines from the camp.
+    bool EnterMines() {
+        auto expeditions = run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>();
+        expeditions->LoadExpedition(0, Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kMinesEntryGuid),
+                                                                                 Persistence::PersistenceType::Expedition));
+        return RunUntilMines();
+    }
+    Gameplay::Player::PlayerInteraction* Agent() {
+        auto* player = World().FindFirstOrDefault<Gameplay::Player::PlayerFlow>();
+        return player ? player->GetGameObject()->GetComponentInChildren<Gameplay::Player::PlayerInteraction>() : nullptr;
+    }
+    int Amount(const std::string& name) {
+        auto* consumables = run.LevelContainer()->Resolve<Consumables::ConsumablesService>().get();
+        auto* data = run.LevelContainer()->Resolve<Consumables::ConsumablesData>()->GetData(name);
+        int amount = 0;
+        consumables->TryGetAmount(*data->Id(), amount);
+        return amount;
+    }
+    /// Steps frames for `seconds` of game time, or until `done`; the time it took.
+    template <typename Done>
+    float StepSeconds(float seconds, Done&& done) {
+        float elapsed = 0.0f;
+        while (elapsed < seconds && !done()) {
+            run.Step();
+            elapsed += run.Loop().DeltaTime();
+        }
+        return elapsed;
+    }
+    float StepSeconds(float seconds) {
+        return StepSeconds(seconds, [] { return false; });
+    }
+    /// Text toasts showing `text` now.
+    size_t TextToasts(const std::string& text) {
+        size_t count = 0;
+        for (auto* scene : run.Scenes().LoadedScenes())
+            for (auto* object : scene->GetRootGameObjects())
+                for (auto* toast : object->GetComponentsInChildren<Gameplay::Toasts::TextToast>())
+                    if (toast->Label() && toast->Label()->GetText() == text)
+                        ++count;
+        return count;
+    }
+    /// Fly toasts on their way now.
+    size_t FlyingIcons() {
+        size_t count = 0;
+        for (auto* scene : run.Scenes().LoadedScenes())
+            for (auto* object : scene->GetRootGameObjects())
+                count += object->GetComponentsInChildren<Gameplay::Toasts::ConsumableFlyToast>().size();
+        return count;
+    }
     void PutAway() {
         run.Application().RaisePause(true);
         run.Step(2);
@@ -77,9 +132,33 @@ TEST(LevelExpeditionWorld, TheMinesFirstRunShowsTheTunnelsWithTwoChestsOneOpensA
             lists.insert(list);
         }
         EXPECT_EQ(lists, (std::set<int>{0, 1}));
+        auto* current = camp.run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>()->CurrentExpedition();
+        ASSERT_NE(current, nullptr);
+        const auto& selection = current->ContentSelection();
+        ASSERT_EQ(selection.EnemySpawners().size(), 3u);
+        for (auto* spawner : selection.EnemySpawners()) {
+            EXPECT_NE(spawner->GetGameObject()->Path().find("/Tunnels/"), std::string::npos) << spawner->ObjectName();
+            EXPECT_TRUE(spawner->IsRunning()) << spawner->ObjectName();
+        }
+        camp.run.Step(3);
+        ASSERT_EQ(selection.WeaponTargetsSpawners().size(), 2u);
+        for (auto* spawner : selection.WeaponTargetsSpawners())
+            EXPECT_EQ(spawner->Objects().size(), 1u) << spawner->ObjectName();
+        std::set<std::string> finds;
+        for (auto* pickup : camp.World().GetObjects<Gameplay::Pickup::PickupFlow>())
+            if (pickup->GetGameObject()->Path().find("/Tunnels/") != std::string::npos)
+                finds.insert(pickup->ObjectName());
+        EXPECT_EQ(finds, (std::set<std::string>{"TunnelsCompass"})) << "the Coins cache is a decoy no quest row names";
+        std::set<std::string> doors;
+        for (auto* door : camp.World().GetObjects<Gameplay::Expeditions::DoorFlow>()) {
+            doors.insert(door->GetGameObject()->Path());
+            EXPECT_FALSE(door->IsComplete());
+        }
+        EXPECT_EQ(doors, (std::set<std::string>{"Mines/World/Zones/Tunnels/Doors/Door_1", "Mines/World/Zones/Tunnels/Doors/Door_2"}));
         ExpeditionChestFlow* metalChest = nullptr;
         for (auto* chest : camp.World().GetObjects<ExpeditionChestFlow>()) {
             EXPECT_TRUE(chest->IsActive());
+            EXPECT_TRUE(chest->View()->HasIndicator()) << chest->ObjectName();
             EXPECT_EQ(chest->Rewards().size(), 2u);
             if (chest->ConfigIndexPersistence()->Value() == 0)
                 metalChest = chest;
@@ -107,17 +186,124 @@ TEST(LevelExpeditionWorld, TheMinesFirstRunShowsTheTunnelsWithTwoChestsOneOpensA
         int after = 0;
         consumables->TryGetAmount(*metal->Id(), after);
         EXPECT_EQ(after - before, 12);
-        auto* current = camp.run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>()->CurrentExpedition();
-        ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->ExpeditionCollectedConsumablesPersistence()->Amount["Metal"], 12);
         camp.PutAway();
     }
     MinesRun restarted(data.Path());
     ASSERT_TRUE(restarted.RunUntilMines());
     EXPECT_EQ(restarted.Chests(), chosen);
-    for (auto* chest : restarted.World().GetObjects<ExpeditionChestFlow>())
+    for (auto* chest : restarted.World().GetObjects<ExpeditionChestFlow>()) {
         EXPECT_EQ(chest->View()->GetGameObject()->ActiveSelf(), chest->GetGameObject()->Path() != opened) << chest->ObjectName();
+        EXPECT_EQ(chest->View()->HasIndicator(), chest->GetGameObject()->Path() != opened) << chest->ObjectName();
+    }
     EXPECT_TRUE(restarted.Zones()->Zones()[0]->ActiveSelf());
+}
+
+TEST(LevelExpeditionWorld, AChestFillsOnlyWhileThePlayerStaysOpensASecondLaterGlimmeringCapsItsFlyingIconsAndSaysWhenEmpty) {
+    TempDir data;
+    MinesRun camp(data.Path());
+    ASSERT_TRUE(camp.EnterMines());
+    Gameplay::Expeditions::ExpeditionChestInteractable::SetRollSource([] { return 99; });
+    auto chests = camp.World().GetObjects<ExpeditionChestFlow>();
+    ASSERT_FALSE(chests.empty());
+    auto* chest = chests.front();
+    auto* interactable = chest->GetGameObject()->GetComponent<Gameplay::Expeditions::ExpeditionChestInteractable>();
+    auto* agent = camp.Agent();
+    ASSERT_NE(interactable, nullptr);
+    ASSERT_NE(agent, nullptr);
+    auto* glimmer = chest->View()->GetGameObject()->GetComponentInChildren<Engine::ParticleSystem>();
+    ASSERT_NE(glimmer, nullptr);
+    EXPECT_TRUE(glimmer->IsPlaying());
+    ASSERT_FALSE(chest->Rewards().empty());
+    // The first row of either list always pays.
+    const std::string paid = chest->Rewards().front().Name;
+    const int before = camp.Amount(paid);
+
+    // Walking off at 1 s of the 2 s fill closes the popup and pays nothing.
+    {
+        Engine::CancellationTokenSource stand;
+        interactable->InteractAsync(*agent, stand.Token()).Forget();
+        camp.StepSeconds(1.0f);
+        ASSERT_NE(chest->View()->ProgressScreen(), nullptr);
+        stand.Cancel();
+        interactable->ExitInteract(*agent);
+        camp.StepSeconds(3.0f);
+        EXPECT_TRUE(chest->IsActive());
+        EXPECT_FALSE(interactable->IsCollecting());
+        EXPECT_EQ(camp.Amount(paid), before);
+    }
+    // The next visit fills from empty (2 s), then, without animations, opens 1 s later.
+    Engine::CancellationTokenSource stand;
+    interactable->InteractAsync(*agent, stand.Token()).Forget();
+    camp.StepSeconds(2.5f);
+    EXPECT_TRUE(chest->IsActive()) << "paid before its fill and its second";
+    const float opened = camp.StepSeconds(1.5f, [&] { return !chest->IsActive(); });
+    EXPECT_FALSE(chest->IsActive());
+    EXPECT_LE(opened, 0.75f);
+    EXPECT_TRUE(glimmer->IsPlaying());
+    EXPECT_GT(camp.Amount(paid), before);
+
+    // Every unit is paid; the icons stop at the cap, or at the amount without one.
+    struct Row {
+        int maxFlyups;
+        size_t icons;
+    };
+    for (const Row row : {Row{10, 10}, Row{-1, 30}, Row{0, 0}}) {
+        const int metal = camp.Amount("Metal");
+        const size_t flying = camp.FlyingIcons();
+        interactable->GiveRewards({Consumables::RewardAmountConfig{"Metal", 30, -1}}, row.maxFlyups);
+        EXPECT_EQ(camp.Amount("Metal") - metal, 30);
+        EXPECT_EQ(camp.FlyingIcons() - flying, row.icons) << "MaxFlyups " << row.maxFlyups;
+    }
+    // Every row missing its roll pays nothing and says so.
+    const int metal = camp.Amount("Metal");
+    const size_t empty = camp.TextToasts("Empty");
+    const size_t flying = camp.FlyingIcons();
+    interactable->GiveRewards({Consumables::RewardAmountConfig{"Metal", 5, 50}, Consumables::RewardAmountConfig{"Stone", 5, 0}}, 10);
+    EXPECT_EQ(camp.Amount("Metal"), metal);
+    EXPECT_EQ(camp.TextToasts("Empty"), empty + 1);
+    EXPECT_EQ(camp.FlyingIcons(), flying);
+    Gameplay::Expeditions::ExpeditionChestInteractable::SetRollSource(nullptr);
+    camp.PutAway();
+}
+
+TEST(LevelExpeditionWorld, TheCitysFirstRunShowsTheStreetsWithThreeSpawnersTwoChestsTwoBreakablesAndTheCardNotTheDecoy) {
+    TempDir data;
+    StartupHarness run(data.Path());
+    run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
+    ASSERT_TRUE(run.RunUntilStarted());
+    auto load = run.Levels().LoadLevelAllAsync("Level_2");
+    ASSERT_TRUE(run.Complete(load));
+    ASSERT_TRUE(run.EnterExpedition(0));
+    ASSERT_EQ(run.SceneName(), "City");
+    auto& world = *run.LevelContainer()->Resolve<World::WorldObjectsService>();
+    auto* zones = world.FindRegisteredFirstOrDefault<ExpeditionZoneSelectionFlow>();
+    ASSERT_NE(zones, nullptr);
+    EXPECT_TRUE(zones->Zones()[0]->ActiveSelf()) << "Streets";
+    EXPECT_FALSE(zones->Zones()[1]->ActiveSelf()) << "TownHall";
+    auto* current = run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>()->CurrentExpedition();
+    ASSERT_NE(current, nullptr);
+    const auto& selection = current->ContentSelection();
+    ASSERT_EQ(selection.EnemySpawners().size(), 3u);
+    for (auto* spawner : selection.EnemySpawners()) {
+        EXPECT_NE(spawner->GetGameObject()->Path().find("/Streets/"), std::string::npos) << spawner->ObjectName();
+        EXPECT_TRUE(spawner->IsRunning()) << spawner->ObjectName();
+    }
+    run.Step(3);
+    ASSERT_EQ(selection.WeaponTargetsSpawners().size(), 2u);
+    for (auto* spawner : selection.WeaponTargetsSpawners())
+        EXPECT_EQ(spawner->Objects().size(), 1u) << spawner->ObjectName();
+    const auto chests = world.GetObjects<ExpeditionChestFlow>();
+    ASSERT_EQ(chests.size(), 2u);
+    for (auto* chest : chests)
+        EXPECT_TRUE(chest->View()->HasIndicator()) << chest->ObjectName();
+    std::set<std::string> finds;
+    for (auto* pickup : world.GetObjects<Gameplay::Pickup::PickupFlow>())
+        if (pickup->GetGameObject()->Path().find("/Streets/") != std::string::npos)
+            finds.insert(pickup->ObjectName());
+    EXPECT_EQ(finds, (std::set<std::string>{"StreetsCard"})) << "the Wood cache is a decoy no quest row names";
+    run.Application().RaisePause(true);
+    run.Step(2);
 }
 
 } // namespace

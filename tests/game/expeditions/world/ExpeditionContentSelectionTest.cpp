@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/combat/survivors/SurvivorFlow.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "tests/game/expeditions/world/ExpeditionWorldFixture.h"
@@ -192,7 +193,50 @@ TEST_P(RestoreWorldObjectsTest, DamageableObjectsOfTheZoneKeepNoHealthWhenTheEnt
     EXPECT_EQ(health->WithPersistence(), GetParam().withPersistence);
 }
 
+TEST_P(RestoreWorldObjectsTest, ADamagedObjectOfTheZoneIsWholeAfterARestartOnlyWhenTheEntryRestoresIt) {
+    Configure(nlohmann::json::object(), {{"RestoreWorldObjects", GetParam().restore}});
+    auto build = [this] {
+        auto* rock = Make<World::WorldObjectFlow>("Boulder");
+        auto* health = rock->GetGameObject()->CreateChild("Body")->AddComponent<Combat::Health>();
+        auto* config = rock->GetGameObject()->AddComponent<World::ConfigIdProvider>();
+        config->SetId("Rock");
+        health->SetConfigIdProvider(config);
+        health->SetWithPersistence(true);
+        return health;
+    };
+    auto* health = build();
+    Load();
+    ASSERT_FLOAT_EQ(health->HealthProp().Value(), 100.0f);
+    health->ApplyDamage(nullptr, 40.0f);
+    ASSERT_FLOAT_EQ(health->HealthProp().Value(), 60.0f);
+
+    Rebuild();
+    health = build();
+    Load();
+    EXPECT_FLOAT_EQ(health->HealthProp().Value(), GetParam().withPersistence ? 60.0f : 100.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Flag, RestoreWorldObjectsTest, ::testing::Values(RestoreCase{true, false}, RestoreCase{false, true}));
+
+TEST_F(ContentSelectionTest, TheFirstSurvivorsOfTheZoneInHierarchyOrderAreOnAtEveryStart) {
+    Configure({{"Survivors", 2}});
+    auto build = [this] {
+        auto* group = content->CreateChild("Camp");
+        for (const char* name : {"Ann", "Ben"})
+            Make<Combat::SurvivorFlow>(name, group);
+        for (const char* name : {"Cid", "Dee", "Eve"})
+            Make<Combat::SurvivorFlow>(name);
+    };
+    for (std::uint32_t s : {7u, 99u}) {
+        seed = s;
+        randomFactory = nullptr;
+        Rebuild();
+        build();
+        Load(false);
+        EXPECT_EQ(ActiveNames<Combat::SurvivorFlow>(), (Names{"Ann", "Ben"})) << "seed " << s;
+        EXPECT_EQ(service->CurrentExpedition()->ContentSelection().Survivors().size(), 5u);
+    }
+}
 
 TEST_F(ContentSelectionTest, LeavingRemovesTheChosenContentsAndTheZoneChoice) {
     Configure({{"EnemiesOnLevel", 1}, {"Chests", {{{{"Name", "Metal"}, {"Amount", 1}}}}}});
