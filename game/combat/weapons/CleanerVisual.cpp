@@ -200,10 +200,27 @@ void CleanerVisual::RemoveTarget() {
     if (!_defaultTarget || _defaultTarget->Parent() == GetTransform())
         return;
     PlayVfxCleaner();
-    _defaultTarget->SetParent(GetTransform(), true);
-    _defaultTarget->SetLocalPosition(glm::vec3(0.0f));
+    Rehome();
     if (_animator)
         _animator->SetTrigger(Idle);
+    RefreshCleaner();
+    SetActive(false);
+}
+
+void CleanerVisual::Rehome() {
+    _defaultTarget->SetParent(GetTransform(), true);
+    _defaultTarget->SetLocalPosition(glm::vec3(0.0f));
+}
+
+void CleanerVisual::PutAway() {
+    if (_attackVfx && !_attackVfx->IsDestroyed() && _attackVfx->IsPlaying())
+        _attackVfx->Stop();
+    for (auto& setting : _multiPositionSettings)
+        setting.OldPosition = glm::vec3(0.0f);
+    if (IsDestroyed())
+        return;
+    if (_defaultTarget && !_defaultTarget->IsDestroyed() && _defaultTarget->Parent() != GetTransform())
+        Rehome();
     RefreshCleaner();
     SetActive(false);
 }

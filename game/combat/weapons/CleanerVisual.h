@@ -72,6 +72,10 @@ public:
     /// Puts the rig home: splashes at the recorded positions, "Idle", the machine hidden. Nothing
     /// when the rig is home already.
     void RemoveTarget();
+    /// Puts the rig home and hides the machine without splashes or "Idle": the weapon is leaving
+    /// its owner (back to its pool, or the level ending), and a machine left out would show at
+    /// rest on its next owner.
+    void PutAway();
 
     Engine::Transform* DefaultTarget() const { return _defaultTarget; }
     float Duration() const { return _duration; }
@@ -104,6 +108,7 @@ private:
     void RefreshCleaner();
     void PlayVfxCleaner();
     void SetActive(bool active);
+    void Rehome();
 
     Engine::Transform* _defaultTarget = nullptr;
     float _rigWeight = 1.0f;

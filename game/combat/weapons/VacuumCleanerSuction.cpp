@@ -76,6 +76,8 @@ void VacuumCleanerSuction::OnStop() {
     if (auto cts = std::move(_attackSoundCts))
         CancelThenDispose(cts);
     StopSound();
+    if (_cleanerVisual)
+        _cleanerVisual->PutAway();
     WeaponAttackBase::OnStop();
 }
 

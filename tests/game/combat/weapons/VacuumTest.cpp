@@ -282,6 +282,21 @@ TEST_F(VacuumTest, TheOwnerMovingHalfWayBreaksItOffWithSplashesWhereTheArmStood)
     EXPECT_TRUE(suction->IsAttacking()) << "kept from the broken-off suction";
 }
 
+TEST_F(VacuumTest, AWeaponStoppedMidSuctionPutsItsMachineAwayWithoutSplashes) {
+    MakeBlob({0, 0, 2});
+    MakeVacuum();
+    Frames(5);
+    ASSERT_FALSE(RigHome());
+    flow->Stop();
+    EXPECT_TRUE(RigHome()) << "a machine left out would show at rest on its next owner";
+    EXPECT_FALSE(visual->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(audio->IsPlaying());
+    EXPECT_FALSE(attackVfx->IsPlaying());
+    Frames(3);
+    EXPECT_TRUE(Splashes().empty());
+    EXPECT_FLOAT_EQ(HealthOf(0), 100);
+}
+
 TEST_F(VacuumTest, TwoSuctionsInARowPlayTheStartSoundOnceAndLoopAcrossBoth) {
     MakeBlob({0, 0, 2});
     MakeBlob({0.5f, 0, 2});
