@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/async/Awaiters.h"
 #include "engine/audio/AudioClipData.h"
 #include "engine/audio/AudioSource.h"
@@ -57,8 +59,8 @@ void VacuumCleanerSuction::OnInit() {
         throw Engine::InvalidOperationException("The vacuum '" + Flow()->ObjectName() + "' has no cleaner visual.");
     // A suction of no time would end at once and loop within the frame.
     if (!(_cleanerVisual->Duration() > 0))
-        throw Engine::InvalidOperationException("The vacuum '" + Flow()->ObjectName() + "' has a suction _duration of " +
-                                                std::to_string(_cleanerVisual->Duration()) + ": it must be above 0.");
+        throw Engine::InvalidOperationException(fmt::format("The vacuum '{}' has a suction _duration of {}: it must be above 0.",
+                                                            Flow()->ObjectName(), _cleanerVisual->Duration()));
     _radialSearch = std::make_unique<Interaction::RadialCastProvider>(*Flow()->Resolve<Engine::PhysicsScene>());
     _cleanerVisual->Init(Flow()->TryResolve<Vfx::VfxService>());
     _disposable = std::make_unique<Engine::CompositeDisposable>();

@@ -332,14 +332,39 @@ TEST_F(VacuumTest, TheSoundSwitchMutesTheMachineAtOnce) {
     EXPECT_TRUE(audio->Mute());
 }
 
-TEST_F(VacuumTest, AVacuumWithoutAMachineIsRefusedAtInit) {
-    auto* broken = MakeFlow<WeaponFlow>("Vacuum", "Vacuum");
-    broken->SetConfigIdProvider(ConfigOf(*broken));
-    auto* view = broken->GetGameObject()->CreateChild("View")->AddComponent<WeaponView>();
-    view->Skins().push_back(view->GetGameObject()->CreateChild("Tank")->GetTransform());
-    broken->SetView(view);
-    broken->GetGameObject()->AddComponent<VacuumCleanerSuction>();
-    EXPECT_THROW(world->AddObject(*broken), Engine::InvalidOperationException);
+TEST_F(VacuumTest, AVacuumWithoutAMachineOrWithASuctionOfNoTimeIsRefusedAtInit) {
+    struct Case {
+        const char* name;
+        bool machine;
+        float duration;
+        const char* message;
+    };
+    for (const Case& c : {Case{"Bare", false, 1, "has no cleaner visual"}, Case{"Instant", true, 0, "_duration of 0"},
+                          Case{"Backwards", true, -1, "_duration of -1"}}) {
+        SCOPED_TRACE(c.name);
+        auto* upgrade = MakeFlow<UpgradeFlow>(std::string(c.name) + "Upgrade", "Vacuum");
+        upgrade->SetConfigIdProvider(ConfigOf(*upgrade));
+        world->AddObject(*upgrade);
+        auto* broken = MakeFlow<WeaponFlow>(c.name, "Vacuum");
+        broken->GetGameObject()->GetComponent<World::WorldObjectIdProvider>()->SetId(upgrade->Id());
+        broken->SetConfigIdProvider(ConfigOf(*broken));
+        auto* view = broken->GetGameObject()->CreateChild("View")->AddComponent<WeaponView>();
+        view->Skins().push_back(view->GetGameObject()->CreateChild("Tank")->GetTransform());
+        broken->SetView(view);
+        auto* attack = broken->GetGameObject()->AddComponent<VacuumCleanerSuction>();
+        if (c.machine) {
+            auto* machine = view->GetGameObject()->CreateChild("Cleaner")->AddComponent<CleanerVisual>();
+            machine->SetTiming(c.duration, 0.5f);
+            attack->SetMachine(machine, nullptr, nullptr, nullptr);
+        }
+        try {
+            world->AddObject(*broken);
+            ADD_FAILURE() << "accepted";
+        } catch (const Engine::InvalidOperationException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << "names the weapon: " << e.what();
+        }
+    }
 }
 
 } // namespace
