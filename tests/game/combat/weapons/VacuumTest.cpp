@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/Rig.h"
 #include "engine/audio/AudioClipData.h"
 #include "engine/audio/AudioSource.h"
@@ -117,7 +119,12 @@ protected:
         visual->SetTiming(1.0f, 0.5f);
         attackVfx = object->CreateChild("Suck")->AddComponent<Engine::ParticleSystem>();
         endVfx = object->CreateChild("Gulp")->AddComponent<Engine::ParticleSystem>();
-        visual->SetLooks(nullptr, {armRenderer}, attackVfx, endVfx, splashId);
+        machineAnimator = machine->AddComponent<Engine::Animator>();
+        auto controller = std::make_shared<Engine::AnimatorController>("Machine");
+        controller->AddParameter("Play", Engine::AnimatorParameterType::Trigger);
+        controller->AddParameter("Idle", Engine::AnimatorParameterType::Trigger);
+        machineAnimator->SetController(controller);
+        visual->SetLooks(machineAnimator, {armRenderer}, attackVfx, endVfx, splashId);
 
         audio = object->AddComponent<Engine::AudioSource>();
         suction = object->AddComponent<VacuumCleanerSuction>();
@@ -215,6 +222,7 @@ protected:
     Engine::Transform* reach = nullptr;
     Engine::Transform* arm = nullptr;
     Engine::MeshRenderer* armRenderer = nullptr;
+    Engine::Animator* machineAnimator = nullptr;
     Engine::ParticleSystem* attackVfx = nullptr;
     Engine::ParticleSystem* endVfx = nullptr;
     Engine::AudioSource* audio = nullptr;
@@ -266,9 +274,12 @@ TEST_F(VacuumTest, TheOwnerMovingHalfWayBreaksItOffWithSplashesWhereTheArmStood)
     Frames(5);
     ASSERT_FALSE(RigHome());
     ASSERT_TRUE(audio->IsPlaying());
+    EXPECT_TRUE(machineAnimator->GetBool("Play"));
+    EXPECT_FALSE(machineAnimator->GetBool("Idle"));
     walker->moving = true;
     Frames(1);
     EXPECT_TRUE(RigHome()) << "the rig snaps home";
+    EXPECT_TRUE(machineAnimator->GetBool("Idle"));
     EXPECT_FALSE(visual->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(attackVfx->IsPlaying());
     const auto splashes = Splashes();
