@@ -6,6 +6,7 @@
 #include "engine/anim/AnimCodecs.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerAsset.h"
+#include "engine/anim/Rig.h"
 #include "engine/anim/SplineAnimate.h"
 #include "engine/anim/SplineContainer.h"
 #include "engine/content/AssetTypeRegistry.h"
@@ -56,10 +57,48 @@ const FieldList<SplineAnimate>& SplineAnimate::Fields() {
     return fields;
 }
 
+const FieldList<WeightedTransform>& WeightedTransform::Fields() {
+    static const FieldList<WeightedTransform> fields = FieldList<WeightedTransform>("WeightedTransform")
+        .Field("transform", &WeightedTransform::transform)
+        .Field("weight", &WeightedTransform::weight);
+    return fields;
+}
+
+const FieldList<RigConstraint>& RigConstraint::Fields() {
+    static const FieldList<RigConstraint> fields = FieldList<RigConstraint>("RigConstraint")
+        .Field("_weight", &RigConstraint::_weight)
+        .Field("_constrainedObject", &RigConstraint::_constrainedObject)
+        .Field("_sources", &RigConstraint::_sources);
+    return fields;
+}
+
+const FieldList<MultiPositionConstraint>& MultiPositionConstraint::Fields() {
+    static const FieldList<MultiPositionConstraint> fields =
+        FieldList<MultiPositionConstraint>("MultiPositionConstraint").Base(RigConstraint::Fields());
+    return fields;
+}
+
+const FieldList<MultiAimConstraint>& MultiAimConstraint::Fields() {
+    static const FieldList<MultiAimConstraint> fields = FieldList<MultiAimConstraint>("MultiAimConstraint")
+        .Base(RigConstraint::Fields())
+        .Field("_aimAxis", &MultiAimConstraint::_aimAxis);
+    return fields;
+}
+
+const FieldList<Rig>& Rig::Fields() {
+    static const FieldList<Rig> fields = FieldList<Rig>("Rig")
+        .Field("_weight", &Rig::_weight)
+        .Field("_constraints", &Rig::_constraints);
+    return fields;
+}
+
 void RegisterAnimTypes(ComponentTypeRegistry& components, AssetTypeRegistry& assets) {
     components.Register<Animator>("Animator");
     components.Register<SplineContainer>("SplineContainer");
     components.Register<SplineAnimate>("SplineAnimate");
+    components.Register<Rig>("Rig");
+    components.Register<MultiPositionConstraint>("MultiPositionConstraint");
+    components.Register<MultiAimConstraint>("MultiAimConstraint");
     assets.Register<AnimatorControllerAsset>("AnimatorController");
 }
 

@@ -34,7 +34,9 @@
 #include "game/combat/traps/TrapObjectAnimationView.h"
 #include "game/combat/traps/TrapObjectFlow.h"
 #include "game/combat/traps/TrapObjectVfxView.h"
+#include "game/combat/weapons/CleanerVisual.h"
 #include "game/combat/weapons/RangeWeaponAttack.h"
+#include "game/combat/weapons/VacuumCleanerSuction.h"
 #include "game/combat/equipment/EquipmentId.h"
 #include "game/combat/equipment/EquipmentsData.h"
 #include "game/combat/equipment/EquipmentsInstaller.h"
@@ -102,6 +104,8 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<EnemySpawner>("EnemySpawner");
     components.RegisterOnce<EnemySpawnerWithUnlock>("EnemySpawnerWithUnlock");
     components.RegisterOnce<RangeWeaponAttack>("RangeWeaponAttack");
+    components.RegisterOnce<VacuumCleanerSuction>("VacuumCleanerSuction");
+    components.RegisterOnce<CleanerVisual>("CleanerVisual");
     components.RegisterOnce<RangeThrowingWeaponAttack>("RangeThrowingWeaponAttack");
     components.RegisterOnce<EnemyAnimations>("EnemyAnimations");
     components.RegisterOnce<EnemyAnimatorProvider>("EnemyAnimatorProvider");

@@ -1,20 +1,51 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/AssetTypeRegistry.h"
+#include "engine/content/ComponentTypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/targets/WeaponAttackTargetAcidView.h"
+#include "game/presentation/FeedbackRegistration.h"
+#include "game/presentation/vfx/Vfx.h"
+#include "game/presentation/vfx/VfxPool.h"
+#include "game/presentation/vfx/VfxService.h"
 #include "tests/game/combat/weapons/WeaponsFixture.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
 namespace {
 
-/// An acid blob of health 40 with two renderers, an idle animator and a drip that goes once hit.
+/// An acid blob of health 40 with two renderers, an idle animator, a drip that goes once hit and
+/// its two splashes ("Damage", "Death") in a pool.
 class AcidViewTest : public WeaponsFixture {
 protected:
     AcidViewTest() {
+        static Engine::ComponentTypeRegistry feedbackComponents;
+        static Engine::AssetTypeRegistry feedbackAssets;
+        static const bool registered = [] {
+            RegisterFeedbackTypes(feedbackComponents, feedbackAssets);
+            return true;
+        }();
+        (void)registered;
+        Engine::GameObject* templates = root->CreateChild("Templates");
+        templates->SetActive(false);
+        auto* pool = root->CreateChild("VfxPool")->AddComponent<Vfx::VfxPool>();
+        std::vector<::Tarnvale::Pools::KeyedTemplateBinding<Vfx::VfxId>> bindings;
+        for (auto* id : {&damageId, &deathId}) {
+            id->SetGuid(Core::Guid::NewGuid());
+            id->SetName(id == &damageId ? "Damage" : "Death");
+            Engine::GameObject* splash = templates->CreateChild(id->Name());
+            auto* vfx = splash->AddComponent<Vfx::Vfx>();
+            vfx->SetRoot(splash->AddComponent<Engine::ParticleSystem>());
+            vfx->SetDuration(60);
+            bindings.push_back({*id, splash});
+        }
+        pool->SetBindings(bindings);
+        container->Bind<Vfx::VfxService>().FromInstance(std::make_shared<Vfx::VfxService>(*pool));
         configs->records["AcidBlob"] = nlohmann::json::parse(R"({"Health": 40, "WeaponLevel": 0, "Rewards": []})");
         blob = MakeFlow("AcidBlob", "AcidBlob");
         auto* object = blob->GetGameObject();
@@ -31,6 +62,7 @@ protected:
         drip = view->GetGameObject()->CreateChild("Drip");
         view->DisabledObjects().push_back(drip);
         view->SetAcid(idle, renderers, 50, Engine::Color(0.3f, 0.9f, 0.2f, 1));
+        view->SetSplashes(damageId, deathId);
         target = object->AddComponent<WeaponAttackTarget>();
         target->SetConfigIdProvider(ConfigOf(*blob));
         target->SetView(view);
@@ -39,6 +71,19 @@ protected:
         Run(*blob);
     }
     float Shrink(size_t i) const { return renderers[i]->GetBlendShapeWeight(1); }
+    /// The splashes playing, by the name of their effect, each checked for the acid's tint.
+    std::vector<std::string> Splashes() const {
+        std::vector<std::string> names;
+        for (auto* vfx : manager.FindObjectsOfType<Vfx::Vfx>()) {
+            const auto* particles = vfx->GetGameObject()->GetComponent<Engine::ParticleSystem>();
+            EXPECT_FLOAT_EQ(particles->StartColor().g, 0.9f) << "tinted with the acid";
+            names.push_back(vfx->GetGameObject()->Name().find("Death") != std::string::npos ? "Death" : "Damage");
+        }
+        return names;
+    }
+
+    Vfx::VfxId damageId;
+    Vfx::VfxId deathId;
 
     World::WorldObjectFlow* blob = nullptr;
     Health* health = nullptr;
@@ -83,6 +128,18 @@ TEST_F(AcidViewTest, ADestroyedBlobHidesItsIdleAndLendsItsColourAndMaterial) {
     target->HitFromLevel(*blob, 40);
     loop.Step(1);
     EXPECT_FALSE(idle->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(AcidViewTest, EveryStateSplashesWhileAliveAndTheDeathSplashesAtZero) {
+    EXPECT_TRUE(Splashes().empty()) << "an intact blob announces no state";
+    target->HitFromLevel(*blob, 5);
+    EXPECT_TRUE(Splashes().empty()) << "35 of 40 keeps the first state";
+    target->HitFromLevel(*blob, 15);
+    EXPECT_EQ(Splashes(), std::vector<std::string>{"Damage"}) << "the half-way state";
+    target->HitFromLevel(*blob, 20);
+    auto names = Splashes();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Damage", "Death"})) << "the last state at 0 health";
 }
 
 } // namespace
