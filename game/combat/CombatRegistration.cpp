@@ -40,6 +40,7 @@
 #include "game/combat/equipment/EquipmentId.h"
 #include "game/combat/equipment/EquipmentsData.h"
 #include "game/combat/equipment/EquipmentsInstaller.h"
+#include "game/combat/inventory/PlayerInventoryInstaller.h"
 #include "game/combat/health/Health.h"
 #include "game/combat/health/PlayerHealth.h"
 #include "game/combat/survivors/SurvivorAnimations.h"
@@ -80,6 +81,7 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<Health>("Health");
     components.RegisterOnce<PlayerHealth>("PlayerHealth");
     components.RegisterOnce<EquipmentsInstaller>("EquipmentsInstaller");
+    components.RegisterOnce<PlayerInventoryInstaller>("PlayerInventoryInstaller");
     components.RegisterOnce<NavigationInstaller>("NavigationInstaller");
     components.RegisterOnce<EnemyFlow>("EnemyFlow");
     components.RegisterOnce<CreatureMotion>("CreatureMotion");

@@ -12,6 +12,7 @@
 #include "game/player/spawner/PlayerSpawnerFlow.h"
 #include "game/player/spawner/PlayerSpawnerInteractable.h"
 #include "game/player/views/PlayerAnimations.h"
+#include "game/player/views/PlayerSkinView.h"
 #include "game/player/views/PlayerView.h"
 #include "game/player/input/GameInput.h"
 #include "game/player/input/PlayerInputInstaller.h"
@@ -23,6 +24,7 @@ void RegisterPlayerTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<PlayerFlow>("PlayerFlow");
     components.RegisterOnce<PlayerMotion>("PlayerMotion");
     components.RegisterOnce<PlayerView>("PlayerView");
+    components.RegisterOnce<PlayerSkinView>("PlayerSkinView");
     components.RegisterOnce<PlayerSpawnerFlow>("PlayerSpawnerFlow");
     components.RegisterOnce<PlayerSpawner>("PlayerSpawner");
     components.RegisterOnce<PlayerSpawnerInteractable>("PlayerSpawnerInteractable");

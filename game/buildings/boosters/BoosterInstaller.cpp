@@ -21,7 +21,7 @@ const Engine::FieldList<BoosterInstaller>& BoosterInstaller::Fields() {
 }
 
 void BoosterInstaller::InstallBindings(Engine::DiContainer& container) {
-    container.Bind<BoosterService, Engine::IDisposable, World::ISpeedBooster, Combat::IDamageBooster>()
+    container.Bind<BoosterService, Engine::IDisposable, World::ISpeedBooster, Combat::IDamageBooster, World::IPlayerBoosters>()
         .To<BoosterService>()
         .WithArguments(_damageBoosterArgs, _speedUpBoosterArgs, _shieldBoosterArgs);
 }

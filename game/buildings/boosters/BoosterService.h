@@ -8,6 +8,7 @@
 #include "game/buildings/boosters/ShieldBooster.h"
 #include "game/buildings/boosters/SpeedUpBooster.h"
 #include "game/combat/weapons/IDamageBooster.h"
+#include "game/world/IPlayerBoosters.h"
 #include "game/world/ISpeedBooster.h"
 
 namespace Tarnvale::World {
@@ -20,7 +21,10 @@ namespace Tarnvale::Gameplay::Buildings {
 /// its order; the level's scope disposes it, which ends every booster's loops. It answers the
 /// player's motion and the melee attack for the speed and the damage booster.
 /// Level object scope (bound by BoosterInstaller); main thread only.
-class BoosterService : public Engine::IDisposable, public World::ISpeedBooster, public Combat::IDamageBooster {
+class BoosterService : public Engine::IDisposable,
+                       public World::ISpeedBooster,
+                       public Combat::IDamageBooster,
+                       public World::IPlayerBoosters {
 public:
     using Inject = Engine::Inject<World::WorldObjectsService, Core::IConfigsService, Persistence::SharedPersistenceService,
                                   Core::TimeService, Localization::RewardOptionPopupData>;
@@ -51,6 +55,13 @@ public:
     float GetSpeedBoost() const override { return _speedUpBooster.GetSpeedBoost(); }
     int GetDamageBoost(const World::WorldObjectId* weaponTypeId) const override {
         return _damageBooster.GetDamageBoost(weaponTypeId);
+    }
+
+    Engine::Observable<bool> OnSpeedUpBoostedAsObservable() const override {
+        return _speedUpBooster.OnSpeedUpBoostedAsObservable();
+    }
+    Engine::Observable<bool> OnDamageBoostedAsObservable() const override {
+        return _damageBooster.OnDamageBoostedAsObservable();
     }
 
 private:

@@ -83,6 +83,23 @@ bool EquipmentsService::HasEquipment(const EquipmentId* id) const {
     return id && FindLevel(*id) != nullptr;
 }
 
+bool EquipmentsService::HasLevel(const World::WorldObjectId* id) const {
+    // The saved level lives under the id's own save type: only an equipment id can have one.
+    const auto* equipment = dynamic_cast<const EquipmentId*>(id);
+    return equipment && HasEquipment(equipment);
+}
+
+int EquipmentsService::LevelOf(const World::WorldObjectId& id) const {
+    const auto* equipment = dynamic_cast<const EquipmentId*>(&id);
+    const auto level = equipment ? FindLevel(*equipment) : nullptr;
+    return level ? level->Value() : -1;
+}
+
+Engine::Observable<std::shared_ptr<const World::WorldObjectId>> EquipmentsService::OnLevelChangeAsObservable() const {
+    return _onEquipmentLevelChange.AsObservable().Select(
+        [](const std::shared_ptr<const EquipmentId>& id) { return std::shared_ptr<const World::WorldObjectId>(id); });
+}
+
 const Engine::IReadOnlyReactiveProperty<int>& EquipmentsService::GetEquipmentLevel(const EquipmentId& id) const {
     return Persistence::PersistenceServiceExtension::GetComponent<Persistence::EquipmentLevelPersistentComponent>(
                *_levelPersistenceService, id)

@@ -16,6 +16,7 @@
 #include "game/combat/equipment/EquipmentConfig.h"
 #include "game/combat/equipment/EquipmentId.h"
 #include "game/combat/equipment/EquipmentsData.h"
+#include "game/world/IEquipmentLevels.h"
 
 namespace Tarnvale::Consumables {
 class ConsumablesService;
@@ -46,8 +47,9 @@ class Health;
 /// frame, for the registry's first player flow (World::IPlayerFlow) with a Health, then fully
 /// heals it at its new maximum; one starts at Run, at every level change and at every respawn
 /// of the player (its World::IPlayerRespawnSource). Main thread only.
-class EquipmentsService : public Engine::IDisposable {
+class EquipmentsService : public Engine::IDisposable, public World::IEquipmentLevels {
 public:
+    using Interfaces = Engine::Interfaces<World::IEquipmentLevels>;
     using Inject = Engine::Inject<Persistence::LevelPersistenceService, EquipmentsData, Core::IConfigsService,
                                   World::WorldObjectsService, Consumables::ConsumablesService>;
 
@@ -93,6 +95,12 @@ public:
     Engine::Observable<std::shared_ptr<const EquipmentId>> OnEquipmentLevelChangeAsObservable() const {
         return _onEquipmentLevelChange.AsObservable();
     }
+    // World::IEquipmentLevels: the same answers for an id read as a world-object id (the player's
+    // skin cannot name EquipmentId).
+    bool HasLevel(const World::WorldObjectId* id) const override;
+    int LevelOf(const World::WorldObjectId& id) const override;
+    Engine::Observable<std::shared_ptr<const World::WorldObjectId>> OnLevelChangeAsObservable() const override;
+
     const Engine::IReadOnlyReactiveProperty<int>& CombatPower() const { return _combatPower; }
     int AttackPower() const { return _attackPower; }
     int HealthPower() const { return _healthPower; }

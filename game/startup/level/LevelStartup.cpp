@@ -12,7 +12,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> gameplayScreenPresenter,
     std::shared_ptr<Gameplay::Player::PlayerInputService> playerInputService,
     std::shared_ptr<Gameplay::Player::PlayerInputPresenter> playerInputPresenter,
-    std::shared_ptr<Standins::PlayerInventoryService> playerInventoryService,
+    std::shared_ptr<Gameplay::Combat::PlayerInventoryService> playerInventoryService,
     std::shared_ptr<Gameplay::Combat::NavigationService> navigationService,
     std::shared_ptr<Gameplay::Toasts::ToastsService> toastsService,
     std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,

@@ -6,6 +6,7 @@
 #include "engine/di/Inject.h"
 #include "game/combat/creatures/NavigationService.h"
 #include "game/combat/equipment/EquipmentsService.h"
+#include "game/combat/inventory/PlayerInventoryService.h"
 #include "game/core/services/vibration/VibrationService.h"
 #include "game/persistence/IExtraAutoSaveService.h"
 #include "game/startup/level/ILevelStartup.h"
@@ -30,7 +31,6 @@
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/player/input/PlayerInputPresenter.h"
 #include "game/player/input/PlayerInputService.h"
-#include "game/startup/standins/PlayerInventoryService.h"
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
 #include "game/world/WorldObjectsService.h"
@@ -49,7 +49,7 @@ public:
     using Inject = Engine::Inject<
         World::GameplayPoolsService, Consumables::ConsumablesService, Gameplay::Expeditions::ExpeditionsService,
         Gameplay::Hud::GameplayScreenPresenter, Gameplay::Player::PlayerInputService, Gameplay::Player::PlayerInputPresenter,
-        Standins::PlayerInventoryService, Gameplay::Combat::NavigationService, Gameplay::Toasts::ToastsService,
+        Gameplay::Combat::PlayerInventoryService, Gameplay::Combat::NavigationService, Gameplay::Toasts::ToastsService,
         Engine::All<Standins::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
         Gameplay::Combat::EquipmentsService, Standins::QuestsService, Standins::ShopService, Gameplay::Audio::SoundsData,
@@ -64,7 +64,7 @@ public:
                  std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> gameplayScreenPresenter,
                  std::shared_ptr<Gameplay::Player::PlayerInputService> playerInputService,
                  std::shared_ptr<Gameplay::Player::PlayerInputPresenter> playerInputPresenter,
-                 std::shared_ptr<Standins::PlayerInventoryService> playerInventoryService,
+                 std::shared_ptr<Gameplay::Combat::PlayerInventoryService> playerInventoryService,
                  std::shared_ptr<Gameplay::Combat::NavigationService> navigationService,
                  std::shared_ptr<Gameplay::Toasts::ToastsService> toastsService,
                  std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,
@@ -96,7 +96,7 @@ private:
     std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
     std::shared_ptr<Gameplay::Player::PlayerInputService> _playerInputService;
     std::shared_ptr<Gameplay::Player::PlayerInputPresenter> _playerInputPresenter;
-    std::shared_ptr<Standins::PlayerInventoryService> _playerInventoryService;
+    std::shared_ptr<Gameplay::Combat::PlayerInventoryService> _playerInventoryService;
     std::shared_ptr<Gameplay::Combat::NavigationService> _navigationService;
     std::shared_ptr<Gameplay::Toasts::ToastsService> _toastsService;
     std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> _analyticsTrackers;

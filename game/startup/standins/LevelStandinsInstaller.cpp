@@ -12,7 +12,6 @@
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/startup/standins/InventoryWeapons.h"
-#include "game/startup/standins/PlayerInventoryService.h"
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
@@ -28,7 +27,6 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 }
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
-    container.Bind<PlayerInventoryService>();
     container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene, Gameplay::Buildings::IBuildingCutscenes>()
         .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();

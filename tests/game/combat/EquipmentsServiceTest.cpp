@@ -127,6 +127,25 @@ TEST_F(EquipmentsTest, TheLevelOfAnIdWithoutARecordIsAnError) {
     EXPECT_FALSE(service->TryEquipmentLevelUp("Boots"));
 }
 
+TEST_F(EquipmentsTest, ThePlayersSkinReadsTheSameLevelsThroughWorldObjectIds) {
+    const World::IEquipmentLevels& levels = *service;
+    std::vector<std::string> changed;
+    auto subscription = levels.OnLevelChangeAsObservable().Subscribe(
+        [&](const std::shared_ptr<const World::WorldObjectId>& id) { changed.push_back(id->ToString()); });
+    ASSERT_TRUE(service->TryEquipmentLevelChange("Vest", 1));
+    EXPECT_EQ(changed, (std::vector<std::string>{Id(2).ToString()}));
+    EXPECT_TRUE(levels.HasLevel(&Id(2)));
+    EXPECT_EQ(levels.LevelOf(Id(2)), 1);
+    EXPECT_EQ(levels.LevelOf(Id(0)), -1);
+    // Only an equipment id can have a saved level, even with an item's GUID.
+    const auto sameGuid = World::WorldObjectId::CreateWorldObjectWithGuid(Id(2).GetGuid());
+    EXPECT_FALSE(levels.HasLevel(sameGuid.get()));
+    EXPECT_EQ(levels.LevelOf(*sameGuid), -1);
+    EXPECT_FALSE(levels.HasLevel(nullptr));
+    EXPECT_FALSE(levels.HasLevel(NewEquipmentId().get()));
+    subscription->Dispose();
+}
+
 struct PowerCase {
     std::string name;
     std::vector<int> levels; // Backpack, Helmet, Vest

@@ -53,8 +53,10 @@ TEST(ConsumablesContent, TheShippedCatalogueHoldsEveryKindWithConsumableIds) {
     for (const char* name : {"Wood", "Stone", "Metal", "Fuel", "Planks"})
         ASSERT_TRUE(catalogue->Contains(name)) << name;
     EXPECT_EQ(catalogue->GetData(ConsumableType::Regular).size(), 5u);
-    for (ConsumableType type : {ConsumableType::Hard, ConsumableType::Soft, ConsumableType::Hidden, ConsumableType::Card})
+    for (ConsumableType type : {ConsumableType::Hard, ConsumableType::Soft, ConsumableType::Card})
         EXPECT_EQ(catalogue->GetData(type).size(), 1u) << static_cast<int>(type);
+    ASSERT_EQ(catalogue->GetData(ConsumableType::Hidden).size(), 2u) << "HiddenCounter, ScoutOutfit";
+    EXPECT_FALSE(catalogue->GetData("ScoutOutfit")->Sprite().empty()) << "its pickup's icon toast shows";
     ASSERT_EQ(catalogue->GetData(ConsumableType::Finds).size(), 3u) << "Compass, SecurityForm, Tape";
     for (const ConsumableData* find : catalogue->GetData(ConsumableType::Finds))
         EXPECT_FALSE(find->Sprite().empty()) << find->Name() << ": a find has a picture";

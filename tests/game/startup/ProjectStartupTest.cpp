@@ -91,12 +91,10 @@ const std::vector<std::string> kRunWideOrder = {
 };
 
 const std::vector<std::string> kLevelOrder = {
-    "PlayerInventoryService.Init",
     "ShopService.Init", "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
-    "PlayerInventoryService.Run",
     "ShopService.RunAsync",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync", "RateUsService.Run",

@@ -17,7 +17,10 @@
 #include "game/combat/weapons/WeaponsData.h"
 #include "game/combat/weapons/WeaponsFactory.h"
 #include "game/persistence/PersistenceServiceExtension.h"
+#include "game/combat/inventory/PlayerInventoryService.h"
 #include "game/persistence/catalogue/CombatPersistentComponents.h"
+#include "game/world/IPlayerWorldObject.h"
+#include "game/world/WorldObjectsData.h"
 #include "game/player/PlayerMotion.h"
 #include "game/world/pools/GameplayPoolsService.h"
 #include "tests/game/combat/weapons/WeaponsFixture.h"
@@ -32,6 +35,8 @@ public:
     float GetSpeedBoost() const override { return 1.0f; }
 };
 namespace {
+
+class MarkedPlayerFlow : public World::WorldObjectFlow, public World::IPlayerFlow {};
 
 /// A player at the origin with a weapon carrier searching 6 around it, over a catalogue the test
 /// fills: each weapon a config, an upgrade object, a pooled template with a melee attack.
@@ -72,11 +77,13 @@ protected:
         catalogue.emplace_back(name, upgrade->Id(), type, priority);
         return upgrade->Id();
     }
-    /// The player, owning `owned` (saved names) at init.
-    WeaponAgent& MakePlayer(const std::vector<std::string>& owned) {
+    /// The player, owning `owned` (saved names) at init; `marked`: its flow is the level's player
+    /// flow, as modules below the player find it.
+    WeaponAgent& MakePlayer(const std::vector<std::string>& owned, bool marked = false) {
         weaponsPool->SetBindings(bindings);
         container->Bind<WeaponsData>().FromInstance(std::make_shared<WeaponsData>(catalogue));
-        auto* flow = MakeFlow("Player", "PlayerWeapons");
+        World::WorldObjectFlow* flow = marked ? MakeFlow<MarkedPlayerFlow>("Player", "PlayerWeapons")
+                                              : MakeFlow("Player", "PlayerWeapons");
         auto* object = flow->GetGameObject();
         // The motion reads the joystick; nobody touches it here.
         input = std::make_shared<Player::PlayerInputService>(root->CreateChild("JoystickArea")->AddComponent<Engine::RectTransform>(), nullptr,
@@ -236,6 +243,30 @@ TEST_F(WeaponAgentTest, TheCarrierAndItsWeaponAmongThirtyTargetsAllocateNothingP
     Tarnvale::Testing::AllocationCounter counter;
     loop.Step(20);
     EXPECT_EQ(counter.Count(), 0u);
+}
+
+TEST_F(WeaponAgentTest, TheInventoryFindsTheSpawnedPlayersFirstWeaponOfATypeWithItsUpgradeObject) {
+    const auto gun = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
+    AddWeapon("Axe", 1, blade, 2);
+    const auto saw = AddWeapon("Saw", 2, blade, 2);
+    AddWeapon("Pistol", 3, gun, 2);
+    PlayerInventoryService inventory(world, configs, std::make_shared<World::WorldObjectsData>());
+    EXPECT_FALSE(inventory.GetWeaponUpgradeInfo(*blade).has_value()) << "no player spawned yet";
+    WeaponAgent& carrier = MakePlayer({"Saw", "Axe"}, true);
+
+    auto info = inventory.GetWeaponUpgradeInfo(*blade);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_TRUE(info->WeaponId->Equals(*saw)) << "the first owned, in acquisition order";
+    EXPECT_EQ(info->WeaponAgent, &carrier);
+    ASSERT_NE(info->Upgrade, nullptr);
+    EXPECT_TRUE(info->Upgrade->Id()->Equals(*saw));
+    EXPECT_FALSE(inventory.GetWeaponUpgradeInfo(*gun).has_value()) << "a type the player owns no weapon of";
+
+    world->RemoveObject(*info->Upgrade);
+    info = inventory.GetWeaponUpgradeInfo(*blade);
+    ASSERT_TRUE(info.has_value()) << "a level without the weapon's upgrade object still answers";
+    EXPECT_EQ(info->Upgrade, nullptr);
+    EXPECT_TRUE(info->WeaponId->Equals(*saw));
 }
 
 } // namespace
