@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Camera.h"
@@ -229,7 +230,13 @@ void WorldRenderer::DrawShapes(const glm::mat4& viewProjection) {
     const GLint color = _lit.Uniform("uColor");
     const GLint emission = _lit.Uniform("uEmission");
     for (const Engine::MeshRenderer* renderer : Engine::MeshRenderer::ActiveRenderers()) {
-        const glm::mat4 toWorld = renderer->GetTransform()->LocalToWorldMatrix() * renderer->BlendShapeMatrix();
+        glm::mat4 toWorld = renderer->GetTransform()->LocalToWorldMatrix() * renderer->BlendShapeMatrix();
+        if (const Engine::Material* material = renderer->DrawnMaterial(); material && material->HasFloat(Engine::Material::SizeId)) {
+            const float size = material->GetFloat(Engine::Material::SizeId);
+            if (!(size > 0))
+                continue;
+            toWorld = toWorld * glm::scale(glm::mat4(1.0f), glm::vec3(size, 1.0f, size));
+        }
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(toWorld)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(toWorld));
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));

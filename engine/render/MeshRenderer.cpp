@@ -67,12 +67,35 @@ MeshRenderer::~MeshRenderer() { Renderers().Remove(this); }
 void MeshRenderer::OnEnable() { Renderers().Add(this); }
 void MeshRenderer::OnDisable() { Renderers().Remove(this); }
 
-Color MeshRenderer::DrawColor() const { return _material ? _material->GetColor() * _color : _color; }
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : Component(other), _shape(other._shape), _material(other._material), _color(other._color),
+      _emission(other._emission), _blendShapeWeights(other._blendShapeWeights) {}
+
+Material& MeshRenderer::GetMaterial() {
+    if (!_instance) {
+        _instance = std::make_shared<Material>();
+        _instanceStale = true;
+    }
+    if (_instanceStale) {
+        if (_material)
+            _instance->CopyLookFrom(*_material);
+        else
+            _instance->CopyLookFrom(Material());
+        _instanceStale = false;
+    }
+    return *_instance;
+}
+
+Color MeshRenderer::DrawColor() const {
+    const Material* material = DrawnMaterial();
+    return material ? material->GetColor() * _color : _color;
+}
 
 Color MeshRenderer::DrawEmission() const {
-    if (!_material)
+    const Material* material = DrawnMaterial();
+    if (!material)
         return _emission;
-    const Color& m = _material->EmissionColor();
+    const Color& m = material->EmissionColor();
     return {m.r + _emission.r, m.g + _emission.g, m.b + _emission.b, 1.0f};
 }
 

@@ -21,14 +21,26 @@ namespace Engine {
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    MeshRenderer(const MeshRenderer& other) = default;
+    /// A copy shares the material, not the instance.
+    MeshRenderer(const MeshRenderer& other);
     ~MeshRenderer() override;
 
     PrimitiveType Shape() const { return _shape; }
     void SetShape(PrimitiveType shape) { _shape = shape; }
     /// The shared material; may be null.
     const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
-    void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+    /// Swaps the shared material; the renderer's own instance, if any, takes its look on the next
+    /// GetMaterial (until then the renderer draws the new shared material).
+    void SetSharedMaterial(std::shared_ptr<Material> material) {
+        _material = std::move(material);
+        _instanceStale = true;
+    }
+    /// This renderer's own copy of the shared material (a white one without a shared material),
+    /// made on first use and drawn instead of the shared one; changing it touches no other
+    /// renderer. After the first call a swap of the shared material and this call allocate nothing.
+    Material& GetMaterial();
+    /// What is drawn: the own instance when it is current, else the shared material; may be null.
+    const Material* DrawnMaterial() const { return _instance && !_instanceStale ? _instance.get() : _material.get(); }
     /// This renderer's own colour, multiplied with the material's.
     const Color& GetColor() const { return _color; }
     void SetColor(const Color& color) { _color = color; }
@@ -64,6 +76,8 @@ protected:
 private:
     PrimitiveType _shape = PrimitiveType::Box;
     std::shared_ptr<Material> _material;
+    std::shared_ptr<Material> _instance;
+    bool _instanceStale = true;
     Color _color = Color::White();
     Color _emission = Color::Black();
     std::array<float, kBlendShapeCount> _blendShapeWeights{};

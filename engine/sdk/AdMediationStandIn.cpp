@@ -199,7 +199,7 @@ Task<> AdMediationStandIn::LoadAsync(std::weak_ptr<AdMediationStandIn> weak, AdM
 }
 
 bool AdMediationStandIn::IsAdReady(AdMediationAdKind kind, const std::string& adUnitId) const {
-    auto slot = _slots.find({kind, adUnitId});
+    auto slot = _slots.find(std::pair<AdMediationAdKind, std::string_view>(kind, adUnitId));
     return slot != _slots.end() && slot->second.Ready;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,17 @@ private:
         bool Ready = false;
     };
     using SlotKey = std::pair<AdMediationAdKind, std::string>;
+    /// Orders as the pair does, and finds by a string view too: the ready checks the game makes
+    /// every second copy no ad unit id.
+    struct SlotLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            if (a.first != b.first)
+                return a.first < b.first;
+            return std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
 
     AdMediationAdInfo MakeInfo(AdMediationAdKind kind, const std::string& adUnitId) const;
     std::shared_ptr<IAdMediationAdListener> Listener(AdMediationAdKind kind) const;
@@ -122,7 +134,7 @@ private:
     int _consentSetCount = 0;
     int _showing = 0;
     std::weak_ptr<IAdMediationAdListener> _listeners[2];
-    std::map<SlotKey, Slot> _slots;
+    std::map<SlotKey, Slot, SlotLess> _slots;
     std::shared_ptr<IAdMediationStandInScreen> _screen;
     CancellationTokenSource _lifetime;
 };

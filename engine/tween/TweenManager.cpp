@@ -52,6 +52,10 @@ void TweenManager::SetCapacity(int tweeners, int sequences) {
         _active.reserve(total);
 }
 
+namespace {
+constexpr size_t kSequenceItemsReserve = 4;
+}
+
 void TweenManager::Grow(Pool& pool, int count, bool isSequence) {
     if (count <= 0)
         return;
@@ -60,6 +64,10 @@ void TweenManager::Grow(Pool& pool, int count, bool isSequence) {
     for (int i = count; i-- > 0;) {
         chunk[i].manager = this;
         chunk[i].isSequence = isSequence;
+        // Room for the few children a game sequence has (a move, a fade, a callback), so a core's
+        // first use allocates nothing either; Release keeps it.
+        if (isSequence)
+            chunk[i].items.reserve(kSequenceItemsReserve);
         pool.free.push_back(&chunk[i]);
     }
     pool.chunks.push_back(std::move(chunk));

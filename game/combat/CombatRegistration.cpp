@@ -16,6 +16,7 @@
 #include "game/combat/creatures/EnemySkinsPool.h"
 #include "game/combat/creatures/EnemyView.h"
 #include "game/combat/creatures/NavigationInstaller.h"
+#include "game/combat/enemies/BossProbes.h"
 #include "game/combat/enemies/EnemyFlow.h"
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
@@ -129,6 +130,7 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<WeaponAttackTargetAcidView>("WeaponAttackTargetAcidView");
     SurvivorProbes::Register();
     HazardProbes::Register();
+    BossProbes::Register();
     components.RegisterOnce<SurvivorFlow>("SurvivorFlow");
     components.RegisterOnce<SurvivorUnlock>("SurvivorUnlock");
     components.RegisterOnce<SurvivorInteractable>("SurvivorInteractable");

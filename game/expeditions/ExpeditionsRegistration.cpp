@@ -17,6 +17,7 @@
 #include "game/expeditions/ui/ExpeditionsPanelView.h"
 #include "game/expeditions/ui/ExpeditionsScreen.h"
 #include "game/expeditions/ui/ExpeditionsSelectionScreen.h"
+#include "game/expeditions/world/AcidObjectFlow.h"
 #include "game/expeditions/world/ExpeditionChest.h"
 #include "game/expeditions/world/ExpeditionWorldFlows.h"
 
@@ -44,6 +45,7 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<ExpeditionsBossZoneFlowBase>("ExpeditionsBossZoneFlowBase");
     components.RegisterOnce<ExpeditionsBossZoneFlowMilitary>("ExpeditionsBossZoneFlowMilitary");
     components.RegisterOnce<DoorFlow>("DoorFlow");
+    components.RegisterOnce<AcidObjectFlow>("AcidObjectFlow");
     components.RegisterOnce<ExpeditionWorldObjectSpawnerFlow>("ExpeditionWorldObjectSpawnerFlow");
     components.RegisterOnce<ExpeditionWorldObjectSpawner>("ExpeditionWorldObjectSpawner");
     assets.RegisterOnce<ExpeditionsArgsData>(ExpeditionsArgsData::kAssetTypeName);

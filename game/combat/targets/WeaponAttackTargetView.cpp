@@ -72,12 +72,9 @@ WeaponAttackTargetView::WeaponAttackTargetView(const WeaponAttackTargetView& oth
       _isBounceShake(other._isBounceShake),
       _isWorldObject(other._isWorldObject) {}
 
-WeaponAttackTargetView::~WeaponAttackTargetView() {
-    if (_hitReactionCts) {
-        _hitReactionCts->Cancel();
-        _hitReactionCts->Dispose();
-    }
-}
+// The reaction's tweens are linked to the view's own objects and go with them; the tween manager
+// may be gone already here.
+WeaponAttackTargetView::~WeaponAttackTargetView() = default;
 
 void WeaponAttackTargetView::OnInit() {
     World::WorldObjectFlow* flow = GetFlow();
@@ -90,15 +87,16 @@ void WeaponAttackTargetView::OnInit() {
     _skinRenderers.clear();
     if (_skin)
         _skin->GetComponentsInChildren(_skinRenderers, true);
+    PrepareColorState();
+    // A shake and one flash per skin renderer.
+    _hitReactionTweens.reserve(_skinRenderers.size() + 1);
+    GetGameObject()->GetHandle();
+    GetTransform()->GetHandle();
     GetTransform()->SetLocalPosition(glm::vec3(0));
 }
 
 void WeaponAttackTargetView::OnClear() {
-    if (_hitReactionCts) {
-        _hitReactionCts->Cancel();
-        _hitReactionCts->Dispose();
-        _hitReactionCts.reset();
-    }
+    RestartHitReaction();
     _currentState = nullptr;
     Interaction::WorldObjectComponentVisual::OnClear();
 }
@@ -137,11 +135,9 @@ void WeaponAttackTargetView::ChangeState(float health, WeaponFlow* weapon) {
 }
 
 void WeaponAttackTargetView::RestartHitReaction() {
-    if (_hitReactionCts) {
-        _hitReactionCts->Cancel();
-        _hitReactionCts->Dispose();
-    }
-    _hitReactionCts = std::make_unique<Engine::CancellationTokenSource>();
+    for (Engine::Tween& tween : _hitReactionTweens)
+        tween.Kill();
+    _hitReactionTweens.clear();
 }
 
 Engine::Transform* WeaponAttackTargetView::ToastAnchor() const {
@@ -168,16 +164,15 @@ Knockback* WeaponAttackTargetView::GetKnockback(const WeaponFlow* weapon) const 
 void WeaponAttackTargetView::PlayHitReaction(bool success, int /*hitIndex*/, WeaponFlow* weapon, int damage,
                                              bool showNotEnoughLevelIfNeed, glm::vec3 fromPosition) {
     RestartHitReaction();
-    const auto token = _hitReactionCts->Token();
     if (success) {
         if (Knockback* knockback = GetKnockback(weapon))
             knockback->PlayKnockback(*weapon, fromPosition);
         else
-            PlayShake(weapon, token);
-        ChangeColorState(0, 0.6f, Engine::Ease::InSine, token);
+            PlayShake(weapon);
+        ChangeColorState(0, 0.6f, Engine::Ease::InSine, _hitReactionTweens);
         ShowDamageToast(damage);
     } else if (showNotEnoughLevelIfNeed) {
-        PlayShake(weapon, token);
+        PlayShake(weapon);
         if (_toasts && _localizedData)
             _toasts->ShowTextToast(ToastAnchor()->Position(), _localizedData->HitNotEnoughLevel(), NotEnoughLevelText(),
                                    std::to_string(_config.WeaponLevel));
@@ -195,7 +190,7 @@ void WeaponAttackTargetView::PlayHitReactionFromLevel(bool success, glm::vec3 fr
             .Forget();
     if (success) {
         if (changeColor)
-            ChangeColorState(0, 0.4f, Engine::Ease::InSine, _hitReactionCts->Token());
+            ChangeColorState(0, 0.4f, Engine::Ease::InSine, _hitReactionTweens);
         ShowDamageToast(damage);
     }
     if (_vibration)
@@ -209,7 +204,7 @@ Engine::Task<> WeaponAttackTargetView::ShowHealthDurationPopupAsync(Engine::Canc
         _healthPopupShown = false;
 }
 
-void WeaponAttackTargetView::PlayShake(WeaponFlow* weapon, Engine::CancellationToken ct) {
+void WeaponAttackTargetView::PlayShake(WeaponFlow* weapon) {
     const auto* level = weapon ? weapon->UpgradeConfigProp().Value() : nullptr;
     if (!level || level->ShakePower < kNone || level->ShakeDuration < kNone)
         return;
@@ -223,9 +218,9 @@ void WeaponAttackTargetView::PlayShake(WeaponFlow* weapon, Engine::CancellationT
     }
     if (_isBounceShake)
         return;
-    Engine::Tweens::ShakePosition(GetTransform(), level->ShakeDuration, direction * level->ShakePower, 10, 90, true)
-        .SetLink(GetGameObject())
-        .WithCancellation(ct);
+    _hitReactionTweens.push_back(
+        Engine::Tweens::ShakePosition(GetTransform(), level->ShakeDuration, direction * level->ShakePower, 10, 90, true)
+            .SetLink(GetGameObject()));
 }
 
 void WeaponAttackTargetView::ShowDamageToast(int damage) {

@@ -11,6 +11,7 @@
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
+#include "engine/tween/Tween.h"
 #include "game/combat/targets/WeaponAttackTargetConfig.h"
 #include "game/interaction/visuals/WorldObjectComponentVisual.h"
 
@@ -95,7 +96,7 @@ protected:
     Health* GetHealth() const { return _health; }
 
 private:
-    void PlayShake(WeaponFlow* weapon, Engine::CancellationToken ct);
+    void PlayShake(WeaponFlow* weapon);
     /// The object's Knockback when the weapon's record pushes; null otherwise (the hit shakes).
     Knockback* GetKnockback(const WeaponFlow* weapon) const;
     void ShowDamageToast(int damage);
@@ -123,7 +124,9 @@ private:
     std::shared_ptr<Localization::WeaponAttackTargetData> _localizedData;
     WeaponAttackTargetConfig _config;
     ShakeConfig _shakeConfig;
-    std::unique_ptr<Engine::CancellationTokenSource> _hitReactionCts;
+    /// The shake and flashes of the last hit reaction, killed by the next one (handles, not a
+    /// token: a hit then registers and allocates nothing).
+    std::vector<Engine::Tween> _hitReactionTweens;
     std::vector<Engine::MeshRenderer*> _skinRenderers;
     Engine::Subject<WeaponFlow*> _onStateChanged;
 };

@@ -97,7 +97,7 @@ void RangeWeaponAttack::FilterSearchTargets(std::vector<WeaponAttackTarget*>& ta
 
 void RangeWeaponAttack::OnHit() {
     if (_vfxService && _muzzle)
-        _vfxService->PlayOnceAsync(_hitMuzzleVfxId, _muzzle, 0.0f).Forget();
+        _vfxService->PlayOnce(_hitMuzzleVfxId, *_muzzle);
 }
 
 // ---- the throw ----
@@ -285,7 +285,7 @@ Engine::Task<> RangeThrowingWeaponAttack::RunAttackAsync(Engine::CancellationTok
         if (_throwingObject)
             _throwingObject->GetGameObject()->SetActive(false);
         if (_vfxService)
-            _vfxService->PlayOnceAsync(_endVfxId, endPosition, glm::quat(1, 0, 0, 0)).Forget();
+            _vfxService->PlayOnce(_endVfxId, endPosition, glm::quat(1, 0, 0, 0));
         if (_sounds)
             _sounds->RequestSoundPlay(_endSoundId);
         EmitEndAttack();

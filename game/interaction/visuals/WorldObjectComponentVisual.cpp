@@ -1,5 +1,7 @@
 #include "game/interaction/visuals/WorldObjectComponentVisual.h"
 
+#include <algorithm>
+
 #include <glm/vec4.hpp>
 
 #include "engine/scene/GameObject.h"
@@ -28,13 +30,31 @@ struct EmissionAccess {
 
 } // namespace
 
+void WorldObjectComponentVisual::PrepareColorState() {
+    const std::span<Engine::MeshRenderer* const> renderers = GetSkinRenderers();
+    _materialToInitialColor.reserve(renderers.size());
+    for (Engine::MeshRenderer* renderer : renderers)
+        if (renderer && !renderer->IsDestroyed()) {
+            renderer->GetHandle();
+            renderer->GetGameObject()->GetHandle();
+        }
+}
+
 bool WorldObjectComponentVisual::ChangeColorState(float inDuration, float outDuration, Engine::Ease ease,
                                                   Engine::CancellationToken ct) {
+    return ChangeColorState(inDuration, outDuration, ease, &ct, nullptr);
+}
+
+bool WorldObjectComponentVisual::ChangeColorState(float inDuration, float outDuration, Engine::Ease ease,
+                                                  std::vector<Engine::Tween>& started) {
+    return ChangeColorState(inDuration, outDuration, ease, nullptr, &started);
+}
+
+bool WorldObjectComponentVisual::ChangeColorState(float inDuration, float outDuration, Engine::Ease ease,
+                                                  const Engine::CancellationToken* ct, std::vector<Engine::Tween>* started) {
     const std::span<Engine::MeshRenderer* const> renderers = GetSkinRenderers();
     if (renderers.empty())
         return false;
-    if (!_materialToInitialColor)
-        _materialToInitialColor = std::make_unique<std::unordered_map<const Engine::MeshRenderer*, Engine::Color>>();
 
     for (Engine::MeshRenderer* renderer : renderers) {
         if (!renderer || renderer->IsDestroyed())
@@ -42,7 +62,11 @@ bool WorldObjectComponentVisual::ChangeColorState(float inDuration, float outDur
         Engine::GameObject* object = renderer->GetGameObject();
         Engine::Tweens::Kill(object);
 
-        const Engine::Color initial = _materialToInitialColor->try_emplace(renderer, renderer->Emission()).first->second;
+        auto remembered = std::find_if(_materialToInitialColor.begin(), _materialToInitialColor.end(),
+                                       [renderer](const auto& entry) { return entry.first == renderer; });
+        if (remembered == _materialToInitialColor.end())
+            remembered = _materialToInitialColor.insert(remembered, {renderer, renderer->Emission()});
+        const Engine::Color initial = remembered->second;
         const EmissionAccess access{renderer->GetHandle()};
         auto read = [access] { return access.Read(); };
         auto write = [access](const glm::vec4& value) { access.Write(value); };
@@ -54,7 +78,10 @@ bool WorldObjectComponentVisual::ChangeColorState(float inDuration, float outDur
         flash.SetEase(ease);
         flash.SetLink(object);
         flash.OnKill([access, initial] { access.Write(initial.ToVec4()); });
-        flash.WithCancellation(ct);
+        if (ct)
+            flash.WithCancellation(*ct);
+        if (started)
+            started->push_back(flash);
     }
     return true;
 }

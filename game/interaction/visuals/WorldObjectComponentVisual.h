@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <span>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/async/Cancellation.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Color.h"
 #include "game/world/WorldObjectComponentBase.h"
 
@@ -25,19 +27,29 @@ public:
     /// first; the flash dies with the renderer's object and with `ct`, and a flash that dies
     /// early puts the remembered colour back at once. False when there are no skin renderers.
     bool ChangeColorState(float inDuration, float outDuration, Engine::Ease ease, Engine::CancellationToken ct);
+    /// As above with no token: each flash started is appended to `started`, for the caller to kill
+    /// (a kill puts the remembered colour back as a cancellation does), and nothing is registered.
+    bool ChangeColorState(float inDuration, float outDuration, Engine::Ease ease, std::vector<Engine::Tween>& started);
 
 protected:
     WorldObjectComponentVisual() = default;
     /// A copy remembers no colours.
     WorldObjectComponentVisual(const WorldObjectComponentVisual& other) : WorldObjectComponentBase(other) {}
 
-    void OnClear() override { _materialToInitialColor.reset(); }
+    void OnClear() override { _materialToInitialColor.clear(); }
+    /// Takes ahead of the first flash what it would take then (room to remember each skin
+    /// renderer's colour, the renderers' and their objects' handles), so hits allocate nothing.
+    void PrepareColorState();
 
     /// The renderers of the object's skin; may be empty.
     virtual std::span<Engine::MeshRenderer* const> GetSkinRenderers() = 0;
 
 private:
-    std::unique_ptr<std::unordered_map<const Engine::MeshRenderer*, Engine::Color>> _materialToInitialColor;
+    bool ChangeColorState(float inDuration, float outDuration, Engine::Ease ease, const Engine::CancellationToken* ct,
+                          std::vector<Engine::Tween>* started);
+
+    /// The colour each renderer had before its first flash; a few renderers per object.
+    std::vector<std::pair<const Engine::MeshRenderer*, Engine::Color>> _materialToInitialColor;
 };
 
 } // namespace Tarnvale::Gameplay::Interaction

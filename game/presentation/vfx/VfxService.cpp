@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
 #include "game/presentation/vfx/Vfx.h"
 #include "game/presentation/vfx/VfxPool.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -23,6 +25,9 @@ void VfxService::Dispose() {
         return;
     _cts.Cancel();
     _cts.Dispose();
+    // The waits of PlayOnce end too, giving nothing back (the pool goes with the level).
+    if (Engine::TweenManager* tweens = Engine::TweenManager::TryCurrent())
+        tweens->Kill(this);
 }
 
 Vfx& VfxService::PlayVfx(const VfxId& id, const glm::vec3& position, const glm::quat& rotation) {
@@ -41,14 +46,37 @@ Engine::GameObject* VfxService::Play(const VfxId& id, const glm::vec3& position,
     return PlayVfx(id, position, rotation).GetGameObject();
 }
 
-void VfxService::Stop(const VfxId& id, Engine::GameObject* object) {
+namespace {
+void StopInto(Pools::SceneObjectPool& pool, Engine::GameObject* object) {
     if (!object || object->IsDestroyed())
         return;
     if (Vfx* vfx = object->GetComponent<Vfx>()) {
         vfx->Stop();
         vfx->ClearTint();
     }
-    _pool.Get(id).Push(object);
+    pool.Push(object);
+}
+} // namespace
+
+void VfxService::Stop(const VfxId& id, Engine::GameObject* object) { StopInto(_pool.Get(id), object); }
+
+void VfxService::ReturnAfterDuration(Vfx& vfx, Pools::SceneObjectPool& pool) {
+    const Engine::Handle<Engine::GameObject> handle = vfx.GetGameObject()->GetHandle();
+    Pools::SceneObjectPool* to = &pool;
+    // A tween of nothing, for its clock: scaled game time, and no task frame to allocate.
+    Engine::Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, vfx.Duration())
+        .SetId(this)
+        .OnComplete([handle, to] { StopInto(*to, handle.Get()); });
+}
+
+void VfxService::PlayOnce(const VfxId& id, const glm::vec3& position, const glm::quat& rotation) {
+    Vfx& vfx = PlayVfx(id, position, rotation);
+    ReturnAfterDuration(vfx, _pool.Get(id));
+}
+
+void VfxService::PlayOnce(const VfxId& id, const Engine::Transform& anchor) {
+    Vfx& vfx = PlayVfx(id, anchor.Position(), anchor.Rotation());
+    ReturnAfterDuration(vfx, _pool.Get(id));
 }
 
 void VfxService::ReturnIfAlive(const VfxId& id, const Engine::Handle<Engine::GameObject>& handle) {

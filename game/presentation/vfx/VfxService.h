@@ -21,6 +21,9 @@ class Transform;
 namespace Tarnvale::World {
 class GameplayPoolsService;
 }
+namespace Tarnvale::Pools {
+class SceneObjectPool;
+}
 
 namespace Tarnvale::Gameplay::Vfx {
 
@@ -63,11 +66,17 @@ public:
     /// As the point form, with every particle system started in `color`; the instance gets its
     /// authored colours back when it returns to the pool.
     Engine::Task<> PlayOnceAsyncWithColor(VfxId id, glm::vec3 position, glm::quat rotation, Engine::Color color);
+    /// As the point form of PlayOnceAsync, with no task: the wait is one of the service's own
+    /// tweens, so a warmed-up game plays and returns effects without allocating (hits, shots).
+    void PlayOnce(const VfxId& id, const glm::vec3& position, const glm::quat& rotation);
+    /// Plays at once at the anchor's placement and gives the instance back after its duration.
+    void PlayOnce(const VfxId& id, const Engine::Transform& anchor);
     /// Stops the effect and gives its object back under `id`; nothing for a null or destroyed object.
     void Stop(const VfxId& id, Engine::GameObject* object);
 
 private:
     Vfx& PlayVfx(const VfxId& id, const glm::vec3& position, const glm::quat& rotation);
+    void ReturnAfterDuration(Vfx& vfx, Pools::SceneObjectPool& pool);
     void ReturnIfAlive(const VfxId& id, const Engine::Handle<Engine::GameObject>& handle);
 
     VfxPool& _pool;

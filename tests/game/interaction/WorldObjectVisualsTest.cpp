@@ -11,6 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/interaction/visuals/WorldObjectComponentVisual.h"
 #include "tests/game/world/WorldTestSupport.h"
+#include "tests/support/CountingNew.h"
 
 namespace Tarnvale::Testing {
 namespace {
@@ -22,6 +23,7 @@ constexpr int kTweenCapacity = 1400;
 /// A visual whose skin is the renderers the test gives it.
 class TestVisual : public WorldObjectComponentVisual {
 public:
+    using WorldObjectComponentVisual::PrepareColorState;
     std::vector<Engine::MeshRenderer*> skin;
 
 protected:
@@ -133,6 +135,31 @@ TEST(WorldObjectVisual, ClearForgetsTheRememberedColours) {
     ASSERT_TRUE(f.Flash());
     f.loop.Step(12);
     EXPECT_EQ(f.Emission(), Engine::Color(0.0f, 0.0f, 1.0f, 1.0f));
+}
+
+TEST(WorldObjectVisual, FlashesHandedBackAreKilledDirectlyAndAPreparedVisualFlashesWithoutAllocating) {
+    FlashFixture f(2);
+    // The tween pools fill their entries on first use, not the visual: warm them with another.
+    FlashFixture warm(2);
+    Engine::TweenManager::SetCurrent(&f.tweens);
+    std::vector<Engine::Tween> warming;
+    ASSERT_TRUE(warm.visual->ChangeColorState(0.5f, 0.5f, Engine::Ease::InSine, warming));
+    for (Engine::Tween& flash : warming)
+        flash.Kill();
+    f.loop.Step();
+    std::vector<Engine::Tween> started;
+    started.reserve(4);
+    f.visual->PrepareColorState();
+    const AllocationCounter allocations;
+    ASSERT_TRUE(f.visual->ChangeColorState(0.5f, 0.5f, Engine::Ease::InSine, started));
+    EXPECT_EQ(allocations.Count(), 0u);
+    ASSERT_EQ(started.size(), 2u);
+    f.loop.Step(3);
+    ASSERT_NE(f.Emission(1), FlashFixture::Initial(1));
+    for (Engine::Tween& flash : started)
+        flash.Kill();
+    EXPECT_EQ(f.Emission(0), FlashFixture::Initial(0)) << "a kill puts the colour back at once";
+    EXPECT_EQ(f.Emission(1), FlashFixture::Initial(1));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "game/combat/health/Health.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/targets/WeaponAttackTargetAcidView.h"
+#include "game/expeditions/world/AcidObjectFlow.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/combat/weapons/WeaponAgent.h"
@@ -297,6 +298,9 @@ TEST_P(EveryLevel, HoldsEveryWeaponsUpgradeAndTemplateAndItsBreakablesWithFiveSt
             continue;
         // Acid blobs are sucked up, not broken: they take only the Suction type.
         if (dynamic_cast<Gameplay::Combat::WeaponAttackTargetAcidView*>(target->View()))
+            continue;
+        // Acid pools are hazards the player shoots down, not breakables: the Pistol takes them too.
+        if (dynamic_cast<Gameplay::Expeditions::AcidObjectFlow*>(flow))
             continue;
         const std::string name = flow->GetGameObject()->Name();
         SCOPED_TRACE(name);

@@ -50,6 +50,8 @@ class VfxServiceTest : public ::testing::Test {
 protected:
     VfxServiceTest() : _sceneLoop(_loop.Loop(), _scenes), _scene(_scenes.CreateScene("Level")) {
         EnsureTypesRegistered();
+        _previousTweens = Engine::TweenManager::SetCurrent(&_tweens);
+        _tweens.Attach(_loop.Loop());
         Engine::GameObject* sparks = _scene->CreateGameObject("HitSparks");
         sparks->SetActive(false);
         auto* root = sparks->AddComponent<Engine::ParticleSystem>();
@@ -70,7 +72,20 @@ protected:
         poolObject->SetActive(true);
         _service = std::make_unique<VfxService>(*_pool);
     }
-    ~VfxServiceTest() override { _service.reset(); }
+    ~VfxServiceTest() override {
+        _service.reset();
+        _tweens.Detach();
+        Engine::TweenManager::SetCurrent(_previousTweens);
+    }
+
+    /// Plays sparks at the origin once, through the task form or the tween form.
+    void PlayOnce(bool withTask) {
+        if (withTask) {
+            _service->PlayOnceAsync(sparksId, {0, 0, 0}, glm::quat(1, 0, 0, 0)).Forget();
+        } else {
+            _service->PlayOnce(sparksId, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        }
+    }
 
     /// True when `object` waits in the pool.
     bool Pooled(Engine::GameObject* object) const {
@@ -80,6 +95,8 @@ protected:
     VfxId sparksId = NewVfxId("HitSparks");
     VfxId brokenId = NewVfxId("Broken");
     Testing::LoopStepper _loop;
+    Engine::TweenManager _tweens;
+    Engine::TweenManager* _previousTweens = nullptr;
     Engine::SceneManager _scenes;
     Engine::SceneLoopSystem _sceneLoop;
     Engine::Scene* _scene;
@@ -99,26 +116,44 @@ TEST_F(VfxServiceTest, PlayPlacesAndStartsAnInstanceThatStopGivesBack) {
     EXPECT_NO_THROW(_service->Stop(sparksId, nullptr)) << "an empty object does nothing";
 }
 
+// Both forms of a play-once (the task and the tween) behave alike.
 TEST_F(VfxServiceTest, APlayOnceIsBackInThePoolAfterItsDurationNotBefore) {
-    _service->PlayOnceAsync(sparksId, {0, 0, 0}, glm::quat(1, 0, 0, 0)).Forget();
-    const auto out = _scene->Find("Pools")->GetComponentsInChildren<Vfx>(false);
-    ASSERT_EQ(out.size(), 1u);
-    Engine::GameObject* played = out[0]->GetGameObject();
-    _loop.Step(4);
-    EXPECT_FALSE(Pooled(played)) << "0.4 s in";
-    _loop.Step(1);
-    EXPECT_TRUE(Pooled(played)) << "0.5 s in";
+    for (const bool withTask : {true, false}) {
+        SCOPED_TRACE(withTask ? "task" : "tween");
+        PlayOnce(withTask);
+        const auto out = _scene->Find("Pools")->GetComponentsInChildren<Vfx>(false);
+        ASSERT_EQ(out.size(), 1u);
+        Engine::GameObject* played = out[0]->GetGameObject();
+        _loop.Step(4);
+        EXPECT_FALSE(Pooled(played)) << "0.4 s in";
+        _loop.Step(1);
+        EXPECT_TRUE(Pooled(played)) << "0.5 s in";
+    }
 }
 
 TEST_F(VfxServiceTest, APausedGameKeepsAPlayOnceOut) {
-    _service->PlayOnceAsync(sparksId, {0, 0, 0}, glm::quat(1, 0, 0, 0)).Forget();
-    Engine::GameObject* played = _scene->Find("Pools")->GetComponentsInChildren<Vfx>(false).at(0)->GetGameObject();
-    _loop->SetTimeScale(0.0f);
-    _loop.Step(20);
-    EXPECT_FALSE(Pooled(played));
-    _loop->SetTimeScale(1.0f);
+    for (const bool withTask : {true, false}) {
+        SCOPED_TRACE(withTask ? "task" : "tween");
+        PlayOnce(withTask);
+        Engine::GameObject* played = _scene->Find("Pools")->GetComponentsInChildren<Vfx>(false).at(0)->GetGameObject();
+        _loop->SetTimeScale(0.0f);
+        _loop.Step(20);
+        EXPECT_FALSE(Pooled(played));
+        _loop->SetTimeScale(1.0f);
+        _loop.Step(5);
+        EXPECT_TRUE(Pooled(played));
+    }
+}
+
+TEST_F(VfxServiceTest, AnAnchoredPlayOnceWithoutATaskPlaysAtOnceWhereTheAnchorStands) {
+    Engine::GameObject* anchor = _scene->CreateGameObject("Anchor");
+    anchor->GetTransform()->SetPosition({5, 0, 5});
+    _service->PlayOnce(sparksId, *anchor->GetTransform());
+    const auto out = _scene->Find("Pools")->GetComponentsInChildren<Vfx>(false);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->GetTransform()->Position(), glm::vec3(5, 0, 5));
     _loop.Step(5);
-    EXPECT_TRUE(Pooled(played));
+    EXPECT_TRUE(Pooled(out[0]->GetGameObject()));
 }
 
 TEST_F(VfxServiceTest, AnAnchoredPlayWaitsItsDelayAndFollowsTheParent) {
@@ -152,10 +187,12 @@ TEST_F(VfxServiceTest, ATintedPlayGivesTheInstanceItsColoursBackInThePool) {
 }
 
 TEST_F(VfxServiceTest, APlayOnceStillWaitingWhenTheLevelEndsGivesNothingBack) {
-    _service->PlayOnceAsync(sparksId, {0, 0, 0}, glm::quat(1, 0, 0, 0)).Forget();
+    PlayOnce(true);
+    PlayOnce(false);
     _loop.Step(2);
     // The level switch: the scope disposes the service, then the scene and its pool go.
     _service->Dispose();
+    EXPECT_FALSE(_tweens.IsTweening(_service.get())) << "the tween form's wait ended too";
     Engine::GameObject::Destroy(_poolsObject);
     _loop.Step(10);
     SUCCEED() << "no push into the destroyed pool (the sanitizer build watches)";
