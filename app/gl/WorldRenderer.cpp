@@ -1,7 +1,9 @@
 #include "app/gl/WorldRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Camera.h"
@@ -237,6 +239,37 @@ void WorldRenderer::DrawShapes(const glm::mat4& viewProjection) {
         glUniform3fv(emission, 1, glm::value_ptr(Rgb(renderer->DrawEmission())));
         const ShapeBuffers& shape = _shapes[size_t(renderer->Shape())];
         glBindVertexArray(shape.vao);
+        glDrawArrays(GL_TRIANGLES, 0, shape.count);
+        DrawAccentBands(*renderer, toWorld, model, normalMatrix, color, emission, shape);
+    }
+}
+
+void WorldRenderer::DrawAccentBands(const Engine::MeshRenderer& renderer, const glm::mat4& toWorld, GLint model,
+                                    GLint normalMatrix, GLint color, GLint emission, const ShapeBuffers& shape) {
+    const auto& slots = renderer.AdditionalMaterials();
+    if (slots.empty())
+        return;
+    // Each further slot is a thin band around the shape, spread evenly over its height, a little
+    // proud of the surface so it never fights the base for depth.
+    glm::vec3 localMin, localMax;
+    Engine::PrimitiveMesh::LocalBounds(renderer.Shape(), localMin, localMax);
+    const float height = localMax.y - localMin.y;
+    const float bandHeight = std::max(height * 0.16f, 0.02f);
+    const glm::vec3 centre = (localMin + localMax) * 0.5f;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Engine::Material* slot = slots[i].get();
+        if (!slot)
+            continue;
+        const float y = localMin.y + height * float(i + 1) / float(slots.size() + 1);
+        glm::mat4 band = glm::translate(glm::mat4(1.0f), glm::vec3(centre.x, y, centre.z));
+        band = glm::scale(band, glm::vec3(1.06f, bandHeight / std::max(height, 1e-4f), 1.06f));
+        band = glm::translate(band, glm::vec3(-centre.x, -centre.y, -centre.z));
+        const glm::mat4 bandToWorld = toWorld * band;
+        const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(bandToWorld)));
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(bandToWorld));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+        glUniform4fv(color, 1, glm::value_ptr(WorldRgba(slot->GetColor() * renderer.GetColor())));
+        glUniform3fv(emission, 1, glm::value_ptr(Rgb(slot->EmissionColor())));
         glDrawArrays(GL_TRIANGLES, 0, shape.count);
     }
 }
