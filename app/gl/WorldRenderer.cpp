@@ -249,21 +249,34 @@ void WorldRenderer::DrawAccentBands(const Engine::MeshRenderer& renderer, const 
     const auto& slots = renderer.AdditionalMaterials();
     if (slots.empty())
         return;
-    // Each further slot is a thin band around the shape, spread evenly over its height, a little
-    // proud of the surface so it never fights the base for depth.
+    // Each further slot is a ring around the shape's longest side (a lever's handle, a cable, a
+    // door leaf), spread evenly along it and a little proud of the surface so it never fights the
+    // base for depth.
     glm::vec3 localMin, localMax;
     Engine::PrimitiveMesh::LocalBounds(renderer.Shape(), localMin, localMax);
-    const float height = localMax.y - localMin.y;
-    const float bandHeight = std::max(height * 0.16f, 0.02f);
+    const glm::vec3 size = localMax - localMin;
     const glm::vec3 centre = (localMin + localMax) * 0.5f;
+    int axis = 0;
+    float longest = -1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float worldLength = glm::length(glm::vec3(toWorld[i])) * size[i];
+        if (worldLength > longest) {
+            longest = worldLength;
+            axis = i;
+        }
+    }
+    const float along = std::max(size[axis], 1e-4f);
     for (size_t i = 0; i < slots.size(); ++i) {
         const Engine::Material* slot = slots[i].get();
         if (!slot)
             continue;
-        const float y = localMin.y + height * float(i + 1) / float(slots.size() + 1);
-        glm::mat4 band = glm::translate(glm::mat4(1.0f), glm::vec3(centre.x, y, centre.z));
-        band = glm::scale(band, glm::vec3(1.06f, bandHeight / std::max(height, 1e-4f), 1.06f));
-        band = glm::translate(band, glm::vec3(-centre.x, -centre.y, -centre.z));
+        glm::vec3 offset = centre;
+        offset[axis] = localMin[axis] + along * float(i + 1) / float(slots.size() + 1);
+        glm::vec3 scale(1.08f);
+        scale[axis] = 0.22f;
+        glm::mat4 band = glm::translate(glm::mat4(1.0f), offset);
+        band = glm::scale(band, scale);
+        band = glm::translate(band, -centre);
         const glm::mat4 bandToWorld = toWorld * band;
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(bandToWorld)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(bandToWorld));

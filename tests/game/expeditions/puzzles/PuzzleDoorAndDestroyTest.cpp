@@ -103,6 +103,21 @@ TEST_F(PuzzleDoorWorkTest, TheResetClosesItsDoorsAtTheNextLoad) {
     EXPECT_FALSE(puzzle->IsSolved());
 }
 
+TEST_F(PuzzleDoorWorkTest, LeavingTheExpeditionResetsItsPuzzles) {
+    Load(false);
+    Door("InnerDoor");
+    DoorPuzzle("InnerDoor", {});
+    StartLevel();
+    OpenDoor("InnerDoor");
+    loop.Step(2);
+    ASSERT_TRUE(puzzle->IsSolved());
+    ASSERT_NE(service->CurrentExpedition(), nullptr);
+    service->CurrentExpedition()->ClearExpedition();
+    EXPECT_FALSE(Has(*puzzle->Id()));
+    EXPECT_FALSE(Has(*WorkId("DoorWork")));
+    EXPECT_FALSE(DoorSaved("InnerDoor")) << "the door closes with its puzzle";
+}
+
 class PuzzleDestroyWorkTest : public PuzzleFixture {
 protected:
     /// The barricade (health 100 from the "Rock" record) and a puzzle breaking it.

@@ -155,5 +155,16 @@ TEST_F(PuzzleFixture, AMissingConfigLeavesThePuzzleOut) {
     EXPECT_EQ(world->GetObjects<PuzzleFlow>().size(), 0u);
 }
 
+TEST_F(PuzzleFixture, AViewWithoutAnInteractionPointSaysSoAndShowsNothing) {
+    Load(false);
+    JournalPuzzle(1, 0);
+    auto* view = puzzle->GetGameObject()->CreateChild("PopupView")->AddComponent<PuzzleView>();
+    Tarnvale::Testing::LogCapture logs;
+    StartLevel();
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "On PopupView PuzzleInteractable is missing"));
+    EXPECT_EQ(view->SimplePopupScreen(), nullptr);
+    EXPECT_EQ(world->GetObjects<PuzzleFlow>().size(), 1u) << "the puzzle plays on";
+}
+
 } // namespace
 } // namespace Tarnvale::Gameplay::Expeditions::Puzzles::Testing
