@@ -13,6 +13,7 @@
 #include "game/expeditions/world/ExpeditionCutIn.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/player/input/PlayerInputService.h"
+#include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Gameplay::Expeditions::Puzzles {
 
@@ -34,15 +35,26 @@ void PuzzleLaserGeneratorWork::OnInit() {
         throw Engine::InvalidOperationException("Puzzle work '" + WorkName() + "' has no _enemySpawner.");
     _cameraTargetingService = Flow()->TryResolve<Interaction::ICameraTargetingService>();
     _playerInputService = Flow()->TryResolve<Player::PlayerInputService>();
+    _world = Flow()->TryResolve<World::WorldObjectsService>();
 }
 
 void PuzzleLaserGeneratorWork::OnClear() {
     _cameraTargetingService.reset();
     _playerInputService.reset();
+    _world.reset();
     PuzzleWorkBase::OnClear();
 }
 
 bool PuzzleLaserGeneratorWork::SpawnerExhausted() const { return _enemySpawner->Objects().empty() && _enemySpawner->IsMaxDiedEnemies(); }
+
+void PuzzleLaserGeneratorWork::BringInSpawner() {
+    if (!_world || _enemySpawner->IsRunning())
+        return;
+    _enemySpawner->GetGameObject()->SetActive(true);
+    _world->AddObject(*_enemySpawner);
+    if (!_enemySpawner->IsRunning())
+        _world->RunObject(*_enemySpawner);
+}
 
 void PuzzleLaserGeneratorWork::SendToPosts() {
     const auto& live = _enemySpawner->Objects();
@@ -62,6 +74,7 @@ void PuzzleLaserGeneratorWork::SendToPosts() {
 
 Engine::Task<> PuzzleLaserGeneratorWork::Execute(Engine::CancellationToken ct) {
     Combat::EnemySpawnerFlow* spawner = _enemySpawner;
+    BringInSpawner();
     {
         ExpeditionCutIn block(_playerInputService.get(), nullptr, nullptr);
         {
@@ -91,6 +104,7 @@ void PuzzleLaserGeneratorWork::Result() {
     for (auto* object : _disabledSceneObjects)
         if (object)
             object->SetActive(false);
+    BringInSpawner();
     SendToPosts();
 }
 

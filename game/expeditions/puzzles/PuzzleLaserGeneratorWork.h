@@ -15,6 +15,9 @@ class EnemySpawnerFlow;
 namespace Tarnvale::Gameplay::Interaction {
 class ICameraTargetingService;
 }
+namespace Tarnvale::World {
+class WorldObjectsService;
+}
 namespace Tarnvale::Gameplay::Player {
 class PlayerInputService;
 }
@@ -24,7 +27,9 @@ namespace Tarnvale::Gameplay::Expeditions::Puzzles {
 /// Switches its objects off in a camera scene as soon as it is the current work, then shows the
 /// guards of a spawner walking to their posts, and is done when the spawner has no live enemy left.
 /// The player's input is blocked through both cut-ins. A spawner that can spawn no more (its
-/// lifetime limit reached in an earlier visit) lets a replay pass without guards.
+/// lifetime limit reached in an earlier visit) lets a replay pass without guards. A spawner
+/// authored switched off (out of the content selection's reach) is switched on, added and run
+/// when the work starts.
 class PuzzleLaserGeneratorWork : public PuzzleWorkBase {
 public:
     PuzzleLaserGeneratorWork() = default;
@@ -57,6 +62,7 @@ private:
     /// keeps its own.
     void SendToPosts();
     bool SpawnerExhausted() const;
+    void BringInSpawner();
 
     std::vector<Engine::GameObject*> _disabledSceneObjects;
     Engine::Transform* _camTarget01 = nullptr;
@@ -65,6 +71,7 @@ private:
     std::vector<Engine::Transform*> _enemyMovePoints;
     std::shared_ptr<Interaction::ICameraTargetingService> _cameraTargetingService;
     std::shared_ptr<Player::PlayerInputService> _playerInputService;
+    std::shared_ptr<World::WorldObjectsService> _world;
 };
 
 } // namespace Tarnvale::Gameplay::Expeditions::Puzzles

@@ -87,10 +87,12 @@ protected:
         work->SetParts({walls, first, second, guards, postList});
         puzzle->SetWorks({work});
     }
-    void Start() {
+    void Start(bool addSpawner = true) {
         MakePlayer({0, 0, -20});
-        registry->AddObject(*guards);
-        registry->RunObject(*guards);
+        if (addSpawner) {
+            registry->AddObject(*guards);
+            registry->RunObject(*guards);
+        }
         registry->AddObject(*puzzle);
         registry->RunObject(*puzzle);
     }
@@ -186,6 +188,15 @@ TEST_F(LaserGeneratorTest, AGuardWithoutAPostKeepsItsOwnSpawnPoint) {
     EXPECT_FALSE(input->IsBlocked()) << "the run goes on";
     KillAll();
     EXPECT_TRUE(StepUntil([&] { return puzzle->IsSolved(); }, 5));
+}
+
+TEST_F(LaserGeneratorTest, AGuardSpawnerAuthoredOffIsBroughtInWhenTheWorkStarts) {
+    Build(2, 2, 2);
+    guards->GetGameObject()->SetActive(false);
+    Start(false);
+    EXPECT_TRUE(guards->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(guards->IsRunning());
+    ASSERT_TRUE(StepUntil([&] { return Guard(1) && Guard(1)->SpawnPoint() == postList[1]; }, 4.0f));
 }
 
 TEST_F(LaserGeneratorTest, StoppingMidSceneGivesBackTheInputAndTheCamera) {
