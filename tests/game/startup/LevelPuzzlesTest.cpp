@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
+#include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/health/Health.h"
 #include "game/expeditions/puzzles/PuzzleDoorLeverWork.h"
 #include "game/expeditions/puzzles/PuzzleFlow.h"
@@ -156,6 +157,50 @@ TEST(LevelPuzzles, TheMineGateIsPulledOpenedAndBrokenAndShowsSolvedAfterARestart
     stand.Cancel();
     again.run.Step(1);
     again.PutAway();
+}
+
+TEST(LevelPuzzles, TheStreetsBarricadeSwitchesItsLasersOffAndIsSolvedWhenItsGuardsFall) {
+    TempDir data;
+    MineGateRun camp(data.Path());
+    auto load = camp.run.Levels().LoadLevelInOrderAsync(1);
+    ASSERT_TRUE(camp.run.Complete(load));
+    ASSERT_TRUE(camp.run.EnterExpedition(0));
+    ASSERT_EQ(camp.run.SceneName(), "City");
+    camp.run.Step(3);
+    PuzzleFlow* puzzle = nullptr;
+    for (auto* candidate : camp.World().GetObjects<PuzzleFlow>())
+        if (candidate->GetGameObject()->Path().find("/Streets/Barricade/") != std::string::npos)
+            puzzle = candidate;
+    ASSERT_NE(puzzle, nullptr) << "the Streets are the zone of expedition 0";
+    Engine::Transform* group = puzzle->GetTransform()->Parent();
+    auto* guards = group->Find("Guards")->GetGameObject()->GetComponent<Gameplay::Combat::EnemySpawnerFlow>();
+    ASSERT_NE(guards, nullptr);
+    EXPECT_FALSE(guards->GetGameObject()->ActiveSelf()) << "out of the content selection's reach until its work";
+    EXPECT_TRUE(group->Find("LaserBarriers/Barrier_1")->GetGameObject()->ActiveSelf());
+
+    auto* point = puzzle->Get<PuzzleInteractable>();
+    Engine::CancellationTokenSource stand;
+    point->InteractAsync(*camp.Agent(), stand.Token()).Forget();
+    camp.run.Step(1);
+    ASSERT_NE(puzzle->Get<PuzzleView>()->SimplePopupScreen(), nullptr);
+    puzzle->Get<PuzzleView>()->SimplePopupScreen()->GetButton()->InvokeClick();
+    ASSERT_TRUE(camp.run.RunUntil([&] { return puzzle->Works()[0]->IsDone(); }, 60 * 6));
+    EXPECT_FALSE(group->Find("LaserBarriers/Barrier_1")->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(group->Find("LaserBarriers/Barrier_2")->GetGameObject()->ActiveSelf());
+    stand.Cancel();
+
+    // The generator's cut-ins: the walls go off, then three guards take the three posts.
+    // The camera may still serve the plaza's requests first.
+    ASSERT_TRUE(camp.run.RunUntil([&] { return !group->Find("LaserWalls/Wall_3")->GetGameObject()->ActiveSelf(); }, 60 * 20));
+    ASSERT_TRUE(camp.run.RunUntil([&] { return guards->Objects().size() == 3; }, 60 * 6));
+    auto input = camp.run.LevelContainer()->Resolve<Gameplay::Player::PlayerInputService>();
+    ASSERT_TRUE(camp.run.RunUntil([&] { return !input->IsBlocked(); }, 60 * 8));
+    EXPECT_FALSE(puzzle->IsSolved());
+    for (auto* guard : guards->Objects())
+        guard->Get<Gameplay::Combat::Health>()->ApplyDamage(nullptr, 1000.0f);
+    ASSERT_TRUE(camp.run.RunUntil([&] { return puzzle->IsSolved(); }, 60 * 6));
+    EXPECT_EQ(guards->DiedCount(), 3);
+    camp.PutAway();
 }
 
 } // namespace
