@@ -12,6 +12,7 @@
 #include "game/interaction/pickups/OneTimePickupTrigger.h"
 #include "game/persistence/PersistenceId.h"
 #include "tests/game/expeditions/puzzles/PuzzleFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Tarnvale::Gameplay::Expeditions::Puzzles::Testing {
 namespace {
@@ -140,6 +141,15 @@ protected:
     }
     Combat::Health* health = nullptr;
 };
+
+TEST_F(PuzzleDestroyWorkTest, IsRefusedWithoutAnId) {
+    Load(false);
+    DestroyPuzzle(false)->SetTutorialId(nullptr);
+    Tarnvale::Testing::LogCapture logs;
+    StartLevel();
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "Puzzle work 'Break' of puzzle 'Puzzle' has no PuzzleTutorialView.Id"));
+    EXPECT_TRUE(world->GetObjects<PuzzleFlow>().empty());
+}
 
 TEST_F(PuzzleDestroyWorkTest, CompletesAtZeroHealthOnly) {
     Load(false);

@@ -166,6 +166,18 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, BadLeverTest,
                                            BadLeverCase{"one_slot_renderer", true, 1, "GateParts/Lever_0' has 1 material slot"}),
                          [](const ::testing::TestParamInfo<BadLeverCase>& info) { return std::string(info.param.name); });
 
+TEST_F(PuzzleWorksFixture, EveryWorkThatReadsItsDoneFlagIsRefusedWithoutAnId) {
+    Load(false);
+    auto* lever = MakePuzzle("LeverPuzzle");
+    AddView(*lever);
+    auto* disabled = AddWork<PuzzleLeverDisabledWork>(*lever, "DisabledLever", false);
+    lever->SetWorks({disabled});
+    Tarnvale::Testing::LogCapture logs;
+    StartLevel();
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "Puzzle work 'DisabledLever' of puzzle 'LeverPuzzle' has no PuzzleTutorialView.Id"));
+    EXPECT_TRUE(world->GetObjects<PuzzleFlow>().empty());
+}
+
 class LeverDisabledTest : public PuzzleWorksFixture {
 protected:
     void Build() {
