@@ -1,5 +1,6 @@
 #include "app/gl/WorldRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -244,6 +245,50 @@ void WorldRenderer::DrawShapes(const glm::mat4& viewProjection) {
         glUniform3fv(emission, 1, glm::value_ptr(Rgb(renderer->DrawEmission())));
         const ShapeBuffers& shape = _shapes[size_t(renderer->Shape())];
         glBindVertexArray(shape.vao);
+        glDrawArrays(GL_TRIANGLES, 0, shape.count);
+        DrawAccentBands(*renderer, toWorld, model, normalMatrix, color, emission, shape);
+    }
+}
+
+void WorldRenderer::DrawAccentBands(const Engine::MeshRenderer& renderer, const glm::mat4& toWorld, GLint model,
+                                    GLint normalMatrix, GLint color, GLint emission, const ShapeBuffers& shape) {
+    const auto& slots = renderer.AdditionalMaterials();
+    if (slots.empty())
+        return;
+    // Each further slot is a ring around the shape's longest side (a lever's handle, a cable, a
+    // door leaf), spread evenly along it and a little proud of the surface so it never fights the
+    // base for depth.
+    glm::vec3 localMin, localMax;
+    Engine::PrimitiveMesh::LocalBounds(renderer.Shape(), localMin, localMax);
+    const glm::vec3 size = localMax - localMin;
+    const glm::vec3 centre = (localMin + localMax) * 0.5f;
+    int axis = 0;
+    float longest = -1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float worldLength = glm::length(glm::vec3(toWorld[i])) * size[i];
+        if (worldLength > longest) {
+            longest = worldLength;
+            axis = i;
+        }
+    }
+    const float along = std::max(size[axis], 1e-4f);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Engine::Material* slot = slots[i].get();
+        if (!slot)
+            continue;
+        glm::vec3 offset = centre;
+        offset[axis] = localMin[axis] + along * float(i + 1) / float(slots.size() + 1);
+        glm::vec3 scale(1.08f);
+        scale[axis] = 0.22f;
+        glm::mat4 band = glm::translate(glm::mat4(1.0f), offset);
+        band = glm::scale(band, scale);
+        band = glm::translate(band, -centre);
+        const glm::mat4 bandToWorld = toWorld * band;
+        const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(bandToWorld)));
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(bandToWorld));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+        glUniform4fv(color, 1, glm::value_ptr(WorldRgba(slot->GetColor() * renderer.GetColor())));
+        glUniform3fv(emission, 1, glm::value_ptr(Rgb(slot->EmissionColor())));
         glDrawArrays(GL_TRIANGLES, 0, shape.count);
     }
 }

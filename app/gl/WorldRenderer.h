@@ -12,6 +12,7 @@
 
 namespace Engine {
 class Camera;
+class MeshRenderer;
 }
 
 namespace Tarnvale::App {
@@ -44,6 +45,9 @@ private:
 
     void DrawSky(const Engine::Camera& camera);
     void DrawShapes(const glm::mat4& viewProjection);
+    /// The renderer's further material slots, drawn as accent bands over its shape.
+    void DrawAccentBands(const Engine::MeshRenderer& renderer, const glm::mat4& toWorld, GLint model, GLint normalMatrix,
+                         GLint color, GLint emission, const ShapeBuffers& shape);
     void DrawStrips(const Engine::Camera& camera, const glm::mat4& viewProjection);
     /// The colour filter and vignette of the strongest global post-process volume, by its weight.
     void DrawPostProcess();

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "engine/reflect/FieldList.h"
@@ -58,9 +59,30 @@ const FieldList<MeshRenderer>& MeshRenderer::Fields() {
     static const FieldList<MeshRenderer> fields = FieldList<MeshRenderer>("MeshRenderer")
         .Field("_shape", &MeshRenderer::_shape)
         .Field("_material", &MeshRenderer::_material)
+        .Field("_additionalMaterials", &MeshRenderer::_additionalMaterials)
         .Field("_color", &MeshRenderer::_color)
         .Field("_emission", &MeshRenderer::_emission);
     return fields;
+}
+
+std::vector<std::shared_ptr<Material>> MeshRenderer::SharedMaterials() const {
+    std::vector<std::shared_ptr<Material>> list;
+    list.reserve(_additionalMaterials.size() + 1);
+    list.push_back(_material);
+    list.insert(list.end(), _additionalMaterials.begin(), _additionalMaterials.end());
+    return list;
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    if (materials.empty()) {
+        _material = nullptr;
+        _instanceStale = true;
+        _additionalMaterials.clear();
+        return;
+    }
+    _material = std::move(materials.front());
+    _instanceStale = true;
+    _additionalMaterials.assign(std::make_move_iterator(materials.begin() + 1), std::make_move_iterator(materials.end()));
 }
 
 MeshRenderer::~MeshRenderer() { Renderers().Remove(this); }

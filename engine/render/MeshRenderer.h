@@ -41,6 +41,15 @@ public:
     Material& GetMaterial();
     /// What is drawn: the own instance when it is current, else the shared material; may be null.
     const Material* DrawnMaterial() const { return _instance && !_instanceStale ? _instance.get() : _material.get(); }
+    /// The material list, read and written as a whole: slot 0 is the shared material (the base
+    /// look), slots 1 and on are drawn as accents over the shape. A renderer has at least slot 0.
+    std::vector<std::shared_ptr<Material>> SharedMaterials() const;
+    /// Slot 0 from the list's first entry (none for an empty list), the further slots from the rest.
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    /// 1 + the further slots.
+    int MaterialCount() const { return 1 + static_cast<int>(_additionalMaterials.size()); }
+    /// Slots 1 and on, for the renderer's per-frame read (no copy).
+    const std::vector<std::shared_ptr<Material>>& AdditionalMaterials() const { return _additionalMaterials; }
     /// This renderer's own colour, multiplied with the material's.
     const Color& GetColor() const { return _color; }
     void SetColor(const Color& color) { _color = color; }
@@ -78,6 +87,7 @@ private:
     std::shared_ptr<Material> _material;
     std::shared_ptr<Material> _instance;
     bool _instanceStale = true;
+    std::vector<std::shared_ptr<Material>> _additionalMaterials;
     Color _color = Color::White();
     Color _emission = Color::Black();
     std::array<float, kBlendShapeCount> _blendShapeWeights{};

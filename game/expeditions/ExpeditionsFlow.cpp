@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/core/services/configs/ConfigsServiceExtension.h"
+#include "game/expeditions/puzzles/PuzzleFlow.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/player/spawner/PlayerSpawnerFlow.h"
 
@@ -145,6 +146,13 @@ void ExpeditionsFlow::ClearSceneRecords() {
             RemoveIfPresent(storage, *id);
 }
 
+void ExpeditionsFlow::ClearPuzzles() {
+    if (!_objectsRoot)
+        return;
+    for (auto* puzzle : _objectsRoot->GetGameObject()->GetComponentsInChildren<Puzzles::PuzzleFlow>())
+        puzzle->ClearPersistence();
+}
+
 void ExpeditionsFlow::StartExpedition() {
     DisposeExpeditionBag();
     _expeditionBag = std::make_unique<Engine::CompositeDisposable>();
@@ -251,6 +259,7 @@ void ExpeditionsFlow::RestartExpedition() {
 void ExpeditionsFlow::ClearExpedition() {
     if (IsExpedition()) {
         ClearSceneRecords();
+        ClearPuzzles();
         _selection.Clear(_objectsRoot, *_s.LevelPersistence);
     }
     RemoveEntryRecords();

@@ -132,6 +132,8 @@ private:
     void RemoveEntryRecords();
     /// The saved objects of the scene's own expedition objects: guided steps and checkpoints.
     void ClearSceneRecords();
+    /// Every active puzzle under the objects root resets its saved flags.
+    void ClearPuzzles();
     void StartExpedition();
     void StartLootTracking();
     void DisposeExpeditionBag();

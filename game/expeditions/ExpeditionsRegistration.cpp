@@ -9,6 +9,15 @@
 #include "game/expeditions/ExpeditionsArgsData.h"
 #include "game/expeditions/ExpeditionsInstaller.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/expeditions/puzzles/PuzzleDestroyWork.h"
+#include "game/expeditions/puzzles/PuzzleDoorLeverWork.h"
+#include "game/expeditions/puzzles/PuzzleDoorWork.h"
+#include "game/expeditions/puzzles/PuzzleFlow.h"
+#include "game/expeditions/puzzles/PuzzleInteractable.h"
+#include "game/expeditions/puzzles/PuzzleLaserGeneratorWork.h"
+#include "game/expeditions/puzzles/PuzzleLeverDisabledWork.h"
+#include "game/expeditions/puzzles/PuzzleView.h"
+#include "game/expeditions/puzzles/PuzzleWorldObjectId.h"
 #include "game/expeditions/ui/ExpeditionRequirementScreen.h"
 #include "game/expeditions/ui/ExpeditionResultScreen.h"
 #include "game/expeditions/ui/ExpeditionReviveScreen.h"
@@ -48,6 +57,15 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<AcidObjectFlow>("AcidObjectFlow");
     components.RegisterOnce<ExpeditionWorldObjectSpawnerFlow>("ExpeditionWorldObjectSpawnerFlow");
     components.RegisterOnce<ExpeditionWorldObjectSpawner>("ExpeditionWorldObjectSpawner");
+    components.RegisterOnce<Puzzles::PuzzleFlow>("PuzzleFlow");
+    components.RegisterOnce<Puzzles::PuzzleInteractable>("PuzzleInteractable");
+    components.RegisterOnce<Puzzles::PuzzleView>("PuzzleView");
+    components.RegisterOnce<Puzzles::PuzzleDoorLeverWork>("PuzzleDoorLeverWork");
+    components.RegisterOnce<Puzzles::PuzzleDoorWork>("PuzzleDoorWork");
+    components.RegisterOnce<Puzzles::PuzzleDestroyWork>("PuzzleDestroyWork");
+    components.RegisterOnce<Puzzles::PuzzleLaserGeneratorWork>("PuzzleLaserGeneratorWork");
+    components.RegisterOnce<Puzzles::PuzzleLeverDisabledWork>("PuzzleLeverDisabledWork");
+    assets.RegisterOnce<Puzzles::PuzzleWorldObjectIdAsset>("PuzzleWorldObjectId");
     assets.RegisterOnce<ExpeditionsArgsData>(ExpeditionsArgsData::kAssetTypeName);
     assets.RegisterOnce<ExpeditionLevelDataAdditional>(ExpeditionLevelDataAdditional::kAssetTypeName);
     // A scripted run reads the index of the expedition being played; none outside one.

@@ -67,6 +67,33 @@ TEST(RenderContent, ScenesAuthorCamerasShapesAndMaterials) {
     EXPECT_EQ(MeshRenderer::ActiveRenderers().size(), 1u);
 }
 
+TEST(RenderContent, TheFurtherMaterialSlotsAreReadAndWrittenAsOneList) {
+    RenderContentFixture f;
+    f.Write("data/Base.asset.json", R"({"type": "Material", "guid": "00000000000000000000000000000001"})");
+    f.Write("data/Dim.asset.json", R"({"type": "Material", "guid": "00000000000000000000000000000002"})");
+    f.Write("scenes/Gate.scene.json", R"({"objects": [
+        {"name": "Lever", "components": [{"type": "MeshRenderer", "_material": "00000000000000000000000000000001",
+            "_additionalMaterials": ["00000000000000000000000000000002"]}]},
+        {"name": "Plain", "components": [{"type": "MeshRenderer"}]}
+    ]})");
+    Scene* scene = f.scenes.LoadSceneNow("Gate");
+    auto* lever = scene->Find("Lever")->GetComponent<MeshRenderer>();
+    auto* plain = scene->Find("Plain")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(lever->MaterialCount(), 2);
+    EXPECT_EQ(plain->MaterialCount(), 1) << "slot 0 only, even without a material";
+    auto list = lever->SharedMaterials();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], lever->SharedMaterial());
+    auto lit = std::make_shared<Material>();
+    list[1] = lit;
+    lever->SetSharedMaterials(list);
+    EXPECT_EQ(lever->AdditionalMaterials().at(0), lit);
+    EXPECT_EQ(lever->SharedMaterial(), list[0]) << "the base look stays";
+    lever->SetSharedMaterials({});
+    EXPECT_EQ(lever->MaterialCount(), 1);
+    EXPECT_EQ(lever->SharedMaterial(), nullptr);
+}
+
 TEST(RenderContent, ABadShapeNameSaysWhatWasExpected) {
     RenderContentFixture f;
     f.Write("scenes/Bad.scene.json", R"({"objects": [{"name": "Rock", "components": [{"type": "MeshRenderer", "_shape": "Blob"}]}]})");

@@ -1,0 +1,80 @@
+#include "game/expeditions/puzzles/PuzzleView.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/FieldList.h"
+#include "engine/rx/IDisposable.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/expeditions/puzzles/PuzzleFlow.h"
+#include "game/expeditions/puzzles/PuzzleInteractable.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/ui/GameplayScreenPopups.h"
+#include "game/presentation/ui/ScreenOpenType.h"
+#include "game/presentation/ui/SimplePopupScreen.h"
+
+namespace Tarnvale::Gameplay::Expeditions::Puzzles {
+
+Gameplay::Ui::SimplePopupScreen* PuzzleView::SimplePopupScreen() const { return _presenter ? _presenter->Screen() : nullptr; }
+
+void PuzzleView::OnInit() {
+    _flow = GetFlow<PuzzleFlow>();
+    _gameplayScreenPresenter = _flow->TryResolve<Hud::GameplayScreenPresenter>();
+    _puzzleInteractable = _flow->Get<PuzzleInteractable>();
+    if (!_puzzleInteractable) {
+        Engine::Log::Error("On " + GetGameObject()->Name() + " PuzzleInteractable is missing");
+        return;
+    }
+    _disposable = std::make_unique<Engine::CompositeDisposable>();
+    PuzzleFlow* flow = _flow;
+    _disposable->Add(_puzzleInteractable->OnInteractAsObservable()
+                         .Where([flow](Interaction::IInteractAgent* const&) { return !flow->IsSolved(); })
+                         .Subscribe([this](Interaction::IInteractAgent* const&) { ShowPopup(_puzzleInteractable->GetTransform()); }));
+    _disposable->Add(_puzzleInteractable->OnExitInteractAsObservable().Subscribe([this](Interaction::IInteractAgent* const&) { HidePopup(); }));
+}
+
+void PuzzleView::ShowPopup(Engine::Transform* popupPoint) {
+    if (SimplePopupScreen() || !_gameplayScreenPresenter)
+        return;
+    _presenter = _gameplayScreenPresenter->ScreenPopups().ShowScreen<Gameplay::Ui::SimplePopupScreenPresenter, Gameplay::Ui::SimplePopupScreen>(
+        popupPoint, Gameplay::Ui::ScreenOpenType::Interactable, 1.0f);
+    Gameplay::Ui::SimplePopupScreen* screen = SimplePopupScreen();
+    if (!screen)
+        return;
+    screen->SetLabelText(_labelText, _popupLabelText);
+    if (_popupDisposable)
+        _popupDisposable->Dispose();
+    _popupDisposable = screen->OnButtonClickAsObservable().Subscribe([this](const Engine::Unit&) { OnPopupButtonClick(); });
+}
+
+void PuzzleView::OnPopupButtonClick() {
+    _onPopupClick.OnNext(Engine::Unit{});
+    HidePopup();
+}
+
+void PuzzleView::HidePopup() {
+    if (_popupDisposable)
+        std::exchange(_popupDisposable, nullptr)->Dispose();
+    if (SimplePopupScreen())
+        _presenter->Stop();
+}
+
+void PuzzleView::OnClear() {
+    if (_disposable) {
+        _disposable->Dispose();
+        _disposable.reset();
+    }
+    HidePopup();
+    _presenter.reset();
+    _gameplayScreenPresenter.reset();
+}
+
+const Engine::FieldList<PuzzleView>& PuzzleView::Fields() {
+    static const Engine::FieldList<PuzzleView> fields = Engine::FieldList<PuzzleView>("PuzzleView")
+                                                            .Field("_popupLabelText", &PuzzleView::_popupLabelText)
+                                                            .Field("_labelText", &PuzzleView::_labelText);
+    return fields;
+}
+
+} // namespace Tarnvale::Gameplay::Expeditions::Puzzles
