@@ -90,8 +90,9 @@ void MeshRenderer::OnEnable() { Renderers().Add(this); }
 void MeshRenderer::OnDisable() { Renderers().Remove(this); }
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other), _shape(other._shape), _material(other._material), _color(other._color),
-      _emission(other._emission), _blendShapeWeights(other._blendShapeWeights) {}
+    : Component(other), _shape(other._shape), _material(other._material),
+      _additionalMaterials(other._additionalMaterials), _color(other._color), _emission(other._emission),
+      _blendShapeWeights(other._blendShapeWeights) {}
 
 Material& MeshRenderer::GetMaterial() {
     if (!_instance) {

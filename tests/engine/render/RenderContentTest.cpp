@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TempDir.h"
 
@@ -81,6 +82,10 @@ TEST(RenderContent, TheFurtherMaterialSlotsAreReadAndWrittenAsOneList) {
     auto* plain = scene->Find("Plain")->GetComponent<MeshRenderer>();
     EXPECT_EQ(lever->MaterialCount(), 2);
     EXPECT_EQ(plain->MaterialCount(), 1) << "slot 0 only, even without a material";
+    // Levels are made of copies of their templates: a copy keeps the further slots.
+    auto* copy = GameObject::Instantiate(*lever->GetGameObject(), *scene)->GetComponent<MeshRenderer>();
+    ASSERT_EQ(copy->MaterialCount(), 2);
+    EXPECT_EQ(copy->AdditionalMaterials().at(0), lever->AdditionalMaterials().at(0));
     auto list = lever->SharedMaterials();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0], lever->SharedMaterial());

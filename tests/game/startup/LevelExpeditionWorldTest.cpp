@@ -151,6 +151,9 @@ TEST(LevelExpeditionWorld, TheMinesFirstRunShowsTheTunnelsWithTwoChestsOneOpensA
         EXPECT_EQ(finds, (std::set<std::string>{"TunnelsCompass"})) << "the Coins cache is a decoy no quest row names";
         std::set<std::string> doors;
         for (auto* door : camp.World().GetObjects<Gameplay::Expeditions::DoorFlow>()) {
+            // The shaft's puzzle gate stands outside the zones.
+            if (door->GetGameObject()->Path().find("/Zones/") == std::string::npos)
+                continue;
             doors.insert(door->GetGameObject()->Path());
             EXPECT_FALSE(door->IsComplete());
         }
