@@ -12,6 +12,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OutlineImage.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -197,7 +198,7 @@ void UiRenderer::AddCircleFill(const Engine::UiDrawItem& item, const Engine::Ima
 
 void UiRenderer::AddImage(const Engine::UiDrawItem& item, const Engine::Image& image, const glm::mat4& projection) {
     const std::string& name = image.SpriteName();
-    const Engine::ImageShape shape = image.Shape();
+    const Engine::ImageShape shape = Engine::OutlineImage::ShapeOf(image);
     if (name.empty()) {
         Use(_white, false, projection);
         AddGeometry(item, shape, Engine::SpriteFrame{});
@@ -212,6 +213,12 @@ void UiRenderer::AddImage(const Engine::UiDrawItem& item, const Engine::Image& i
     const Engine::Sprite* sprite = _sprites.Resolve(name, image.GetGameObject());
     if (!sprite)
         return;
+    if (shape.outline && sprite->shape != Engine::BuiltInShape::None) {
+        // A frame of a built-in shape is drawn square, in its colour.
+        Use(_white, false, projection);
+        AddGeometry(item, shape, Engine::SpriteFrame{});
+        return;
+    }
     const bool partial = shape.type == Engine::ImageType::Filled && shape.fillAmount < 1.0f;
     switch (sprite->shape) {
     case Engine::BuiltInShape::Circle:

@@ -7,7 +7,14 @@
 namespace Engine {
 
 ImageShape Image::Shape() const {
-    return {_type, _fillMethod, _fillAmount, _fillOrigin, _fillClockwise, _preserveAspect};
+    ImageShape shape;
+    shape.type = _type;
+    shape.fillMethod = _fillMethod;
+    shape.fillAmount = _fillAmount;
+    shape.fillOrigin = _fillOrigin;
+    shape.fillClockwise = _fillClockwise;
+    shape.preserveAspect = _preserveAspect;
+    return shape;
 }
 
 void Image::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f, 1.0f); }

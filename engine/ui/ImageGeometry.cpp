@@ -45,6 +45,15 @@ void FitBorders(float side, float& a, float& b) {
     }
 }
 
+void AddOutline(glm::vec2 size, const SpriteFrame& frame, float w, std::vector<ImageVertex>& out) {
+    const Mapping map{{0.0f, 0.0f}, size, frame.uvMin, frame.uvMax};
+    auto strip = [&](glm::vec2 p0, glm::vec2 p1) { AddQuad(out, p0, p1, map.At(p0 / size).uv, map.At(p1 / size).uv); };
+    strip({0.0f, 0.0f}, {size.x, w});
+    strip({0.0f, size.y - w}, {size.x, size.y});
+    strip({0.0f, w}, {w, size.y - w});
+    strip({size.x - w, w}, {size.x, size.y - w});
+}
+
 void AddSliced(glm::vec2 size, const SpriteFrame& frame, std::vector<ImageVertex>& out) {
     float left = frame.border.x, bottom = frame.border.y, right = frame.border.z, top = frame.border.w;
     FitBorders(size.x, left, right);
@@ -119,6 +128,11 @@ void ImageGeometry::Build(const ImageShape& shape, glm::vec2 rectSize, const Spr
                           std::vector<ImageVertex>& out) {
     if (rectSize.x <= 0.0f || rectSize.y <= 0.0f)
         return;
+    if (shape.outline) {
+        if (shape.outlineWidth > 0.0f)
+            AddOutline(rectSize, frame, std::min({shape.outlineWidth, rectSize.x * 0.5f, rectSize.y * 0.5f}), out);
+        return;
+    }
     const bool hasBorder = frame.border != glm::vec4(0.0f);
     if (shape.type == ImageType::Sliced && hasBorder) {
         AddSliced(rectSize, frame, out);

@@ -29,6 +29,10 @@ struct ImageShape {
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    /// Only a frame `outlineWidth` wide along the rectangle's inner edges is drawn (at most half
+    /// the shorter side; nothing at 0), whatever the type.
+    bool outline = false;
+    float outlineWidth = 0.0f;
 };
 
 /// A corner of an image triangle: a point in the image's rectangle (canvas units from its
@@ -44,7 +48,8 @@ struct ImageVertex {
 /// shrinks opposite borders evenly when the rectangle is smaller than both; Filled crops
 /// horizontally or vertically from the origin (0 left/bottom, 1 right/top) or sweeps round the
 /// centre from the origin edge (0 bottom, 1 right, 2 top, 3 left; Radial90 and Radial180 sweep
-/// as Radial360). Tiled draws as Simple.
+/// as Radial360). Tiled draws as Simple. An outline draws four strips, the sprite mapped over the
+/// whole rectangle.
 class ImageGeometry {
 public:
     /// Appends the triangles (three vertices each) to `out`; a filled image at 0 adds none.

@@ -14,6 +14,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OutlineImage.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerEventTrigger.h"
@@ -103,6 +104,13 @@ const FieldList<Image>& Image::Fields() {
         .Field("_fillOrigin", &Image::_fillOrigin)
         .Field("_fillClockwise", &Image::_fillClockwise)
         .Field("_preserveAspect", &Image::_preserveAspect);
+    return fields;
+}
+
+const FieldList<OutlineImage>& OutlineImage::Fields() {
+    static const FieldList<OutlineImage> fields = FieldList<OutlineImage>("OutlineImage")
+        .Base(Image::Fields())
+        .Field("_outlineWidth", &OutlineImage::_outlineWidth);
     return fields;
 }
 
@@ -256,6 +264,7 @@ void RegisterUiTypes(ComponentTypeRegistry& components) {
     components.Register<CanvasGroup>("CanvasGroup");
     components.Register<GraphicRaycaster>("GraphicRaycaster");
     components.Register<Image>("Image");
+    components.Register<OutlineImage>("OutlineImage");
     components.Register<RawImage>("RawImage");
     components.Register<Text>("Text");
     components.Register<Button>("Button");

@@ -34,14 +34,16 @@ private:
     std::shared_ptr<ExpeditionsArgsData> _args;
 };
 
-/// Level object scope of the expedition scenes: names where the expedition screens sit. It binds
-/// nothing yet.
+/// Level object scope of the expedition scenes: binds the objectives overlay
+/// (`Ui::ExpeditionTutorialScreen`), a scene object of the level's UI found under
+/// `_uiScreenParent`, or under the HUD's screen parent when that is not set. A scene without one
+/// logs a warning and binds nothing (its expedition then completes without the leave button).
 class ExpeditionUiInstaller : public Engine::ComponentInstaller {
 public:
     ExpeditionUiInstaller() = default;
     ExpeditionUiInstaller(const ExpeditionUiInstaller&) = default;
 
-    void InstallBindings(Engine::DiContainer&) override {}
+    void InstallBindings(Engine::DiContainer& container) override;
     void OnCopied(const Engine::CopyMap& map) override { _uiScreenParent = map.MapAs(_uiScreenParent); }
     static const Engine::FieldList<ExpeditionUiInstaller>& Fields();
 

@@ -33,6 +33,7 @@
 #include "game/presentation/popups/ResourcePopupScreen.h"
 #include "game/presentation/popups/SpeechScreen.h"
 #include "game/presentation/popups/SpeechScreenAnimation.h"
+#include "game/presentation/popups/RewardOptionPopupScreen.h"
 #include "game/presentation/popups/TimeSkipPopupScreen.h"
 #include "game/presentation/ui/JoystickInputView.h"
 #include "game/presentation/ui/PlayerInputBlock.h"
@@ -92,6 +93,7 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<ProgressScreen>("ProgressScreen");
     components.Register<ResourcePopupScreen>("ResourcePopupScreen");
     components.Register<TimeSkipPopupScreen>("TimeSkipPopupScreen");
+    components.Register<RewardOptionPopupScreen>("RewardOptionPopupScreen");
     components.Register<HealthBarView>("HealthBarView");
     components.Register<HealthBarScreen>("HealthBarScreen");
     components.Register<AmountPanel>("AmountPanel");

@@ -34,6 +34,7 @@
 #include "game/startup/standins/LevelCatalogues.h"
 #include "game/startup/standins/DialogView.h"
 #include "game/startup/standins/LevelStandinsInstaller.h"
+#include "game/startup/standins/ExpeditionTutorialStep.h"
 #include "game/startup/standins/TutorialFlow.h"
 #include "game/startup/standins/ProjectStandinsInstaller.h"
 #include "game/world/WorldObjectIdAsset.h"
@@ -59,6 +60,7 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<HudInstaller>("HudInstaller");
     components.RegisterOnce<Standins::LevelStandinsInstaller>("LevelStandinsInstaller");
     components.RegisterOnce<Standins::TutorialFlow>("TutorialFlow");
+    components.RegisterOnce<Standins::ExpeditionTutorialStep>("ExpeditionTutorialStep");
     components.RegisterOnce<Standins::DialogView>("DialogView");
     components.RegisterOnce<Persistence::PersistenceIdProvider>("PersistenceIdProvider");
     components.RegisterOnce<Utils::SingleInstanceLight>("SingleInstanceLight");

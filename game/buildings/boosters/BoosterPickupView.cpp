@@ -4,9 +4,15 @@
 #include "engine/core/InvalidCastException.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObservableDisableTrigger.h"
 #include "engine/scene/Transform.h"
 #include "game/buildings/boosters/IBooster.h"
+#include "game/consumables/ConsumablesService.h"
 #include "game/core/async/CancellationTokenSourceExtension.h"
+#include "game/interaction/interactables/InteractableBase.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/popups/RewardOptionPopupScreen.h"
+#include "game/services/ads/RewardedAdsService.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/pools/GameplayPoolsService.h"
 #include "game/world/pools/PickupablesPool.h"
@@ -14,6 +20,7 @@
 namespace Tarnvale::Gameplay::Buildings {
 
 BoosterPickupView::~BoosterPickupView() {
+    _disposable.Clear();
     Utils::CancellationTokenSourceExtension::CancelThenDispose(_cts);
 }
 
@@ -37,6 +44,10 @@ void BoosterPickupView::OnInit() {
         throw Engine::InvalidCastException("BoosterPickupView on '" + GetGameObject()->Path() +
                                            "' sits on no booster pickup flow.");
     _pool = &flow->Resolve<World::GameplayPoolsService>()->Get<World::PickupablesPool>();
+    _rewardedAdsService = flow->TryResolve<Services::Ads::RewardedAdsService>();
+    _consumablesService = flow->TryResolve<Consumables::ConsumablesService>();
+    _gameplayScreenPresenter = flow->TryResolve<Hud::GameplayScreenPresenter>();
+    _interactableBase = GetGameObject()->GetComponentInChildren<Interaction::InteractableBase>(true);
 }
 
 void BoosterPickupView::OnRun() {
@@ -50,6 +61,51 @@ void BoosterPickupView::OnRun() {
     }
     _cts = std::make_unique<Engine::CancellationTokenSource>();
     RotateAsync(_cts->Token()).Forget();
+
+    _disposable.Clear();
+    if (_interactableBase) {
+        Engine::Transform* point = _interactableBase->GetGameObject()->GetTransform();
+        _disposable.Add(_interactableBase->OnInteractAsObservable().Subscribe(
+            [this, point](Interaction::IInteractAgent* const&) { ShowPopup(point); }));
+        _disposable.Add(
+            _interactableBase->OnExitInteractAsObservable().Subscribe([this](Interaction::IInteractAgent* const&) { HidePopup(); }));
+        // The booster hides its pickup once taken or lapsed, with the player possibly still inside.
+        _disposable.Add(_interactableBase->OnDisabledAsObservable().Subscribe([this](const Engine::Unit&) { HidePopup(); }));
+    }
+}
+
+Ui::RewardOptionPopupScreen* BoosterPickupView::RewardOptionPopupScreen() const {
+    return _presenter && _presenter->IsRunning() ? _presenter->Screen() : nullptr;
+}
+
+void BoosterPickupView::ShowPopup(Engine::Transform* point) {
+    if (RewardOptionPopupScreen() || !_gameplayScreenPresenter || !_boosterFlow || _boosterFlow->IsUsed())
+        return;
+    IBooster* booster = _boosterFlow->Booster();
+    if (!booster)
+        return;
+    _presenter = _gameplayScreenPresenter->ScreenPopups().ShowScreen<Ui::RewardOptionPopupScreenPresenter, Ui::RewardOptionPopupScreen>(
+        point, Ui::ScreenOpenType::Interactable, 1.0f);
+    Ui::RewardOptionPopupScreen* screen = RewardOptionPopupScreen();
+    if (!screen)
+        return;
+    screen->Init(_gameplayScreenPresenter, _consumablesService, _rewardedAdsService, booster->GetBoosterId());
+    const auto [label, fallback] = booster->BoosterLabel();
+    screen->Run(label, fallback, booster->Price(), booster->AdsLocation(), [this] { OnOfferTaken(); }, booster->IsFirstTime());
+}
+
+void BoosterPickupView::HidePopup() {
+    if (RewardOptionPopupScreen())
+        _presenter->Stop();
+}
+
+void BoosterPickupView::OnOfferTaken() {
+    // A second press before the pickup hides must not start the boost again. The popup closes
+    // when the booster hides the pickup, not here inside the popup's own click.
+    if (!_boosterFlow || _boosterFlow->IsUsed())
+        return;
+    _boosterFlow->Booster()->ActiveBooster();
+    _boosterFlow->SetIsUsed(true);
 }
 
 Engine::Task<> BoosterPickupView::RotateAsync(Engine::CancellationToken ct) {
@@ -63,6 +119,8 @@ Engine::Task<> BoosterPickupView::RotateAsync(Engine::CancellationToken ct) {
 }
 
 void BoosterPickupView::OnClear() {
+    _disposable.Clear();
+    HidePopup();
     if (auto cts = std::move(_cts))
         Utils::CancellationTokenSourceExtension::CancelThenDispose(cts);
     if (_skin) {

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OutlineImage.h"
 #include "engine/ui/Text.h"
 #include "game/localization/DynamicLocalizationExtension.h"
 #include "game/presentation/ads/RewardedAdButton.h"
@@ -172,18 +173,26 @@ void ExpeditionsPanelView::SetState(ExpeditionState state) {
     showObject(_completed, completed);
 }
 
+void ExpeditionsPanelView::SetOutlineWidth(float width) {
+    _outlineWidth = width;
+    // A plain image (older content) shows the frame without a drawn width.
+    if (auto* outline = dynamic_cast<Engine::OutlineImage*>(_outline))
+        outline->SetOutlineWidth(width);
+}
+
 void ExpeditionsPanelView::Higlight() {
     if (!_outline)
         return;
     _highlight.Kill();
     _outline->GetGameObject()->SetActive(true);
     const float from = _outlineWidth;
-    _highlight = Engine::Tweens::To([this] { return _outlineWidth; }, [this](float w) { _outlineWidth = w; },
+    SetOutlineWidth(from);
+    _highlight = Engine::Tweens::To([this] { return _outlineWidth; }, [this](float w) { SetOutlineWidth(w); },
                                     from + kOutlineGrow, kOutlineHalfPeriod)
                      .SetLoops(kOutlineLoops, Engine::LoopType::Yoyo)
                      .SetLink(GetGameObject())
                      .OnComplete([this, from] {
-                         _outlineWidth = from;
+                         SetOutlineWidth(from);
                          if (_outline)
                              _outline->GetGameObject()->SetActive(false);
                      });

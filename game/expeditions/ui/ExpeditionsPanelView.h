@@ -74,6 +74,8 @@ public:
     Engine::Text* LockedLabel() const { return _lockedLabel; }
     /// The outline's drawn width (the highlight pulses it).
     float OutlineWidth() const { return _outlineWidth; }
+    /// Sets the width, drawn when the outline is an `Engine::OutlineImage`.
+    void SetOutlineWidth(float width);
     bool IsHighlighting() const { return _highlight.IsActive(); }
     std::size_t RequiredSlotCount();
     std::size_t QuestSlotCount();

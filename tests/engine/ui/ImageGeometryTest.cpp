@@ -215,4 +215,45 @@ TEST(ImageGeometry, LinearFillsCropTheTextureFromTheirOrigin) {
         EXPECT_NEAR(p.uv.y, 1.0f - p.position.y / 100.0f, 1e-6f);
 }
 
+struct OutlineCase {
+    std::string name;
+    glm::vec2 rect;
+    float width;
+    ImageType type;
+    float area;
+    std::vector<float> xs;
+};
+
+class OutlineGeometry : public ::testing::TestWithParam<OutlineCase> {};
+
+TEST_P(OutlineGeometry, DrawsAFrameOfItsWidthInsideTheRectangle) {
+    const OutlineCase& c = GetParam();
+    ImageShape shape;
+    shape.type = c.type;
+    shape.fillAmount = 0.3f; // an outline ignores the fill
+    shape.outline = true;
+    shape.outlineWidth = c.width;
+    std::vector<ImageVertex> out;
+    ImageGeometry::Build(shape, c.rect, PanelFrame(), out);
+    EXPECT_NEAR(Area(out), c.area, 1e-3f);
+    if (!out.empty()) {
+        EXPECT_EQ(Distinct(out, 0), c.xs);
+        // The frame is centred: nothing is drawn off to one side.
+        EXPECT_NEAR(Centroid(out).x, c.rect.x * 0.5f, 1e-3f);
+        EXPECT_NEAR(Centroid(out).y, c.rect.y * 0.5f, 1e-3f);
+        for (const ImageVertex& p : out) // the sprite spans the whole rectangle
+            EXPECT_NEAR(p.uv.x, p.position.x / c.rect.x * 0.5f, 1e-6f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageGeometry, OutlineGeometry,
+    ::testing::Values(
+        OutlineCase{"thin", {100, 50}, 4, ImageType::Simple, 100 * 50 - 92 * 42, {0, 4, 96, 100}},
+        OutlineCase{"sliced_type_too", {100, 50}, 8, ImageType::Sliced, 100 * 50 - 84 * 34, {0, 8, 92, 100}},
+        OutlineCase{"filled_type_too", {100, 50}, 8, ImageType::Filled, 100 * 50 - 84 * 34, {0, 8, 92, 100}},
+        OutlineCase{"wider_than_half_fills", {40, 20}, 30, ImageType::Simple, 40 * 20, {0, 40}},
+        OutlineCase{"zero_draws_nothing", {100, 50}, 0, ImageType::Simple, 0, {}},
+        OutlineCase{"negative_draws_nothing", {100, 50}, -3, ImageType::Simple, 0, {}}),
+    [](const auto& info) { return info.param.name; });
+
 } // namespace

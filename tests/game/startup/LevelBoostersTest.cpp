@@ -11,10 +11,14 @@
 #include "engine/platform/FakeUtcClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "game/buildings/boosters/BoosterPickupFlows.h"
 #include "game/buildings/boosters/BoosterPickupView.h"
 #include "game/buildings/boosters/BoosterService.h"
 #include "game/persistence/SharedPersistenceService.h"
+#include "game/presentation/ads/RewardedAdButton.h"
+#include "game/presentation/popups/RewardOptionPopupScreen.h"
+#include "game/services/ads/RewardedAdsService.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
 #include "game/world/WorldObjectsService.h"
@@ -40,7 +44,7 @@ std::string SharedSaveText(const std::filesystem::path& dir) {
     return all;
 }
 
-TEST(LevelBoosters, ASpeedPickupShowsNearThePlayerAndItsFreeTakeSpeedsHimUpForThirtySeconds) {
+TEST(LevelBoosters, ASpeedPickupShowsNearThePlayerItsFreeTakeSpeedsHimUpAndTheNextIsForAnAdvert) {
     TempDir data;
     StartupHarness run(data.Path());
     run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
@@ -69,9 +73,20 @@ TEST(LevelBoosters, ASpeedPickupShowsNearThePlayerAndItsFreeTakeSpeedsHimUpForTh
     EXPECT_NE(view->Skin(), nullptr);
     ASSERT_TRUE(speed.IsFirstTime());
 
-    // Taken as the popup's free button does.
-    nearest->Booster()->ActiveBooster();
-    nearest->SetIsUsed(true);
+    // Standing in the pickup's zone opens its offer: the first take is free, no advert offered.
+    auto standAt = [&](SpeedUpPickupFlow* pickup) {
+        player()->Motion()->Teleport(pickup->GetTransform()->Position(), glm::quat(1, 0, 0, 0));
+    };
+    standAt(nearest);
+    ASSERT_TRUE(run.RunUntil([&] { return view->RewardOptionPopupScreen() != nullptr; }, 120)) << "the offer opens";
+    Gameplay::Ui::RewardOptionPopupScreen* popup = view->RewardOptionPopupScreen();
+    EXPECT_TRUE(popup->FreeButton()->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(popup->RewardedAdButton()->GetGameObject()->ActiveSelf());
+    popup->FreeButton()->InvokeClick();
+    popup->FreeButton()->InvokeClick(); // a double tap takes it once
+    EXPECT_TRUE(nearest->IsUsed());
+    ASSERT_TRUE(run.RunUntil([&] { return view->RewardOptionPopupScreen() == nullptr; }, 60)) << "the offer closes";
+    EXPECT_FALSE(nearest->GetGameObject()->ActiveSelf());
     EXPECT_FLOAT_EQ(player()->Motion()->GetSpeedMultiplier(), 1.5f);
     run.Step(60 * 29);
     EXPECT_FLOAT_EQ(player()->Motion()->GetSpeedMultiplier(), 1.5f);
@@ -90,6 +105,24 @@ TEST(LevelBoosters, ASpeedPickupShowsNearThePlayerAndItsFreeTakeSpeedsHimUpForTh
         << SharedSaveText(data.Path()).substr(0, 3000);
     const std::string text = SharedSaveText(data.Path());
     EXPECT_EQ(text.find("\"ActiveTime\":-1", text.find("\"N\":\"SpeedUpBooster\"")), std::string::npos);
+
+    // The next offer, after the inactive time, is for a rewarded advert only.
+    ASSERT_TRUE(run.RunUntil([&] { return speed.ShownPickup() != nullptr; }, 60 * 100)) << "the next pickup shows";
+    auto* next = static_cast<SpeedUpPickupFlow*>(speed.ShownPickup());
+    auto* nextView = next->GetGameObject()->GetComponent<Gameplay::Buildings::BoosterPickupView>();
+    standAt(next);
+    ASSERT_TRUE(run.RunUntil([&] { return nextView->RewardOptionPopupScreen() != nullptr; }, 120)) << "the offer opens";
+    popup = nextView->RewardOptionPopupScreen();
+    EXPECT_FALSE(popup->FreeButton()->GetGameObject()->ActiveSelf());
+    auto* advert = popup->RewardedAdButton();
+    ASSERT_TRUE(advert->GetGameObject()->ActiveSelf());
+    auto adverts = run.LevelContainer()->Resolve<Services::Ads::RewardedAdsService>();
+    ASSERT_TRUE(run.RunUntil([&] { return adverts->CanShowRewardedAd() && !advert->IsSpinnerActive(); }, 20000)) << "an advert loads";
+    EXPECT_FLOAT_EQ(player()->Motion()->GetSpeedMultiplier(), 1.0f);
+    advert->Button()->InvokeClick();
+    ASSERT_TRUE(run.RunUntil([&] { return next->IsUsed(); }, 60000)) << "the advert's success takes it";
+    EXPECT_FLOAT_EQ(player()->Motion()->GetSpeedMultiplier(), 1.5f);
+    ASSERT_TRUE(run.RunUntil([&] { return nextView->RewardOptionPopupScreen() == nullptr; }, 60)) << "the offer closes";
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/ui/ExpeditionResultScreen.h"
 #include "game/expeditions/ui/ExpeditionReviveScreen.h"
+#include "game/expeditions/ui/ExpeditionTutorialScreen.h"
+#include "game/expeditions/world/ExpeditionChest.h"
 #include "game/expeditions/ui/HardCurrencyView.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/catalogue/ConsumableAmountByNamePersistentComponent.h"
@@ -25,7 +27,12 @@
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/ui/ScreenFactory.h"
 #include "game/presentation/widgets/ConsumablesAmountPanel.h"
+#include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/services/ads/RewardedAdsService.h"
+#include "game/startup/standins/ExpeditionTutorialStep.h"
+#include "game/startup/standins/TutorialFlow.h"
+#include "game/world/WorldObjectId.h"
+#include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -191,6 +198,62 @@ TEST_F(LevelExpeditionEndTest, TheResultListsSplitTheRecordAndTheBonusDoublesThe
     EXPECT_FALSE(result->IsRunning());
     EXPECT_EQ(time->PauseCount(), pauses);
     EXPECT_EQ(_run.Loop().TimeScale(), 1.0f);
+}
+
+TEST_F(LevelExpeditionEndTest, TheCompletionStepWaitsForTheChestsAndKillsThenCompletesAndShowsTheResult) {
+    EnterMines();
+    auto world = _level->Resolve<World::WorldObjectsService>();
+    auto* runner = world->FindFirstOrDefault<Standins::TutorialFlow>();
+    ASSERT_NE(runner, nullptr);
+    auto* step = runner->GetGameObject()->GetComponent<Standins::ExpeditionTutorialStep>();
+    ASSERT_NE(step, nullptr);
+    auto overlay = _level->Resolve<Gameplay::Expeditions::Ui::ExpeditionTutorialScreen>();
+    ASSERT_TRUE(_run.RunUntil([&] { return overlay->GetGameObject()->ActiveSelf(); }, 600)) << "the overlay shows";
+    EXPECT_FALSE(overlay->PanelsRoot()->ActiveSelf());
+    EXPECT_FALSE(overlay->LeaveButtonShown());
+
+    // Every chest and all kills but one: the step still waits.
+    const auto& quest = _expeditions->GetExpeditionInfo().Config.Quest;
+    const auto chests = world->GetObjects<Gameplay::Expeditions::ExpeditionChestFlow>();
+    ASSERT_GE(static_cast<int>(chests.size()), quest.Chests);
+    for (int i = 0; i < quest.Chests; ++i)
+        chests[static_cast<std::size_t>(i)]->CollectedPersistence()->SetValue(true);
+    auto kill = [&] { world->OnEnemyDiedEvent(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid())); };
+    for (int i = 1; i < quest.Enemies; ++i)
+        kill();
+    _run.Step(60 * 7);
+    EXPECT_EQ(step->Chests(), quest.Chests);
+    EXPECT_EQ(step->Enemies(), quest.Enemies - 1);
+    EXPECT_FALSE(overlay->LeaveButtonShown());
+
+    // The last kill: the leave button after 5 s; its click completes and opens the result.
+    kill();
+    _run.Step(60 * 4);
+    EXPECT_FALSE(overlay->LeaveButtonShown());
+    ASSERT_TRUE(_run.RunUntil([&] { return overlay->LeaveButtonShown(); }, 60 * 2));
+    EXPECT_FALSE(step->IsCompleted());
+    overlay->LeaveButton()->InvokeClick();
+    ASSERT_TRUE(_run.RunUntil([&] { return step->ResultPresenter() && step->ResultPresenter()->Screen(); }, 60));
+    EXPECT_TRUE(step->IsCompleted());
+    EXPECT_FALSE(overlay->LeaveButtonShown());
+    EXPECT_EQ(_run.Loop().TimeScale(), 0.0f);
+    EXPECT_EQ(_run.SceneName(), "Mines");
+
+    // The background closes the result and brings back the overlay's leave button, which leaves.
+    step->ResultPresenter()->Screen()->BackgroundButton()->InvokeClick();
+    ASSERT_TRUE(_run.RunUntil([&] { return !step->ResultPresenter()->IsRunning(); }, 60));
+    EXPECT_EQ(_run.Loop().TimeScale(), 1.0f);
+    ASSERT_TRUE(overlay->LeaveButtonShown());
+    overlay->LeaveButton()->InvokeClick();
+    overlay->LeaveButton()->InvokeClick();
+    ASSERT_TRUE(_run.RunUntil([&] { return _run.SceneName() == "Level_1" && !_run.Levels().IsLoading() && _run.LevelContainer(); }));
+    Bind();
+    const auto entry = Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kEndMinesEntry), Persistence::PersistenceType::Expedition);
+    const auto* infos = _expeditions->GetExpeditions(entry);
+    ASSERT_NE(infos, nullptr);
+    ASSERT_GE(infos->size(), 2u);
+    EXPECT_EQ((*infos)[0].State, Gameplay::Expeditions::ExpeditionState::Completed);
+    EXPECT_EQ((*infos)[1].State, Gameplay::Expeditions::ExpeditionState::Unlocked);
 }
 
 TEST_F(LevelExpeditionEndTest, OutsideAnExpeditionBothScreensFailAndChangeNothing) {

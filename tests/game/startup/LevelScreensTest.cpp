@@ -136,8 +136,8 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 21},
-                                           LevelCase{"second_base_level", "Level_2", 21},
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 22},
+                                           LevelCase{"second_base_level", "Level_2", 22},
                                            LevelCase{"expedition", "Mines", 15}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 

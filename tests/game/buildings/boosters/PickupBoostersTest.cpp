@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/Awaiters.h"
 #include "game/buildings/boosters/BoosterPickupFlows.h"
 #include "game/buildings/boosters/BoosterPickupView.h"
+#include "game/interaction/agents/IInteractAgent.h"
+#include "game/interaction/agents/InteractionBase.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/catalogue/BoosterPersistentComponents.h"
 #include "tests/game/buildings/boosters/BoostersFixture.h"
@@ -109,6 +112,41 @@ TEST_F(PickupBoostersTest, EqualDistancesTakeTheEarlierPickup) {
     service->Run();
     Play(0.2);
     EXPECT_EQ(SpeedBooster().ShownPickup(), first);
+}
+
+/// A pickup zone whose interaction lasts until it is cancelled: it holds its agent meanwhile.
+class HoldingPickupInteractable final : public Interaction::InteractableBase {
+protected:
+    Engine::Task<> OnInteractAsync(Interaction::IInteractAgent&, Engine::CancellationToken ct) override {
+        for (;;)
+            co_await Engine::Yield(ct);
+    }
+};
+
+class PickupAgent final : public Interaction::InteractionBase, public Interaction::IPlayerInteractAgent {
+public:
+    bool IsMoving() const override { return false; }
+    Engine::Transform* ConsumablesOutAnchor() const override { return GetTransform(); }
+    World::IWeaponAgent* WeaponAgent() const override { return nullptr; }
+};
+
+TEST_F(PickupBoostersTest, APickupWhoseZoneHoldsAnAgentIsSkippedUntilItLetsGo) {
+    StartLevel(true, false);
+    auto* held = MakePickup<SpeedUpPickupFlow, HoldingPickupInteractable>("Held", {2, 0, 0});
+    auto* other = Speed("Other", 8);
+    auto* agent = root->CreateChild("Agent")->AddComponent<PickupAgent>();
+    Engine::CancellationTokenSource hold;
+    auto body = held->Interactable()->InteractAsync(*agent, hold.Token());
+    ASSERT_TRUE(held->Interactable()->HasAgent());
+    service->Run();
+    Play(0.2);
+    EXPECT_EQ(SpeedBooster().ShownPickup(), other);
+    // Once let go, the nearer one is chosen at the next choice (after a lapse and the inactive time).
+    hold.Cancel();
+    loop.Step(1);
+    EXPECT_FALSE(held->Interactable()->HasAgent());
+    Play(20.0 + 90.5);
+    EXPECT_EQ(SpeedBooster().ShownPickup(), held);
 }
 
 TEST_F(PickupBoostersTest, ASpeedBoostResumesAfterARestartForTheRestOfItsTime) {

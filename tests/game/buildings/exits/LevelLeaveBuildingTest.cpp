@@ -1,14 +1,19 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/async/Awaiters.h"
 #include "engine/async/Task.h"
 #include "engine/core/Exceptions.h"
+#include "engine/render/VirtualCamera.h"
 #include "game/buildings/exits/IExitServices.h"
 #include "game/buildings/exits/LevelLeaveBuilding.h"
+#include "game/interaction/cameras/CameraProvider.h"
 #include "game/persistence/PersistenceIdAsset.h"
+#include "game/player/PlayerFlow.h"
 #include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "game/world/WorldObjectsArgs.h"
@@ -26,10 +31,14 @@ struct ExitCalls {
 class RecordingExitLevels : public IBuildingLevels {
 public:
     explicit RecordingExitLevels(std::shared_ptr<ExitCalls> calls) : _calls(std::move(calls)) {}
+    /// While set, the save does not end.
+    bool holdSave = false;
     int BaseLevelsCount() const override { return 2; }
     Engine::Task<> LeaveLevelAsync() override {
         _calls->log.push_back("save");
-        co_return;
+        auto released = [this] { return !holdSave; };
+        co_await Engine::WaitUntil(released);
+        _calls->log.push_back("saved");
     }
     Engine::Task<> LoadLevelInOrderAsync(int index) override {
         _calls->log.push_back("load " + std::to_string(index));
@@ -58,9 +67,12 @@ private:
 class RecordingExitCutscenes : public IBuildingCutscenes {
 public:
     explicit RecordingExitCutscenes(std::shared_ptr<ExitCalls> calls) : _calls(std::move(calls)) {}
+    /// Whether a player is seen during the cutscene; unset: not asked.
+    std::function<bool()> playerShown;
     Engine::Task<> PlayCutsceneAsync(const Persistence::PersistenceId&, Engine::CancellationToken, bool dontSave,
                                      bool inPause) override {
-        _calls->log.push_back(std::string("cutscene") + (dontSave ? " dontSave" : "") + (inPause ? " inPause" : ""));
+        _calls->log.push_back(std::string("cutscene") + (dontSave ? " dontSave" : "") + (inPause ? " inPause" : "") +
+                              (playerShown && playerShown() ? " player shown" : ""));
         co_return;
     }
 
@@ -75,8 +87,7 @@ protected:
         configs->records["RoadOut"] = nlohmann::json::parse(R"({"NextLevel": 1})");
         container->Bind<IBuildingLevels>().FromInstance(std::static_pointer_cast<IBuildingLevels>(levels));
         container->Bind<IBuildingExpeditions>().FromInstance(std::static_pointer_cast<IBuildingExpeditions>(expeditions));
-        container->Bind<IBuildingCutscenes>().FromInstance(
-            std::static_pointer_cast<IBuildingCutscenes>(std::make_shared<RecordingExitCutscenes>(calls)));
+        container->Bind<IBuildingCutscenes>().FromInstance(std::static_pointer_cast<IBuildingCutscenes>(cutscenes));
         args = root->AddComponent<World::WorldObjectsArgs>();
         args->SetRoot(root->GetTransform());
         world = std::make_shared<World::WorldObjectsService>(args, *container);
@@ -103,6 +114,7 @@ protected:
     std::shared_ptr<ExitCalls> calls = std::make_shared<ExitCalls>();
     std::shared_ptr<RecordingExitLevels> levels = std::make_shared<RecordingExitLevels>(calls);
     std::shared_ptr<RecordingExitExpeditions> expeditions = std::make_shared<RecordingExitExpeditions>(calls);
+    std::shared_ptr<RecordingExitCutscenes> cutscenes = std::make_shared<RecordingExitCutscenes>(calls);
     World::WorldObjectsArgs* args = nullptr;
     std::shared_ptr<World::WorldObjectsService> world;
     LevelLeaveBuildingFlow* flow = nullptr;
@@ -155,6 +167,48 @@ TEST_F(LevelLeaveBuildingTest, AnExpeditionIsClearedFirstThenTheSequenceWaitsFor
         EXPECT_FALSE(view->IsLeaving());
         EXPECT_EQ(calls->log.size(), expedition ? 1u : 0u);
     }
+}
+
+/// A bare player in the level's registry: its flow alone, with the player camera it places.
+Player::PlayerFlow* AddFakePlayer(Engine::GameObject& root, Engine::DiContainer& container, World::WorldObjectsService& world) {
+    auto cameras = std::make_shared<Interaction::CameraProvider>();
+    auto* camera = root.CreateChild("PlayerCamera")->AddComponent<Engine::VirtualCamera>();
+    camera->SetFollow(root.CreateChild("PlayerCameraAnchor")->GetTransform());
+    cameras->Set(nullptr, camera, nullptr, nullptr);
+    container.Bind<Interaction::CameraProvider>().FromInstance(cameras);
+    auto* object = root.CreateChild("Player");
+    auto* id = object->AddComponent<World::WorldObjectIdProvider>();
+    id->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+    auto* player = object->AddComponent<Player::PlayerFlow>();
+    player->SetIdProvider(id);
+    world.AddObject(*player);
+    return player;
+}
+
+TEST_F(LevelLeaveBuildingTest, TheWholeLeaveRunsInItsOrderOnceThePlayerIsThere) {
+    flow->Init(*container);
+    expeditions->expedition = true;
+    levels->holdSave = true;
+    Player::PlayerFlow* player = nullptr;
+    cutscenes->playerShown = [&] { return player && player->GetGameObject()->ActiveSelf(); };
+    Engine::CancellationTokenSource source;
+    auto sequence = view->LeaveLevelAsync(source.Token());
+    loop.Step(3);
+    EXPECT_EQ(calls->log, std::vector<std::string>{"clear expeditions"}) << "it waits for the player";
+
+    // The player is hidden before the cutscene, which saves and runs in game time; the load waits
+    // for the save.
+    player = AddFakePlayer(*root, *container, *world);
+    loop.Step(3);
+    EXPECT_FALSE(player->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(calls->log, (std::vector<std::string>{"clear expeditions", "cutscene", "save"}));
+    EXPECT_TRUE(view->IsLeaving());
+    levels->holdSave = false;
+    loop.Step(3);
+    EXPECT_EQ(calls->log, (std::vector<std::string>{"clear expeditions", "cutscene", "save", "saved", "load 1"}));
+    ASSERT_TRUE(sequence.IsCompleted());
+    sequence.GetResult();
+    EXPECT_FALSE(view->IsLeaving());
 }
 
 } // namespace

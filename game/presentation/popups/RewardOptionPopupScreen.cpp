@@ -1,0 +1,98 @@
+#include "game/presentation/popups/RewardOptionPopupScreen.h"
+
+#include <utility>
+
+#include "engine/reflect/FieldList.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/localization/DynamicLocalizationExtension.h"
+#include "game/presentation/ads/RewardedAdButton.h"
+#include "game/presentation/widgets/ClickStreams.h"
+#include "game/services/ads/RewardedAdResult.h"
+
+namespace Tarnvale::Gameplay::Ui {
+
+const Engine::FieldList<RewardOptionPopupScreen>& RewardOptionPopupScreen::Fields() {
+    using S = RewardOptionPopupScreen;
+    static const Engine::FieldList<S> fields = Engine::FieldList<S>("RewardOptionPopupScreen")
+                                                   .Base(PopupScreenBase::Fields())
+                                                   .Field("_label", &S::_label)
+                                                   .Field("_freeButton", &S::_freeButton)
+                                                   .Field("_freeField", &S::_freeField)
+                                                   .Field("_rewardedAdButton", &S::_rewardedAdButton);
+    return fields;
+}
+
+RewardOptionPopupScreen::RewardOptionPopupScreen(const RewardOptionPopupScreen& other)
+    : PopupScreenBase(other), _label(other._label), _freeButton(other._freeButton), _freeField(other._freeField),
+      _rewardedAdButton(other._rewardedAdButton) {}
+
+RewardOptionPopupScreen::~RewardOptionPopupScreen() {
+    _disposables.Clear();
+}
+
+void RewardOptionPopupScreen::OnCopied(const Engine::CopyMap& map) {
+    PopupScreenBase::OnCopied(map);
+    _label = map.MapAs(_label);
+    _freeButton = map.MapAs(_freeButton);
+    _freeField.Text = map.MapAs(_freeField.Text);
+    _rewardedAdButton = map.MapAs(_rewardedAdButton);
+}
+
+void RewardOptionPopupScreen::Init(std::shared_ptr<Hud::GameplayScreenPresenter> gameplayScreenPresenter,
+                                   std::shared_ptr<Consumables::ConsumablesService> consumablesService,
+                                   std::shared_ptr<Services::Ads::RewardedAdsService> rewardedAdsService,
+                                   const Core::ScriptableId& rewardAdId) {
+    _gameplayScreenPresenter = std::move(gameplayScreenPresenter);
+    _consumablesService = std::move(consumablesService);
+    _rewardedAdsService = std::move(rewardedAdsService);
+    _rewardAdId = rewardAdId;
+}
+
+void RewardOptionPopupScreen::Run(const Localization::DynamicLocalizationBinding* label, const std::string& fallback,
+                                  const Consumables::RewardAmountConfig& price, const std::string& location,
+                                  std::function<void()> onSuccess, bool isNoAds) {
+    Clear();
+    _price = price;
+    _labelBinding = label ? *label : Localization::DynamicLocalizationBinding();
+    if (_label) {
+        if (label)
+            Localization::DynamicLocalizationExtension::TryLocalizeAndAssignText(_labelBinding, _label, fallback);
+        else
+            _label->SetText(fallback);
+    }
+    auto callback = std::make_shared<std::function<void()>>(std::move(onSuccess));
+    if (_freeButton)
+        _freeButton->GetGameObject()->SetActive(isNoAds);
+    if (_rewardedAdButton)
+        _rewardedAdButton->SetActive(!isNoAds);
+    if (isNoAds) {
+        _freeField.SetLocalizedText();
+        _disposables.Add(ClickStreams::Of(_freeButton).Subscribe([callback](const Engine::Unit&) {
+            if (*callback)
+                (*callback)();
+        }));
+        return;
+    }
+    if (!_rewardedAdButton || !_rewardedAdsService)
+        return;
+    _rewardedAdButton->Init(_rewardedAdsService, _rewardAdId, location);
+    _rewardedAdButton->Run();
+    _disposables.Add(_rewardedAdButton->OnRewardedAdShownAsObservable()
+                         .Where([](const Services::Ads::RewardedAdResult& r) {
+                             return r.State == Services::Ads::RewardedAdResultState::Success;
+                         })
+                         .Subscribe([callback](const Services::Ads::RewardedAdResult&) {
+                             if (*callback)
+                                 (*callback)();
+                         }));
+}
+
+void RewardOptionPopupScreen::Clear() {
+    _disposables.Clear();
+    if (_rewardedAdButton)
+        _rewardedAdButton->Clear();
+}
+
+} // namespace Tarnvale::Gameplay::Ui

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/rx/CompositeDisposable.h"
+#include "game/consumables/RewardAmountConfig.h"
+#include "game/core/ids/ScriptableId.h"
+#include "game/localization/DynamicLocalizationBinding.h"
+#include "game/localization/DynamicLocalizedField.h"
+#include "game/presentation/ui/PopupScreenBase.h"
+#include "game/presentation/ui/ScreenName.h"
+#include "game/presentation/ui/ScreenPresenterBase.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class Text;
+} // namespace Engine
+namespace Tarnvale::Consumables {
+class ConsumablesService;
+}
+namespace Tarnvale::Services::Ads {
+class RewardedAdsService;
+}
+namespace Tarnvale::Gameplay::Hud {
+class GameplayScreenPresenter;
+}
+namespace Tarnvale::Gameplay::Ui::Ads {
+class RewardedAdButton;
+}
+
+namespace Tarnvale::Gameplay::Ui {
+
+/// The world popup that offers a named item: free (one button), or for a rewarded advert. It
+/// gives nothing itself and never closes itself; its owner decides both through the callback.
+// NOTE: least form until the shop's hard-currency buttons land: the price is kept but offered by
+// no button yet, and the consumables form of the offer is not built.
+class RewardOptionPopupScreen : public PopupScreenBase {
+public:
+    RewardOptionPopupScreen() = default;
+    /// The authored fields only.
+    RewardOptionPopupScreen(const RewardOptionPopupScreen& other);
+    ~RewardOptionPopupScreen() override;
+
+    std::string_view Name() const override { return ScreenName::RewardOption; }
+
+    /// Stores what the buttons of the next run use; `rewardAdId` marks this popup's adverts.
+    void Init(std::shared_ptr<Hud::GameplayScreenPresenter> gameplayScreenPresenter,
+              std::shared_ptr<Consumables::ConsumablesService> consumablesService,
+              std::shared_ptr<Services::Ads::RewardedAdsService> rewardedAdsService, const Core::ScriptableId& rewardAdId);
+    /// Shows the item's name (`label`, or `fallback` without a text). With `isNoAds` only the free
+    /// button shows and its click calls `onSuccess`; otherwise the advert button for `location`,
+    /// whose successful advert calls `onSuccess` once per press.
+    void Run(const Localization::DynamicLocalizationBinding* label, const std::string& fallback,
+             const Consumables::RewardAmountConfig& price, const std::string& location, std::function<void()> onSuccess,
+             bool isNoAds);
+    /// Ends the run's buttons and subscriptions.
+    void Clear();
+
+    Engine::Text* Label() const { return _label; }
+    Engine::Button* FreeButton() const { return _freeButton; }
+    Ads::RewardedAdButton* RewardedAdButton() const { return _rewardedAdButton; }
+    const Consumables::RewardAmountConfig& Price() const { return _price; }
+
+    void OnCopied(const Engine::CopyMap& map) override;
+    static const Engine::FieldList<RewardOptionPopupScreen>& Fields();
+
+protected:
+    void OnDispose() override { Clear(); }
+
+private:
+    Engine::Text* _label = nullptr;
+    Engine::Button* _freeButton = nullptr;
+    Localization::DynamicLocalizedField _freeField;
+    Ads::RewardedAdButton* _rewardedAdButton = nullptr;
+
+    std::shared_ptr<Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
+    std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
+    std::shared_ptr<Services::Ads::RewardedAdsService> _rewardedAdsService;
+    Core::ScriptableId _rewardAdId;
+    Localization::DynamicLocalizationBinding _labelBinding;
+    Consumables::RewardAmountConfig _price;
+    Engine::CompositeDisposable _disposables;
+};
+
+/// Runs a RewardOptionPopupScreen; its owner initialises and runs the screen through Screen()
+/// and stops the presenter to close it (the stop clears the screen).
+class RewardOptionPopupScreenPresenter : public ScreenPresenterBase<RewardOptionPopupScreen> {
+public:
+    explicit RewardOptionPopupScreenPresenter(ScreenFactory& factory) : ScreenPresenterBase(factory) {}
+
+protected:
+    void OnStop() override {
+        if (Screen())
+            Screen()->Clear();
+    }
+};
+
+} // namespace Tarnvale::Gameplay::Ui
