@@ -4,6 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/core/pools/SceneObjectPoolBehaviour.h"
@@ -132,6 +134,8 @@ void WeaponInfoPanel::Run(const std::string& sprite, int level, Ui::ScreenOpenTy
         view->AddConsumableIcons(sprites);
         _items.push_back(view);
     }
+    if (auto* root = dynamic_cast<Engine::RectTransform*>(_weaponBreakableItemsRoot))
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(root);
 }
 
 } // namespace Tarnvale::Gameplay::Inventory
