@@ -58,6 +58,8 @@ public:
         _configs[entry.ConfigId] = config;
     }
     void SetLevel(const std::string& id, int level) { _levels.at(id)->SetValue(level); }
+    /// Bad content: the entry's config id names no config.
+    void DropConfig(const std::string& id) { _configs.erase(id + "_config"); }
 
     const std::vector<Inventory::InventoryEquipmentEntry>& Equipments() const override { return _entries; }
     std::optional<std::string> InventoryEquipmentId() const override { return inventoryId; }
@@ -164,11 +166,13 @@ TEST_F(HudInventoryTest, ALevelWithoutInventoryWeaponOrEquipmentEndsTheLoopOnlyA
         const char* name;
         bool weaponType;
         bool equipment;
+        bool config;
         const char* message;
         bool initialized;
     };
-    for (const Row& row : {Row{"no weapon type", false, true, "WeaponId not found", false},
-                           Row{"no inventory equipment", true, false, "EquipmentId not found", true}}) {
+    for (const Row& row : {Row{"no weapon type", false, true, true, "WeaponId not found", false},
+                           Row{"no inventory equipment", true, false, true, "EquipmentId not found", true},
+                           Row{"a missing config", true, true, false, "Can not resolve ID = Backpack_config", false}}) {
         SCOPED_TRACE(row.name);
         TearDown();
         _presenter.reset();
@@ -176,6 +180,8 @@ TEST_F(HudInventoryTest, ALevelWithoutInventoryWeaponOrEquipmentEndsTheLoopOnlyA
         _weapons.carried = true;
         _equipments.inventoryId = row.equipment ? std::optional<std::string>("Backpack") : std::nullopt;
         _inventory->Clear();
+        if (!row.config)
+            _equipments.DropConfig("Backpack");
         MakeHud();
         _presenter->SetInventory({_inventory, &_weapons, &_equipments});
         Testing::FailureRecorder failures;
@@ -193,6 +199,9 @@ TEST_F(HudInventoryTest, ALevelWithoutInventoryWeaponOrEquipmentEndsTheLoopOnlyA
         EXPECT_TRUE(pause->IsRunning()) << "the rest of the HUD works";
         _presenter->EndKind(HudScreenKind::Pause);
         _loop.Step();
+        if (!row.config) {
+            EXPECT_FALSE(Button()->GetGameObject()->ActiveSelf()) << "the button stays hidden";
+        }
     }
 }
 
