@@ -52,7 +52,7 @@ private:
 /// Play after the end starts again from the first frame. Main thread; allocates nothing per frame.
 class VideoPlayer : public Component {
 public:
-    VideoPlayer() = default;
+    VideoPlayer() { RequestUpdates(UpdateKind::Update); }
     VideoPlayer(const VideoPlayer& other);
 
     /// The clip to play, shown at its first frame. With play on enable it plays at once while

@@ -201,6 +201,8 @@ TEST(LevelPickups, TheGarageRoofHidesWhileThePlayerIsInside) {
     ASSERT_NE(video->GetVideoPlayer()->Clip(), nullptr);
     EXPECT_EQ(video->GetVideoPlayer()->Clip()->Frames().size(), 6u);
     EXPECT_TRUE(video->GetVideoPlayer()->IsPlaying());
+    level.run.Step(20);
+    EXPECT_GE(video->GetVideoPlayer()->FrameIndex(), 1) << "the frames move on with the frame loop";
     video->CloseButton()->InvokeClick();
     level.run.Step(5);
     level.Teleport({-9, 0, -10});
