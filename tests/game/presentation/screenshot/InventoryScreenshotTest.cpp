@@ -10,6 +10,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -36,7 +37,8 @@ namespace {
 /// finds screen opened); the picture is taken over the open screen.
 class InventoryInLevel1 : public App::IGame {
 public:
-    explicit InventoryInLevel1(bool compass) : _compass(compass) {}
+    enum class Shot { Inventory, Compass, Tape };
+    explicit InventoryInLevel1(Shot shot) : _shot(shot) {}
 
     void Start(App::AppHost& host) override {
         _host = &host;
@@ -52,6 +54,7 @@ public:
     bool shown = false;
     std::vector<std::string> listed;
     std::string picture;
+    int frame = -1;
     glm::vec2 slot{-1.0f};
 
 private:
@@ -66,7 +69,19 @@ private:
         Engine::DiContainer& level = *_shipped.Game().LevelContainer();
         auto presenter = level.Resolve<Hud::GameplayScreenPresenter>();
         auto ledger = level.Resolve<Consumables::ConsumablesService>();
-        if (_compass) {
+        if (_shot == Shot::Tape) {
+            const Consumables::ConsumableData* tape = ledger->Data().GetData("Tape");
+            presenter->RunFindsVideo(*tape, Ui::ScreenOpenType::Auto, false, glm::vec3(0.0f));
+            co_await Engine::DelayFrame(40, ct);
+            if (auto* video = dynamic_cast<Info::FindsScreenVideo*>(presenter->Presenter(Hud::HudScreenKind::FindsVideo)->Screen())) {
+                shown = true;
+                frame = video->GetVideoPlayer()->FrameIndex();
+                picture = video->GetVideoPlayer()->Target()->SpriteName();
+            }
+            _host->RequestQuit();
+            co_return;
+        }
+        if (_shot == Shot::Compass) {
             const Consumables::ConsumableData* compass = ledger->Data().GetData("Compass");
             presenter->RunFinds(*compass, Ui::ScreenOpenType::Auto, false, glm::vec3(0.0f));
             co_await Engine::DelayFrame(10, ct);
@@ -105,7 +120,7 @@ private:
         return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
     }
 
-    bool _compass;
+    Shot _shot;
     App::AppHost* _host = nullptr;
     App::TarnvaleGame _shipped;
     Engine::CancellationTokenSource _cts;
@@ -115,7 +130,7 @@ using ::Tarnvale::Testing::Pixel;
 using InventoryScreenshot = ::Tarnvale::Testing::PortraitScreenshot<InventoryInLevel1>;
 
 TEST_F(InventoryScreenshot, TheInventoryListsTheResourcesAndShowsTheOwnedEquipment) {
-    Shoot(std::make_unique<InventoryInLevel1>(false), 2400, "inventory-level1.png");
+    Shoot(std::make_unique<InventoryInLevel1>(InventoryInLevel1::Shot::Inventory), 2400, "inventory-level1.png");
     ASSERT_EQ(_exitCode, 0);
     EXPECT_TRUE(_game->buttonShown) << "owning the backpack shows the inventory button";
     ASSERT_TRUE(_game->shown) << "the inventory did not open within the frames";
@@ -128,11 +143,20 @@ TEST_F(InventoryScreenshot, TheInventoryListsTheResourcesAndShowsTheOwnedEquipme
 }
 
 TEST_F(InventoryScreenshot, TheCompassFindShowsItsPicture) {
-    Shoot(std::make_unique<InventoryInLevel1>(true), 2400, "finds-compass.png");
+    Shoot(std::make_unique<InventoryInLevel1>(InventoryInLevel1::Shot::Compass), 2400, "finds-compass.png");
     ASSERT_EQ(_exitCode, 0);
     ASSERT_TRUE(_game->shown) << "the finds screen did not open within the frames";
     ::Tarnvale::Testing::OfferToDocs(_dir.Path() / "finds-compass.png");
     EXPECT_EQ(_game->picture, "Icon_Compass");
+}
+
+TEST_F(InventoryScreenshot, TheTapePlaysItsRecording) {
+    Shoot(std::make_unique<InventoryInLevel1>(InventoryInLevel1::Shot::Tape), 2400, "finds-tape.png");
+    ASSERT_EQ(_exitCode, 0);
+    ASSERT_TRUE(_game->shown) << "the video finds screen did not open within the frames";
+    ::Tarnvale::Testing::OfferToDocs(_dir.Path() / "finds-tape.png");
+    EXPECT_GE(_game->frame, 1) << "two thirds of a second in, past the first frame";
+    EXPECT_EQ(_game->picture, "Video_Tape_" + std::to_string(_game->frame + 1));
 }
 
 } // namespace
