@@ -109,6 +109,13 @@ protected:
         _presenter->SetInventory({_inventory, &_weapons, &_equipments});
     }
 
+    void TearDown() override {
+        // The loops see their cancelled tokens on the next frames and end.
+        _inventory->Clear();
+        HudFixture::TearDown();
+        _loop.Step(2);
+    }
+
     Inventory::PlayerInventoryButton* Button() const {
         return dynamic_cast<Inventory::PlayerInventoryButton*>(_screen->InventoryButton());
     }
@@ -174,8 +181,7 @@ TEST_F(HudInventoryTest, ALevelWithoutInventoryWeaponOrEquipmentEndsTheLoopOnlyA
                            Row{"no inventory equipment", true, false, true, "EquipmentId not found", true},
                            Row{"a missing config", true, true, false, "Can not resolve ID = Backpack_config", false}}) {
         SCOPED_TRACE(row.name);
-        TearDown();
-        _presenter.reset();
+        HudFixture::TearDown();
         _weapons.typeId = row.weaponType ? std::optional<std::string>("Blade") : std::nullopt;
         _weapons.carried = true;
         _equipments.inventoryId = row.equipment ? std::optional<std::string>("Backpack") : std::nullopt;

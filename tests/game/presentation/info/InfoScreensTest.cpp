@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/Cancellation.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/GameObject.h"
@@ -69,6 +70,13 @@ protected:
         RunHud();
     }
 
+    void TearDown() override {
+        // A stopped run still waits on its close stream until its token ends.
+        _cts.Cancel();
+        _loop.Step(2);
+        HudFixture::TearDown();
+    }
+
     Engine::GameObject* AddChild(Ui::ScreenBase* view, const std::string& name) {
         Engine::GameObject* object = view->GetGameObject()->CreateChild(name);
         object->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 100});
@@ -98,6 +106,7 @@ protected:
         return flying;
     }
 
+    Engine::CancellationTokenSource _cts;
     InfoInputBlocker _input;
     FindsScreen* _findsView = nullptr;
     FindsScreenVideo* _videoView = nullptr;
@@ -122,7 +131,7 @@ TEST_P(FindsCloseTable, TheBackgroundClosesByOpeningAndOnlyAPickedUpFindFlies) {
         presenter = std::make_shared<FindsVideoScreenPresenter>(*_factory, &_input, Args(true, row.levelInteract));
     else
         presenter = std::make_shared<FindsScreenPresenter>(*_factory, &_input, Args(false, row.levelInteract));
-    presenter->RunAsync(ScreenOpenType::Auto, {}).Forget();
+    presenter->RunAsync(ScreenOpenType::Auto, _cts.Token()).Forget();
     _loop.Step();
     ASSERT_TRUE(presenter->IsRunning());
     EXPECT_EQ(_input.held, 1) << "one input block while open";
@@ -149,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Opening, FindsCloseTable,
 
 TEST_F(InfoScreensTest, ThePictureScreenShowsTheFindsPictureAndDescription) {
     auto presenter = std::make_shared<FindsScreenPresenter>(*_factory, &_input, Args(false, false));
-    presenter->RunAsync(ScreenOpenType::RequiredClick, {}).Forget();
+    presenter->RunAsync(ScreenOpenType::RequiredClick, _cts.Token()).Forget();
     _loop.Step();
     ASSERT_TRUE(presenter->IsRunning());
     EXPECT_EQ(presenter->Screen()->Picture()->SpriteName(), "Icon_Tape");
@@ -159,7 +168,7 @@ TEST_F(InfoScreensTest, ThePictureScreenShowsTheFindsPictureAndDescription) {
 
 TEST_F(InfoScreensTest, ATapPausesAndResumesTheVideoAndAfterItsEndReplays) {
     auto presenter = std::make_shared<FindsVideoScreenPresenter>(*_factory, &_input, Args(true, true));
-    presenter->RunAsync(ScreenOpenType::Auto, {}).Forget();
+    presenter->RunAsync(ScreenOpenType::Auto, _cts.Token()).Forget();
     _loop.Step();
     FindsScreenVideo* view = presenter->Screen();
     ASSERT_NE(view, nullptr);
@@ -198,7 +207,7 @@ TEST_F(InfoScreensTest, CombatPowerButtonsCloseTheScreenAndOpenTheirScreensWithA
         CombatPowerRequirementScreenPresenter presenter(
             *_factory, &_input, [&](ScreenOpenType type) { opened.push_back("shop " + std::to_string(static_cast<int>(type))); },
             [&](ScreenOpenType type) { opened.push_back("inventory " + std::to_string(static_cast<int>(type))); });
-        presenter.RunAsync(ScreenOpenType::Auto, {}).Forget();
+        presenter.RunAsync(ScreenOpenType::Auto, _cts.Token()).Forget();
         auto sub = presenter.Screen()->OnScreenActionAsObservable().Subscribe(
             [&](const Ui::ScreenActionInfo& info) { actions.push_back(info.ActionName()); });
         const int before = presenter.Screen()->LayoutRebuilds();
@@ -233,7 +242,7 @@ TEST_F(InfoScreensTest, ATutorialStepWithoutASpriteHidesThePictureAndBothButtons
     for (const Row& row : {Row{"with picture", std::string("Icon_Map"), false}, Row{"without picture", std::nullopt, true}}) {
         SCOPED_TRACE(row.name);
         TutorialStepScreenPresenter presenter(*_factory, &_input, {{}, "Walk to the garage"}, row.sprite);
-        presenter.RunAsync(ScreenOpenType::Auto, {}).Forget();
+        presenter.RunAsync(ScreenOpenType::Auto, _cts.Token()).Forget();
         _loop.Step();
         TutorialStepScreen* view = presenter.Screen();
         ASSERT_NE(view, nullptr);
