@@ -25,6 +25,10 @@
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/presentation/indicators/UiArrowView.h"
 #include "game/presentation/indicators/UiArrowsPool.h"
+#include "game/presentation/inventory/IInventoryEquipments.h"
+#include "game/presentation/inventory/PlayerInventoryPresenter.h"
+#include "game/presentation/ui/ScreenFactory.h"
+#include "game/world/pools/GameplayPoolsService.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
 #include "tests/support/LoopStepper.h"
@@ -161,6 +165,103 @@ void BM_UiArrowShowHideCycles(benchmark::State& state) {
     pool.Dispose();
 }
 BENCHMARK(BM_UiArrowShowHideCycles)->Unit(benchmark::kMicrosecond);
+
+constexpr int kEquipments = 6;
+constexpr int kPriceRows = 3;
+
+/// kEquipments owned equipments of three levels, each price kPriceRows rows checked by name
+/// against a stock that affords none of them: the loop reads every row every frame.
+class BenchEquipments final : public Inventory::IInventoryEquipments {
+public:
+    BenchEquipments() {
+        for (int i = 0; i < kEquipments; ++i) {
+            Inventory::InventoryEquipmentEntry entry;
+            entry.Id = "Equipment" + std::to_string(i);
+            entry.ConfigId = entry.Id + "Config";
+            _entries.push_back(entry);
+            _levels.push_back(std::make_unique<Engine::ReactiveProperty<int>>(0));
+            auto config = std::make_shared<Inventory::InventoryEquipmentConfig>();
+            config->ConfigId = entry.ConfigId;
+            for (int level = 0; level < 3; ++level) {
+                Inventory::InventoryUpgradeLevel upgrade;
+                for (int row = 0; row < kPriceRows; ++row)
+                    upgrade.Price.push_back({_names[static_cast<std::size_t>(row)], 10 + level});
+                config->Levels.push_back(upgrade);
+            }
+            _configs.push_back(config);
+        }
+    }
+    const std::vector<Inventory::InventoryEquipmentEntry>& Equipments() const override { return _entries; }
+    std::optional<std::string> InventoryEquipmentId() const override { return _entries.front().Id; }
+    const Inventory::InventoryStatSprites& StatSprites() const override { return _sprites; }
+    bool HasEquipment(const std::string&) const override { return true; }
+    const Engine::IReadOnlyReactiveProperty<int>& GetEquipmentLevel(const std::string& id) const override {
+        return *_levels[Index(id)];
+    }
+    std::shared_ptr<const Inventory::InventoryEquipmentConfig> GetConfig(const std::string& configId) const override {
+        for (const auto& config : _configs)
+            if (config->ConfigId == configId)
+                return config;
+        return nullptr;
+    }
+    bool HasEnoughConsumables(const Inventory::InventoryEquipmentConfig& config, int level) const override {
+        const Inventory::InventoryUpgradeLevel* upgrade = GetUpgradeLevelConfig(config, level);
+        if (upgrade == nullptr)
+            return false;
+        bool enough = true;
+        for (const Consumables::RewardAmountConfig& row : upgrade->Price)
+            for (std::size_t i = 0; i < _names.size(); ++i)
+                if (row.Name == _names[i])
+                    enough = enough && _stock[i] >= row.Amount;
+        return enough;
+    }
+    bool TryEquipmentLevelUp(const std::string&) override { return false; }
+    const Engine::IReadOnlyReactiveProperty<int>& CombatPower() const override { return _combatPower; }
+    int AttackPower() const override { return 0; }
+    int HealthPower() const override { return 0; }
+
+private:
+    std::size_t Index(const std::string& id) const {
+        for (std::size_t i = 0; i < _entries.size(); ++i)
+            if (_entries[i].Id == id)
+                return i;
+        return 0;
+    }
+    std::vector<std::string> _names{"Wood", "Stone", "Metal"};
+    std::vector<int> _stock{50, 50, 5};
+    std::vector<Inventory::InventoryEquipmentEntry> _entries;
+    std::vector<std::unique_ptr<Engine::ReactiveProperty<int>>> _levels;
+    std::vector<std::shared_ptr<Inventory::InventoryEquipmentConfig>> _configs;
+    Inventory::InventoryStatSprites _sprites;
+    Engine::ReactiveProperty<int> _combatPower{0};
+};
+
+// The inventory's notification pass, one per frame for the whole level: every owned equipment's
+// next price checked against the stock and the answer published to the HUD's dot.
+void BM_InventoryNotificationPass(benchmark::State& state) {
+    BenchScene level;
+    auto* pools = level.scene->CreateGameObject("Pools")->AddComponent<World::GameplayPoolsService>();
+    Ui::ScreenFactory factory(*pools, nullptr);
+    BenchEquipments equipments;
+    Inventory::PlayerInventoryServices services;
+    services.Equipments = &equipments;
+    Inventory::PlayerInventoryPresenter presenter(factory, services, nullptr);
+    int lit = 0;
+    auto dot = presenter.OnAnyEquipmentUpgradeAvailableAsObservable().Subscribe([&lit](const bool& any) { lit += any ? 1 : 0; });
+    presenter.Init(std::string("Blade"));
+    level.loop.Step(3);
+    Testing::AllocationCounter counter;
+    for (auto _ : state)
+        level.loop.Step(1);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["equipments"] = kEquipments;
+    state.counters["price_rows"] = kPriceRows;
+    state.counters["allocs_per_frame"] = static_cast<double>(counter.Count()) / frames;
+    benchmark::DoNotOptimize(lit);
+    dot->Dispose();
+    presenter.Clear();
+}
+BENCHMARK(BM_InventoryNotificationPass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/render/VirtualCamera.h"
 
 namespace Engine {
@@ -33,10 +34,12 @@ void RegisterRenderTypes(ComponentTypeRegistry& components, AssetTypeRegistry& a
     components.Register<LineRenderer>("LineRenderer");
     components.Register<TrailRenderer>("TrailRenderer");
     components.Register<PostProcessVolume>("PostProcessVolume");
+    components.Register<VideoPlayer>("VideoPlayer");
     components.Register<SceneRenderSettings>("SceneRenderSettings");
     assets.Register<Material>("Material");
     assets.Register<Texture>("Texture");
     assets.Register<SpriteAtlas>("SpriteAtlas");
+    assets.Register<VideoClip>("VideoClip");
 }
 
 } // namespace Engine

@@ -13,7 +13,11 @@
 #include "game/presentation/indicators/PointingArrowView.h"
 #include "game/presentation/indicators/UiArrowView.h"
 #include "game/presentation/inventory/EquipmentUpgradePanel.h"
+#include "game/presentation/info/CombatPowerRequirementScreen.h"
+#include "game/presentation/info/FindsScreen.h"
+#include "game/presentation/info/TutorialStepScreen.h"
 #include "game/presentation/inventory/PlayerInventoryButton.h"
+#include "game/presentation/inventory/WeaponInfoPanel.h"
 #include "game/presentation/inventory/PlayerInventoryConsumablesPanel.h"
 #include "game/presentation/inventory/PlayerInventoryPanel.h"
 #include "game/presentation/inventory/PlayerInventoryScreen.h"
@@ -74,6 +78,11 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<Inventory::UIEquipmentsSlotInfo>("UIEquipmentsSlotInfo");
     components.Register<Inventory::UiWeaponItemPanel>("UiWeaponItemPanel");
     components.Register<Inventory::PlayerInventoryButton>("PlayerInventoryButton");
+    components.Register<Inventory::WeaponInfoPanel>("WeaponInfoPanel");
+    components.Register<Info::FindsScreen>("FindsScreen");
+    components.Register<Info::FindsScreenVideo>("FindsScreenVideo");
+    components.Register<Info::CombatPowerRequirementScreen>("CombatPowerRequirementScreen");
+    components.Register<Info::TutorialStepScreen>("TutorialStepScreen");
     components.Register<Minimap::MinimapSlider>("MinimapSlider");
     components.Register<Minimap::MinimapScreen>("MinimapScreen");
     components.Register<Minimap::MinimapIndicator>("MinimapIndicator");

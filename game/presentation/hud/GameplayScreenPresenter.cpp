@@ -1,5 +1,6 @@
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 
+#include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/rx/EveryUpdate.h"
@@ -8,6 +9,9 @@
 #include "game/presentation/hud/ConsumableCounterHardView.h"
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/HudButtons.h"
+#include "game/presentation/inventory/IInventoryEquipments.h"
+#include "game/presentation/inventory/PlayerInventoryButton.h"
+#include "game/presentation/inventory/PlayerInventoryPresenter.h"
 #include "game/presentation/widgets/BaseButton.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
 
@@ -63,10 +67,54 @@ void GameplayScreenPresenter::Run() {
     BindLiveopsPanels();
     // The unlock-gated buttons open their kinds once a presenter is handed in.
     BindButton(_screen.QuestsButton(), HudScreenKind::Quests);
-    BindButton(_screen.InventoryButton(), HudScreenKind::Inventory);
+    if (_inventory.Presenter)
+        RunWeaponAsync(_token).Forget();
+    else
+        BindButton(_screen.InventoryButton(), HudScreenKind::Inventory);
     if (Ui::BaseButton* shop = _screen.ShopButton())
         _disposable->Add(shop->OnButtonClickAsObservable().Subscribe(
             [this](const Engine::Unit&) { RunShopScreen(ScreenOpenType::RequiredClick, ShopScreenParameters::None); }));
+}
+
+std::optional<Services::Ads::WeaponUpgradeInfo> GameplayScreenPresenter::GetInventoryWeaponInfo() const {
+    if (!_inventory.Weapons)
+        return std::nullopt;
+    const std::optional<std::string> type = _inventory.Weapons->InventoryWeaponTypeId();
+    if (!type)
+        throw Engine::InvalidOperationException("WeaponId not found");
+    return _inventory.Weapons->GetWeaponUpgradeInfo(*type);
+}
+
+Engine::Task<> GameplayScreenPresenter::RunWeaponAsync(Engine::CancellationToken token) {
+    // The loop and its subscriptions end with the HUD's token and bag; a failure below ends this
+    // loop only (reported by Forget) and the rest of the HUD runs on.
+    std::shared_ptr<Inventory::PlayerInventoryPresenter> presenter = _inventory.Presenter;
+    SetPresenter(HudScreenKind::Inventory, presenter);
+    const std::optional<std::string> weaponTypeId =
+        _inventory.Weapons ? _inventory.Weapons->InventoryWeaponTypeId() : std::nullopt;
+    if (!weaponTypeId)
+        throw Engine::InvalidOperationException("WeaponId not found");
+    auto* button = dynamic_cast<Inventory::PlayerInventoryButton*>(_screen.InventoryButton());
+    if (_screen.InventoryButton())
+        _screen.InventoryButton()->GetGameObject()->SetActive(false);
+    while (!GetInventoryWeaponInfo())
+        co_await Engine::Yield(token);
+    presenter->Init(weaponTypeId);
+    if (Ui::BaseButton* inventoryButton = _screen.InventoryButton())
+        _disposable->Add(inventoryButton->OnButtonClickAsObservable().Subscribe(
+            [this](const Engine::Unit&) { RunInventoryScreen(ScreenOpenType::RequiredClick); }));
+    if (button)
+        _disposable->Add(presenter->OnAnyEquipmentUpgradeAvailableAsObservable().Subscribe(
+            [button](const bool& available) { button->NotificationActive(available); }));
+    const std::optional<std::string> equipmentId =
+        _inventory.Equipments ? _inventory.Equipments->InventoryEquipmentId() : std::nullopt;
+    if (!equipmentId)
+        throw Engine::InvalidOperationException("EquipmentId not found");
+    if (Ui::BaseButton* inventoryButton = _screen.InventoryButton())
+        // The level replays its value: an equipment owned already shows the button now.
+        _disposable->Add(_inventory.Equipments->GetEquipmentLevel(*equipmentId).Subscribe([inventoryButton](const int& level) {
+            inventoryButton->GetGameObject()->SetActive(level >= 0);
+        }));
 }
 
 void GameplayScreenPresenter::RunConsumableCounter() {
@@ -259,6 +307,8 @@ void GameplayScreenPresenter::Dispose() {
           HudScreenKind::ExpeditionRevive, HudScreenKind::Finds, HudScreenKind::FindsVideo, HudScreenKind::RewardCode})
         Slot(kind).End();
     _disposable->Dispose();
+    if (_inventory.Presenter)
+        _inventory.Presenter->Clear();
     _screenPopups->Clear();
     if (_services.Liveops && _screen.InAppOfferButton())
         _services.Liveops->DetachInAppOfferPanel(*_screen.InAppOfferButton());
@@ -372,12 +422,25 @@ void GameplayScreenPresenter::ShowCrystalSpecial() { OpenPerCall(HudScreenKind::
 
 void GameplayScreenPresenter::ShowRateUs() { OpenPerCall(HudScreenKind::RateUs, ScreenOpenType::Auto); }
 
-void GameplayScreenPresenter::RunFinds(const Consumables::ConsumableData&, ScreenOpenType openType, bool, glm::vec3) {
-    OpenPerCall(HudScreenKind::Finds, openType);
+void GameplayScreenPresenter::RunFinds(const Consumables::ConsumableData& consumableData, ScreenOpenType openType,
+                                       bool levelInteract, glm::vec3 targetPosition) {
+    RunFindsKind(HudScreenKind::Finds, _findsFactory, consumableData, openType, levelInteract, targetPosition);
 }
 
-void GameplayScreenPresenter::RunFindsVideo(const Consumables::ConsumableData&, ScreenOpenType openType, bool, glm::vec3) {
-    OpenPerCall(HudScreenKind::FindsVideo, openType);
+void GameplayScreenPresenter::RunFindsVideo(const Consumables::ConsumableData& consumableData, ScreenOpenType openType,
+                                            bool levelInteract, glm::vec3 targetPosition) {
+    RunFindsKind(HudScreenKind::FindsVideo, _findsVideoFactory, consumableData, openType, levelInteract, targetPosition);
+}
+
+void GameplayScreenPresenter::RunFindsKind(HudScreenKind kind, const FindsPresenterFactory& factory,
+                                           const Consumables::ConsumableData& data, ScreenOpenType openType,
+                                           bool levelInteract, glm::vec3 position) {
+    if (!factory) {
+        OpenPerCall(kind, openType);
+        return;
+    }
+    Ui::BaseButton* inventory = _screen.InventoryButton();
+    OpenKind(kind, factory(data, levelInteract, position, inventory ? inventory->GetTransform() : nullptr), openType);
 }
 
 void GameplayScreenPresenter::ForceHideInterstitial() {

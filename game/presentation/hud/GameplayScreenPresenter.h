@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -20,6 +21,7 @@
 #include "game/presentation/hud/ScreenKindSlot.h"
 #include "game/presentation/ui/GameplayScreenPopups.h"
 #include "game/presentation/ui/ScreenOpenType.h"
+#include "game/services/ads/IInventoryWeapons.h"
 
 namespace Tarnvale::Consumables {
 class ConsumableData;
@@ -31,6 +33,13 @@ class ScreenFactory;
 
 namespace Tarnvale::Gameplay::Toasts {
 class ToastsService;
+}
+namespace Tarnvale::Gameplay::Inventory {
+class IInventoryEquipments;
+class PlayerInventoryPresenter;
+} // namespace Tarnvale::Gameplay::Inventory
+namespace Engine {
+class Transform;
 }
 
 namespace Tarnvale::Gameplay::Hud {
@@ -46,6 +55,19 @@ struct HudServices {
     IHudInterstitials* Interstitials = nullptr;
     IHudLiveops* Liveops = nullptr;
 };
+
+/// The player's inventory as the HUD's weapon loop follows it: the presenter it runs and gates,
+/// the weapon it waits for and the equipment whose ownership shows the button. All outlive the HUD.
+struct HudInventory {
+    std::shared_ptr<Inventory::PlayerInventoryPresenter> Presenter;
+    const Services::Ads::IInventoryWeapons* Weapons = nullptr;
+    const Inventory::IInventoryEquipments* Equipments = nullptr;
+};
+
+/// Makes a finds screen's presenter for one find: the find, whether it was picked up in the
+/// level, where, and the transform its fly toast ends at (the inventory button; may be null).
+using FindsPresenterFactory = std::function<std::shared_ptr<AnyScreenPresenter>(
+    const Consumables::ConsumableData&, bool levelInteract, glm::vec3 position, Engine::Transform* toastEnd)>;
 
 /// The screen kinds the HUD opens; each has one source and (but the get-consumables screen) one
 /// presenter.
@@ -154,6 +176,18 @@ public:
     void SetInterstitialFactory(std::function<std::shared_ptr<AnyScreenPresenter>(int, const HudInterstitialReward&)> factory) {
         _interstitialFactory = std::move(factory);
     }
+    /// The inventory the weapon loop gates (`RunWeaponAsync`, started by `Run`). Without one the
+    /// inventory button opens the inventory kind at once.
+    void SetInventory(HudInventory inventory) { _inventory = std::move(inventory); }
+    /// The finds screens' makers, used at each `RunFinds` / `RunFindsVideo`.
+    void SetFindsFactories(FindsPresenterFactory picture, FindsPresenterFactory video) {
+        _findsFactory = std::move(picture);
+        _findsVideoFactory = std::move(video);
+    }
+    /// The player's weapon of the level's inventory weapon type; none while the player carries
+    /// none (or no inventory is set). Throws InvalidOperationException "WeaponId not found" when
+    /// the level names no inventory weapon type.
+    std::optional<Services::Ads::WeaponUpgradeInfo> GetInventoryWeaponInfo() const;
     /// Opens a kind by the opening rule with its stored presenter; nothing without one.
     void OpenKind(HudScreenKind kind, Ui::ScreenOpenType openType);
     /// Stores `presenter` as the kind's presenter (a per-call kind), then opens the kind.
@@ -193,7 +227,7 @@ public:
     void ShowCrystalSpecial();
     void ShowRateUs();
     /// Cancel the previous finds (or finds-video) run and open the finds screen of a find, its fly
-    /// toast ending at the inventory button. The screens open by kind only until they take the find.
+    /// toast ending at the inventory button; nothing without the kind's maker.
     void RunFinds(const Consumables::ConsumableData& consumableData, Ui::ScreenOpenType openType, bool levelInteract,
                   glm::vec3 targetPosition);
     void RunFindsVideo(const Consumables::ConsumableData& consumableData, Ui::ScreenOpenType openType, bool levelInteract,
@@ -225,6 +259,11 @@ private:
     void RunInterstitial();
     void RunInterstitialPromo();
     void BindLiveopsPanels();
+    /// Hides the inventory button, waits for the player's weapon, initialises the inventory,
+    /// wires the button and its dot, then shows the button while the inventory equipment is owned.
+    Engine::Task<> RunWeaponAsync(Engine::CancellationToken token);
+    void RunFindsKind(HudScreenKind kind, const FindsPresenterFactory& factory, const Consumables::ConsumableData& data,
+                      Ui::ScreenOpenType openType, bool levelInteract, glm::vec3 position);
     void BindButton(Ui::BaseButton* button, HudScreenKind kind);
     /// The presenter behind `self` while it lives and is not disposed, else null.
     static GameplayScreenPresenter* Running(const std::weak_ptr<GameplayScreenPresenter*>& self);
@@ -249,6 +288,9 @@ private:
     std::function<std::shared_ptr<AnyScreenPresenter>(OpenAction, OpenAction)> _combatPowerFactory;
     std::function<std::shared_ptr<AnyScreenPresenter>(std::function<void()>)> _pauseFactory;
     std::function<std::shared_ptr<AnyScreenPresenter>(int, const HudInterstitialReward&)> _interstitialFactory;
+    HudInventory _inventory;
+    FindsPresenterFactory _findsFactory;
+    FindsPresenterFactory _findsVideoFactory;
     /// Points at this presenter until it is destroyed; callbacks held by services check it.
     std::shared_ptr<GameplayScreenPresenter*> _self = std::make_shared<GameplayScreenPresenter*>(this);
     bool _disposed = false;

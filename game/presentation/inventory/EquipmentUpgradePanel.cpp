@@ -79,6 +79,19 @@ void EquipmentUpgradePanel::Init(IInventoryEquipments& equipments, Consumables::
     _upgradeFieldEnabled.SetLocalizedText();
 }
 
+// A copy (a template's instance) takes the authored parts, not a run.
+EquipmentUpgradePanel::EquipmentUpgradePanel(const EquipmentUpgradePanel& other)
+    : Ui::ScreenBase(other), _root(other._root), _backgroundButton(other._backgroundButton),
+      _equipmentIcon(other._equipmentIcon), _equipmentNameLabel(other._equipmentNameLabel),
+      _equipmentDescriptionLabel(other._equipmentDescriptionLabel),
+      _upgradeLevelProgressImage(other._upgradeLevelProgressImage),
+      _upgradeLevelProgressLabel(other._upgradeLevelProgressLabel), _attackInfo(other._attackInfo),
+      _healthInfo(other._healthInfo), _uiConsumablesPriceInfo(other._uiConsumablesPriceInfo),
+      _upgradeButton(other._upgradeButton), _upgradeButtonDisabled(other._upgradeButtonDisabled),
+      _equipmentField(other._equipmentField), _itemLevelField(other._itemLevelField),
+      _requirementsField(other._requirementsField), _upgradeFieldDisabled(other._upgradeFieldDisabled),
+      _upgradeFieldEnabled(other._upgradeFieldEnabled) {}
+
 Engine::Observable<Engine::Unit> EquipmentUpgradePanel::OnCloseButtonClickAsObservable() {
     return Ui::ScreenBase::OnCloseButtonClickAsObservable().Merge(Ui::ClickStreams::Of(_backgroundButton));
 }

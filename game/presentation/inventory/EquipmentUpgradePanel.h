@@ -42,7 +42,7 @@ using InventoryAction = std::function<void(std::string_view)>;
 class EquipmentUpgradePanel : public Ui::ScreenBase {
 public:
     EquipmentUpgradePanel() = default;
-    EquipmentUpgradePanel(const EquipmentUpgradePanel& other) = default;
+    EquipmentUpgradePanel(const EquipmentUpgradePanel& other);
 
     std::string_view Name() const override { return Ui::ScreenName::EquipmentUpgrade; }
 

@@ -1,6 +1,8 @@
 #include "game/presentation/inventory/PlayerInventoryConsumablesPanel.h"
 
 #include "engine/reflect/FieldList.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/ids/NamedIdCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -110,6 +112,10 @@ void PlayerInventoryConsumablesPanel::SetItems(Consumables::ConsumableType type)
     for (const Consumables::ConsumableData* row : _consumablesData->GetData(type))
         if (row)
             SetItem(*row, type);
+    // Layouts settle only when asked: the shown tab's list is laid out now.
+    if (const InventoryPanel* panel = FirstPanel(type))
+        if (auto* root = dynamic_cast<Engine::RectTransform*>(panel->Root))
+            Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(root);
 }
 
 void PlayerInventoryConsumablesPanel::SetItem(const Consumables::ConsumableData& row, Consumables::ConsumableType type) {

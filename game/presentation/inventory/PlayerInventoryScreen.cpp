@@ -11,6 +11,7 @@
 #include "game/presentation/inventory/IInventoryWeapons.h"
 #include "game/presentation/inventory/PlayerInventoryPanel.h"
 #include "game/presentation/inventory/UiWeaponItemPanel.h"
+#include "game/presentation/inventory/WeaponInfoPanel.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/ui/IPlayerInputBlocker.h"
 #include "game/presentation/ui/ScreenParameters.h"
@@ -26,6 +27,7 @@ const Engine::FieldList<PlayerInventoryScreen>& PlayerInventoryScreen::Fields() 
                                                    .Field("_consumableMoneyInfo", &S::_consumableMoneyInfo)
                                                    .Field("_playerInventoryPanel", &S::_playerInventoryPanel)
                                                    .Field("_consumablesPanel", &S::_consumablesPanel)
+                                                   .Field("_weaponInfoPanel", &S::_weaponInfoPanel)
                                                    .Field("_uiWeaponItemPanel", &S::_uiWeaponItemPanel)
                                                    .Field("_buttonFields", &S::_buttonFields)
                                                    .Field("_labelFields", &S::_labelFields);
@@ -35,7 +37,7 @@ const Engine::FieldList<PlayerInventoryScreen>& PlayerInventoryScreen::Fields() 
 PlayerInventoryScreen::PlayerInventoryScreen(const PlayerInventoryScreen& other)
     : Ui::ScreenBase(other), _canvas(other._canvas), _moneyId(other._moneyId),
       _consumableMoneyInfo(other._consumableMoneyInfo), _playerInventoryPanel(other._playerInventoryPanel),
-      _consumablesPanel(other._consumablesPanel), _uiWeaponItemPanel(other._uiWeaponItemPanel),
+      _consumablesPanel(other._consumablesPanel), _weaponInfoPanel(other._weaponInfoPanel), _uiWeaponItemPanel(other._uiWeaponItemPanel),
       _buttonFields(other._buttonFields), _labelFields(other._labelFields) {}
 
 void PlayerInventoryScreen::SetParts(const Parts& parts) {
@@ -45,12 +47,15 @@ void PlayerInventoryScreen::SetParts(const Parts& parts) {
     _playerInventoryPanel = parts.InventoryPanel;
     _consumablesPanel = parts.ConsumablesPanel;
     _uiWeaponItemPanel = parts.WeaponItemPanel;
+    _weaponInfoPanel = parts.WeaponInfo;
 }
 
 void PlayerInventoryScreen::Init(const PlayerInventoryServices& services, FindsClickAction findsClick) {
     _services = services;
     if (_consumablesPanel)
         _consumablesPanel->Init(*services.ConsumablesService, *services.ConsumablesData, services.Sound, std::move(findsClick));
+    if (_weaponInfoPanel)
+        _weaponInfoPanel->Init(services.Weapons, services.ConsumablesData);
     if (_playerInventoryPanel)
         _playerInventoryPanel->Init(*services.Equipments, *services.ConsumablesService, *services.ConsumablesData);
     for (Localization::DynamicLocalizedField& field : _buttonFields)
@@ -99,8 +104,18 @@ void PlayerInventoryScreen::RunWeapon(const std::optional<Services::Ads::WeaponU
     const int upgradeLevel = weaponInfo->Level->Value();
     _uiWeaponItemPanel->SetIcon(_services.Weapons->GetWeaponLevelSprite(weaponInfo->WeaponId, upgradeLevel));
     _uiWeaponItemPanel->SetLevel(upgradeLevel + 1);
-    _disposable->Add(_uiWeaponItemPanel->OnWeaponButtonClickAsObservable().Subscribe(
-        [this](Engine::Unit) { ScreenAction(Ui::ScreenParameters::Weapon); }));
+    const Services::Ads::WeaponUpgradeInfo weapon = *weaponInfo;
+    _disposable->Add(_uiWeaponItemPanel->OnWeaponButtonClickAsObservable().Subscribe([this, weapon](Engine::Unit) {
+        ScreenAction(Ui::ScreenParameters::Weapon);
+        if (_weaponInfoPanel == nullptr)
+            return;
+        const int level = weapon.Level->Value();
+        _weaponInfoPanel->Run(_services.Weapons->GetWeaponLevelSprite(weapon.WeaponId, level), level,
+                              Ui::ScreenOpenType::RequiredClick);
+    }));
+    if (_weaponInfoPanel)
+        _disposable->Add(_weaponInfoPanel->OnCloseButtonClickAsObservable().Subscribe(
+            [this](Engine::Unit) { ScreenAction(Ui::ScreenParameters::WeaponClose); }));
 }
 
 void PlayerInventoryScreen::Show(Ui::ScreenOpenType openType) {
@@ -119,6 +134,8 @@ Engine::Task<> PlayerInventoryScreen::Hide() {
 void PlayerInventoryScreen::Clear() {
     if (auto bag = std::move(_disposable))
         bag->Dispose();
+    if (_weaponInfoPanel)
+        _weaponInfoPanel->Clear();
     if (_playerInventoryPanel)
         _playerInventoryPanel->Clear();
     if (_consumablesPanel)

@@ -31,6 +31,7 @@ namespace Tarnvale::Gameplay::Inventory {
 class IInventoryWeapons;
 class PlayerInventoryPanel;
 class UiWeaponItemPanel;
+class WeaponInfoPanel;
 
 /// What the inventory screen works with; all outlive its runs. Input, indicators and sound may be absent.
 struct PlayerInventoryServices {
@@ -62,6 +63,7 @@ public:
     PlayerInventoryPanel* GetPlayerInventoryPanel() const { return _playerInventoryPanel; }
     PlayerInventoryConsumablesPanel* ConsumablesPanel() const { return _consumablesPanel; }
     UiWeaponItemPanel* WeaponItemPanel() const { return _uiWeaponItemPanel; }
+    WeaponInfoPanel* GetWeaponInfoPanel() const { return _weaponInfoPanel; }
     Ui::UiConsumableItemInfo* MoneyInfo() const { return _consumableMoneyInfo; }
     Engine::Canvas* GetCanvas() const { return _canvas; }
 
@@ -72,6 +74,7 @@ public:
         PlayerInventoryPanel* InventoryPanel = nullptr;
         PlayerInventoryConsumablesPanel* ConsumablesPanel = nullptr;
         UiWeaponItemPanel* WeaponItemPanel = nullptr;
+        WeaponInfoPanel* WeaponInfo = nullptr;
     };
     void SetParts(const Parts& parts);
     static const Engine::FieldList<PlayerInventoryScreen>& Fields();
@@ -84,6 +87,7 @@ private:
     Ui::UiConsumableItemInfo* _consumableMoneyInfo = nullptr;
     PlayerInventoryPanel* _playerInventoryPanel = nullptr;
     PlayerInventoryConsumablesPanel* _consumablesPanel = nullptr;
+    WeaponInfoPanel* _weaponInfoPanel = nullptr;
     UiWeaponItemPanel* _uiWeaponItemPanel = nullptr;
     std::vector<Localization::DynamicLocalizedField> _buttonFields;
     std::vector<Localization::DynamicLocalizedField> _labelFields;

@@ -36,6 +36,7 @@
 #include "game/startup/level/HudConsumables.h"
 #include "game/startup/level/HudExpeditions.h"
 #include "game/startup/level/HudInterstitials.h"
+#include "game/startup/level/HudInventoryBinding.h"
 #include "game/startup/level/AttackTargetToasts.h"
 #include "game/startup/level/InterstitialToasts.h"
 #include "game/startup/level/HudLiveops.h"
@@ -230,6 +231,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                                     consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
             if (auto pause = PauseFactory(c, factory, expeditions))
                 presenter->SetPauseFactory(std::move(pause));
+            BindHudInventory(*presenter, c, factory);
             if (auto map = MinimapPresenter(c, factory, *expeditions, where))
                 presenter->SetPresenter(Gameplay::Hud::HudScreenKind::Minimap, std::move(map));
             // One trade screen for the HUD's life, given each entered building before it opens.

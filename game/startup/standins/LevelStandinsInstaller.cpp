@@ -36,7 +36,10 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
     container.BindInterfacesAndSelfTo<TurretsService>();
-    container.Bind<InventoryWeapons, Services::Ads::IInventoryWeapons>().To<InventoryWeapons>();
+    container.Bind<InventoryWeapons, Services::Ads::IInventoryWeapons, Gameplay::Inventory::IInventoryWeapons>().FromMethod(
+        [](Engine::DiContainer& c) {
+            return std::make_shared<InventoryWeapons>(c.TryResolve<Gameplay::Combat::WeaponsData>());
+        });
     container.BindInterfacesAndSelfTo<RateUsService>();
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<ExtraAutoSaveSources>();

@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FakeUtcClock.h"
+#include "engine/render/VideoPlayer.h"
+#include "engine/ui/Button.h"
+#include "game/presentation/info/FindsScreen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -90,6 +93,15 @@ struct Level1 {
         run.Step(2);
     }
     float Z() { return Player()->GetTransform()->Position().z; }
+    /// The shown finds screen (picture or video), or null.
+    Gameplay::Info::FindsScreenBase* ShownFinds() {
+        for (Engine::Scene* scene : run.Scenes().LoadedScenes())
+            for (Engine::GameObject* root : scene->GetRootGameObjects())
+                for (auto* screen : root->GetComponentsInChildren<Gameplay::Info::FindsScreenBase>(false))
+                    if (screen->GetGameObject()->ActiveInHierarchy())
+                        return screen;
+        return nullptr;
+    }
     void PutAway() {
         run.Application().RaisePause(true);
         run.Step(2);
@@ -124,6 +136,13 @@ void PlayTheRoadOut(Level1& level) {
     level.Teleport(form->GetTransform()->Position());
     level.run.Step(30);
     EXPECT_EQ(level.Amount("SecurityForm"), 1);
+    // The find's screen holds the controls until it is closed.
+    Gameplay::Info::FindsScreenBase* finds = level.ShownFinds();
+    ASSERT_NE(finds, nullptr) << "the form's picture";
+    EXPECT_TRUE(level.Blocked());
+    finds->CloseButton()->InvokeClick();
+    level.run.Step(5);
+    EXPECT_EQ(level.ShownFinds(), nullptr);
     // Away and back: paid once.
     level.Teleport({0, 0, 0});
     level.Teleport(wood->GetTransform()->Position());
@@ -177,6 +196,15 @@ TEST(LevelPickups, TheGarageRoofHidesWhileThePlayerIsInside) {
     level.run.Step(5);
     EXPECT_FALSE(roof->GetGameObject()->ActiveSelf());
     EXPECT_EQ(level.Amount("Tape"), 1) << "the tape on the garage floor";
+    auto* video = dynamic_cast<Gameplay::Info::FindsScreenVideo*>(level.ShownFinds());
+    ASSERT_NE(video, nullptr) << "the tape plays its recording";
+    ASSERT_NE(video->GetVideoPlayer()->Clip(), nullptr);
+    EXPECT_EQ(video->GetVideoPlayer()->Clip()->Frames().size(), 6u);
+    EXPECT_TRUE(video->GetVideoPlayer()->IsPlaying());
+    level.run.Step(20);
+    EXPECT_GE(video->GetVideoPlayer()->FrameIndex(), 1) << "the frames move on with the frame loop";
+    video->CloseButton()->InvokeClick();
+    level.run.Step(5);
     level.Teleport({-9, 0, -10});
     level.run.Step(5);
     EXPECT_TRUE(roof->GetGameObject()->ActiveSelf());

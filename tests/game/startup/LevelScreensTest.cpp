@@ -22,6 +22,10 @@
 #include "game/presentation/popups/ResourcePopupScreen.h"
 #include "game/presentation/popups/SpeechScreen.h"
 #include "game/presentation/popups/TimeSkipPopupScreen.h"
+#include "game/presentation/info/CombatPowerRequirementScreen.h"
+#include "game/presentation/info/FindsScreen.h"
+#include "game/presentation/info/TutorialStepScreen.h"
+#include "game/presentation/inventory/PlayerInventoryScreen.h"
 #include "game/presentation/ui/ScreenFactory.h"
 #include "game/presentation/ui/SimplePopupScreen.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -107,6 +111,11 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Buildings::SpeedUpScreen>(*factory, "speed-up screen");
     ExpectAView<Gameplay::Menus::PauseScreen>(*factory, "pause screen");
     ExpectAView<Gameplay::Minimap::MinimapScreen>(*factory, "minimap");
+    ExpectAView<Gameplay::Inventory::PlayerInventoryScreen>(*factory, "inventory");
+    ExpectAView<Gameplay::Info::FindsScreen>(*factory, "finds picture");
+    ExpectAView<Gameplay::Info::FindsScreenVideo>(*factory, "finds video");
+    ExpectAView<Gameplay::Info::CombatPowerRequirementScreen>(*factory, "combat power requirement");
+    ExpectAView<Gameplay::Info::TutorialStepScreen>(*factory, "tutorial step");
 }
 
 TEST_P(LevelScreensTest, AResourcePopupRunsOverItsPointWithItsSpriteUntilStopped) {
@@ -136,9 +145,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 22},
-                                           LevelCase{"second_base_level", "Level_2", 22},
-                                           LevelCase{"expedition", "Mines", 15}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 27},
+                                           LevelCase{"second_base_level", "Level_2", 27},
+                                           LevelCase{"expedition", "Mines", 20}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace

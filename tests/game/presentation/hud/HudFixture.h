@@ -22,6 +22,7 @@
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/hud/HudButtons.h"
 #include "game/presentation/hud/HudRegistration.h"
+#include "game/presentation/inventory/PlayerInventoryButton.h"
 #include "game/presentation/toasts/ConsumableFlyToast.h"
 #include "game/presentation/toasts/ConsumableToast.h"
 #include "game/presentation/toasts/ToastAnimation.h"
@@ -339,7 +340,11 @@ protected:
         parts.InAppOffer = MakeButton<InAppButton>(hudRect, "InAppOffer", {-400, 200});
         parts.Pause = MakeButton<PauseButton>(hudRect, "Pause", {400, 600});
         parts.Shop = MakeButton<Ui::BaseButton>(hudRect, "Shop", {-400, 600});
-        parts.Inventory = MakeButton<Ui::BaseButton>(hudRect, "Inventory", {-400, -600});
+        auto* inventory = MakeButton<Inventory::PlayerInventoryButton>(hudRect, "Inventory", {-400, -600});
+        Engine::GameObject* dot = Child(inventory->GetTransform(), "Dot");
+        inventory->SetNotificationIcon(dot->AddComponent<Engine::Image>());
+        dot->SetActive(false);
+        parts.Inventory = inventory;
         _screen->SetParts(parts);
         _parts = parts;
     }

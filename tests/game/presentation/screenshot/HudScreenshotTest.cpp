@@ -172,8 +172,9 @@ TEST(HudScreenshot, Level1ShowsEveryCounterAndButtonWithItsIconInThePortraitWind
     std::vector<std::string> sprites;
     for (const Shown& icon : game.icons)
         sprites.push_back(icon.sprite);
-    for (const char* expected : {"Icon_Pause", "Icon_Shop", "Icon_Quests", "Icon_Inventory", "Icon_Coins", "Icon_Crystals",
-                                 "Icon_Wood", "Icon_Stone", "Icon_Metal"})
+    // The inventory button waits for the backpack, which a fresh camp does not own.
+    for (const char* expected : {"Icon_Pause", "Icon_Shop", "Icon_Quests", "Icon_Coins", "Icon_Crystals", "Icon_Wood",
+                                 "Icon_Stone", "Icon_Metal"})
         EXPECT_NE(std::find(sprites.begin(), sprites.end(), expected), sprites.end()) << expected << " is not shown";
     for (const Shown& icon : game.icons) {
         const IconMark* mark = MarkOf(icon.sprite);
