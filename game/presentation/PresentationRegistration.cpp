@@ -6,6 +6,7 @@
 #include "game/presentation/health/HealthBarScreen.h"
 #include "game/presentation/health/HealthBarView.h"
 #include "game/presentation/indicators/ArrowStateBehaviours.h"
+#include "game/presentation/hud/HandStateBehaviours.h"
 #include "game/presentation/indicators/ArrowView.h"
 #include "game/presentation/indicators/OffscreenIndicator.h"
 #include "game/presentation/indicators/OffscreenIndicatorsInstaller.h"
@@ -130,6 +131,8 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<Tweening::ItemsFlyer>("ItemsFlyer");
     Engine::StateMachineBehaviourRegistry::Register<Indicators::ArrowShownBob>("ArrowShownBob");
     Engine::StateMachineBehaviourRegistry::Register<Indicators::ArrowHideShrink>("ArrowHideShrink");
+    Engine::StateMachineBehaviourRegistry::Register<Hud::HandFocusBob>("HandFocusBob");
+    Engine::StateMachineBehaviourRegistry::Register<Hud::HandIdleHide>("HandIdleHide");
 }
 
 } // namespace Tarnvale::Gameplay::Ui

@@ -51,22 +51,24 @@ void GameplayScreenPresenter::Run() {
     _screen.Run(_consumables, _toasts, _expeditions);
     RunConsumableCounter();
     RunCraftStatus();
+    // The weapon and inventory loop goes here.
     RunMinimap();
     RunTrade();
+    RunAllExpeditions(_token);
+    RunQuests(_token).Forget();
+    RunShopAsync(_token).Forget();
     RunAdOffer();
     RunCombatPowerRequirementScreen();
     RunPause();
+    RunSpeedUpBoosterPanel(_token);
+    RunWeaponDamageBoost(_token).Forget();
     RunExpeditionRevive();
     RunOneTimeWeapon();
     RunInterstitial();
     RunInterstitialPromo();
     BindLiveopsPanels();
-    // The unlock-gated buttons open their kinds once a presenter is handed in.
-    BindButton(_screen.QuestsButton(), HudScreenKind::Quests);
+    // Until its loop comes, the inventory button opens its kind once a presenter is handed in.
     BindButton(_screen.InventoryButton(), HudScreenKind::Inventory);
-    if (Ui::BaseButton* shop = _screen.ShopButton())
-        _disposable->Add(shop->OnButtonClickAsObservable().Subscribe(
-            [this](const Engine::Unit&) { RunShopScreen(ScreenOpenType::RequiredClick, ShopScreenParameters::None); }));
 }
 
 void GameplayScreenPresenter::RunConsumableCounter() {
@@ -195,10 +197,6 @@ void GameplayScreenPresenter::RunExpeditionRevive() {
     if (_expeditions.IsExpedition() && _expeditions.ShouldShowRevive())
         revive.RunCurrent(ScreenOpenType::Auto);
 }
-
-// NOTE: the one-time weapon panel comes with the booster panels; until the screen has one there is
-// nothing to hide.
-void GameplayScreenPresenter::RunOneTimeWeapon() {}
 
 void GameplayScreenPresenter::RunInterstitial() {
     if (Ui::BaseButton* noAds = _screen.NoAdsButton())

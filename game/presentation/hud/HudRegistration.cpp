@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/presentation/hud/BoosterPanels.h"
 #include "game/presentation/hud/ConsumableCounterHardView.h"
 #include "game/presentation/hud/ConsumableCounterView.h"
 #include "game/presentation/hud/GameplayScreen.h"
@@ -28,6 +29,13 @@ void RegisterHudTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<PauseButton>("PauseButton");
     components.Register<MinimapButton>("MinimapButton");
     components.Register<CraftStatusButton>("CraftStatusButton");
+    components.Register<QuestsButton>("QuestsButton");
+    components.Register<ShopButton>("ShopButton");
+    components.Register<SpeedUpBoosterPanel>("SpeedUpBoosterPanel");
+    components.Register<WeaponBoosterFreeButton>("WeaponBoosterFreeButton");
+    components.Register<WeaponBoosterButton>("WeaponBoosterButton");
+    components.Register<WeaponBoosterPanel>("WeaponBoosterPanel");
+    components.Register<OneTimeWeaponPanel>("OneTimeWeaponPanel");
     components.Register<Toasts::ToastAnimation>("ToastAnimation");
     components.Register<Toasts::ConsumableToast>("ConsumableToast");
     components.Register<Toasts::TextToast>("TextToast");

@@ -1,0 +1,128 @@
+// The quests and shop buttons behind their unlocks, the booster panels and the one-time weapon.
+#include "engine/async/Awaiters.h"
+#include "engine/core/Exceptions.h"
+#include "engine/scene/GameObject.h"
+#include "game/presentation/hud/BoosterPanels.h"
+#include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/hud/HudButtons.h"
+#include "game/presentation/inventory/IInventoryWeapons.h"
+
+namespace Tarnvale::Gameplay::Hud {
+
+using Ui::ScreenOpenType;
+
+std::optional<Services::Ads::WeaponUpgradeInfo> GameplayScreenPresenter::GetInventoryWeaponInfo() const {
+    if (!_services.Weapons)
+        return std::nullopt;
+    const std::optional<std::string> typeId = _services.Weapons->InventoryWeaponTypeId();
+    if (!typeId)
+        throw Engine::InvalidOperationException("WeaponId not found");
+    return _services.Weapons->GetWeaponUpgradeInfo(*typeId);
+}
+
+Engine::Task<> GameplayScreenPresenter::WaitForWeaponLevel(int weaponLevel, Engine::CancellationToken token) {
+    co_await Engine::WaitUntil(
+        [this, weaponLevel] {
+            const std::optional<Services::Ads::WeaponUpgradeInfo> info = GetInventoryWeaponInfo();
+            return info && info->Level && info->Level->Value() + 1 >= weaponLevel;
+        },
+        token);
+}
+
+Engine::Task<> GameplayScreenPresenter::RunQuests(Engine::CancellationToken token) {
+    Hud::QuestsButton* button = _screen.QuestsButton();
+    if (!button)
+        co_return;
+    IHudQuests* quests = _services.Quests;
+    if (_expeditions.IsExpedition() || !quests || !quests->IsInitialized()) {
+        button->SetActive(false);
+        co_return;
+    }
+    button->SetActive(false);
+    co_await WaitForWeaponLevel(quests->WeaponLevel(), token);
+    button->SetActive(true);
+    _disposable->Add(button->OnButtonClickAsObservable().Subscribe(
+        [this](const Engine::Unit&) { RunQuestsScreen(ScreenOpenType::RequiredClick); }));
+    button->NotificationActive(false);
+    _disposable->Add(quests->AnyQuestOrProgressIsCompleted().AsObservable().Subscribe(
+        [button](const bool& completed) { button->NotificationActive(completed); }));
+}
+
+Engine::Task<> GameplayScreenPresenter::RunShopAsync(Engine::CancellationToken token) {
+    Hud::ShopButton* button = _screen.ShopButton();
+    if (!button)
+        co_return;
+    button->SetActive(false);
+    IHudShop* shop = _services.Shop;
+    if (_expeditions.IsExpedition() || !shop)
+        co_return;
+    co_await Engine::WaitUntil([shop] { return shop->IsShopAvailable(); }, token);
+    co_await WaitForWeaponLevel(shop->WeaponLevel(), token);
+    // The shop's presenter is handed in by the shop; until then the button opens nothing.
+    button->SetActive(true);
+    _disposable->Add(button->OnButtonClickAsObservable().Subscribe(
+        [this](const Engine::Unit&) { RunShopScreen(ScreenOpenType::RequiredClick, ShopScreenParameters::None); }));
+    UpdateShopButtonNotification();
+    _disposable->Add(shop->OnSpecialItemStateChangedAsObservable().Subscribe(
+        [this](const Engine::Unit&) { UpdateShopButtonNotification(); }));
+}
+
+void GameplayScreenPresenter::UpdateShopButtonNotification() {
+    if (Hud::ShopButton* button = _screen.ShopButton())
+        button->NotificationActive(_services.Shop && _services.Shop->AnySpecialItemFree());
+}
+
+void GameplayScreenPresenter::RunSpeedUpBoosterPanel(Engine::CancellationToken token) {
+    Hud::SpeedUpBoosterPanel* panel = _screen.SpeedUpBoosterPanel();
+    if (!panel)
+        return;
+    if (!_services.Boosters) {
+        panel->SetActive(false);
+        return;
+    }
+    panel->Init(*_services.Boosters);
+    panel->RunAsync(token).Forget();
+}
+
+const std::string& GameplayScreenPresenter::WeaponIconSprite() {
+    const std::optional<Services::Ads::WeaponUpgradeInfo> info = GetInventoryWeaponInfo();
+    const int level = info && info->Level ? info->Level->Value() : -1;
+    if (level != _weaponIconLevel) {
+        _weaponIconLevel = level;
+        _weaponIconSprite = level >= 0 ? _services.Weapons->GetWeaponLevelSprite(info->WeaponId, level) : std::string();
+    }
+    return _weaponIconSprite;
+}
+
+Engine::Task<> GameplayScreenPresenter::RunWeaponDamageBoost(Engine::CancellationToken token) {
+    Hud::WeaponBoosterButton* button = _screen.WeaponBoosterButton();
+    Hud::WeaponBoosterPanel* panel = _screen.WeaponBoosterPanel();
+    if (!button || !panel)
+        co_return;
+    button->SetActive(false);
+    panel->SetActive(false);
+    if (!_services.Boosters || !_services.DamageBoosterId)
+        co_return;
+    // The offer shows the weapon: wait until the player carries one.
+    co_await Engine::WaitUntil([this] { return GetInventoryWeaponInfo().has_value(); }, token);
+    panel->Init(*_services.Boosters, [this]() -> const std::string& { return WeaponIconSprite(); }, *button,
+                _services.RewardedAds, _services.RewardOptionTexts, *_services.DamageBoosterId);
+    panel->RunAsync(token, *_disposable).Forget();
+}
+
+void GameplayScreenPresenter::RunOneTimeWeapon() { HideOneTimeWeapon(); }
+
+void GameplayScreenPresenter::SetOneTimeWeaponTime(const std::string& icon, float timeLeft, float duration) {
+    if (Hud::OneTimeWeaponPanel* panel = _screen.OneTimeWeaponPanel()) {
+        panel->SetActive(true);
+        panel->SetTimer(icon, timeLeft, duration);
+    }
+}
+
+void GameplayScreenPresenter::HideOneTimeWeapon() {
+    if (Hud::OneTimeWeaponPanel* panel = _screen.OneTimeWeaponPanel())
+        panel->SetActive(false);
+}
+
+} // namespace Tarnvale::Gameplay::Hud
