@@ -15,6 +15,7 @@
 #include "game/presentation/hud/ConsumableCounterHardView.h"
 #include "game/presentation/hud/ConsumableCounterView.h"
 #include "game/presentation/hud/HudButtons.h"
+#include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 #include "game/presentation/widgets/BaseButton.h"
 
 namespace Tarnvale::Gameplay::Hud {
@@ -58,7 +59,8 @@ GameplayScreen::GameplayScreen(const GameplayScreen& other)
       _weaponBoosterButton(other._weaponBoosterButton),
       _weaponBoosterPanel(other._weaponBoosterPanel),
       _oneTimeWeaponPanel(other._oneTimeWeaponPanel),
-      _speedUpBoosterPanel(other._speedUpBoosterPanel) {}
+      _speedUpBoosterPanel(other._speedUpBoosterPanel),
+      _weaponUpgradeStatusPanel(other._weaponUpgradeStatusPanel) {}
 
 GameplayScreen::~GameplayScreen() = default;
 
@@ -92,7 +94,8 @@ const Engine::FieldList<GameplayScreen>& GameplayScreen::Fields() {
                                                    .Field("_weaponBoosterButton", &S::_weaponBoosterButton)
                                                    .Field("_weaponBoosterPanel", &S::_weaponBoosterPanel)
                                                    .Field("_oneTimeWeaponPanel", &S::_oneTimeWeaponPanel)
-                                                   .Field("_speedUpBoosterPanel", &S::_speedUpBoosterPanel);
+                                                   .Field("_speedUpBoosterPanel", &S::_speedUpBoosterPanel)
+                                                   .Field("_weaponUpgradeStatusPanel", &S::_weaponUpgradeStatusPanel);
     return fields;
 }
 
@@ -124,6 +127,7 @@ void GameplayScreen::SetParts(const Parts& parts) {
     _weaponBoosterPanel = parts.WeaponBoosterRunning;
     _oneTimeWeaponPanel = parts.OneTimeWeapon;
     _speedUpBoosterPanel = parts.SpeedUp;
+    _weaponUpgradeStatusPanel = parts.WeaponStatus;
 }
 
 ConsumableCounterParts GameplayScreen::CounterParts() const {
@@ -208,6 +212,8 @@ void GameplayScreen::PlayHandAnimation(int animIndex, Engine::RectTransform* tr)
 }
 
 void GameplayScreen::Clear() {
+    if (_weaponUpgradeStatusPanel)
+        _weaponUpgradeStatusPanel->Clear();
     if (_consumableCounter)
         _consumableCounter->Clear();
     if (Pools::ISceneObjectPool* pool = ExpeditionsPool())

@@ -29,7 +29,8 @@ class InjectingSceneObjectPoolBehaviour;
 
 namespace Tarnvale::Gameplay::Ui {
 class BaseButton;
-}
+class WeaponUpgradeStatusPanel;
+} // namespace Tarnvale::Gameplay::Ui
 
 namespace Tarnvale::Gameplay::Hud {
 
@@ -89,6 +90,7 @@ public:
     Hud::WeaponBoosterPanel* WeaponBoosterPanel() const { return _weaponBoosterPanel; }
     Hud::OneTimeWeaponPanel* OneTimeWeaponPanel() const { return _oneTimeWeaponPanel; }
     Hud::SpeedUpBoosterPanel* SpeedUpBoosterPanel() const { return _speedUpBoosterPanel; }
+    Ui::WeaponUpgradeStatusPanel* WeaponUpgradeStatusPanel() const { return _weaponUpgradeStatusPanel; }
     /// The button of the group `infoName`; null when it has none.
     ExpeditionsButton* ExpeditionsButtonOf(const std::string& infoName) const;
     Hud::AdOfferButton* AdOfferButton() const { return _adOfferButton; }
@@ -123,6 +125,7 @@ public:
         Hud::WeaponBoosterPanel* WeaponBoosterRunning = nullptr;
         Hud::OneTimeWeaponPanel* OneTimeWeapon = nullptr;
         Hud::SpeedUpBoosterPanel* SpeedUp = nullptr;
+        Ui::WeaponUpgradeStatusPanel* WeaponStatus = nullptr;
     };
     void SetParts(const Parts& parts);
     /// The two counter pools (level pools, bound by the level's authoring).
@@ -172,6 +175,7 @@ private:
     Hud::WeaponBoosterPanel* _weaponBoosterPanel = nullptr;
     Hud::OneTimeWeaponPanel* _oneTimeWeaponPanel = nullptr;
     Hud::SpeedUpBoosterPanel* _speedUpBoosterPanel = nullptr;
+    Ui::WeaponUpgradeStatusPanel* _weaponUpgradeStatusPanel = nullptr;
 
     Pools::ISceneObjectPool* _codeExpeditionsPool = nullptr;
     std::unique_ptr<ConsumableCounter> _consumableCounter;

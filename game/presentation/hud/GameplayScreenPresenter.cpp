@@ -51,7 +51,7 @@ void GameplayScreenPresenter::Run() {
     _screen.Run(_consumables, _toasts, _expeditions);
     RunConsumableCounter();
     RunCraftStatus();
-    // The weapon and inventory loop goes here.
+    RunWeaponAsync(_token).Forget(); // the inventory's steps join this loop
     RunMinimap();
     RunTrade();
     RunAllExpeditions(_token);

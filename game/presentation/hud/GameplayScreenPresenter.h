@@ -17,6 +17,7 @@
 #include "game/presentation/hud/IHudConsumables.h"
 #include "game/presentation/hud/IHudExpeditionScreens.h"
 #include "game/presentation/hud/IHudProgress.h"
+#include "game/presentation/hud/IHudStatus.h"
 #include "game/presentation/hud/IHudServices.h"
 #include "game/presentation/hud/IHudWorld.h"
 #include "game/presentation/hud/IInterstitialScreenReference.h"
@@ -43,6 +44,7 @@ namespace Tarnvale::Consumables {
 class ConsumableData;
 }
 namespace Tarnvale::Gameplay::Ui {
+class IPlayerInputBlocker;
 class BaseButton;
 class ScreenFactory;
 } // namespace Tarnvale::Gameplay::Ui
@@ -71,6 +73,9 @@ struct HudServices {
     /// The damage booster's paid offer; without it the offer never has an advert ready.
     std::shared_ptr<Services::Ads::RewardedAdsService> RewardedAds = nullptr;
     Localization::RewardOptionPopupData* RewardOptionTexts = nullptr;
+    /// The weapon status panel's focus: input blocked, camera to the building.
+    Ui::IPlayerInputBlocker* Input = nullptr;
+    IHudCameraTargeting* Cameras = nullptr;
     /// The damage booster's id, which its paid offer's adverts carry.
     std::shared_ptr<Core::ScriptableId> DamageBoosterId = nullptr;
 };
@@ -266,6 +271,7 @@ private:
     void RunExpeditionRevive();
     void RunOneTimeWeapon();
     void RunAllExpeditions(Engine::CancellationToken token);
+    Engine::Task<> RunWeaponAsync(Engine::CancellationToken token);
     Engine::Task<> RunQuests(Engine::CancellationToken token);
     Engine::Task<> RunShopAsync(Engine::CancellationToken token);
     /// Waits until the weapon's level + 1 reaches `weaponLevel`.

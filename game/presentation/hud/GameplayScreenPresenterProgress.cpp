@@ -7,6 +7,7 @@
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/hud/HudButtons.h"
 #include "game/presentation/inventory/IInventoryWeapons.h"
+#include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 
 namespace Tarnvale::Gameplay::Hud {
 
@@ -28,6 +29,32 @@ Engine::Task<> GameplayScreenPresenter::WaitForWeaponLevel(int weaponLevel, Engi
             return info && info->Level && info->Level->Value() + 1 >= weaponLevel;
         },
         token);
+}
+
+Engine::Task<> GameplayScreenPresenter::RunWeaponAsync(Engine::CancellationToken token) {
+    Ui::WeaponUpgradeStatusPanel* panel = _screen.WeaponUpgradeStatusPanel();
+    if (panel)
+        panel->Hide();
+    if (!_services.Weapons)
+        co_return;
+    if (!_services.Weapons->InventoryWeaponTypeId())
+        throw Engine::InvalidOperationException("WeaponId not found");
+    // The inventory presenter, its button and its dot are wired here by the inventory.
+    std::optional<Services::Ads::WeaponUpgradeInfo> info;
+    co_await Engine::WaitUntil([this, &info] { return (info = GetInventoryWeaponInfo()).has_value(); }, token);
+    if (!info->Level)
+        co_return;
+    // Each later level is a rise: the result screen opens for it, not for the level at wiring.
+    _disposable->Add(info->Level->AsObservable().Skip(1).Subscribe(
+        [this](const int&) { OpenKind(HudScreenKind::WeaponUpgradeResult, ScreenOpenType::Auto); }));
+    if (!panel)
+        co_return;
+    panel->Init(_services.Input, _services.Cameras, *_services.Weapons);
+    const std::string weaponId = info->WeaponId;
+    _disposable->Add(info->Level->AsObservable().Subscribe([this, panel, weaponId](const int& level) {
+        panel->SetInfo(level + 1, _services.Weapons->GetWeaponLevelSprite(weaponId, level));
+    }));
+    // The inventory equipment's level then shows or hides the inventory button.
 }
 
 Engine::Task<> GameplayScreenPresenter::RunQuests(Engine::CancellationToken token) {
@@ -104,10 +131,18 @@ Engine::Task<> GameplayScreenPresenter::RunWeaponDamageBoost(Engine::Cancellatio
     panel->SetActive(false);
     if (!_services.Boosters || !_services.DamageBoosterId)
         co_return;
-    // The offer shows the weapon: wait until the player carries one.
-    co_await Engine::WaitUntil([this] { return GetInventoryWeaponInfo().has_value(); }, token);
-    panel->Init(*_services.Boosters, [this]() -> const std::string& { return WeaponIconSprite(); }, *button,
-                _services.RewardedAds, _services.RewardOptionTexts, *_services.DamageBoosterId);
+    // The offer shows the weapon's icon, the status panel's once it is wired.
+    Ui::WeaponUpgradeStatusPanel* status = _screen.WeaponUpgradeStatusPanel();
+    WeaponIconSource icon;
+    if (status) {
+        co_await Engine::WaitUntil([status] { return status->IsInited(); }, token);
+        icon = [status]() -> const std::string& { return status->GetIconSprite(); };
+    } else {
+        co_await Engine::WaitUntil([this] { return GetInventoryWeaponInfo().has_value(); }, token);
+        icon = [this]() -> const std::string& { return WeaponIconSprite(); };
+    }
+    panel->Init(*_services.Boosters, std::move(icon), *button, _services.RewardedAds, _services.RewardOptionTexts,
+                *_services.DamageBoosterId);
     panel->RunAsync(token, *_disposable).Forget();
 }
 

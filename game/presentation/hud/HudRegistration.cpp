@@ -8,6 +8,7 @@
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayUiInstaller.h"
 #include "game/presentation/hud/HudButtons.h"
+#include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 #include "game/presentation/toasts/ConsumableFlyToast.h"
 #include "game/presentation/toasts/ConsumableToast.h"
 #include "game/presentation/toasts/ToastAnimation.h"
@@ -36,6 +37,7 @@ void RegisterHudTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<WeaponBoosterButton>("WeaponBoosterButton");
     components.Register<WeaponBoosterPanel>("WeaponBoosterPanel");
     components.Register<OneTimeWeaponPanel>("OneTimeWeaponPanel");
+    components.Register<Ui::WeaponUpgradeStatusPanel>("WeaponUpgradeStatusPanel");
     components.Register<Toasts::ToastAnimation>("ToastAnimation");
     components.Register<Toasts::ConsumableToast>("ConsumableToast");
     components.Register<Toasts::TextToast>("TextToast");

@@ -241,9 +241,16 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             }
             std::shared_ptr<HudInventoryWeapons> weapons;
             if (auto carried = c.TryResolve<Services::Ads::IInventoryWeapons>()) {
-                weapons = std::make_shared<HudInventoryWeapons>(carried);
+                weapons = std::make_shared<HudInventoryWeapons>(carried, c.TryResolve<Gameplay::Combat::WeaponsData>());
                 services.Weapons = weapons.get();
             }
+            std::shared_ptr<HudCameraTargeting> cameras;
+            if (auto targeting = c.TryResolve<Gameplay::Interaction::ICameraTargetingService>()) {
+                cameras = std::make_shared<HudCameraTargeting>(targeting);
+                services.Cameras = cameras.get();
+            }
+            auto input = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
+            services.Input = input.get();
             services.RewardedAds = c.TryResolve<Services::Ads::RewardedAdsService>();
             auto rewardTexts = c.TryResolve<Localization::RewardOptionPopupData>();
             services.RewardOptionTexts = rewardTexts.get();
@@ -251,7 +258,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             auto presenter = Owning(new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory,
                                                                 services, mainCamera),
                                     consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops,
-                                    boosters, weapons, rewardTexts);
+                                    boosters, weapons, rewardTexts, cameras, input);
             if (auto pause = PauseFactory(c, factory, expeditions))
                 presenter->SetPauseFactory(std::move(pause));
             if (auto map = MinimapPresenter(c, factory, *expeditions, where))

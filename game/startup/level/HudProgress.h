@@ -7,6 +7,10 @@
 
 #include "engine/core/Exceptions.h"
 #include "game/buildings/boosters/BoosterService.h"
+#include "game/combat/weapons/WeaponsData.h"
+#include "game/interaction/cameras/ICameraTargetingHandle.h"
+#include "game/interaction/cameras/ICameraTargetingService.h"
+#include "game/presentation/hud/IHudStatus.h"
 #include "game/persistence/catalogue/BoosterPersistentComponents.h"
 #include "game/presentation/hud/IHudProgress.h"
 #include "game/presentation/inventory/IInventoryWeapons.h"
@@ -42,11 +46,13 @@ private:
     std::shared_ptr<Gameplay::Buildings::BoosterService> _boosters;
 };
 
-/// The HUD's read of the player's inventory weapon over the level's weapon side. The weapons'
-/// catalogue of level icons is not read here yet: every level answers no icon and no items.
+/// The HUD's read of the player's inventory weapon over the level's weapon side, and of the
+/// weapons catalogue's level icons (none without a catalogue). Breakable items are not listed yet.
 class HudInventoryWeapons final : public Gameplay::Inventory::IInventoryWeapons {
 public:
-    explicit HudInventoryWeapons(std::shared_ptr<Services::Ads::IInventoryWeapons> weapons) : _weapons(std::move(weapons)) {
+    HudInventoryWeapons(std::shared_ptr<Services::Ads::IInventoryWeapons> weapons,
+                        std::shared_ptr<Gameplay::Combat::WeaponsData> catalogue)
+        : _weapons(std::move(weapons)), _catalogue(std::move(catalogue)) {
         if (!_weapons)
             throw Engine::ArgumentNullException("weapons");
     }
@@ -54,11 +60,45 @@ public:
     std::optional<Services::Ads::WeaponUpgradeInfo> GetWeaponUpgradeInfo(const std::string& weaponTypeId) const override {
         return _weapons->GetWeaponUpgradeInfo(weaponTypeId);
     }
-    std::string GetWeaponLevelSprite(const std::string&, int) const override { return {}; }
+    std::string GetWeaponLevelSprite(const std::string& weaponId, int level) const override {
+        const Gameplay::Combat::WeaponData* weapon = _catalogue ? _catalogue->GetData(weaponId) : nullptr;
+        if (!weapon || level < 0 || static_cast<std::size_t>(level) >= weapon->Levels().size())
+            return {};
+        return weapon->Levels()[static_cast<std::size_t>(level)].Sprite();
+    }
     std::vector<Gameplay::Inventory::InventoryWeaponItem> GetItemsByWeaponLevel(int, bool) const override { return {}; }
 
 private:
     std::shared_ptr<Services::Ads::IInventoryWeapons> _weapons;
+    std::shared_ptr<Gameplay::Combat::WeaponsData> _catalogue;
+};
+
+/// The HUD's camera requests over the level's camera targeting.
+class HudCameraTargeting final : public Gameplay::Hud::IHudCameraTargeting {
+public:
+    explicit HudCameraTargeting(std::shared_ptr<Gameplay::Interaction::ICameraTargetingService> cameras)
+        : _cameras(std::move(cameras)) {
+        if (!_cameras)
+            throw Engine::ArgumentNullException("cameras");
+    }
+    std::shared_ptr<Gameplay::Hud::IHudCameraTargetHandle> Enqueue(Engine::Transform* target) override {
+        return std::make_shared<Handle>(_cameras->Enqueue(target));
+    }
+
+private:
+    class Handle final : public Gameplay::Hud::IHudCameraTargetHandle {
+    public:
+        explicit Handle(std::shared_ptr<Gameplay::Interaction::ICameraTargetingHandle> handle) : _handle(std::move(handle)) {}
+        bool IsFocused() const override { return !_handle || _handle->IsFocused(); }
+        void Finish() override {
+            if (_handle)
+                _handle->Finish();
+        }
+
+    private:
+        std::shared_ptr<Gameplay::Interaction::ICameraTargetingHandle> _handle;
+    };
+    std::shared_ptr<Gameplay::Interaction::ICameraTargetingService> _cameras;
 };
 
 } // namespace Tarnvale::Startup

@@ -470,11 +470,23 @@ TEST_F(HudProgressTest, WeaponIdNotFoundEndsOnlyTheQuestsAndShopLoops) {
     RunHud();
     _loop.Step(3);
     Engine::SetUnobservedFailureHandler(previous);
-    EXPECT_EQ(failures, (std::vector<std::string>{"WeaponId not found", "WeaponId not found", "WeaponId not found"}))
-        << "quests, shop and the damage offer";
+    EXPECT_EQ(failures, std::vector<std::string>(4, "WeaponId not found")) << "the weapon, quests, shop and the damage offer";
     EXPECT_FALSE(_parts.Quests->IsActive());
     EXPECT_FALSE(_parts.Shop->IsActive());
     EXPECT_TRUE(Mines()->IsActive()) << "the rest of the HUD runs on";
+}
+
+TEST_F(HudProgressTest, ALevelRiseOpensTheUpgradeResultWithAutoButTheLevelAtWiringDoesNot) {
+    WithProgress();
+    _weapons.level->SetValue(1);
+    MakeHud();
+    auto result = Kept(HudScreenKind::WeaponUpgradeResult);
+    RunHud();
+    _loop.Step(2);
+    EXPECT_FALSE(result->IsRunning());
+    _weapons.level->SetValue(2);
+    ASSERT_TRUE(result->IsRunning());
+    EXPECT_EQ(result->Screen()->GetScreenOpenType(), ScreenOpenType::Auto);
 }
 
 // --- Booster panels and the one-time weapon ---

@@ -12,6 +12,7 @@
 #include "game/localization/TimeData.h"
 #include "game/presentation/ads/RewardedAdButton.h"
 #include "game/presentation/hud/BoosterPanels.h"
+#include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 #include "tests/game/presentation/hud/HudFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -43,8 +44,9 @@ protected:
         fs::copy_file(Testing::SourceDir() / "content" / "data" / "localization" / "TimeData.asset.json",
                       _dir.Path() / "data" / "TimeData.asset.json");
         // The tutorial hand's state machine.
-        fs::copy_file(Testing::SourceDir() / "content" / "data" / "hud" / "HandAnimator.asset.json",
-                      _dir.Path() / "data" / "HandAnimator.asset.json");
+        for (const char* animator : {"HandAnimator", "WeaponStatusAnimator"})
+            fs::copy_file(Testing::SourceDir() / "content" / "data" / "hud" / (std::string(animator) + ".asset.json"),
+                          _dir.Path() / "data" / (std::string(animator) + ".asset.json"));
         _content = std::make_unique<Engine::ContentDatabase>(_dir.Path(), _components, _assets, _scenes);
     }
 
@@ -115,6 +117,9 @@ TEST_F(HudTemplatesTest, TheAuthoredHudRunsWithFingerSizedButtonsAndCountersTopL
         ASSERT_NE(widget, nullptr);
         EXPECT_FALSE(widget->GetGameObject()->ActiveSelf()) << widget->GetGameObject()->Path();
     }
+    ASSERT_NE(screen->WeaponUpgradeStatusPanel(), nullptr);
+    EXPECT_NE(screen->WeaponUpgradeStatusPanel()->GetAnimator(), nullptr) << "its ProcessState drives the panel";
+    EXPECT_FALSE(screen->WeaponUpgradeStatusPanel()->GetGameObject()->ActiveSelf()) << "hidden without a weapon";
     ASSERT_NE(screen->WeaponBoosterButton()->FreeButton(), nullptr);
     ASSERT_NE(screen->WeaponBoosterButton()->RvButton(), nullptr);
     Engine::GameObject* expeditionsButton = _content->LoadTemplate("ExpeditionsButton");
