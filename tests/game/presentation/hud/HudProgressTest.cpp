@@ -145,6 +145,13 @@ protected:
         _screen->SetParts(_parts);
     }
 
+    void TearDown() override {
+        // The HUD's loops end on its cancelled token at the next frame: step it so none is left waiting.
+        _presenter.reset();
+        _loop.Step();
+        HudFixture::TearDown();
+    }
+
     Ui::TimeProgressPanel* MakeTimer(Engine::Transform* parent) {
         Engine::GameObject* timer = Child(parent, "Timer");
         auto* panel = timer->AddComponent<Ui::TimeProgressPanel>();

@@ -118,6 +118,12 @@ protected:
         _building.transform = _scene->CreateGameObject("WeaponBench")->GetTransform();
     }
 
+    void TearDown() override {
+        // The panel's run ends on its cancelled source at the next frame.
+        _panel->Clear();
+        _loop.Step();
+    }
+
     void InitPanel() { _panel->Init(&_input, &_cameras, _sprites); }
     int State() const { return _animator->GetInteger(UIStatusPanelBase::ProcessState()); }
 
