@@ -6,6 +6,8 @@
 #include "game/presentation/health/HealthBarScreen.h"
 #include "game/presentation/health/HealthBarView.h"
 #include "game/presentation/indicators/ArrowStateBehaviours.h"
+#include "game/presentation/hud/HandStateBehaviours.h"
+#include "game/presentation/status/StatusStateBehaviours.h"
 #include "game/presentation/indicators/ArrowView.h"
 #include "game/presentation/indicators/OffscreenIndicator.h"
 #include "game/presentation/indicators/OffscreenIndicatorsInstaller.h"
@@ -141,6 +143,11 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<Tweening::ItemsFlyer>("ItemsFlyer");
     Engine::StateMachineBehaviourRegistry::Register<Indicators::ArrowShownBob>("ArrowShownBob");
     Engine::StateMachineBehaviourRegistry::Register<Indicators::ArrowHideShrink>("ArrowHideShrink");
+    Engine::StateMachineBehaviourRegistry::Register<Hud::HandFocusBob>("HandFocusBob");
+    Engine::StateMachineBehaviourRegistry::Register<Hud::HandIdleHide>("HandIdleHide");
+    Engine::StateMachineBehaviourRegistry::Register<StatusIdleLook>("StatusIdleLook");
+    Engine::StateMachineBehaviourRegistry::Register<StatusWorkLook>("StatusWorkLook");
+    Engine::StateMachineBehaviourRegistry::Register<StatusDoneLook>("StatusDoneLook");
 }
 
 } // namespace Tarnvale::Gameplay::Ui

@@ -12,11 +12,53 @@
 #include "game/core/ids/ScriptableId.h"
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/hud/IHudStatus.h"
+#include "game/presentation/status/WeaponUpgradeStatusPanel.h"
+#include "game/combat/upgrades/UpgradeFlow.h"
+#include "game/combat/weapons/WeaponsData.h"
+#include "engine/rx/ReactiveProperty.h"
 #include "game/presentation/indicators/OffscreenIndicator.h"
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/presentation/ui/ScreenFactory.h"
 
 namespace Tarnvale::Gameplay::Buildings {
+
+/// The bench as the HUD's weapon status panel reads it: its state as an int, mirrored while the
+/// view lives.
+class UpgradeBuildingHudStatus final : public Hud::IHudUpgradeBuilding {
+public:
+    explicit UpgradeBuildingHudStatus(UpgradeBuildingView& view) : _view(view) {
+        UpgradeBuildingFlow& flow = *view.Flow();
+        _state.SetValue(static_cast<int>(flow.GetState()));
+        _subscription = flow.State().Subscribe([this](const UpgradeBuildingStates& state) { _state.SetValue(static_cast<int>(state)); });
+        if (auto weapons = flow.TryResolve<Combat::WeaponsData>(); weapons && flow.WeaponId())
+            if (const Combat::WeaponData* weapon = weapons->GetData(*flow.WeaponId()))
+                _weaponName = weapon->Name();
+    }
+    ~UpgradeBuildingHudStatus() override {
+        if (_subscription)
+            _subscription->Dispose();
+    }
+    const Engine::IReadOnlyReactiveProperty<int>& UpgradeStateProperty() const override { return _state; }
+    const Engine::IReadOnlyReactiveProperty<double>& UpgradeTimeLeft() const override { return _view.Flow()->TimeLeft(); }
+    int WeaponUpgradeLevel() const override {
+        const Combat::UpgradeFlow* upgrade = _view.Flow()->WeaponUpgrade();
+        return upgrade ? upgrade->GetLevel() : 1;
+    }
+    std::string WeaponId() const override { return _weaponName; }
+    float RunningLevelDuration() const override { return _view.Flow()->Duration(); }
+    bool HasAgentAtInteractable() const override { return _view.Interactable() && _view.Interactable()->HasAgent(); }
+    void ShowPopup() override { _view.ShowPopup(); }
+    void HidePopup() override { _view.HidePopup(); }
+    Engine::Transform* BuildingTransform() const override { return _view.GetGameObject()->GetTransform(); }
+
+private:
+    UpgradeBuildingView& _view;
+    Engine::ReactiveProperty<int> _state{0};
+    Engine::DisposablePtr _subscription;
+    std::string _weaponName;
+};
+
 
 const Engine::FieldList<UpgradeBuildingView>& UpgradeBuildingView::Fields() {
     using V = UpgradeBuildingView;
@@ -68,7 +110,12 @@ void UpgradeBuildingView::OnRun() {
     _disposable = std::make_shared<Engine::CompositeDisposable>();
     _indicators = _flow->TryResolve<Indicators::OffscreenIndicatorsService>();
     _disposable->Add(_flow->State().Subscribe([this](const UpgradeBuildingStates& state) { OnStateChanged(state); }));
-    // The HUD's weapon-upgrade status panel would take the building here; the HUD has none yet.
+    // The HUD's weapon status panel follows the first weapon bench of the level.
+    if (Ui::WeaponUpgradeStatusPanel* panel = _gameplayScreen ? _gameplayScreen->WeaponUpgradeStatusPanel() : nullptr) {
+        if (!_hudStatus)
+            _hudStatus = std::make_shared<UpgradeBuildingHudStatus>(*this);
+        panel->SetBuilding(*_hudStatus);
+    }
     if (_upgradeBuildingInteractable) {
         _disposable->Add(_upgradeBuildingInteractable->OnInteractAsObservable().Subscribe(
             [this](Interaction::IInteractAgent* const&) { ShowPopup(); }));

@@ -28,6 +28,7 @@ namespace Tarnvale::Gameplay::Buildings {
 using Persistence::UpgradeBuildingStates;
 
 class UpgradeBuildingFlow;
+class UpgradeBuildingHudStatus;
 class UpgradeBuildingInteractable;
 class UpgradeBuildingScreen;
 class UpgradeBuildingScreenPresenter;
@@ -88,6 +89,8 @@ private:
     std::shared_ptr<UpgradeBuildingScreenPresenter> _presenter;
     std::shared_ptr<Engine::CompositeDisposable> _disposable;
     std::shared_ptr<Engine::CompositeDisposable> _showPopupDisposable;
+    /// What the HUD's weapon status panel follows of this building.
+    std::shared_ptr<UpgradeBuildingHudStatus> _hudStatus;
 };
 
 } // namespace Tarnvale::Gameplay::Buildings

@@ -11,9 +11,11 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/core/pools/InjectingSceneObjectPoolBehaviour.h"
 #include "game/core/pools/SceneObjectPoolBehaviour.h"
+#include "game/presentation/hud/BoosterPanels.h"
 #include "game/presentation/hud/ConsumableCounterHardView.h"
 #include "game/presentation/hud/ConsumableCounterView.h"
 #include "game/presentation/hud/HudButtons.h"
+#include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 #include "game/presentation/widgets/BaseButton.h"
 
 namespace Tarnvale::Gameplay::Hud {
@@ -53,7 +55,12 @@ GameplayScreen::GameplayScreen(const GameplayScreen& other)
       _handAnimator(other._handAnimator),
       _inventoryButton(other._inventoryButton),
       _inAppOfferButton(other._inAppOfferButton),
-      _noAdsButton(other._noAdsButton) {}
+      _noAdsButton(other._noAdsButton),
+      _weaponBoosterButton(other._weaponBoosterButton),
+      _weaponBoosterPanel(other._weaponBoosterPanel),
+      _oneTimeWeaponPanel(other._oneTimeWeaponPanel),
+      _speedUpBoosterPanel(other._speedUpBoosterPanel),
+      _weaponUpgradeStatusPanel(other._weaponUpgradeStatusPanel) {}
 
 GameplayScreen::~GameplayScreen() = default;
 
@@ -83,7 +90,12 @@ const Engine::FieldList<GameplayScreen>& GameplayScreen::Fields() {
                                                    .Field("_handAnimator", &S::_handAnimator)
                                                    .Field("_inventoryButton", &S::_inventoryButton)
                                                    .Field("_inAppOfferButton", &S::_inAppOfferButton)
-                                                   .Field("_noAdsButton", &S::_noAdsButton);
+                                                   .Field("_noAdsButton", &S::_noAdsButton)
+                                                   .Field("_weaponBoosterButton", &S::_weaponBoosterButton)
+                                                   .Field("_weaponBoosterPanel", &S::_weaponBoosterPanel)
+                                                   .Field("_oneTimeWeaponPanel", &S::_oneTimeWeaponPanel)
+                                                   .Field("_speedUpBoosterPanel", &S::_speedUpBoosterPanel)
+                                                   .Field("_weaponUpgradeStatusPanel", &S::_weaponUpgradeStatusPanel);
     return fields;
 }
 
@@ -111,6 +123,11 @@ void GameplayScreen::SetParts(const Parts& parts) {
     _handAnimator = parts.Hand;
     _inventoryButton = parts.Inventory;
     _inAppOfferButton = parts.InAppOffer;
+    _weaponBoosterButton = parts.WeaponBooster;
+    _weaponBoosterPanel = parts.WeaponBoosterRunning;
+    _oneTimeWeaponPanel = parts.OneTimeWeapon;
+    _speedUpBoosterPanel = parts.SpeedUp;
+    _weaponUpgradeStatusPanel = parts.WeaponStatus;
 }
 
 ConsumableCounterParts GameplayScreen::CounterParts() const {
@@ -173,6 +190,13 @@ void GameplayScreen::RemoveExpeditionsButton(const std::string& infoName) {
     _expeditionButtonInfos.erase(it);
 }
 
+ExpeditionsButton* GameplayScreen::ExpeditionsButtonOf(const std::string& infoName) const {
+    for (const ExpeditionButtonInfo& info : _expeditionButtonInfos)
+        if (info.ExpeditionsArgsName == infoName)
+            return info.Button;
+    return nullptr;
+}
+
 void GameplayScreen::PlayHandAnimation(int animIndex, Engine::RectTransform* tr) {
     if (!_handAnimator)
         return;
@@ -188,6 +212,8 @@ void GameplayScreen::PlayHandAnimation(int animIndex, Engine::RectTransform* tr)
 }
 
 void GameplayScreen::Clear() {
+    if (_weaponUpgradeStatusPanel)
+        _weaponUpgradeStatusPanel->Clear();
     if (_consumableCounter)
         _consumableCounter->Clear();
     if (Pools::ISceneObjectPool* pool = ExpeditionsPool())

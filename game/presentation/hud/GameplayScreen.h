@@ -29,7 +29,8 @@ class InjectingSceneObjectPoolBehaviour;
 
 namespace Tarnvale::Gameplay::Ui {
 class BaseButton;
-}
+class WeaponUpgradeStatusPanel;
+} // namespace Tarnvale::Gameplay::Ui
 
 namespace Tarnvale::Gameplay::Hud {
 
@@ -40,7 +41,13 @@ class CraftStatusButton;
 class ExpeditionsButton;
 class InAppButton;
 class MinimapButton;
+class OneTimeWeaponPanel;
 class PauseButton;
+class QuestsButton;
+class ShopButton;
+class SpeedUpBoosterPanel;
+class WeaponBoosterButton;
+class WeaponBoosterPanel;
 
 /// The in-play HUD of a level: the consumable counters, the HUD buttons, the cover that guided
 /// steps switch, the tutorial hand and the expeditions buttons. Its presenter wires it; other
@@ -77,8 +84,15 @@ public:
     Engine::CanvasGroup* CanvasGroup() const { return _canvasGroup; }
     CraftStatusButton* GetCraftStatusButton() const { return _craftStatusButton; }
     MinimapButton* GetMinimapButton() const { return _minimapButton; }
-    Ui::BaseButton* QuestsButton() const { return _questsButton; }
-    Ui::BaseButton* ShopButton() const { return _shopButton; }
+    Hud::QuestsButton* QuestsButton() const { return _questsButton; }
+    Hud::ShopButton* ShopButton() const { return _shopButton; }
+    Hud::WeaponBoosterButton* WeaponBoosterButton() const { return _weaponBoosterButton; }
+    Hud::WeaponBoosterPanel* WeaponBoosterPanel() const { return _weaponBoosterPanel; }
+    Hud::OneTimeWeaponPanel* OneTimeWeaponPanel() const { return _oneTimeWeaponPanel; }
+    Hud::SpeedUpBoosterPanel* SpeedUpBoosterPanel() const { return _speedUpBoosterPanel; }
+    Ui::WeaponUpgradeStatusPanel* WeaponUpgradeStatusPanel() const { return _weaponUpgradeStatusPanel; }
+    /// The button of the group `infoName`; null when it has none.
+    ExpeditionsButton* ExpeditionsButtonOf(const std::string& infoName) const;
     Hud::AdOfferButton* AdOfferButton() const { return _adOfferButton; }
     Ui::BaseButton* NoAdsButton() const { return _noAdsButton; }
     PauseButton* GetPauseButton() const { return _pauseButton; }
@@ -98,8 +112,8 @@ public:
         Pools::ISceneObjectPool* ExpeditionsButtonsPool = nullptr;
         CraftStatusButton* CraftStatus = nullptr;
         MinimapButton* Minimap = nullptr;
-        Ui::BaseButton* Quests = nullptr;
-        Ui::BaseButton* Shop = nullptr;
+        Hud::QuestsButton* Quests = nullptr;
+        Hud::ShopButton* Shop = nullptr;
         Hud::AdOfferButton* AdOffer = nullptr;
         Ui::BaseButton* NoAds = nullptr;
         PauseButton* Pause = nullptr;
@@ -107,6 +121,11 @@ public:
         Engine::Animator* Hand = nullptr;
         Ui::BaseButton* Inventory = nullptr;
         InAppButton* InAppOffer = nullptr;
+        Hud::WeaponBoosterButton* WeaponBooster = nullptr;
+        Hud::WeaponBoosterPanel* WeaponBoosterRunning = nullptr;
+        Hud::OneTimeWeaponPanel* OneTimeWeapon = nullptr;
+        Hud::SpeedUpBoosterPanel* SpeedUp = nullptr;
+        Ui::WeaponUpgradeStatusPanel* WeaponStatus = nullptr;
     };
     void SetParts(const Parts& parts);
     /// The two counter pools (level pools, bound by the level's authoring).
@@ -143,8 +162,8 @@ private:
     Pools::InjectingSceneObjectPoolBehaviour* _expeditionsButtonsPool = nullptr;
     CraftStatusButton* _craftStatusButton = nullptr;
     MinimapButton* _minimapButton = nullptr;
-    Ui::BaseButton* _questsButton = nullptr;
-    Ui::BaseButton* _shopButton = nullptr;
+    Hud::QuestsButton* _questsButton = nullptr;
+    Hud::ShopButton* _shopButton = nullptr;
     Hud::AdOfferButton* _adOfferButton = nullptr;
     PauseButton* _pauseButton = nullptr;
     Engine::GameObject* _hiderScreen = nullptr;
@@ -152,6 +171,11 @@ private:
     Ui::BaseButton* _inventoryButton = nullptr;
     InAppButton* _inAppOfferButton = nullptr;
     Ui::BaseButton* _noAdsButton = nullptr;
+    Hud::WeaponBoosterButton* _weaponBoosterButton = nullptr;
+    Hud::WeaponBoosterPanel* _weaponBoosterPanel = nullptr;
+    Hud::OneTimeWeaponPanel* _oneTimeWeaponPanel = nullptr;
+    Hud::SpeedUpBoosterPanel* _speedUpBoosterPanel = nullptr;
+    Ui::WeaponUpgradeStatusPanel* _weaponUpgradeStatusPanel = nullptr;
 
     Pools::ISceneObjectPool* _codeExpeditionsPool = nullptr;
     std::unique_ptr<ConsumableCounter> _consumableCounter;

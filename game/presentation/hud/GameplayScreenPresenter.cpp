@@ -55,66 +55,26 @@ void GameplayScreenPresenter::Run() {
     _screen.Run(_consumables, _toasts, _expeditions);
     RunConsumableCounter();
     RunCraftStatus();
+    RunWeaponAsync(_token).Forget(); // the inventory's steps join this loop
     RunMinimap();
     RunTrade();
+    RunAllExpeditions(_token);
+    RunQuests(_token).Forget();
+    RunShopAsync(_token).Forget();
     RunAdOffer();
     RunCombatPowerRequirementScreen();
     RunPause();
+    RunSpeedUpBoosterPanel(_token);
+    RunWeaponDamageBoost(_token).Forget();
     RunExpeditionRevive();
     RunOneTimeWeapon();
     RunInterstitial();
     RunInterstitialPromo();
     BindLiveopsPanels();
-    // The unlock-gated buttons open their kinds once a presenter is handed in.
-    BindButton(_screen.QuestsButton(), HudScreenKind::Quests);
-    if (_inventory.Presenter)
-        RunWeaponAsync(_token).Forget();
-    else
+    // Without the inventory's presenter the weapon loop leaves its button alone: it opens the kind
+    // once a presenter is handed in.
+    if (!_inventory.Presenter)
         BindButton(_screen.InventoryButton(), HudScreenKind::Inventory);
-    if (Ui::BaseButton* shop = _screen.ShopButton())
-        _disposable->Add(shop->OnButtonClickAsObservable().Subscribe(
-            [this](const Engine::Unit&) { RunShopScreen(ScreenOpenType::RequiredClick, ShopScreenParameters::None); }));
-}
-
-std::optional<Services::Ads::WeaponUpgradeInfo> GameplayScreenPresenter::GetInventoryWeaponInfo() const {
-    if (!_inventory.Weapons)
-        return std::nullopt;
-    const std::optional<std::string> type = _inventory.Weapons->InventoryWeaponTypeId();
-    if (!type)
-        throw Engine::InvalidOperationException("WeaponId not found");
-    return _inventory.Weapons->GetWeaponUpgradeInfo(*type);
-}
-
-Engine::Task<> GameplayScreenPresenter::RunWeaponAsync(Engine::CancellationToken token) {
-    // The loop and its subscriptions end with the HUD's token and bag; a failure below ends this
-    // loop only (reported by Forget) and the rest of the HUD runs on.
-    std::shared_ptr<Inventory::PlayerInventoryPresenter> presenter = _inventory.Presenter;
-    SetPresenter(HudScreenKind::Inventory, presenter);
-    const std::optional<std::string> weaponTypeId =
-        _inventory.Weapons ? _inventory.Weapons->InventoryWeaponTypeId() : std::nullopt;
-    if (!weaponTypeId)
-        throw Engine::InvalidOperationException("WeaponId not found");
-    auto* button = dynamic_cast<Inventory::PlayerInventoryButton*>(_screen.InventoryButton());
-    if (_screen.InventoryButton())
-        _screen.InventoryButton()->GetGameObject()->SetActive(false);
-    while (!GetInventoryWeaponInfo())
-        co_await Engine::Yield(token);
-    presenter->Init(weaponTypeId);
-    if (Ui::BaseButton* inventoryButton = _screen.InventoryButton())
-        _disposable->Add(inventoryButton->OnButtonClickAsObservable().Subscribe(
-            [this](const Engine::Unit&) { RunInventoryScreen(ScreenOpenType::RequiredClick); }));
-    if (button)
-        _disposable->Add(presenter->OnAnyEquipmentUpgradeAvailableAsObservable().Subscribe(
-            [button](const bool& available) { button->NotificationActive(available); }));
-    const std::optional<std::string> equipmentId =
-        _inventory.Equipments ? _inventory.Equipments->InventoryEquipmentId() : std::nullopt;
-    if (!equipmentId)
-        throw Engine::InvalidOperationException("EquipmentId not found");
-    if (Ui::BaseButton* inventoryButton = _screen.InventoryButton())
-        // The level replays its value: an equipment owned already shows the button now.
-        _disposable->Add(_inventory.Equipments->GetEquipmentLevel(*equipmentId).Subscribe([inventoryButton](const int& level) {
-            inventoryButton->GetGameObject()->SetActive(level >= 0);
-        }));
 }
 
 void GameplayScreenPresenter::RunConsumableCounter() {
@@ -243,10 +203,6 @@ void GameplayScreenPresenter::RunExpeditionRevive() {
     if (_expeditions.IsExpedition() && _expeditions.ShouldShowRevive())
         revive.RunCurrent(ScreenOpenType::Auto);
 }
-
-// NOTE: the one-time weapon panel comes with the booster panels; until the screen has one there is
-// nothing to hide.
-void GameplayScreenPresenter::RunOneTimeWeapon() {}
 
 void GameplayScreenPresenter::RunInterstitial() {
     if (Ui::BaseButton* noAds = _screen.NoAdsButton())

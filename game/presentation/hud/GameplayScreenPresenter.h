@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -15,6 +17,8 @@
 #include "engine/rx/IDisposable.h"
 #include "game/presentation/hud/IHudConsumables.h"
 #include "game/presentation/hud/IHudExpeditionScreens.h"
+#include "game/presentation/hud/IHudProgress.h"
+#include "game/presentation/hud/IHudStatus.h"
 #include "game/presentation/hud/IHudServices.h"
 #include "game/presentation/hud/IHudWorld.h"
 #include "game/presentation/hud/IInterstitialScreenReference.h"
@@ -23,10 +27,25 @@
 #include "game/presentation/ui/ScreenOpenType.h"
 #include "game/services/ads/IInventoryWeapons.h"
 
+namespace Engine {
+class RectTransform;
+}
+
+namespace Tarnvale::Gameplay::Inventory {
+class IInventoryWeapons;
+}
+namespace Tarnvale::Localization {
+class RewardOptionPopupData;
+}
+namespace Tarnvale::Services::Ads {
+class RewardedAdsService;
+}
+
 namespace Tarnvale::Consumables {
 class ConsumableData;
 }
 namespace Tarnvale::Gameplay::Ui {
+class IPlayerInputBlocker;
 class BaseButton;
 class ScreenFactory;
 } // namespace Tarnvale::Gameplay::Ui
@@ -54,6 +73,19 @@ struct HudServices {
     IHudMinimapIndicators* MinimapIndicators = nullptr;
     IHudInterstitials* Interstitials = nullptr;
     IHudLiveops* Liveops = nullptr;
+    // The progress features; each one absent keeps its widgets hidden.
+    IHudQuests* Quests = nullptr;
+    IHudShop* Shop = nullptr;
+    Inventory::IInventoryWeapons* Weapons = nullptr;
+    IHudBoosters* Boosters = nullptr;
+    /// The damage booster's paid offer; without it the offer never has an advert ready.
+    std::shared_ptr<Services::Ads::RewardedAdsService> RewardedAds = nullptr;
+    Localization::RewardOptionPopupData* RewardOptionTexts = nullptr;
+    /// The weapon status panel's focus: input blocked, camera to the building.
+    Ui::IPlayerInputBlocker* Input = nullptr;
+    IHudCameraTargeting* Cameras = nullptr;
+    /// The damage booster's id, which its paid offer's adverts carry.
+    std::shared_ptr<Core::ScriptableId> DamageBoosterId = nullptr;
 };
 
 /// The player's inventory as the HUD's weapon loop follows it: the presenter it runs and gates,
@@ -232,6 +264,12 @@ public:
                   glm::vec3 targetPosition);
     void RunFindsVideo(const Consumables::ConsumableData& consumableData, Ui::ScreenOpenType openType, bool levelInteract,
                        glm::vec3 targetPosition);
+    /// Shows the one-time weapon panel with its icon and emptying timer.
+    void SetOneTimeWeaponTime(const std::string& icon, float timeLeft, float duration);
+    void HideOneTimeWeapon();
+    /// The shop button's mark: on exactly while a special item is Free.
+    void UpdateShopButtonNotification();
+
     /// The interstitial's force hide: only while its screen runs, cancels its source without
     /// disposing it and stops the presenter.
     void ForceHideInterstitial();
@@ -241,6 +279,12 @@ public:
     Ui::GameplayScreenPopups& ScreenPopups() { return *_screenPopups; }
     /// The token every HUD loop takes; cancelled by Dispose.
     Engine::CancellationToken Token() const { return _token; }
+
+    /// The tutorial hand over `tr`: Focus, 0.95 s, Idle, 1 s, `iteration` times (0: nothing), then
+    /// Idle; a cancellation during a wait ends it at once and is raised to the awaiter.
+    Engine::Task<> TutorialFocusNotification(int iteration, Engine::RectTransform* tr, Engine::CancellationToken token);
+    /// The iterations an expeditions button's hand runs with: until its source is cancelled.
+    static constexpr int kEndlessHandIterations = 2147483647;
 
 private:
     ScreenKindSlot& Slot(HudScreenKind kind) { return _slots[static_cast<std::size_t>(kind)]; }
@@ -256,12 +300,27 @@ private:
     void RunPause();
     void RunExpeditionRevive();
     void RunOneTimeWeapon();
+    void RunAllExpeditions(Engine::CancellationToken token);
+    Engine::Task<> RunQuests(Engine::CancellationToken token);
+    Engine::Task<> RunShopAsync(Engine::CancellationToken token);
+    /// Waits until the weapon's level + 1 reaches `weaponLevel`.
+    Engine::Task<> WaitForWeaponLevel(int weaponLevel, Engine::CancellationToken token);
+    void RunSpeedUpBoosterPanel(Engine::CancellationToken token);
+    Engine::Task<> RunWeaponDamageBoost(Engine::CancellationToken token);
+    /// The weapon's icon at its current level, refreshed only when the level changes.
+    const std::string& WeaponIconSprite();
+    Engine::Task<> RunExpeditions(std::string infoName, Engine::CancellationToken token);
+    void OpenExpeditionScreensOf(const std::string& infoName, const IHudUnlockBuilding& expeditionBuilding);
     void RunInterstitial();
     void RunInterstitialPromo();
     void BindLiveopsPanels();
-    /// Hides the inventory button, waits for the player's weapon, initialises the inventory,
-    /// wires the button and its dot, then shows the button while the inventory equipment is owned.
+    /// The weapon loop: hides the inventory button, waits for the player's weapon, initialises the
+    /// inventory, wires the button and its dot and shows the button while the inventory equipment
+    /// is owned; then opens the upgrade result at each level rise and keeps the weapon status panel
+    /// on the weapon's level.
     Engine::Task<> RunWeaponAsync(Engine::CancellationToken token);
+    /// The weapons the HUD reads: the progress features' when set, else the inventory's.
+    const Services::Ads::IInventoryWeapons* InventoryWeapons() const;
     void RunFindsKind(HudScreenKind kind, const FindsPresenterFactory& factory, const Consumables::ConsumableData& data,
                       Ui::ScreenOpenType openType, bool levelInteract, glm::vec3 position);
     void BindButton(Ui::BaseButton* button, HudScreenKind kind);
@@ -294,6 +353,8 @@ private:
     /// Points at this presenter until it is destroyed; callbacks held by services check it.
     std::shared_ptr<GameplayScreenPresenter*> _self = std::make_shared<GameplayScreenPresenter*>(this);
     bool _disposed = false;
+    std::string _weaponIconSprite;
+    int _weaponIconLevel = -1;
 };
 
 } // namespace Tarnvale::Gameplay::Hud

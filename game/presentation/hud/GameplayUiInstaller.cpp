@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 
 namespace Tarnvale::Gameplay::Hud {
 
@@ -39,6 +40,8 @@ void GameplayUiInstaller::InstallBindings(Engine::DiContainer& container) {
         // Full screens and popups open over the HUD.
         hud->GetTransform()->SetAsFirstSibling();
         _screen = hud->GetComponent<GameplayScreen>();
+        if (Ui::WeaponUpgradeStatusPanel* panel = _screen->WeaponUpgradeStatusPanel())
+            panel->RequireAnimator(where + ": the HUD template '" + _gameplayScreen.name + "'");
     }
     container.Bind<GameplayScreen>().FromComponent(_screen);
     auto roots = std::make_shared<GameplayUiRoots>();

@@ -62,4 +62,28 @@ const Engine::FieldList<CraftStatusButton>& CraftStatusButton::Fields() {
 
 void CraftStatusButton::Awake() { SetActive(false); }
 
+const Engine::FieldList<QuestsButton>& QuestsButton::Fields() {
+    static const Engine::FieldList<QuestsButton> fields = Engine::FieldList<QuestsButton>("QuestsButton")
+                                                              .Base(Ui::BaseButton::Fields())
+                                                              .Field("_notificationIcon", &QuestsButton::_notificationIcon);
+    return fields;
+}
+
+void QuestsButton::NotificationActive(bool active) {
+    if (_notificationIcon)
+        _notificationIcon->SetActive(active);
+}
+
+const Engine::FieldList<ShopButton>& ShopButton::Fields() {
+    static const Engine::FieldList<ShopButton> fields = Engine::FieldList<ShopButton>("ShopButton")
+                                                            .Base(Ui::BaseButton::Fields())
+                                                            .Field("_notificationIcon", &ShopButton::_notificationIcon);
+    return fields;
+}
+
+void ShopButton::NotificationActive(bool active) {
+    if (_notificationIcon)
+        _notificationIcon->SetActive(active);
+}
+
 } // namespace Tarnvale::Gameplay::Hud

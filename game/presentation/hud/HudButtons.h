@@ -84,4 +84,31 @@ protected:
     void Awake() override;
 };
 
+/// Opens the quests; shown once the weapon reaches the quests' level. Its mark says a reward waits.
+class QuestsButton : public Ui::BaseButton {
+public:
+    QuestsButton() = default;
+    QuestsButton(const QuestsButton& other) = default;
+    void NotificationActive(bool active);
+    void SetNotificationIcon(Engine::GameObject* icon) { _notificationIcon = icon; }
+    static const Engine::FieldList<QuestsButton>& Fields();
+
+private:
+    Engine::GameObject* _notificationIcon = nullptr;
+};
+
+/// Opens the shop; shown once the shop is available and the weapon reaches its level. Its mark
+/// says a special item is free.
+class ShopButton : public Ui::BaseButton {
+public:
+    ShopButton() = default;
+    ShopButton(const ShopButton& other) = default;
+    void NotificationActive(bool active);
+    void SetNotificationIcon(Engine::GameObject* icon) { _notificationIcon = icon; }
+    static const Engine::FieldList<ShopButton>& Fields();
+
+private:
+    Engine::GameObject* _notificationIcon = nullptr;
+};
+
 } // namespace Tarnvale::Gameplay::Hud

@@ -2,11 +2,13 @@
 
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/presentation/hud/BoosterPanels.h"
 #include "game/presentation/hud/ConsumableCounterHardView.h"
 #include "game/presentation/hud/ConsumableCounterView.h"
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayUiInstaller.h"
 #include "game/presentation/hud/HudButtons.h"
+#include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 #include "game/presentation/toasts/ConsumableFlyToast.h"
 #include "game/presentation/toasts/ConsumableToast.h"
 #include "game/presentation/toasts/ToastAnimation.h"
@@ -28,6 +30,14 @@ void RegisterHudTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<PauseButton>("PauseButton");
     components.Register<MinimapButton>("MinimapButton");
     components.Register<CraftStatusButton>("CraftStatusButton");
+    components.Register<QuestsButton>("QuestsButton");
+    components.Register<ShopButton>("ShopButton");
+    components.Register<SpeedUpBoosterPanel>("SpeedUpBoosterPanel");
+    components.Register<WeaponBoosterFreeButton>("WeaponBoosterFreeButton");
+    components.Register<WeaponBoosterButton>("WeaponBoosterButton");
+    components.Register<WeaponBoosterPanel>("WeaponBoosterPanel");
+    components.Register<OneTimeWeaponPanel>("OneTimeWeaponPanel");
+    components.Register<Ui::WeaponUpgradeStatusPanel>("WeaponUpgradeStatusPanel");
     components.Register<Toasts::ToastAnimation>("ToastAnimation");
     components.Register<Toasts::ConsumableToast>("ConsumableToast");
     components.Register<Toasts::TextToast>("TextToast");

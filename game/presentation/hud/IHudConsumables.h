@@ -1,11 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/rx/IReadOnlyReactiveProperty.h"
 #include "game/core/ids/Guid.h"
+
+namespace Tarnvale::World {
+class WorldObjectId;
+}
 
 namespace Tarnvale::Gameplay::Hud {
 
@@ -57,6 +63,24 @@ public:
     virtual float ExpeditionEnemyIndicatorLimit() const = 0;
     /// Leaves the current expedition for the base level; nothing outside an expedition.
     virtual Engine::Task<> LeaveExpeditionAsync(bool isComplete) = 0;
+    /// The expedition groups' names, in the order of the groups; none by default.
+    virtual std::vector<std::string> ExpeditionGroups() const { return {}; }
+    /// The group's button icon (a sprite name).
+    virtual std::string GetExpeditionIcon(const std::string& groupName) const {
+        (void)groupName;
+        return {};
+    }
+    /// The group's car building and expedition building (null when the group names none).
+    virtual std::shared_ptr<World::WorldObjectId> GetCarBuildingUnlockObjectIdByName(const std::string& groupName) const {
+        (void)groupName;
+        return nullptr;
+    }
+    virtual std::shared_ptr<World::WorldObjectId> GetExpeditionBuildingUnlockObjectId(const std::string& groupName) const {
+        (void)groupName;
+        return nullptr;
+    }
+    /// The first consumable the first expedition's config names (its entry fuel); none without one.
+    virtual std::optional<Core::Guid> FirstExpeditionEntryConsumable() const { return std::nullopt; }
 };
 
 } // namespace Tarnvale::Gameplay::Hud

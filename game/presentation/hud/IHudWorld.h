@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/rx/IReadOnlyReactiveProperty.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Unit.h"
+#include "game/world/IUnlockBuilding.h"
 
 namespace Engine {
 class Transform;
@@ -41,6 +43,27 @@ public:
     virtual Engine::Observable<Engine::Unit> OnEnterInteractAsObservable() const = 0;
 };
 
+/// What the HUD needs of an unlockable building (the expeditions' car and expedition buildings).
+class IHudUnlockBuilding {
+public:
+    virtual ~IHudUnlockBuilding() = default;
+    /// The saved state; replays its value, then every change. Lives as long as the building.
+    virtual const Engine::IReadOnlyReactiveProperty<World::UnlockBuildingStates>& StateProperty() const = 0;
+    /// Emits each time the player enters the building's interactable. A building whose own view
+    /// already opens the expedition screens there answers a stream that never emits.
+    virtual Engine::Observable<Engine::Unit> OnEnterInteractAsObservable() const = 0;
+};
+
+/// The guided progression's notification component as the HUD reads it.
+class IHudTutorialNotification {
+public:
+    virtual ~IHudTutorialNotification() = default;
+    /// True while no expedition of the first group has been completed.
+    virtual bool FirstNotification() const = 0;
+    /// The pickup-expeditions step's events: the car building id it points at, or none.
+    virtual Engine::Observable<std::shared_ptr<World::WorldObjectId>> OnTutorialStepPickupExpeditionsEventAsObservable() const = 0;
+};
+
 /// What the HUD needs of the player's death handling (the player's `PlayerDie`).
 class IHudPlayer {
 public:
@@ -72,6 +95,14 @@ public:
     /// The first player of the world, or null when the level has none. Polled every frame by the
     /// combat music: looks again only when the world's objects changed, and allocates nothing.
     virtual IHudPlayer* FindPlayer() const = 0;
+    /// The unlockable building with that id, or null while the world holds none. Polled every
+    /// frame by the expeditions buttons: allocates nothing.
+    virtual IHudUnlockBuilding* FindUnlockBuilding(const World::WorldObjectId& id) const {
+        (void)id;
+        return nullptr;
+    }
+    /// The notification component of the first guided-progression runner, or null.
+    virtual IHudTutorialNotification* FindTutorialNotification() const { return nullptr; }
 };
 
 } // namespace Tarnvale::Gameplay::Hud

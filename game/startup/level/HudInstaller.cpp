@@ -49,6 +49,9 @@
 #include "game/startup/level/HudSpeechBubbles.h"
 #include "game/startup/level/PickupFeedback.h"
 #include "game/startup/level/HudWorld.h"
+#include "game/startup/level/HudProgress.h"
+#include "game/localization/RewardOptionPopupData.h"
+#include "game/services/ads/RewardedAdsService.h"
 #include "game/world/pools/GameplayPoolsService.h"
 
 namespace Tarnvale::Startup {
@@ -224,11 +227,39 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             std::shared_ptr<HudLiveops> liveops;
             if (auto service = c.TryResolve<Standins::ILiveopsService>())
                 liveops = std::make_shared<HudLiveops>(std::move(service));
-            Gameplay::Hud::HudServices services{world.get(), minimap.get(), interstitials.get(), liveops.get()};
+            Gameplay::Hud::HudServices services;
+            services.World = world.get();
+            services.MinimapIndicators = minimap.get();
+            services.Interstitials = interstitials.get();
+            services.Liveops = liveops.get();
+            // The progress features: quests and shop are not in the game yet (their buttons stay
+            // hidden); the boosters and the weapon come from the level when it has them.
+            std::shared_ptr<HudBoosters> boosters;
+            if (auto service = c.TryResolve<Gameplay::Buildings::BoosterService>()) {
+                boosters = std::make_shared<HudBoosters>(service);
+                services.Boosters = boosters.get();
+                services.DamageBoosterId = std::make_shared<Core::ScriptableId>(service->DamageBooster().GetBoosterId());
+            }
+            std::shared_ptr<HudInventoryWeapons> weapons;
+            if (auto carried = c.TryResolve<Services::Ads::IInventoryWeapons>()) {
+                weapons = std::make_shared<HudInventoryWeapons>(carried, c.TryResolve<Gameplay::Combat::WeaponsData>());
+                services.Weapons = weapons.get();
+            }
+            std::shared_ptr<HudCameraTargeting> cameras;
+            if (auto targeting = c.TryResolve<Gameplay::Interaction::ICameraTargetingService>()) {
+                cameras = std::make_shared<HudCameraTargeting>(targeting);
+                services.Cameras = cameras.get();
+            }
+            auto input = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
+            services.Input = input.get();
+            services.RewardedAds = c.TryResolve<Services::Ads::RewardedAdsService>();
+            auto rewardTexts = c.TryResolve<Localization::RewardOptionPopupData>();
+            services.RewardOptionTexts = rewardTexts.get();
             auto mainCamera = [] { return static_cast<const Engine::ICanvasCamera*>(Engine::Camera::Main()); };
             auto presenter = Owning(new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory,
                                                                 services, mainCamera),
-                                    consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops);
+                                    consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops,
+                                    boosters, weapons, rewardTexts, cameras, input);
             if (auto pause = PauseFactory(c, factory, expeditions))
                 presenter->SetPauseFactory(std::move(pause));
             BindHudInventory(*presenter, c, factory);

@@ -1,9 +1,41 @@
 #include "game/startup/level/HudWorld.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/rx/Subject.h"
+#include "game/buildings/exits/UnlockExpeditionsBuildingView.h"
+#include "game/buildings/unlock/UnlockBuildingFlow.h"
+#include "game/buildings/unlock/UnlockBuildingInteractable.h"
 #include "game/world/IPlayerWorldObject.h"
 
 namespace Tarnvale::Startup {
+
+namespace {
+
+/// An unlockable building as the HUD reads it. The expeditions building's own view opens the
+/// expedition screens when the player enters it, so the HUD is not told of those entries too (a
+/// second opening in the same frame would show nothing).
+class HudUnlockBuilding final : public Gameplay::Hud::IHudUnlockBuilding {
+public:
+    explicit HudUnlockBuilding(Gameplay::Buildings::UnlockBuildingFlow& flow) : _flow(flow) {}
+    const Engine::IReadOnlyReactiveProperty<World::UnlockBuildingStates>& StateProperty() const override {
+        return _flow.UnlockState();
+    }
+    Engine::Observable<Engine::Unit> OnEnterInteractAsObservable() const override {
+        Gameplay::Buildings::UnlockExpeditionsBuildingView* view = nullptr;
+        Gameplay::Buildings::UnlockBuildingInteractable* interactable = nullptr;
+        if (_flow.TryGet(view) || !_flow.TryGet(interactable))
+            return _never.AsObservable();
+        return interactable->OnEnterInteractAsObservable().Select(
+            [](Gameplay::Interaction::IInteractAgent* const&) { return Engine::Unit{}; });
+    }
+    const Gameplay::Buildings::UnlockBuildingFlow* Flow() const { return &_flow; }
+
+private:
+    Gameplay::Buildings::UnlockBuildingFlow& _flow;
+    Engine::Subject<Engine::Unit> _never;
+};
+
+} // namespace
 
 using Gameplay::Hud::CraftBuildingStates;
 using Gameplay::Hud::IHudCraftBuilding;
@@ -56,6 +88,20 @@ IHudPlayer* HudWorld::FindPlayer() const {
         _playerVersion = _world->ObjectsVersion();
     }
     return _player;
+}
+
+Gameplay::Hud::IHudUnlockBuilding* HudWorld::FindUnlockBuilding(const World::WorldObjectId& id) const {
+    for (World::WorldObjectFlow* object : _world->GetObjects()) {
+        auto* flow = dynamic_cast<Gameplay::Buildings::UnlockBuildingFlow*>(object);
+        if (!flow || !flow->Id() || !(*flow->Id() == id))
+            continue;
+        for (const auto& known : _unlockBuildings)
+            if (static_cast<const HudUnlockBuilding&>(*known).Flow() == flow)
+                return known.get();
+        _unlockBuildings.push_back(std::make_unique<HudUnlockBuilding>(*flow));
+        return _unlockBuildings.back().get();
+    }
+    return nullptr;
 }
 
 } // namespace Tarnvale::Startup

@@ -26,6 +26,8 @@ public:
     Engine::Observable<Gameplay::Hud::IHudTradeBuilding*> OnTradeBuildingAddedAsObservable() const override;
     /// Looked up again only when the world's objects changed.
     Gameplay::Hud::IHudPlayer* FindPlayer() const override;
+    /// Walks the registry comparing ids; an answer is made once per building and kept.
+    Gameplay::Hud::IHudUnlockBuilding* FindUnlockBuilding(const World::WorldObjectId& id) const override;
 
 private:
     std::shared_ptr<World::WorldObjectsService> _world;
@@ -33,6 +35,7 @@ private:
     mutable std::uint64_t _craftBuildingsVersion = ~std::uint64_t{0};
     mutable Gameplay::Hud::IHudPlayer* _player = nullptr;
     mutable std::uint64_t _playerVersion = ~std::uint64_t{0};
+    mutable std::vector<std::unique_ptr<Gameplay::Hud::IHudUnlockBuilding>> _unlockBuildings;
 };
 
 } // namespace Tarnvale::Startup

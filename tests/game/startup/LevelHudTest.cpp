@@ -17,6 +17,8 @@
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/hud/HudButtons.h"
+#include "game/buildings/unlock/UnlockBuildingFlow.h"
+#include "engine/ui/Button.h"
 #include "game/presentation/hud/IHudConsumables.h"
 #include "game/presentation/hud/IInterstitialScreenReference.h"
 #include "game/presentation/toasts/ConsumableToast.h"
@@ -230,6 +232,30 @@ TEST_F(LevelHudTest, TheBaseLevelWiresItsButtonsAndServicesAtStartWithoutAPlayer
 
     // The timed interstitial's loop reaches the HUD: a new player has no no-ads icon.
     EXPECT_FALSE(_screen->NoAdsButton()->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(LevelHudTest, TheMinesButtonWaitsForTheGarageAndThenOpensTheGroupsSelection) {
+    Gameplay::Hud::ExpeditionsButton* mines = _screen->ExpeditionsButtonOf("Mines");
+    ASSERT_NE(mines, nullptr) << "one button per expedition group, from the authored pool";
+    _run.Step(3);
+    EXPECT_FALSE(mines->IsActive()) << "hidden while the garage is locked";
+    Gameplay::Buildings::UnlockBuildingFlow* garage = nullptr;
+    const Core::Guid garageId = *Core::Guid::TryParse("6697dc508df14f83b3713ee3ac01b8c8");
+    for (World::WorldObjectFlow* flow : _level->Resolve<World::WorldObjectsService>()->GetObjects())
+        if (auto* unlock = dynamic_cast<Gameplay::Buildings::UnlockBuildingFlow*>(flow); unlock && unlock->Id() &&
+                                                                                         unlock->Id()->GetGuid() == garageId)
+            garage = unlock;
+    ASSERT_NE(garage, nullptr);
+    garage->ForceUnlock();
+    _run.Step(3);
+    ASSERT_TRUE(mines->IsActive());
+    EXPECT_EQ(mines->GetTransform()->Parent()->GetGameObject()->Name(), "ExpeditionsButtons");
+    auto presenter = _level->Resolve<Gameplay::Hud::GameplayScreenPresenter>();
+    mines->GetButton()->InvokeClick();
+    EXPECT_TRUE(presenter->HasRun(Gameplay::Hud::HudScreenKind::ExpeditionsSelection));
+    // Level_1 has no quests or shop yet: their buttons stay hidden behind their unlocks.
+    EXPECT_FALSE(_screen->QuestsButton()->IsActive());
+    EXPECT_FALSE(_screen->ShopButton()->IsActive());
 }
 
 TEST_F(LevelHudTest, BuildingsAddedToTheWorldAfterStartReachTheHud) {

@@ -184,7 +184,8 @@ TEST_F(ShopOpenerTest, NothingOpensBeforeTheShopExistsOrWhileItRuns) {
     _presenter->RunShopScreen(ScreenOpenType::RequiredClick, ShopScreenParameters::Soft);
     _loop.Step();
     ClickCounter(_crystals);
-    _driver.Click("Shop");
+    // What the shop button calls (the button itself shows only behind its unlock).
+    _presenter->RunShopScreen(ScreenOpenType::RequiredClick, ShopScreenParameters::None);
     _loop.Step();
     EXPECT_EQ(shop->onRunCount, 1) << "the open shop is not run again";
     EXPECT_EQ(_sections, (std::vector<ShopScreenParameters>{ShopScreenParameters::Soft})) << "and keeps its scroll";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 #include <memory>
 #include <string>
@@ -74,9 +75,50 @@ public:
         leaves.push_back(isComplete);
         co_return;
     }
+    std::vector<std::string> ExpeditionGroups() const override { return groups; }
+    std::string GetExpeditionIcon(const std::string& groupName) const override { return "Icon_" + groupName; }
+    std::shared_ptr<World::WorldObjectId> GetCarBuildingUnlockObjectIdByName(const std::string& groupName) const override {
+        auto it = cars.find(groupName);
+        return it == cars.end() ? nullptr : it->second;
+    }
+    std::shared_ptr<World::WorldObjectId> GetExpeditionBuildingUnlockObjectId(const std::string& groupName) const override {
+        auto it = buildings.find(groupName);
+        return it == buildings.end() ? nullptr : it->second;
+    }
+    std::optional<Core::Guid> FirstExpeditionEntryConsumable() const override { return entryConsumable; }
+
     bool expedition = false;
     std::vector<bool> leaves;
     bool shouldShowRevive = false;
+    std::vector<std::string> groups;
+    std::unordered_map<std::string, std::shared_ptr<World::WorldObjectId>> cars;
+    std::unordered_map<std::string, std::shared_ptr<World::WorldObjectId>> buildings;
+    std::optional<Core::Guid> entryConsumable;
+};
+
+/// An unlockable building whose state and entries the tests set.
+class FakeUnlockBuilding final : public IHudUnlockBuilding {
+public:
+    const Engine::IReadOnlyReactiveProperty<World::UnlockBuildingStates>& StateProperty() const override { return state; }
+    Engine::Observable<Engine::Unit> OnEnterInteractAsObservable() const override { return _enter.AsObservable(); }
+    void Enter() { _enter.OnNext(Engine::Unit{}); }
+    Engine::ReactiveProperty<World::UnlockBuildingStates> state{World::UnlockBuildingStates::Idle};
+
+private:
+    Engine::Subject<Engine::Unit> _enter;
+};
+
+class FakeTutorialNotification final : public IHudTutorialNotification {
+public:
+    bool FirstNotification() const override { return first; }
+    Engine::Observable<std::shared_ptr<World::WorldObjectId>> OnTutorialStepPickupExpeditionsEventAsObservable() const override {
+        return _pickup.AsObservable();
+    }
+    void Pickup(std::shared_ptr<World::WorldObjectId> id) { _pickup.OnNext(id); }
+    bool first = true;
+
+private:
+    Engine::Subject<std::shared_ptr<World::WorldObjectId>> _pickup;
 };
 
 class FakeCraftBuilding final : public IHudCraftBuilding {
@@ -135,6 +177,20 @@ public:
     }
     Engine::Observable<IHudTradeBuilding*> OnTradeBuildingAddedAsObservable() const override { return _added.AsObservable(); }
     IHudPlayer* FindPlayer() const override { return player.get(); }
+    IHudUnlockBuilding* FindUnlockBuilding(const World::WorldObjectId& id) const override {
+        for (const auto& [buildingId, building] : unlocks)
+            if (*buildingId == id)
+                return building.get();
+        return nullptr;
+    }
+    IHudTutorialNotification* FindTutorialNotification() const override { return tutorial.get(); }
+    /// Places an unlockable building of that id (as the world registering it).
+    FakeUnlockBuilding& AddUnlock(const std::shared_ptr<World::WorldObjectId>& id) {
+        unlocks.emplace_back(id, std::make_unique<FakeUnlockBuilding>());
+        return *unlocks.back().second;
+    }
+    std::vector<std::pair<std::shared_ptr<World::WorldObjectId>, std::unique_ptr<FakeUnlockBuilding>>> unlocks;
+    std::unique_ptr<FakeTutorialNotification> tutorial;
 
     FakeCraftBuilding& AddCraft(bool view, CraftBuildingStates state) {
         craft.push_back(std::make_unique<FakeCraftBuilding>(view, state));
@@ -199,7 +255,10 @@ inline void EnsureHudTypesRegistered() {
 /// buttons, the toast pools over code-built toasts, and the presenter over the test views.
 class HudFixture : public PresentationFixture {
 protected:
-    HudFixture() { EnsureHudTypesRegistered(); }
+    explicit HudFixture(float frameTime = ::Tarnvale::Testing::LoopStepper::kDefaultFrameTime)
+        : PresentationFixture(frameTime) {
+        EnsureHudTypesRegistered();
+    }
 
     void SetUp() override {
         PresentationFixture::SetUp();
@@ -339,7 +398,7 @@ protected:
         parts.NoAds = MakeButton<Ui::BaseButton>(hudRect, "NoAds", {-400, 0});
         parts.InAppOffer = MakeButton<InAppButton>(hudRect, "InAppOffer", {-400, 200});
         parts.Pause = MakeButton<PauseButton>(hudRect, "Pause", {400, 600});
-        parts.Shop = MakeButton<Ui::BaseButton>(hudRect, "Shop", {-400, 600});
+        parts.Shop = MakeButton<ShopButton>(hudRect, "Shop", {-400, 600});
         auto* inventory = MakeButton<Inventory::PlayerInventoryButton>(hudRect, "Inventory", {-400, -600});
         Engine::GameObject* dot = Child(inventory->GetTransform(), "Dot");
         inventory->SetNotificationIcon(dot->AddComponent<Engine::Image>());
@@ -368,7 +427,11 @@ protected:
 
     /// Makes the presenter over the fakes (without live-ops when `_withLiveops` is false), not run.
     void MakePresenter() {
-        HudServices services{&_world, &_minimap, &_interstitials, _withLiveops ? &_liveops : nullptr};
+        HudServices services = _services;
+        services.World = &_world;
+        services.MinimapIndicators = &_minimap;
+        services.Interstitials = &_interstitials;
+        services.Liveops = _withLiveops ? &_liveops : nullptr;
         _presenter = std::make_unique<GameplayScreenPresenter>(*_screen, _consumables, _expeditions, _toasts.get(),
                                                                *_factory, services);
     }
@@ -386,6 +449,8 @@ protected:
     FakeInterstitials _interstitials;
     FakeLiveops _liveops;
     bool _withLiveops = true;
+    /// The progress features a test hands the HUD (quests, shop, weapons, boosters).
+    HudServices _services;
     Ui::TimeProgressPanel* _adOfferTimer = nullptr;
     GameplayScreen* _screen = nullptr;
     GameplayScreen::Parts _parts;

@@ -4,10 +4,15 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/anim/AnimRegistration.h"
 #include "engine/content/AssetTypeRegistry.h"
+#include "game/core/pools/PoolsRegistration.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/localization/TimeData.h"
+#include "game/presentation/ads/RewardedAdButton.h"
+#include "game/presentation/hud/BoosterPanels.h"
+#include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 #include "tests/game/presentation/hud/HudFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -24,6 +29,9 @@ protected:
         Ui::RegisterPresentationTypes(_components);
         RegisterHudTypes(_components);
         RegisterFeedbackTypes(_components, _assets);
+        Pools::RegisterPoolTypes(_components);
+        if (!_components.Find("Animator"))
+            Engine::RegisterAnimTypes(_components, _assets);
         fs::create_directories(_dir.Path() / "templates");
         // The buttons' click sounds name their sound ids.
         fs::create_directories(_dir.Path() / "data");
@@ -35,6 +43,10 @@ protected:
         fs::create_directories(_dir.Path() / "data");
         fs::copy_file(Testing::SourceDir() / "content" / "data" / "localization" / "TimeData.asset.json",
                       _dir.Path() / "data" / "TimeData.asset.json");
+        // The tutorial hand's state machine.
+        for (const char* animator : {"HandAnimator", "WeaponStatusAnimator"})
+            fs::copy_file(Testing::SourceDir() / "content" / "data" / "hud" / (std::string(animator) + ".asset.json"),
+                          _dir.Path() / "data" / (std::string(animator) + ".asset.json"));
         _content = std::make_unique<Engine::ContentDatabase>(_dir.Path(), _components, _assets, _scenes);
     }
 
@@ -71,8 +83,9 @@ TEST_F(HudTemplatesTest, TheAuthoredHudRunsWithFingerSizedButtonsAndCountersTopL
     _presenter->Run();
     _loop.Step();
 
-    for (Ui::BaseButton* button : {static_cast<Ui::BaseButton*>(screen->GetPauseButton()), screen->ShopButton(),
-                                   screen->QuestsButton(), screen->InventoryButton(),
+    for (Ui::BaseButton* button : {static_cast<Ui::BaseButton*>(screen->GetPauseButton()),
+                                   static_cast<Ui::BaseButton*>(screen->ShopButton()),
+                                   static_cast<Ui::BaseButton*>(screen->QuestsButton()), screen->InventoryButton(),
                                    static_cast<Ui::BaseButton*>(screen->GetMinimapButton())}) {
         ASSERT_NE(button, nullptr);
         const Engine::Rect rect = static_cast<Engine::RectTransform*>(button->GetTransform())->GetRect();
@@ -95,6 +108,23 @@ TEST_F(HudTemplatesTest, TheAuthoredHudRunsWithFingerSizedButtonsAndCountersTopL
     const glm::vec3 corner = counter->GetRectTransform()->GetWorldCorners()[1];
     EXPECT_LT(corner.x, 400.0f) << "counters sit at the top left";
     EXPECT_GT(corner.y, 1500.0f);
+
+    // The progress widgets are authored; without their services the HUD keeps them hidden.
+    for (Engine::Component* widget :
+         {static_cast<Engine::Component*>(screen->SpeedUpBoosterPanel()), static_cast<Engine::Component*>(screen->WeaponBoosterButton()),
+          static_cast<Engine::Component*>(screen->WeaponBoosterPanel()), static_cast<Engine::Component*>(screen->OneTimeWeaponPanel()),
+          static_cast<Engine::Component*>(screen->QuestsButton()), static_cast<Engine::Component*>(screen->ShopButton())}) {
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(widget->GetGameObject()->ActiveSelf()) << widget->GetGameObject()->Path();
+    }
+    ASSERT_NE(screen->WeaponUpgradeStatusPanel(), nullptr);
+    EXPECT_NE(screen->WeaponUpgradeStatusPanel()->GetAnimator(), nullptr) << "its ProcessState drives the panel";
+    EXPECT_FALSE(screen->WeaponUpgradeStatusPanel()->GetGameObject()->ActiveSelf()) << "hidden without a weapon";
+    ASSERT_NE(screen->WeaponBoosterButton()->FreeButton(), nullptr);
+    ASSERT_NE(screen->WeaponBoosterButton()->RvButton(), nullptr);
+    Engine::GameObject* expeditionsButton = _content->LoadTemplate("ExpeditionsButton");
+    ASSERT_NE(expeditionsButton, nullptr);
+    EXPECT_NE(expeditionsButton->GetComponent<ExpeditionsButton>(), nullptr);
 
     auto shop = std::make_shared<Ui::UiTesting::RecordingPresenter<Ui::UiTesting::TestScreen>>(*_factory);
     _presenter->SetPresenter(HudScreenKind::Shop, shop);

@@ -52,7 +52,8 @@ const IconMark kMarks[] = {
     {"Icon_Inventory", {52, 84}, Brown},  {"Icon_Map", {28, 60}, Cream},       {"Icon_Craft", {77, 71}, Brown},
     {"Icon_Advert", {62, 62}, Green},     {"Icon_NoAds", {64, 63}, Red},       {"Icon_Offer", {30, 84}, Red},
     {"Icon_Coins", {64, 102}, Gold},      {"Icon_Crystals", {64, 30}, Blue},   {"Icon_Wood", {50, 66}, Brown},
-    {"Icon_Stone", {86, 80}, Grey},       {"Icon_Metal", {64, 72}, Grey},
+    {"Icon_Stone", {86, 80}, Grey},       {"Icon_Metal", {64, 72}, Grey},      {"Icon_AttackPower", {80, 46}, White},
+    {"Icon_Booster", {60, 62}, Gold},
 };
 
 const IconMark* MarkOf(const std::string& sprite) {
@@ -172,9 +173,9 @@ TEST(HudScreenshot, Level1ShowsEveryCounterAndButtonWithItsIconInThePortraitWind
     std::vector<std::string> sprites;
     for (const Shown& icon : game.icons)
         sprites.push_back(icon.sprite);
-    // The inventory button waits for the backpack, which a fresh camp does not own.
-    for (const char* expected : {"Icon_Pause", "Icon_Shop", "Icon_Quests", "Icon_Coins", "Icon_Crystals", "Icon_Wood",
-                                 "Icon_Stone", "Icon_Metal"})
+    // The inventory button waits for the backpack, which a fresh camp does not own; the shop and
+    // quests buttons wait behind their unlocks, which a fresh Level_1 has not reached.
+    for (const char* expected : {"Icon_Pause", "Icon_Coins", "Icon_Crystals", "Icon_Wood", "Icon_Stone", "Icon_Metal"})
         EXPECT_NE(std::find(sprites.begin(), sprites.end(), expected), sprites.end()) << expected << " is not shown";
     for (const Shown& icon : game.icons) {
         const IconMark* mark = MarkOf(icon.sprite);

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+#include "game/buildings/boosters/BoosterService.h"
+#include "game/combat/weapons/WeaponsData.h"
+#include "game/interaction/cameras/ICameraTargetingHandle.h"
+#include "game/interaction/cameras/ICameraTargetingService.h"
+#include "game/presentation/hud/IHudStatus.h"
+#include "game/persistence/catalogue/BoosterPersistentComponents.h"
+#include "game/presentation/hud/IHudProgress.h"
+#include "game/presentation/inventory/IInventoryWeapons.h"
+
+namespace Tarnvale::Startup {
+
+/// The HUD's booster panels over the level's boosters. Level object scope; main thread only.
+class HudBoosters final : public Gameplay::Hud::IHudBoosters {
+public:
+    explicit HudBoosters(std::shared_ptr<Gameplay::Buildings::BoosterService> boosters) : _boosters(std::move(boosters)) {
+        if (!_boosters)
+            throw Engine::ArgumentNullException("boosters");
+    }
+
+    float SpeedUpMultiplier() const override { return _boosters->SpeedUpBooster().Config().SpeedUpMultiplier; }
+    bool IsSpeedBoosted() const override { return _boosters->SpeedUpBooster().IsSpeedBoosted(); }
+    float SpeedUpActiveTimeLeft() const override { return _boosters->SpeedUpBooster().GetActiveTimeLeft(); }
+    float SpeedUpActiveDuration() const override { return _boosters->SpeedUpBooster().GetActiveTimeDuration(); }
+    int DamageBoostMultiplier() const override { return _boosters->DamageBooster().Config().DamageBoostMultiplier; }
+    bool IsDamageBoosterRunning() const override { return _boosters->DamageBooster().IsRunning(); }
+    bool IsDamageBoostAvailable() const override { return _boosters->DamageBooster().IsDamageBoostAvailable(); }
+    float DamageShowTimeLeft() const override { return _boosters->DamageBooster().GetShowTimeLeft(); }
+    bool IsDamageBoosted() const override { return _boosters->DamageBooster().IsDamageBoosted(); }
+    float DamageActiveTimeLeft() const override { return _boosters->DamageBooster().GetActiveTimeLeft(); }
+    float DamageActiveDuration() const override { return _boosters->DamageBooster().GetActiveTimeDuration(); }
+    bool IsFirstDamageBoost() const override {
+        const auto& saved = _boosters->DamageBooster().DamageBoosterPersistentComponent();
+        return saved && saved->IsFirstDamageBoost;
+    }
+    void DamageBoost() override { _boosters->DamageBooster().DamageBoost(); }
+
+private:
+    std::shared_ptr<Gameplay::Buildings::BoosterService> _boosters;
+};
+
+/// The HUD's read of the player's inventory weapon over the level's weapon side, and of the
+/// weapons catalogue's level icons (none without a catalogue). Breakable items are not listed yet.
+class HudInventoryWeapons final : public Gameplay::Inventory::IInventoryWeapons {
+public:
+    HudInventoryWeapons(std::shared_ptr<Services::Ads::IInventoryWeapons> weapons,
+                        std::shared_ptr<Gameplay::Combat::WeaponsData> catalogue)
+        : _weapons(std::move(weapons)), _catalogue(std::move(catalogue)) {
+        if (!_weapons)
+            throw Engine::ArgumentNullException("weapons");
+    }
+    std::optional<std::string> InventoryWeaponTypeId() const override { return _weapons->InventoryWeaponTypeId(); }
+    std::optional<Services::Ads::WeaponUpgradeInfo> GetWeaponUpgradeInfo(const std::string& weaponTypeId) const override {
+        return _weapons->GetWeaponUpgradeInfo(weaponTypeId);
+    }
+    std::string GetWeaponLevelSprite(const std::string& weaponId, int level) const override {
+        const Gameplay::Combat::WeaponData* weapon = _catalogue ? _catalogue->GetData(weaponId) : nullptr;
+        if (!weapon || level < 0 || static_cast<std::size_t>(level) >= weapon->Levels().size())
+            return {};
+        return weapon->Levels()[static_cast<std::size_t>(level)].Sprite();
+    }
+    std::vector<Gameplay::Inventory::InventoryWeaponItem> GetItemsByWeaponLevel(int, bool) const override { return {}; }
+
+private:
+    std::shared_ptr<Services::Ads::IInventoryWeapons> _weapons;
+    std::shared_ptr<Gameplay::Combat::WeaponsData> _catalogue;
+};
+
+/// The HUD's camera requests over the level's camera targeting.
+class HudCameraTargeting final : public Gameplay::Hud::IHudCameraTargeting {
+public:
+    explicit HudCameraTargeting(std::shared_ptr<Gameplay::Interaction::ICameraTargetingService> cameras)
+        : _cameras(std::move(cameras)) {
+        if (!_cameras)
+            throw Engine::ArgumentNullException("cameras");
+    }
+    std::shared_ptr<Gameplay::Hud::IHudCameraTargetHandle> Enqueue(Engine::Transform* target) override {
+        return std::make_shared<Handle>(_cameras->Enqueue(target));
+    }
+
+private:
+    class Handle final : public Gameplay::Hud::IHudCameraTargetHandle {
+    public:
+        explicit Handle(std::shared_ptr<Gameplay::Interaction::ICameraTargetingHandle> handle) : _handle(std::move(handle)) {}
+        bool IsFocused() const override { return !_handle || _handle->IsFocused(); }
+        void Finish() override {
+            if (_handle)
+                _handle->Finish();
+        }
+
+    private:
+        std::shared_ptr<Gameplay::Interaction::ICameraTargetingHandle> _handle;
+    };
+    std::shared_ptr<Gameplay::Interaction::ICameraTargetingService> _cameras;
+};
+
+} // namespace Tarnvale::Startup
