@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/GameObject.h"
+#include "game/combat/survivors/SurvivorFlow.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/world/ExpeditionChest.h"
 #include "game/expeditions/world/ExpeditionWorldFlows.h"
@@ -52,6 +53,15 @@ struct MinesRun {
         for (auto* chest : World().GetObjects<ExpeditionChestFlow>())
             chests[chest->GetGameObject()->Path()] = chest->ConfigIndexPersistence()->Value();
         return chests;
+    }
+    /// The zone's survivors that are switched on, by name.
+    std::set<std::string> SurvivorsOn() {
+        std::set<std::string> on;
+        auto* current = run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>()->CurrentExpedition();
+        for (auto* survivor : current->ContentSelection().Survivors())
+            if (survivor->GetGameObject()->ActiveSelf())
+                on.insert(survivor->GetGameObject()->Path());
+        return on;
     }
     /// Enters expedition 0 of the Mines from the camp.
     bool EnterMines() {
@@ -135,6 +145,15 @@ TEST(LevelExpeditionWorld, TheMinesFirstRunShowsTheTunnelsWithTwoChestsOneOpensA
         auto* current = camp.run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>()->CurrentExpedition();
         ASSERT_NE(current, nullptr);
         const auto& selection = current->ContentSelection();
+        ASSERT_EQ(selection.Survivors().size(), 3u) << "the Tunnels hold three survivors";
+        for (auto* survivor : selection.Survivors())
+            EXPECT_NE(survivor->GetGameObject()->Path().find("/Tunnels/"), std::string::npos) << survivor->ObjectName();
+        EXPECT_EQ(camp.SurvivorsOn(), (std::set<std::string>{"Mines/World/Zones/Tunnels/Survivors/Foreman"}));
+        std::set<std::string> running;
+        for (auto* survivor : camp.World().GetObjects<Gameplay::Combat::SurvivorFlow>())
+            if (survivor->GetGameObject()->Path().find("/Tunnels/") != std::string::npos)
+                running.insert(survivor->GetGameObject()->Path());
+        EXPECT_EQ(running, camp.SurvivorsOn()) << "only the survivor switched on joins the level's world objects";
         ASSERT_EQ(selection.EnemySpawners().size(), 3u);
         for (auto* spawner : selection.EnemySpawners()) {
             EXPECT_NE(spawner->GetGameObject()->Path().find("/Tunnels/"), std::string::npos) << spawner->ObjectName();
@@ -200,6 +219,7 @@ TEST(LevelExpeditionWorld, TheMinesFirstRunShowsTheTunnelsWithTwoChestsOneOpensA
         EXPECT_EQ(chest->View()->HasIndicator(), chest->GetGameObject()->Path() != opened) << chest->ObjectName();
     }
     EXPECT_TRUE(restarted.Zones()->Zones()[0]->ActiveSelf());
+    EXPECT_EQ(restarted.SurvivorsOn(), (std::set<std::string>{"Mines/World/Zones/Tunnels/Survivors/Foreman"}));
 }
 
 TEST(LevelExpeditionWorld, AChestFillsOnlyWhileThePlayerStaysOpensASecondLaterGlimmeringCapsItsFlyingIconsAndSaysWhenEmpty) {
@@ -270,11 +290,10 @@ TEST(LevelExpeditionWorld, AChestFillsOnlyWhileThePlayerStaysOpensASecondLaterGl
     camp.PutAway();
 }
 
-TEST(LevelExpeditionWorld, TheCitysFirstRunShowsTheStreetsWithThreeSpawnersTwoChestsTwoBreakablesAndTheCardNotTheDecoy) {
+TEST(LevelExpeditionWorld, TheCitysFirstRunShowsTheStreetsWithThreeSpawnersTwoChestsTwoBreakablesTheCardNotTheDecoyAndThreePlazaChestsThatPayNothing) {
     TempDir data;
-    StartupHarness run(data.Path());
-    run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
-    ASSERT_TRUE(run.RunUntilStarted());
+    MinesRun city(data.Path());
+    StartupHarness& run = city.run;
     auto load = run.Levels().LoadLevelAllAsync("Level_2");
     ASSERT_TRUE(run.Complete(load));
     ASSERT_TRUE(run.EnterExpedition(0));
@@ -296,10 +315,39 @@ TEST(LevelExpeditionWorld, TheCitysFirstRunShowsTheStreetsWithThreeSpawnersTwoCh
     ASSERT_EQ(selection.WeaponTargetsSpawners().size(), 2u);
     for (auto* spawner : selection.WeaponTargetsSpawners())
         EXPECT_EQ(spawner->Objects().size(), 1u) << spawner->ObjectName();
-    const auto chests = world.GetObjects<ExpeditionChestFlow>();
-    ASSERT_EQ(chests.size(), 2u);
-    for (auto* chest : chests)
+    std::vector<ExpeditionChestFlow*> streets;
+    std::vector<ExpeditionChestFlow*> plaza;
+    for (auto* chest : world.GetObjects<ExpeditionChestFlow>()) {
         EXPECT_TRUE(chest->View()->HasIndicator()) << chest->ObjectName();
+        const std::string path = chest->GetGameObject()->Path();
+        (path.find("/Streets/") != std::string::npos ? streets : plaza).push_back(chest);
+    }
+    ASSERT_EQ(streets.size(), 2u);
+    EXPECT_EQ(selection.Chests().size(), 2u);
+    for (auto* chest : streets)
+        EXPECT_EQ(chest->Rewards().size(), 2u) << chest->ObjectName();
+    // The plaza's chests stand outside the zones: on at every index, handed no reward list.
+    ASSERT_EQ(plaza.size(), 3u);
+    for (auto* chest : plaza) {
+        EXPECT_NE(chest->GetGameObject()->Path().find("City/World/PlazaChests/"), std::string::npos) << chest->ObjectName();
+        EXPECT_TRUE(chest->Rewards().empty()) << chest->ObjectName();
+        EXPECT_EQ(chest->GetConfigIndex(), -1) << chest->ObjectName();
+    }
+    // Opening one pays nothing and says so; it counts as opened for the chain.
+    auto* interactable = plaza[0]->GetGameObject()->GetComponent<Gameplay::Expeditions::ExpeditionChestInteractable>();
+    auto* agent = city.Agent();
+    ASSERT_NE(interactable, nullptr);
+    ASSERT_NE(agent, nullptr);
+    const int wood = city.Amount("Wood");
+    const int coins = city.Amount("Coins");
+    const size_t empty = city.TextToasts("Empty");
+    Engine::CancellationTokenSource stand;
+    interactable->InteractAsync(*agent, stand.Token()).Forget();
+    EXPECT_TRUE(run.RunUntil([&] { return !plaza[0]->IsActive(); }));
+    EXPECT_TRUE(plaza[0]->CollectedPersistence()->Value());
+    EXPECT_EQ(city.TextToasts("Empty"), empty + 1);
+    EXPECT_EQ(city.Amount("Wood"), wood);
+    EXPECT_EQ(city.Amount("Coins"), coins);
     std::set<std::string> finds;
     for (auto* pickup : world.GetObjects<Gameplay::Pickup::PickupFlow>())
         if (pickup->GetGameObject()->Path().find("/Streets/") != std::string::npos)
