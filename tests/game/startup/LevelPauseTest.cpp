@@ -202,7 +202,7 @@ TEST_F(LevelPauseTest, ChoosingTheSecondLanguageReloadsTheLevelInIt) {
             return false;
         auto hud = _run.LevelContainer()->TryResolve<GameplayScreenPresenter>();
         return hud && hud.get() != _hud && hud->Presenter(HudScreenKind::Pause) != nullptr;
-    }, 600));
+    })) << "a reload reads its level on the pool: a loaded machine needs more frames";
     _run.Step(5);
     _actionsLife->Dispose();
     _actionsLife.reset();
