@@ -180,17 +180,20 @@ void BM_CombatArena(benchmark::State& state) {
         arena.Frame(frame);
     const std::uint64_t moves = CreatureMotion::MovesStarted();
     const std::uint64_t retargets = CreatureMotion::MovesRetargeted();
-    AllocationCounter counter;
+    // Counted inside the loop: starting the loop allocates in the benchmark library itself.
+    std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
+        const AllocationCounter counter;
         for (int i = 0; i < 600; ++i)
             arena.Frame(frame++);
+        allocations += counter.Count();
         frames += 600;
     }
     const double perFrame = 1.0 / static_cast<double>(frames);
     state.counters["us_per_frame"] =
         benchmark::Counter(static_cast<double>(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(counter.Count()) * perFrame;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) * perFrame;
     state.counters["moves_per_frame"] = static_cast<double>(CreatureMotion::MovesStarted() - moves) * perFrame;
     state.counters["retargets_per_frame"] = static_cast<double>(CreatureMotion::MovesRetargeted() - retargets) * perFrame;
     int following = 0;

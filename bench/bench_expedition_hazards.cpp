@@ -175,13 +175,16 @@ void BM_BossSecondPhase(benchmark::State& state) {
         }
     mines.run.Step(120);
 
-    AllocationCounter counter;
+    // Counted inside the loop: starting the loop allocates in the benchmark library itself.
+    std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
+        const AllocationCounter counter;
         mines.run.Step(600);
+        allocations += counter.Count();
         frames += 600;
     }
-    state.counters["boss_phase_allocs_per_frame"] = static_cast<double>(counter.Count()) / static_cast<double>(frames);
+    state.counters["boss_phase_allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["minions"] = minions;
 }
 BENCHMARK(BM_BossSecondPhase)->Iterations(1)->Unit(benchmark::kMillisecond);

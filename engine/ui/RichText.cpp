@@ -130,13 +130,14 @@ bool RichText::TryParseColor(std::string_view value, Color& color) {
 
 void RichText::Parse(std::string_view text, Color baseColor, std::vector<TextRun>& runs) {
     runs.clear();
-    std::vector<Color> colors{baseColor};
+    // Only opened colour tags are stacked: plain text, the common case, allocates nothing here.
+    std::vector<Color> colors;
     int boldDepth = 0;
     int italicDepth = 0;
     int underlineDepth = 0;
     size_t plainStart = 0;
     size_t i = 0;
-    auto style = [&] { return Style{colors.back(), boldDepth > 0, italicDepth > 0, underlineDepth > 0}; };
+    auto style = [&] { return Style{colors.empty() ? baseColor : colors.back(), boldDepth > 0, italicDepth > 0, underlineDepth > 0}; };
     while (i < text.size()) {
         if (text[i] != '<') {
             ++i;
@@ -146,7 +147,7 @@ void RichText::Parse(std::string_view text, Color baseColor, std::vector<TextRun
         Color color;
         TagKind kind = ReadTag(text.substr(i), length, color);
         // A closing tag with nothing open is text, not markup.
-        if ((kind == TagKind::ColorClose && colors.size() == 1) || (kind == TagKind::BoldClose && boldDepth == 0) ||
+        if ((kind == TagKind::ColorClose && colors.empty()) || (kind == TagKind::BoldClose && boldDepth == 0) ||
             (kind == TagKind::ItalicClose && italicDepth == 0) || (kind == TagKind::UnderlineClose && underlineDepth == 0))
             kind = TagKind::None;
         if (kind == TagKind::None) {

@@ -19,6 +19,23 @@ MoveObjectComponent::StartIndex& MoverStartIndex() {
     static MoveObjectComponent::StartIndex startIndex;
     return startIndex;
 }
+
+/// Waits, in the mover's own frame, for a segment's tween to end (complete or killed): the
+/// tween's own awaiting task would allocate a frame per segment.
+class PathSegmentWaiter final : public Engine::PlayerLoopWaiter {
+public:
+    explicit PathSegmentWaiter(Engine::Tween tween)
+        : Engine::PlayerLoopWaiter(Engine::PlayerLoopTiming::Update, Engine::CancellationToken::None(), nullptr),
+          _tween(tween) {}
+
+protected:
+    bool IsReadyAtOnce() const override { return Done(); }
+    bool Poll(Engine::PlayerLoop&) override { return Done(); }
+
+private:
+    bool Done() const { return !_tween.IsActive() || _tween.IsComplete(); }
+    Engine::Tween _tween;
+};
 } // namespace
 
 const Engine::FieldList<MoveObjectComponent>& MoveObjectComponent::Fields() {
@@ -88,7 +105,7 @@ Engine::Task<> MoveObjectComponent::RunAsync(Engine::CancellationToken ct) {
                          .SetEase(Engine::Ease::Linear)
                          .SetLink(_movableObject->GetGameObject());
         // Not tied to the token: a segment under way finishes.
-        co_await tween.AwaitAsync();
+        co_await PathSegmentWaiter(tween);
         // The object may have gone with the tween; its clear cancelled the token first.
         if (ct.IsCancellationRequested())
             co_return;

@@ -67,13 +67,15 @@ void InteractionBase::StayStep(IInteractable& interactable) {
     }
     if (!interactable.CanInteract(*this))
         return;
-    // The source of an earlier interaction is dropped uncancelled: that one has ended.
-    auto source = std::make_unique<Engine::CancellationTokenSource>();
-    const Engine::CancellationToken token = source->Token();
-    if (Entry* entry = Find(&interactable))
-        entry->source = std::move(source);
-    else
-        _interactables.push_back(Entry{&interactable, std::move(source)});
+    // An entry's source is only cancelled once it is taken out of the list, so the one of an
+    // earlier interaction (which has ended) serves the next: standing still makes no new source
+    // every fixed step.
+    Entry* entry = Find(&interactable);
+    if (!entry) {
+        _interactables.push_back(Entry{&interactable, std::make_unique<Engine::CancellationTokenSource>()});
+        entry = &_interactables.back();
+    }
+    const Engine::CancellationToken token = entry->source->Token();
     interactable.InteractAsync(*this, token).Forget();
 }
 

@@ -21,8 +21,9 @@ class InteractableTrigger;
 /// while it stays), cancels those that forbid walking when it walks (CancelInteract) and says
 /// goodbye when one leaves (ExitInteract). It may interact with several at once.
 ///
-/// Interactions are started without being awaited, each under a token of its own that the agent
-/// cancels when the interactable leaves or is cancelled. Entries are kept in the order they were
+/// Interactions are started without being awaited, under the token of the interactable's entry
+/// (one source per interactable while it stays, so standing still allocates no new one), which
+/// the agent cancels when the interactable leaves or is cancelled. Entries are kept in the order they were
 /// made, so exits come in the same order on every run. Main thread only.
 class InteractionBase : public World::WorldObjectComponentBase, public IInteractAgent {
 public:

@@ -61,6 +61,16 @@ void TextToast::SetText(Localization::DynamicLocalizationBinding& binding, const
     Localization::DynamicLocalizationExtension::TryLocalizeAndAssignText(binding, _label, defaultText, additionalText);
 }
 
+void TextToast::Prewarm() {
+    if (_label) {
+        const std::string text = _label->GetText();
+        _label->SetText("0");
+        _label->SetText(text);
+    }
+    if (_animation)
+        _animation->Prewarm();
+}
+
 void TextToast::Show() {
     if (_animation)
         _animation->Show();

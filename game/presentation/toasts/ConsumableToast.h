@@ -53,6 +53,9 @@ public:
                  const std::string& additionalText = {});
     /// Plays the rise and fade.
     void Show();
+    /// Sets up what the first show would make (the label's text runs, the rise's handles), keeping
+    /// the label's text; the pool prewarm calls it so that showing allocates nothing.
+    void Prewarm();
 
     void SetParts(Engine::Text* label, ToastAnimation* animation);
     static const Engine::FieldList<TextToast>& Fields();

@@ -60,6 +60,14 @@ void ToastAnimation::Show() {
     sequence.SetLink(GetGameObject());
 }
 
+void ToastAnimation::Prewarm() {
+    if (_moveRoot)
+        _moveRoot->GetHandle();
+    if (_canvasGroup)
+        _canvasGroup->GetHandle();
+    GetGameObject()->GetHandle();
+}
+
 void ToastAnimation::OnDestroy() {
     if (Engine::TweenManager::TryCurrent())
         Engine::Tweens::Kill(this);

@@ -22,6 +22,8 @@ public:
 
     /// Plays from the start (a toast shown again while playing starts over).
     void Show();
+    /// Makes the handles the tweens of a show take, so the first show allocates nothing.
+    void Prewarm();
 
     float MoveDuration() const { return _moveDuration; }
     /// Authoring, for toasts built by code.

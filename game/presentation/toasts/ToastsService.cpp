@@ -1,5 +1,10 @@
 #include "game/presentation/toasts/ToastsService.h"
 
+#include <algorithm>
+
+#include "engine/async/PlayerLoop.h"
+#include "engine/core/Exceptions.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
@@ -24,6 +29,9 @@ namespace Tarnvale::Gameplay::Toasts {
 
 namespace {
 constexpr double kReturnDelaySeconds = 2.0;
+// Damage numbers come in bursts (a pulse over a crowd, a hit on each of several targets).
+constexpr int kLeastDamageToastsPrewarm = 8;
+constexpr std::size_t kLeastReturnsCapacity = 64;
 
 template <typename T>
 T* RequireComponent(Engine::GameObject* object, const char* poolName) {
@@ -46,7 +54,9 @@ ToastsService::ToastsService(World::GameplayPoolsService& pools, Engine::Transfo
       _consumablesData(consumables),
       _gameCameraTransform(gameCamera),
       _gameplayScreen(gameplayScreen),
-      _expeditionsService(expeditions) {}
+      _expeditionsService(expeditions),
+      _damageToastsPrewarm(std::max(pools.Get<Pools::DamageToastsPool>().PrewarmAmount(), kLeastDamageToastsPrewarm)),
+      _textToastsPrewarm(pools.Get<Pools::TextToastsPool>().PrewarmAmount()) {}
 
 ToastsService::~ToastsService() {
     *_alive = false;
@@ -54,27 +64,75 @@ ToastsService::~ToastsService() {
 }
 
 void ToastsService::Run() {
-    for (Pools::ISceneObjectPool* pool : {&_consumableToastsPool, &_consumableFlyToastsPool, &_textToastsPool,
-                                          &_speechToastsPool, &_damageToastsPool})
-        StartReturnQueue(*pool);
+    Engine::PlayerLoop* loop = Engine::PlayerLoop::Current();
+    if (!loop)
+        throw Engine::InvalidOperationException("No frame loop is running.");
+    if (_loop)
+        return;
+    PrewarmTextToasts(_damageToastsPool, _damageToastsPrewarm);
+    PrewarmTextToasts(_textToastsPool, _textToastsPrewarm);
+    const std::size_t capacity = std::max<std::size_t>(
+        kLeastReturnsCapacity, static_cast<std::size_t>(_damageToastsPrewarm + _textToastsPrewarm) * 4);
+    if (_returns.size() < capacity)
+        _returns.resize(capacity);
+    _loop = loop;
+    loop->AddSystem(Engine::PlayerLoopTiming::Update, Engine::PlayerLoopOrder::Scripts, this);
 }
 
-void ToastsService::StartReturnQueue(Pools::ISceneObjectPool& pool) {
-    auto& subject = _toastPushSubjects[&pool];
-    subject = std::make_unique<Engine::Subject<Engine::GameObject*>>();
-    Pools::ISceneObjectPool* target = &pool;
-    _disposable->Add(subject->AsObservable().Delay(kReturnDelaySeconds).Subscribe([target](Engine::GameObject* const& toast) {
-        target->Push(toast);
-    }));
+void ToastsService::PrewarmTextToasts(Pools::ISceneObjectPool& pool, int count) {
+    if (count <= 0)
+        return;
+    pool.EnsurePooledObjectCount(count);
+    std::vector<Engine::GameObject*> taken;
+    taken.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        taken.push_back(pool.Pop(false));
+    for (Engine::GameObject* object : taken) {
+        // Under the toasts parent once, so its child list holds as many as were ever prewarmed.
+        object->GetTransform()->SetParent(_toastsParent, true);
+        RequireComponent<TextToast>(object, "the text toasts pool")->Prewarm();
+    }
+    for (Engine::GameObject* object : taken)
+        pool.Push(object);
 }
 
-void ToastsService::Dispose() { _disposable->Dispose(); }
+void ToastsService::Dispose() {
+    if (!_loop)
+        return;
+    _loop->RemoveSystem(Engine::PlayerLoopTiming::Update, this);
+    _loop = nullptr;
+    _returnHead = 0;
+    _returnCount = 0;
+}
+
+void ToastsService::GrowReturns() {
+    std::vector<PendingReturn> grown(std::max<std::size_t>(kLeastReturnsCapacity, _returns.size() * 2));
+    for (std::size_t i = 0; i < _returnCount; ++i)
+        grown[i] = _returns[(_returnHead + i) % _returns.size()];
+    _returns = std::move(grown);
+    _returnHead = 0;
+}
 
 void ToastsService::HandToReturnQueue(Pools::ISceneObjectPool& pool, Engine::GameObject* toast) {
-    auto it = _toastPushSubjects.find(&pool);
-    // Without a queue (before Run, or a damage toast of a service never run) the toast stays out.
-    if (it != _toastPushSubjects.end())
-        it->second->OnNext(toast);
+    // Before Run, or after Dispose, the toast stays out.
+    if (!_loop)
+        return;
+    if (_returnCount == _returns.size())
+        GrowReturns();
+    _returns[(_returnHead + _returnCount) % _returns.size()] = {_loop->Time() + kReturnDelaySeconds, &pool, toast};
+    ++_returnCount;
+}
+
+void ToastsService::OnPlayerLoop(Engine::PlayerLoop& loop, Engine::PlayerLoopTiming) {
+    // A tiny slack absorbs the float steps the clock adds up.
+    const double now = loop.Time() + 1e-6;
+    // Taken off the queue before the push: a push may show (and queue) another toast.
+    while (_loop && _returnCount > 0 && _returns[_returnHead].due <= now) {
+        const PendingReturn item = _returns[_returnHead];
+        _returnHead = (_returnHead + 1) % _returns.size();
+        --_returnCount;
+        item.pool->Push(item.toast);
+    }
 }
 
 void ToastsService::PlaceToast(Engine::Transform* toast, glm::vec3 position) {

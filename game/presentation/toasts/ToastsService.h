@@ -4,13 +4,12 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
-#include "engine/rx/CompositeDisposable.h"
+#include "engine/async/PlayerLoopSystem.h"
 #include "engine/rx/IDisposable.h"
-#include "engine/rx/Subject.h"
 #include "engine/tween/Ease.h"
 #include "game/core/ids/Guid.h"
 
@@ -55,7 +54,10 @@ struct ConsumableToastArgs {
 ///
 /// Ownership: the pools, the toasts parent, the catalogue, the HUD screen and the expeditions
 /// outlive the service; `Dispose` ends the returns (toasts still waiting then stay out).
-class ToastsService : public Engine::IDisposable {
+///
+/// Showing and returning toasts allocates nothing in steady play: `Run` readies the text and
+/// damage toasts' first show and sizes the return queue, which only grows past its most in flight.
+class ToastsService : public Engine::IDisposable, private Engine::IPlayerLoopSystem {
 public:
     /// `gameCamera` may be null (toasts then keep their own rotation).
     ToastsService(World::GameplayPoolsService& pools, Engine::Transform* toastsParent, Hud::IHudConsumables& consumables,
@@ -64,7 +66,8 @@ public:
     ToastsService& operator=(const ToastsService&) = delete;
     ~ToastsService() override;
 
-    /// Starts the return queues; call once before showing toasts.
+    /// Readies the text toasts and starts the returns on the current frame loop; call once before
+    /// showing toasts. Throws InvalidOperationException when no frame loop runs.
     void Run();
     void Dispose() override;
 
@@ -91,8 +94,21 @@ public:
                              const std::string& defaultText, const std::string& additionalText = {});
     TextToast* ShowDamageToast(glm::vec3 worldPoint, const std::string& text);
 
+    /// Toasts waiting for their return (for tests).
+    std::size_t PendingReturns() const { return _returnCount; }
+
 private:
-    void StartReturnQueue(Pools::ISceneObjectPool& pool);
+    struct PendingReturn {
+        double due = 0;
+        Pools::ISceneObjectPool* pool = nullptr;
+        Engine::GameObject* toast = nullptr;
+    };
+
+    void OnPlayerLoop(Engine::PlayerLoop& loop, Engine::PlayerLoopTiming timing) override;
+    /// Makes `count` toasts wait in `pool` and takes each once under the toasts parent, its text,
+    /// rise and handles set up, so their first show allocates nothing.
+    void PrewarmTextToasts(Pools::ISceneObjectPool& pool, int count);
+    void GrowReturns();
     void HandToReturnQueue(Pools::ISceneObjectPool& pool, Engine::GameObject* toast);
     void PlaceToast(Engine::Transform* toast, glm::vec3 position);
     void FlyTo(const Core::Guid& id, Engine::Transform* target, Engine::Transform* parent, glm::vec3 start, glm::vec3 end,
@@ -101,8 +117,11 @@ private:
     template <typename Fill>
     TextToast* ShowText(Pools::ISceneObjectPool& pool, glm::vec3 worldPoint, Fill&& fill);
 
-    std::unique_ptr<Engine::CompositeDisposable> _disposable = std::make_unique<Engine::CompositeDisposable>();
-    std::unordered_map<Pools::ISceneObjectPool*, std::unique_ptr<Engine::Subject<Engine::GameObject*>>> _toastPushSubjects;
+    // One queue for every pool: all toasts wait the same time, so it stays in order of due time.
+    std::vector<PendingReturn> _returns; // a ring: _returnCount entries from _returnHead
+    std::size_t _returnHead = 0;
+    std::size_t _returnCount = 0;
+    Engine::PlayerLoop* _loop = nullptr; // set while returns run
     Pools::ISceneObjectPool& _consumableToastsPool;
     Pools::ISceneObjectPool& _consumableFlyToastsPool;
     Pools::ISceneObjectPool& _textToastsPool;
@@ -113,6 +132,8 @@ private:
     Engine::Transform* _gameCameraTransform;
     Hud::GameplayScreen& _gameplayScreen;
     Hud::IHudExpeditions& _expeditionsService;
+    int _damageToastsPrewarm = 0;
+    int _textToastsPrewarm = 0;
     std::mt19937 _random{20261226u};
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -41,6 +41,23 @@ TEST_F(AgentFixture, StandingStillItStartsOneInteractionPerFixedStep) {
     EXPECT_TRUE(agent->HasInteract(chest));
 }
 
+TEST_F(AgentFixture, InteractionsWhileStandingShareOneTokenThatLeavingCancels) {
+    TestInteractable* chest = MakeInteractable("Chest", 0);
+    ComeIn();
+    Step(3);
+    ASSERT_EQ(chest->tokens.size(), 3u);
+    EXPECT_TRUE(chest->tokens[0] == chest->tokens[1] && chest->tokens[1] == chest->tokens[2]);
+    EXPECT_FALSE(chest->tokens[0].IsCancellationRequested()) << "a finished interaction leaves its token live";
+    Leave();
+    EXPECT_TRUE(chest->tokenCancelledAtExit);
+    const std::size_t before = chest->tokens.size();
+    ComeIn();
+    Step();
+    ASSERT_GT(chest->tokens.size(), before);
+    EXPECT_FALSE(chest->tokens.back() == chest->tokens[0]) << "a new stay gets a new source";
+    EXPECT_FALSE(chest->tokens.back().IsCancellationRequested());
+}
+
 struct WalkCase {
     std::string name;
     Body body;

@@ -61,6 +61,8 @@ public:
     int bodies = 0;
     /// Whether the token of the latest body was cancelled when OnExitInteract ran.
     bool tokenCancelledAtExit = false;
+    /// The token of every body, in order.
+    std::vector<Engine::CancellationToken> tokens;
 
     /// Puts the three streams into the journal.
     void JournalStreams() {
@@ -84,6 +86,7 @@ protected:
     Engine::Task<> OnInteractAsync(Gameplay::Interaction::IInteractAgent&, Engine::CancellationToken ct) override {
         ++bodies;
         _lastToken = ct;
+        tokens.push_back(ct);
         if (body == Body::Fails)
             throw Engine::InvalidOperationException("the chest is stuck");
         if (body == Body::Long) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/scene/Layers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/utils/numbers/AcronymedPrint.h"
 #include "tests/game/presentation/hud/HudFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tarnvale::Gameplay::Toasts {
 namespace {
@@ -45,6 +50,38 @@ TEST_F(ToastsServiceTest, ATextToastGoesBackToItsPoolAfterTwoSeconds) {
     EXPECT_EQ(toast->Label()->GetText(), "Full");
     _loop.Step(22);
     EXPECT_TRUE(InPool(toast->GetGameObject(), _textToasts));
+}
+
+// A burst of damage numbers (a crowd struck at once), shown and returned twice over: the pool's
+// toasts were readied by Run and the return queue was sized, so nothing is allocated.
+TEST_F(ToastsServiceTest, DamageToastBurstsShowAndReturnWithoutAllocating) {
+    ASSERT_TRUE(Testing::AllocationCounter::IsCounting());
+    const std::string numbers[] = {"7", "12", "150", "3.5K", "99", "1", "48", "20"};
+    std::vector<TextToast*> shown;
+    shown.reserve(std::size(numbers));
+    const Testing::AllocationCounter counter;
+    for (int round = 0; round < 2; ++round) {
+        shown.clear();
+        for (const std::string& number : numbers)
+            shown.push_back(_toasts->ShowDamageToast({1, 0, 2}, number));
+        EXPECT_EQ(_toasts->PendingReturns(), std::size(numbers));
+        _loop.Step(22);
+        EXPECT_EQ(_toasts->PendingReturns(), 0u);
+    }
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(shown.back()->Label()->GetText(), "20");
+    for (TextToast* toast : shown)
+        EXPECT_FALSE(toast->GetGameObject()->ActiveSelf()) << "back in its pool";
+}
+
+TEST_F(ToastsServiceTest, AToastShownAfterDisposeStaysOut) {
+    Engine::GameObject* early = _toasts->ShowTextToast({0, 0, 0}, "Early")->GetGameObject();
+    _toasts->Dispose();
+    Engine::GameObject* late = _toasts->ShowTextToast({0, 0, 0}, "Late")->GetGameObject();
+    _loop.Step(22);
+    EXPECT_FALSE(InPool(early, _textToasts)) << "Dispose drops what waits";
+    EXPECT_FALSE(InPool(late, _textToasts));
+    EXPECT_EQ(_toasts->PendingReturns(), 0u);
 }
 
 TEST_F(ToastsServiceTest, AFlyToastCallsBackOnArrivalAndGoesBackTwoSecondsLater) {
