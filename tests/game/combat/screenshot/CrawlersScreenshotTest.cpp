@@ -28,7 +28,7 @@
 #include "game/startup/project/ProjectStartup.h"
 #include "game/world/WorldObjectsService.h"
 #include "game/world/pools/GameplayPoolsService.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Combat {
 namespace {
@@ -36,21 +36,11 @@ namespace {
 /// The shipped camp with the player on the open ground north of the camp and four Crawlers from its
 /// creature pool brought round him, as a spawner brings them; the picture is taken once they have
 /// closed in on him.
-class CrawlersRoundThePlayer : public App::IGame {
+class CrawlersRoundThePlayer : public ::Tarnvale::Testing::ShippedGameShot {
 public:
     static constexpr int kCrawlers = 4;
 
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
 
-    bool shown = false;
     int following = 0;
     /// Where each Crawler's body is centred on the screen at the picture.
     std::vector<glm::vec2> bodiesOnScreen;
@@ -68,7 +58,7 @@ private:
         return id;
     }
 
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         while (!_shipped.Game().Startup().IsCompleted())
             co_await Engine::Yield(ct);
         Player::PlayerFlow* player = nullptr;
@@ -115,9 +105,6 @@ private:
         _host->RequestQuit();
     }
 
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 class CrawlersScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<CrawlersRoundThePlayer> {};

@@ -20,25 +20,15 @@
 #include "game/startup/GameStartup.h"
 #include "game/startup/project/ProjectStartup.h"
 #include "game/world/WorldObjectsService.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Combat {
 namespace {
 
 /// Level_1 as it starts; the player steps up to the Mechanic by the road out and the picture is
 /// taken while the rescue's popup is half full over him.
-class RescueInLevel : public App::IGame {
+class RescueInLevel : public ::Tarnvale::Testing::ShippedGameShot {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
-
     float fill = -1.0f;
     std::string text;
     bool unlocked = true;
@@ -51,7 +41,7 @@ private:
         return world ? world->FindFirstOrDefault<T>() : nullptr;
     }
 
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         while (!_shipped.Game().Startup().IsCompleted())
             co_await Engine::Yield(ct);
         Player::PlayerFlow* player = nullptr;
@@ -72,9 +62,6 @@ private:
         _host->RequestQuit();
     }
 
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 class SurvivorRescueScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<RescueInLevel> {};

@@ -26,7 +26,7 @@
 #include "game/startup/levels/LevelsLoadService.h"
 #include "game/startup/project/ProjectStartup.h"
 #include "game/world/WorldObjectsService.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Combat {
 namespace {
@@ -34,19 +34,8 @@ namespace {
 /// The shipped City: the player takes the Vacuum from its pickup on the plaza, then stands 2 m east
 /// of AcidBlob_3 facing it; the picture is taken half-way through the first suction, the two arms reaching
 /// from the tank to the blob.
-class SuckABlob : public App::IGame {
+class SuckABlob : public ::Tarnvale::Testing::ShippedGameShot {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
-
-    bool shown = false;
     glm::vec3 blob{0.0f};
     glm::vec3 hands[2]{glm::vec3(0.0f), glm::vec3(0.0f)};
     glm::vec2 handsOnScreen[2]{glm::vec2(-1.0f), glm::vec2(-1.0f)};
@@ -66,7 +55,7 @@ private:
         return nullptr;
     }
 
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         while (!_shipped.Game().Startup().IsCompleted())
             co_await Engine::Yield(ct);
         co_await _shipped.Game().Levels().LoadLevelAllAsync("City");
@@ -123,9 +112,6 @@ private:
         _host->RequestQuit();
     }
 
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 class VacuumRigScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<SuckABlob> {};

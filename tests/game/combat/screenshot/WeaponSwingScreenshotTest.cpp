@@ -29,26 +29,15 @@
 #include "game/startup/GameStartup.h"
 #include "game/startup/project/ProjectStartup.h"
 #include "game/world/WorldObjectsService.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Combat {
 namespace {
 
 /// The shipped Level_1 with the Axe handed to the player, who stands by Tree_5 facing it; the
 /// picture is taken while the first hit's damage number rises.
-class SwingAtATree : public App::IGame {
+class SwingAtATree : public ::Tarnvale::Testing::ShippedGameShot {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
-
-    bool shown = false;
     bool axeShown = false;
     std::string damage;
     float treeHealth = -1;
@@ -83,7 +72,7 @@ private:
         return nullptr;
     }
 
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         while (!_shipped.Game().Startup().IsCompleted())
             co_await Engine::Yield(ct);
         Player::PlayerFlow* player = nullptr;
@@ -122,9 +111,6 @@ private:
         _host->RequestQuit();
     }
 
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 class WeaponSwingScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<SwingAtATree> {};

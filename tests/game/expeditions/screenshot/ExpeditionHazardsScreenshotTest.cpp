@@ -24,7 +24,7 @@
 #include "game/startup/GameStartup.h"
 #include "game/startup/project/ProjectStartup.h"
 #include "game/world/WorldObjectsService.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Expeditions {
 namespace {
@@ -33,21 +33,11 @@ constexpr const char* kMinesEntryGuid = "da46207de5af43a39140d70b7ca254d3";
 
 /// The shipped game taken into a Mines expedition: 0, with the player beside the Tunnels' two acid
 /// pools, the first shot down to half; or 1, with the Cavern's Brute struck once, its bar shown.
-class MinesExpeditionHazard : public App::IGame {
+class MinesExpeditionHazard : public ::Tarnvale::Testing::ShippedGameShot {
 public:
     explicit MinesExpeditionHazard(int expedition) : _expedition(expedition) {}
 
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
 
-    bool shown = false;
     glm::vec2 poolOnScreen{0};
     float poolRadius = 0;
     bool barRunning = false;
@@ -67,7 +57,7 @@ private:
         return nullptr;
     }
 
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         while (!_shipped.Game().Startup().IsCompleted() || !FindPlayer())
             co_await Engine::Yield(ct);
         Level()->Resolve<ExpeditionsService>()->LoadExpedition(
@@ -112,9 +102,6 @@ private:
     }
 
     int _expedition;
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 class ExpeditionHazardsScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<MinesExpeditionHazard> {};

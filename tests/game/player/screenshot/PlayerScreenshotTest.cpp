@@ -19,7 +19,7 @@
 #include "game/startup/levels/LevelsLoadService.h"
 #include "game/startup/project/ProjectStartup.h"
 #include "game/world/WorldObjectsService.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Player {
 namespace {
@@ -30,21 +30,11 @@ constexpr glm::vec2 kDrag{150.0f, 340.0f};
 /// The shipped game in `scene` (Level_1 as it starts, or an expedition by scene name) once its
 /// player runs; with `drag` the pointer is pressed at kPress and dragged up to kDrag, and the picture
 /// is taken while it is still held, the player walking away from the camera.
-class PlayerInLevel : public App::IGame {
+class PlayerInLevel : public ::Tarnvale::Testing::ShippedGameShot {
 public:
     PlayerInLevel(std::string scene, bool drag) : _scene(std::move(scene)), _drag(drag) {}
 
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
 
-    bool shown = false;
     bool joystickShown = false;
     glm::vec3 start{0.0f};
     glm::vec3 end{0.0f};
@@ -58,7 +48,7 @@ private:
         return world ? world->FindFirstOrDefault<PlayerFlow>() : nullptr;
     }
 
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         while (!_shipped.Game().Startup().IsCompleted())
             co_await Engine::Yield(ct);
         if (_scene != "Level_1")
@@ -86,9 +76,6 @@ private:
 
     std::string _scene;
     bool _drag;
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 using ::Tarnvale::Testing::Pixel;

@@ -17,26 +17,15 @@
 #include "game/startup/GameStartup.h"
 #include "game/startup/project/ProjectStartup.h"
 #include "game/world/WorldObjectsService.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Player {
 namespace {
 
 /// Level_1 as it starts; once the player runs, the Helmet and the Vest (worn at the right hand
 /// and mirrored at the left) are bought, and the picture is taken with the models' screen points.
-class DressedPlayer : public App::IGame {
+class DressedPlayer : public ::Tarnvale::Testing::ShippedGameShot {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
-
-    bool shown = false;
     int helmets = 0;
     int vests = 0;
     float mirroredScaleX = 0.0f;
@@ -46,7 +35,7 @@ public:
     glm::vec3 leftOnScreen{0.0f};
 
 private:
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         while (!_shipped.Game().Startup().IsCompleted())
             co_await Engine::Yield(ct);
         Engine::DiContainer* level = nullptr;
@@ -85,9 +74,6 @@ private:
         _host->RequestQuit();
     }
 
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 using ::Tarnvale::Testing::Pixel;

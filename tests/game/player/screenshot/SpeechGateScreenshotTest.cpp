@@ -20,26 +20,15 @@
 #include "game/startup/GameStartup.h"
 #include "game/startup/project/ProjectStartup.h"
 #include "game/world/WorldObjectsService.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Player {
 namespace {
 
 /// Level_1 as it starts; the player steps into the road-out gate without the security form and
 /// the picture is taken while the gate's bubble speaks over the player, the camera on the player.
-class GateInLevel : public App::IGame {
+class GateInLevel : public ::Tarnvale::Testing::ShippedGameShot {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
-
-    bool shown = false;
     bool cameraOnPlayer = false;
     float playerZ = 0.0f;
 
@@ -60,7 +49,7 @@ private:
         return false;
     }
 
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         while (!_shipped.Game().Startup().IsCompleted())
             co_await Engine::Yield(ct);
         PlayerFlow* player = nullptr;
@@ -79,9 +68,6 @@ private:
         _host->RequestQuit();
     }
 
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 class SpeechGateScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<GateInLevel> {};

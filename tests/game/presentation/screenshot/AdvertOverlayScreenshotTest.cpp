@@ -17,25 +17,15 @@
 #include "game/services/ads/AdvertOverlayScreen.h"
 #include "game/services/ads/RewardedAdsService.h"
 #include "game/startup/GameStartup.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Services::Ads {
 namespace {
 
 /// The shipped game on Level_1: once a rewarded advert has loaded, one is asked for at "get"; the
 /// run ends a second into it, with the stand-in's advert drawn over the level.
-class Level1WithAdvert : public App::IGame {
+class Level1WithAdvert : public ::Tarnvale::Testing::ShippedGameShot {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
-
     bool asked = false;
     std::string kind;
     std::string placement;
@@ -44,7 +34,7 @@ public:
     float timeScale = -1.0f;
 
 private:
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         std::shared_ptr<RewardedAdsService> adverts;
         while (!adverts || !adverts->CanShowRewardedAd()) {
             co_await Engine::Yield(ct);
@@ -71,9 +61,6 @@ private:
         _host->RequestQuit();
     }
 
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 class AdvertOverlayScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<Level1WithAdvert> {

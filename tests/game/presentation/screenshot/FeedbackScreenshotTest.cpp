@@ -25,7 +25,7 @@
 #include "game/presentation/vfx/VfxId.h"
 #include "game/presentation/vfx/VfxService.h"
 #include "game/startup/GameStartup.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -42,18 +42,8 @@ constexpr int kFrames = 600;
 /// HitSparks and CollectBurst played at the Sawmill's front corner, the damage flash held at full
 /// weight, and a 90° sector and a circle drawn around the player. The run ends a few frames after
 /// the plays, while their particles fly.
-class Level1WithFeedback : public App::IGame {
+class Level1WithFeedback : public ::Tarnvale::Testing::ShippedGameShot {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
-
     bool scripted = false;
     int particles = 0;
     float flashWeight = 0.0f;
@@ -62,7 +52,7 @@ public:
     glm::vec3 behindSectorOnScreen{0.0f};
 
 private:
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         Engine::Scene* scene = nullptr;
         while (!_shipped.Game().LevelContainer() || !(scene = _host->Scenes().GetSceneByName("Level_1")))
             co_await Engine::Yield(ct);
@@ -108,9 +98,6 @@ private:
 
     VfxId Id(const char* guid) { return _shipped.Content().FindAsset<VfxIdAsset>(guid)->Id(); }
 
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 using ::Tarnvale::Testing::Pixel;

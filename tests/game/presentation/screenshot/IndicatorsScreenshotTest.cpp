@@ -31,7 +31,7 @@
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
 #include "game/world/WorldObjectsService.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -59,18 +59,8 @@ private:
 
 /// The shipped game, moved to Mines, with a player stand-in 3 units west and 4 north of the start
 /// and the player camera over it. The Chest gets its indicator and MineEntrance a world arrow.
-class MinesWithIndicators : public App::IGame {
+class MinesWithIndicators : public ::Tarnvale::Testing::ShippedGameShot {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
-
     bool scripted = false;
     glm::vec3 chestIndicator{0.0f};
     bool chestIndicatorShown = false;
@@ -78,7 +68,7 @@ public:
     glm::vec3 arrowCone{0.0f};
 
 private:
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         while (!_shipped.Game().Startup().IsCompleted())
             co_await Engine::Yield(ct);
         // Entered as a player enters them, through the camp's expeditions: off-screen indicators show
@@ -130,9 +120,6 @@ private:
         }
     }
 
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
     OffscreenIndicator* _chestIndicator = nullptr;
 };
 

@@ -27,7 +27,7 @@
 #include "game/presentation/inventory/PlayerInventoryConsumablesPanel.h"
 #include "game/presentation/inventory/PlayerInventoryScreen.h"
 #include "game/startup/GameStartup.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Inventory {
 namespace {
@@ -35,30 +35,20 @@ namespace {
 /// The shipped game in a fresh data folder: once Level_1 runs, the backpack and the helmet are
 /// owned, Wood 12 and Stone 3 given, and the HUD's inventory button pressed (or the Compass's
 /// finds screen opened); the picture is taken over the open screen.
-class InventoryInLevel1 : public App::IGame {
+class InventoryInLevel1 : public ::Tarnvale::Testing::ShippedGameShot {
 public:
     enum class Shot { Inventory, Compass, Tape };
     explicit InventoryInLevel1(Shot shot) : _shot(shot) {}
 
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
 
     bool buttonShown = false;
-    bool shown = false;
     std::vector<std::string> listed;
     std::string picture;
     int frame = -1;
     glm::vec2 slot{-1.0f};
 
 private:
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         Hud::GameplayScreen* hud = nullptr;
         while (!hud) {
             co_await Engine::Yield(ct);
@@ -121,9 +111,6 @@ private:
     }
 
     Shot _shot;
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 using ::Tarnvale::Testing::Pixel;

@@ -20,33 +20,23 @@
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
 #include "game/startup/GameStartup.h"
-#include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Menus {
 namespace {
 
 /// The shipped game in a fresh data folder: once Level_1 runs, the HUD's pause button is pressed
 /// (or, with a Compass given, its map button) and the picture is taken over the open screen.
-class PauseInLevel1 : public App::IGame {
+class PauseInLevel1 : public ::Tarnvale::Testing::ShippedGameShot {
 public:
     explicit PauseInLevel1(bool map = false) : _map(map) {}
 
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        ScriptAsync(_cts.Token()).Forget();
-    }
-    void Stop() override {
-        _cts.Cancel();
-        _shipped.Stop();
-    }
 
-    bool shown = false;
     glm::vec2 music{-1.0f};
     glm::vec2 card{-1.0f};
 
 private:
-    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         Hud::GameplayScreen* hud = nullptr;
         while (!hud) {
             co_await Engine::Yield(ct);
@@ -87,9 +77,6 @@ private:
     }
 
     bool _map;
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _cts;
 };
 
 using ::Tarnvale::Testing::Pixel;
