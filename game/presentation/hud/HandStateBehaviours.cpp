@@ -22,23 +22,12 @@ void HandFocusBob::OnStateEnter(Engine::Animator& animator, const Engine::Animat
     Engine::Transform* pointer = HandPointerOf(animator);
     if (!pointer)
         return;
-    if (!_hasRest) {
-        _hasRest = true;
-        _rest = pointer->LocalPosition();
-    }
     pointer->GetGameObject()->SetActive(true);
-    Engine::Tweens::Kill(this);
-    pointer->SetLocalPosition(_rest);
-    Engine::Tweens::LocalMoveY(pointer, _rest.y + kHeight, kHalfPeriod)
-        .SetEase(Engine::Ease::InOutSine)
-        .SetLoops(-1, Engine::LoopType::Yoyo)
-        .SetId(this);
+    _bob.Start(*pointer, kHeight, kHalfPeriod, this);
 }
 
 void HandFocusBob::OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {
-    Engine::Tweens::Kill(this);
-    if (Engine::Transform* pointer = HandPointerOf(animator); pointer && _hasRest)
-        pointer->SetLocalPosition(_rest);
+    _bob.Stop(HandPointerOf(animator), this);
 }
 
 void HandIdleHide::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-
 #include "engine/anim/StateMachineBehaviour.h"
+#include "game/presentation/ui/RestingBob.h"
 
 namespace Tarnvale::Gameplay::Hud {
 
@@ -17,8 +16,7 @@ public:
     void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& state, int layer) override;
 
 private:
-    bool _hasRest = false;
-    glm::vec3 _rest{0.0f};
+    Ui::RestingBob _bob;
 };
 
 /// The tutorial hand's Idle state: hides the pointer.

@@ -18,25 +18,12 @@ Engine::Transform* ShowRootOf(Engine::Animator& animator) {
 } // namespace
 
 void ArrowShownBob::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {
-    Engine::Transform* root = ShowRootOf(animator);
-    if (!root)
-        return;
-    if (!_hasRest) {
-        _hasRest = true;
-        _rest = root->LocalPosition();
-    }
-    Engine::Tweens::Kill(this);
-    root->SetLocalPosition(_rest);
-    Engine::Tweens::LocalMoveY(root, _rest.y + kHeight, kHalfPeriod)
-        .SetEase(Engine::Ease::InOutSine)
-        .SetLoops(-1, Engine::LoopType::Yoyo)
-        .SetId(this);
+    if (Engine::Transform* root = ShowRootOf(animator))
+        _bob.Start(*root, kHeight, kHalfPeriod, this);
 }
 
 void ArrowShownBob::OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {
-    Engine::Tweens::Kill(this);
-    if (Engine::Transform* root = ShowRootOf(animator); root && _hasRest)
-        root->SetLocalPosition(_rest);
+    _bob.Stop(ShowRootOf(animator), this);
 }
 
 void ArrowHideShrink::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state, int) {
