@@ -114,5 +114,36 @@ TEST(LevelExpeditionBossZone, LeftAfterTheBruteFellAndEnteredAgainTheBruteIsBack
     ASSERT_TRUE(run.RunUntil([&] { return again.reward->GetGameObject()->ActiveSelf(); }, 1500)) << "and the reward once it falls";
 }
 
+TEST(LevelExpeditionBossZone, TheBeatenBrutesRevisitAfterARestartLogsTheWarningAndShowsNoBar) {
+    TempDir data;
+    {
+        StartupHarness run(data.Path());
+        run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
+        ASSERT_TRUE(run.RunUntilStarted());
+        CavernFight fight = EnterTheCavern(run);
+        ASSERT_NE(fight.health, nullptr);
+        fight.health->ApplyDamage(nullptr, 600);
+        ASSERT_TRUE(run.RunUntil([&] { return fight.reward->GetGameObject()->ActiveSelf(); }, 1500));
+        // Both storages written, as the app's pause writes them before it is killed.
+        run.Application().RaisePause(true);
+        run.Step(2);
+        run.RunUntil([] { return false; }, 30);
+    }
+    LogCapture log;
+    StartupHarness restarted(data.Path());
+    restarted.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
+    ASSERT_TRUE(restarted.RunUntilStarted());
+    ASSERT_TRUE(restarted.RunUntil(
+        [&] { return restarted.SceneName() == "Mines" && !restarted.Levels().IsLoading() && restarted.LevelContainer(); }))
+        << "the restart comes back to the expedition";
+    ASSERT_TRUE(restarted.RunUntil([&] { return log.Contains(Engine::LogLevel::Warning, "Boss not found"); }, 600));
+    auto& world = *restarted.LevelContainer()->Resolve<World::WorldObjectsService>();
+    auto* zone = world.FindRegisteredFirstOrDefault<ExpeditionsBossZoneFlowMilitary>();
+    ASSERT_NE(zone, nullptr);
+    restarted.Step(30);
+    EXPECT_EQ(zone->HealthBar(), nullptr);
+    EXPECT_TRUE(zone->GetSpawner()->Objects().empty()) << "the Brute stays beaten";
+}
+
 } // namespace
 } // namespace Tarnvale::Testing
