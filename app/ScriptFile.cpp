@@ -274,10 +274,15 @@ public:
                 s.Gives.emplace_back(it.key(), int(Whole(it.value(), at + "/" + it.key(), 1, 1'000'000'000)));
         } else if (kind == "load") {
             s.Type = ScriptStep::Kind::Load;
-            if (body.is_number())
+            if (body.is_number()) {
                 s.LoadIndex = int(Whole(body, at, 0, 1000));
-            else
+            } else if (body.is_object()) {
+                OnlyKeys(body, at, {"scene", "expedition"});
+                s.Target = String(Member(body, at, "scene"), at + "/scene");
+                s.LoadExpedition = int(Whole(Member(body, at, "expedition"), at + "/expedition", 0, 1000));
+            } else {
                 s.Target = String(body, at);
+            }
         } else if (kind == "screenshot") {
             s.Type = ScriptStep::Kind::Screenshot;
             s.Target = String(body, at);

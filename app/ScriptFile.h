@@ -60,6 +60,8 @@ struct ScriptStep {
     std::vector<std::pair<std::string, int>> Gives;
     /// Load: a base index (or -1 when Target names the scene).
     int LoadIndex = -1;
+    /// Load: the index of the expedition of scene Target to enter (-1: the first one open).
+    int LoadExpedition = -1;
 };
 
 /// A script: `{"seed": 1, "utc": "2027-03-01T09:00:00Z", "steps": [...]}`, read and checked whole.

@@ -259,7 +259,7 @@ void ScriptRunner::Begin() {
         break;
     }
     case ScriptStep::Kind::Load:
-        why = _s.World ? _s.World->Load(step.Target, step.LoadIndex) : "no game to load in";
+        why = _s.World ? _s.World->Load(step.Target, step.LoadIndex, step.LoadExpedition) : "no game to load in";
         if (!why.empty()) {
             return FailStep(why);
         }

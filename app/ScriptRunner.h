@@ -40,7 +40,8 @@ public:
     /// Gives to the running level's ledger. Empty: done; "wait": no ledger is ready yet; else why not.
     virtual std::string Give(const std::string& consumable, int amount) = 0;
     /// Starts loading a level by scene name (`index` < 0) or base index; empty, or why not.
-    virtual std::string Load(const std::string& sceneName, int index) = 0;
+    /// `expedition` >= 0 enters that expedition of the scene, whatever its state.
+    virtual std::string Load(const std::string& sceneName, int index, int expedition) = 0;
 };
 
 /// Plays a script between frames: Before() applies the frame's input (pointer 0 through the

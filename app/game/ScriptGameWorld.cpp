@@ -149,7 +149,7 @@ std::string ScriptGameWorld::Give(const std::string& consumable, int amount) {
     return {};
 }
 
-std::string ScriptGameWorld::Load(const std::string& sceneName, int index) {
+std::string ScriptGameWorld::Load(const std::string& sceneName, int index, int expedition) {
     if (!_game.ProjectContainer())
         return "the game is not running";
     Startup::LevelsLoadService& levels = _game.Levels();
@@ -161,6 +161,19 @@ std::string ScriptGameWorld::Load(const std::string& sceneName, int index) {
     // An expedition scene is entered, and left back to its base level, the way a player does it.
     Engine::DiContainer* level = _game.LevelContainer();
     auto expeditions = level ? level->TryResolve<Gameplay::Expeditions::ExpeditionsService>() : nullptr;
+    // A developer's way to a later expedition: entered by its index, open or not.
+    if (expedition >= 0) {
+        if (!expeditions || expeditions->IsExpedition())
+            return "an expedition is entered from a base level";
+        for (const auto& flow : expeditions->GetAllExpeditionsFlows()) {
+            const auto& list = flow->GetExpeditions();
+            if (static_cast<size_t>(expedition) < list.size() && list[static_cast<size_t>(expedition)].Config.SceneName == sceneName) {
+                expeditions->LoadExpedition(expedition, flow->GetId());
+                return {};
+            }
+        }
+        return "no expedition " + std::to_string(expedition) + " of the scene '" + sceneName + "'";
+    }
     if (expeditions && index < 0 && !expeditions->IsExpedition()) {
         for (const auto& flow : expeditions->GetAllExpeditionsFlows()) {
             const auto& list = flow->GetExpeditions();

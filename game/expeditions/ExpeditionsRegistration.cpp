@@ -27,6 +27,7 @@
 #include "game/expeditions/ui/ExpeditionsScreen.h"
 #include "game/expeditions/ui/ExpeditionsSelectionScreen.h"
 #include "game/expeditions/world/AcidObjectFlow.h"
+#include "game/expeditions/world/ExpeditionBossZone.h"
 #include "game/expeditions/world/ExpeditionChest.h"
 #include "game/expeditions/world/ExpeditionWorldFlows.h"
 
@@ -75,6 +76,7 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
             return std::nullopt;
         return nlohmann::json(service->GetExpeditionIndex());
     });
+    RegisterBossZoneProbes();
 }
 
 } // namespace Tarnvale::Gameplay::Expeditions

@@ -6,6 +6,7 @@
 #include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -16,6 +17,7 @@
 #include "game/combat/health/Health.h"
 #include "game/core/services/configs/ConfigsServiceExtension.h"
 #include "game/core/services/configs/IConfigsService.h"
+#include "game/core/utils/ScriptProbes.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/world/ExpeditionCutIn.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
@@ -236,6 +238,51 @@ const Engine::FieldList<ExpeditionsBossZoneFlowMilitary>& ExpeditionsBossZoneFlo
             .Base(ExpeditionsBossZoneFlowBase::Fields())
             .Field("_pickupableId", &ExpeditionsBossZoneFlowMilitary::_pickupableId);
     return fields;
+}
+
+namespace {
+ExpeditionsBossZoneFlowMilitary* FirstFight(Engine::DiContainer* level) {
+    auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
+    return world ? world->FindRegisteredFirstOrDefault<ExpeditionsBossZoneFlowMilitary>() : nullptr;
+}
+} // namespace
+
+void RegisterBossZoneProbes() {
+    Utils::ScriptProbes::Register("BossBar", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
+        auto* zone = FirstFight(level);
+        if (!zone)
+            return std::nullopt;
+        return zone->HealthBar() != nullptr;
+    });
+    Utils::ScriptProbes::Register("BossHealth", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
+        auto* zone = FirstFight(level);
+        Combat::EnemySpawnerFlow* spawner = zone ? zone->GetSpawner() : nullptr;
+        if (!spawner || spawner->Objects().empty())
+            return std::nullopt;
+        auto* health = spawner->Objects().front()->Get<Combat::Health>();
+        if (!health)
+            return std::nullopt;
+        return health->HealthProp().Value();
+    });
+    Utils::ScriptProbes::Register("BossMinions", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
+        auto* zone = FirstFight(level);
+        if (!zone)
+            return std::nullopt;
+        int alive = 0;
+        for (auto* spawner : zone->MinionSpawners())
+            for (auto* minion : spawner->Objects())
+                if (auto* health = minion->Get<Combat::Health>(); health && health->HealthProp().Value() > 0.0f)
+                    ++alive;
+        return alive;
+    });
+    Utils::ScriptProbes::Register("BossReward", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
+        auto* zone = FirstFight(level);
+        auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
+        if (!zone || !world || !zone->PickupableId() || !zone->PickupableId()->Id())
+            return std::nullopt;
+        auto* pickup = world->GetObject<Pickup::PickupFlow>(*zone->PickupableId()->Id());
+        return pickup != nullptr && pickup->GetGameObject()->ActiveSelf();
+    });
 }
 
 } // namespace Tarnvale::Gameplay::Expeditions

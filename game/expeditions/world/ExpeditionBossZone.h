@@ -68,6 +68,7 @@ public:
         : ExpeditionsBossZoneFlowBase(other), _pickupableId(other._pickupableId) {}
 
     void SetPickupableId(World::WorldObjectIdProvider* id) { _pickupableId = id; }
+    World::WorldObjectIdProvider* PickupableId() const { return _pickupableId; }
     const std::vector<Combat::EnemySpawnerFlow*>& MinionSpawners() const { return _enemySpawnerFlows; }
     /// The running bar, none before the fight and after the boss's removal.
     const std::shared_ptr<Gameplay::Ui::HealthBarPresenter>& HealthBar() const { return _healthBar; }
@@ -92,5 +93,9 @@ private:
     std::unique_ptr<Engine::CompositeDisposable> _disposable;
     std::shared_ptr<Gameplay::Ui::HealthBarPresenter> _healthBar;
 };
+
+/// The scripted runs' probes of the level's first fight: "BossBar" (its bar runs), "BossHealth",
+/// "BossMinions" (live minions of the woken spawners) and "BossReward" (the reward shows).
+void RegisterBossZoneProbes();
 
 } // namespace Tarnvale::Gameplay::Expeditions

@@ -23,6 +23,7 @@ TEST(ScriptFile, ReadsEveryStepKindInOrder) {
         {"give": {"Wood": 12}},
         {"load": "Mines"},
         {"load": 1},
+        {"load": {"scene": "Mines", "expedition": 1}},
         {"screenshot": "file.png"},
         {"expect": {"all": [{"consumable": "Wood", "atLeast": 12}, {"not": {"log": "error"}},
                             {"saved": {"id": "Level_1/World/PlayerSpawner", "component": "PlayerSpawnerPersistentComponent", "equals": 2}}]}}
@@ -31,10 +32,10 @@ TEST(ScriptFile, ReadsEveryStepKindInOrder) {
     EXPECT_EQ(s.Seed, 7u);
     ASSERT_TRUE(s.Utc);
     EXPECT_DOUBLE_EQ(Engine::IUtcClock::ToUnixSeconds(*s.Utc), 1803891600.0);
-    ASSERT_EQ(s.Steps.size(), 13u);
+    ASSERT_EQ(s.Steps.size(), 14u);
     using K = ScriptStep::Kind;
     const K kinds[] = {K::WaitFrames, K::WaitSeconds, K::WaitUntil, K::Drag, K::DragToward, K::Tap, K::Key,
-                       K::Hold, K::Give, K::Load, K::Load, K::Screenshot, K::Expect};
+                       K::Hold, K::Give, K::Load, K::Load, K::Load, K::Screenshot, K::Expect};
     for (size_t i = 0; i < s.Steps.size(); ++i) {
         EXPECT_EQ(s.Steps[i].Type, kinds[i]) << i;
         EXPECT_EQ(s.Steps[i].Path, "/steps/" + std::to_string(i));
@@ -53,8 +54,12 @@ TEST(ScriptFile, ReadsEveryStepKindInOrder) {
     EXPECT_EQ(s.Steps[8].Gives, (std::vector<std::pair<std::string, int>>{{"Wood", 12}}));
     EXPECT_EQ(s.Steps[9].Target, "Mines");
     EXPECT_EQ(s.Steps[9].LoadIndex, -1);
+    EXPECT_EQ(s.Steps[9].LoadExpedition, -1);
     EXPECT_EQ(s.Steps[10].LoadIndex, 1);
-    const ScriptCondition& all = s.Steps[12].Condition;
+    EXPECT_EQ(s.Steps[11].Target, "Mines");
+    EXPECT_EQ(s.Steps[11].LoadIndex, -1);
+    EXPECT_EQ(s.Steps[11].LoadExpedition, 1);
+    const ScriptCondition& all = s.Steps[13].Condition;
     ASSERT_EQ(all.Children.size(), 3u);
     EXPECT_EQ(all.Children[0].AtLeast, 12.0);
     EXPECT_EQ(all.Children[1].Type, ScriptCondition::Kind::Not);
@@ -111,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(ScriptFile, ScriptFileErrors, testing::Values(
     BadScript{"saved_without_equals", R"({"steps": [{"expect": {"saved": {"id": "A", "component": "B"}}}]})",
               "s.json: /steps/0/expect/saved: expected \"equals\""},
     BadScript{"hold_without_seconds", R"({"steps": [{"hold": ["W"]}]})", "s.json: /steps/0: expected \"seconds\""},
+    BadScript{"expedition_load_without_index", R"({"steps": [{"load": {"scene": "Mines"}}]})",
+              "s.json: /steps/0/load: expected \"expedition\""},
     BadScript{"bad_utc", R"({"utc": "tomorrow", "steps": []})", "s.json: /utc: expected a UTC time"},
     BadScript{"seed_past_32_bits", R"({"seed": 4294967296, "steps": []})", "s.json: /seed: expected a whole number"},
     BadScript{"screenshot_elsewhere", R"({"steps": [{"screenshot": "../x.png"}]})",

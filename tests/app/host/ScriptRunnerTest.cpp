@@ -55,7 +55,7 @@ struct FakeWorld : IScriptWorld {
         gives.push_back(name);
         return {};
     }
-    std::string Load(const std::string&, int) override { return "no levels here"; }
+    std::string Load(const std::string&, int, int) override { return "no levels here"; }
 };
 
 /// A HUD of a joystick area, a button, and a button under a cover; the level "runs" from frame 5,

@@ -8,8 +8,10 @@
 
 #include "engine/async/Cancellation.h"
 #include "game/combat/creatures/EnemySkinIdConfigProvider.h"
+#include "game/combat/enemies/EnemyFlow.h"
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
+#include "game/combat/enemies/EnemyWork.h"
 #include "game/core/utils/random/EngineRandom.h"
 #include "game/expeditions/world/ExpeditionBossZone.h"
 #include "game/expeditions/world/ExpeditionCutIn.h"
@@ -73,7 +75,8 @@ protected:
         auto crawlerId = std::make_shared<Combat::CreatureId>();
         crawlerId->SetGuid(Core::Guid::NewGuid());
         crawler = crawlerId;
-        creatures->SetBindings({{*crawlerId, MakeEnemyObject("CrawlerTemplate", templates, crawlerId)}});
+        crawlerTemplate = MakeEnemyObject("CrawlerTemplate", templates, crawlerId);
+        creatures->SetBindings({{*crawlerId, crawlerTemplate}});
         SpawnerConfig("BossSpawner", 0, 1, 1);
         SpawnerConfig("MinionSpawner", 0, 3, 0);
         Percent(50);
@@ -154,7 +157,18 @@ protected:
     }
 
     std::shared_ptr<InstantCameras> zoneCameras = std::make_shared<InstantCameras>();
+    /// Gives the spawned Crawlers an EnemyWork of the Claws, so they search, follow and can be locked.
+    void ArmTheCrawlers() {
+        Engine::GameObject* workObject = crawlerTemplate->CreateChild("Work");
+        auto* work = workObject->AddComponent<Combat::EnemyWork>();
+        auto* weaponId = workObject->AddComponent<World::WorldObjectIdProvider>();
+        weaponId->SetId(clawsId);
+        work->SetWeaponId(weaponId);
+        crawlerTemplate->GetComponent<Combat::EnemyFlow>()->AuthoredWorks().push_back(work);
+    }
+
     std::shared_ptr<Combat::CreatureId> crawler;
+    Engine::GameObject* crawlerTemplate = nullptr;
     ExpeditionsBossZoneFlowMilitary* zone = nullptr;
     EnemySpawnerFlow* bossSpawner = nullptr;
     std::array<EnemySpawnerFlow*, 2> minions{};
@@ -214,6 +228,43 @@ TEST_F(ExpeditionBossZoneTest, MinionsSpawnedAfterTheListWasTakenAreLeftAlone) {
     loop.Step(3);
     EXPECT_GT(late->HealthProp().Value(), 0.0f) << "not in the list";
     EXPECT_LE(minions[1]->Objects().empty() ? 0.0f : minions[1]->Objects().front()->Get<Health>()->HealthProp().Value(), 0.0f);
+}
+
+TEST_F(ExpeditionBossZoneTest, TheTakenMinionsStayLockedOnThePlayerOutOfTheirSearchAndThroughItsRespawn) {
+    ArmTheCrawlers();
+    Start();
+    ASSERT_TRUE(BossReady());
+    BossHealth()->ApplyDamage(nullptr, 30);
+    ASSERT_TRUE(StepUntil([&] { return MinionsFull(); }, 3));
+    loop.Step(2);
+    std::vector<Combat::EnemyWork*> taken;
+    for (auto* spawner : minions)
+        for (auto* minion : spawner->Objects())
+            taken.push_back(minion->Get<Combat::EnemyWork>());
+    ASSERT_EQ(taken.size(), 6u);
+    ASSERT_TRUE(std::none_of(taken.begin(), taken.end(), [](Combat::EnemyWork* work) { return work == nullptr; }));
+    auto lockedOnPlayer = [&] {
+        return std::all_of(taken.begin(), taken.end(),
+                           [&](Combat::EnemyWork* work) { return work->IsPlayerTargetLocked() && work->PlayerTarget() == player; });
+    };
+    // 20 away from every minion: well past the Crawler's search of 8, so only the lock holds them.
+    EXPECT_TRUE(lockedOnPlayer());
+    EXPECT_EQ(player->EnemiesCount().Value(), 6) << "each minion counted once, whatever the frames of relocking";
+
+    // The player's respawn takes it out of the registry and brings the same object back.
+    registry->RemoveObject(*player);
+    StepSeconds(0.5f);
+    MovePlayer({0, 0, -25});
+    registry->AddObject(*player);
+    player->RunAsync().Forget();
+    loop.Step(2);
+    EXPECT_TRUE(lockedOnPlayer()) << "relocked on the respawned player";
+    EXPECT_EQ(player->EnemiesCount().Value(), 6);
+
+    BossHealth()->ApplyDamage(nullptr, 10);
+    loop.Step(2);
+    for (Health* h : MinionHealths())
+        EXPECT_LE(h->HealthProp().Value(), 0.0f) << "killed with the boss";
 }
 
 TEST_F(ExpeditionBossZoneTest, TheRewardWaitsForTheBossesRemovalThenFocusesTheCameraForOneSecondWithTheInputBlocked) {
