@@ -8,6 +8,7 @@
 #include "engine/async/Awaiters.h"
 #include "engine/async/PlayerLoop.h"
 #include "engine/core/Exceptions.h"
+#include "engine/reflect/FieldList.h"
 #include "engine/rx/ObservableTasks.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -51,12 +52,12 @@ void SetElevatorLook(Engine::MeshRenderer* renderer, const std::shared_ptr<Engin
         PuzzleLighting::Light({renderer}, material);
 }
 
-float FrameTime() {
+float LiftFrameTime() {
     auto* loop = Engine::PlayerLoop::Current();
     return loop ? loop->DeltaTime() : 0.0f;
 }
 
-bool IsGoneEnemy(World::WorldObjectFlow* object) {
+bool IsGoneSaboteur(World::WorldObjectFlow* object) {
     auto* health = object ? object->Get<Combat::Health>() : nullptr;
     return !object || (health && health->HealthProp().Value() <= 0);
 }
@@ -353,12 +354,12 @@ Engine::Task<> PuzzleElevatorGeneratorsWork::EnemiesWorkAsync(GeneratorInfo& gen
         spawner->Pause(false);
         co_await Engine::WaitUntil([spawner] {
             for (auto* object : spawner->Objects())
-                if (!IsGoneEnemy(object))
+                if (!IsGoneSaboteur(object))
                     return true;
             return false;
         }, ct);
         for (auto* object : spawner->Objects()) {
-            if (IsGoneEnemy(object))
+            if (IsGoneSaboteur(object))
                 continue;
             auto* work = object->Get<Combat::EnemyWork>();
             if (!work)
@@ -403,7 +404,7 @@ Engine::Task<> PuzzleElevatorGeneratorsWork::ElevatorWorkAsync(Engine::Cancellat
     while (!_elevatorInfo.IsElevatorMinPosition()) {
         co_await Engine::NextFrame(ct);
         _elevatorInfo.SetLocalHeight(DescentHeight(_elevatorInfo, t));
-        t = NextDescentTime(t, FrameTime(), IsLeversWork());
+        t = NextDescentTime(t, LiftFrameTime(), IsLeversWork());
     }
     _elevatorInfo.SetLocalHeight(bottom);
     if (_elevatorInfo.Interactable)
@@ -415,7 +416,7 @@ Engine::Task<> PuzzleElevatorGeneratorsWork::ElevatorWorkAsync(Engine::Cancellat
     while (!_elevatorInfo.IsElevatorMaxPosition()) {
         co_await Engine::NextFrame(ct);
         _elevatorInfo.SetLocalHeight(RideHeight(_elevatorInfo, t));
-        t += FrameTime();
+        t += LiftFrameTime();
         if (player) {
             Engine::Transform* transform = player->GetTransform();
             glm::vec3 position = transform->Position();
@@ -468,6 +469,72 @@ void PuzzleElevatorGeneratorsWork::OnCopied(const Engine::CopyMap& map) {
     }
     for (auto& view : _generatorElevatorTargets)
         view.Target = map.MapAs(view.Target);
+}
+
+using EGW = PuzzleElevatorGeneratorsWork;
+
+const Engine::FieldList<EGW::ElevatorInfo>& EGW::ElevatorInfo::Fields() {
+    using F = ElevatorInfo;
+    static const Engine::FieldList<F> fields = Engine::FieldList<F>("ElevatorInfo")
+                                                   .Field("Elevator", &F::Elevator)
+                                                   .Field("MinMaxMovingY", &F::MinMaxMovingY)
+                                                   .Field("Interactable", &F::Interactable)
+                                                   .Field("Duration", &F::Duration)
+                                                   .Field("FinishDuration", &F::FinishDuration);
+    return fields;
+}
+
+const Engine::FieldList<EGW::CableInfo>& EGW::CableInfo::Fields() {
+    using F = CableInfo;
+    static const Engine::FieldList<F> fields = Engine::FieldList<F>("CableInfo")
+                                                   .Field("CableObject", &F::CableObject)
+                                                   .Field("StartAngle", &F::StartAngle)
+                                                   .Field("Angle", &F::Angle)
+                                                   .Field("Interactable", &F::Interactable);
+    return fields;
+}
+
+const Engine::FieldList<EGW::LeverInfo>& EGW::LeverInfo::Fields() {
+    using F = LeverInfo;
+    static const Engine::FieldList<F> fields = Engine::FieldList<F>("LeverInfo")
+                                                   .Field("LeverRenderer", &F::LeverRenderer)
+                                                   .Field("LeverAnimator", &F::LeverAnimator)
+                                                   .Field("Interactable", &F::Interactable)
+                                                   .Field("EnemySabotagePoint", &F::EnemySabotagePoint)
+                                                   .Field("DisabledMaterial", &F::DisabledMaterial);
+    return fields;
+}
+
+const Engine::FieldList<EGW::GeneratorInfo>& EGW::GeneratorInfo::Fields() {
+    using F = GeneratorInfo;
+    static const Engine::FieldList<F> fields = Engine::FieldList<F>("GeneratorInfo")
+                                                   .Field("CableInfos", &F::CableInfos)
+                                                   .Field("Material", &F::Material)
+                                                   .Field("EnemySpawner", &F::EnemySpawner)
+                                                   .Field("Renderers", &F::Renderers)
+                                                   .Field("LeverInfo", &F::LeverInfo)
+                                                   .Field("ArrowRenderers", &F::ArrowRenderers)
+                                                   .Field("TurnLever", &F::TurnLever);
+    return fields;
+}
+
+const Engine::FieldList<EGW::GeneratorElevatorView>& EGW::GeneratorElevatorView::Fields() {
+    using F = GeneratorElevatorView;
+    static const Engine::FieldList<F> fields =
+        Engine::FieldList<F>("GeneratorElevatorView").Field("State", &F::State).Field("Target", &F::Target);
+    return fields;
+}
+
+const Engine::FieldList<EGW>& EGW::Fields() {
+    static const Engine::FieldList<EGW> fields = Engine::FieldList<EGW>("PuzzleElevatorGeneratorsWork")
+                                                     .Base(PuzzleWorkBase::Fields())
+                                                     .Field("_elevatorInfo", &EGW::_elevatorInfo)
+                                                     .Field("_generatorInfos", &EGW::_generatorInfos)
+                                                     .Field("_popupLabelText", &EGW::_popupLabelText)
+                                                     .Field("_labelText", &EGW::_labelText)
+                                                     .Field("_disabledMaterial", &EGW::_disabledMaterial)
+                                                     .Field("_generatorElevatorTargets", &EGW::_generatorElevatorTargets);
+    return fields;
 }
 
 } // namespace Tarnvale::Gameplay::Expeditions::Puzzles

@@ -62,6 +62,7 @@ public:
         void SetLocalHeight(float height) const;
         bool IsElevatorMinPosition() const;
         bool IsElevatorMaxPosition() const;
+        static const Engine::FieldList<ElevatorInfo>& Fields();
     };
     struct CableInfo {
         Engine::Transform* CableObject = nullptr;
@@ -70,6 +71,7 @@ public:
         PuzzleInteractable* Interactable = nullptr;
         bool IsConnected() const;
         Engine::MeshRenderer* CableRenderer() const;
+        static const Engine::FieldList<CableInfo>& Fields();
     };
     struct LeverInfo {
         std::vector<Engine::MeshRenderer*> LeverRenderer;
@@ -78,6 +80,7 @@ public:
         Engine::Transform* EnemySabotagePoint = nullptr;
         std::shared_ptr<Engine::Material> DisabledMaterial;
         bool IsWork = false;
+        static const Engine::FieldList<LeverInfo>& Fields();
     };
     struct GeneratorInfo {
         std::vector<CableInfo> CableInfos;
@@ -89,10 +92,12 @@ public:
         Engine::Transform* TurnLever = nullptr;
         bool IsWork = false;
         bool IsReady() const;
+        static const Engine::FieldList<GeneratorInfo>& Fields();
     };
     struct GeneratorElevatorView {
         GeneratorsElevatorStates State = GeneratorsElevatorStates::None;
         Engine::Transform* Target = nullptr;
+        static const Engine::FieldList<GeneratorElevatorView>& Fields();
     };
 
     /// True when the two yaws name the same direction (modulo 360, within AngleTolerance).
@@ -136,6 +141,7 @@ public:
     std::vector<GeneratorInfo>& Generators() { return _generatorInfos; }
 
     void OnCopied(const Engine::CopyMap& map) override;
+    static const Engine::FieldList<PuzzleElevatorGeneratorsWork>& Fields();
 
 protected:
     /// Refuses, naming the work, a missing elevator, zero durations, a generator without spawner,
