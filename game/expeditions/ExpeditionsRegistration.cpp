@@ -12,6 +12,7 @@
 #include "game/expeditions/puzzles/PuzzleDestroyWork.h"
 #include "game/expeditions/puzzles/PuzzleDoorLeverWork.h"
 #include "game/expeditions/puzzles/PuzzleDoorWork.h"
+#include "game/expeditions/puzzles/PuzzleElevatorGeneratorsWork.h"
 #include "game/expeditions/puzzles/PuzzleFlow.h"
 #include "game/expeditions/puzzles/PuzzleInteractable.h"
 #include "game/expeditions/puzzles/PuzzleLaserGeneratorWork.h"
@@ -66,6 +67,7 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<Puzzles::PuzzleDestroyWork>("PuzzleDestroyWork");
     components.RegisterOnce<Puzzles::PuzzleLaserGeneratorWork>("PuzzleLaserGeneratorWork");
     components.RegisterOnce<Puzzles::PuzzleLeverDisabledWork>("PuzzleLeverDisabledWork");
+    components.RegisterOnce<Puzzles::PuzzleElevatorGeneratorsWork>("PuzzleElevatorGeneratorsWork");
     assets.RegisterOnce<Puzzles::PuzzleWorldObjectIdAsset>("PuzzleWorldObjectId");
     assets.RegisterOnce<ExpeditionsArgsData>(ExpeditionsArgsData::kAssetTypeName);
     assets.RegisterOnce<ExpeditionLevelDataAdditional>(ExpeditionLevelDataAdditional::kAssetTypeName);
