@@ -37,14 +37,7 @@ void SawObjectFlow::OnCopied(const Engine::CopyMap& map) {
 void SawObjectFlow::OnInit() {
     const std::string configId = _configId ? _configId->Id() : std::string();
     _lineCastProvider = std::make_unique<Interaction::LineCastProvider>(*Resolve<Engine::PhysicsScene>());
-    _config = Core::ConfigsServiceExtension::Get<SawConfig>(*Resolve<Core::IConfigsService>(), configId);
-    _idleReason.clear();
-    // A delay of 0 would pulse every frame, a negative one never wait.
-    if (!(_config.AttackDelay > 0)) {
-        _idleReason = TrapHits::IdleMessage(ObjectName(), configId, "AttackDelay",
-                                            "is " + std::to_string(_config.AttackDelay) + ", it must be above 0");
-        Engine::Log::Error(_idleReason);
-    }
+    _idleReason = TrapHits::ReadPulseConfig(*this, configId, _config);
 }
 
 Engine::Task<> SawObjectFlow::OnRunAsync(Engine::CancellationToken ct) {

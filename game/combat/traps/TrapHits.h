@@ -5,6 +5,7 @@
 
 #include "game/combat/knockback/IKnockbackConfig.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
+#include "game/combat/traps/TrapConfig.h"
 
 namespace Tarnvale::Gameplay::Combat::TrapHits {
 
@@ -13,6 +14,10 @@ inline std::string IdleMessage(const std::string& objectName, const std::string&
                                const std::string& problem) {
     return "Hazard '" + objectName + "' (config '" + configId + "'): " + field + " " + problem + "; it stays idle.";
 }
+
+/// Reads a pulsing hazard's `SawConfig` record and checks its `AttackDelay`: the reason it stays
+/// idle (logged), or empty when it may pulse.
+std::string ReadPulseConfig(World::WorldObjectFlow& hazard, const std::string& configId, SawConfig& config);
 
 /// Keeps the query's targets in `targets` (so later queries leave them alone) and hits each one
 /// that can be hit now through HitFromLevel: the dead and, while input is blocked, everyone are
