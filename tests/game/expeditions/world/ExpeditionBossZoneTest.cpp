@@ -23,6 +23,7 @@
 #include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "tests/game/combat/enemies/EnemiesArena.h"
+#include "tests/game/expeditions/FocusedCameras.h"
 #include "tests/support/LogCapture.h"
 
 namespace Tarnvale::Gameplay::Expeditions::Testing {
@@ -31,37 +32,6 @@ namespace {
 using Combat::EnemySpawnerFlow;
 using Combat::Health;
 using Tarnvale::Testing::LogCapture;
-
-/// Focused at once; remembers each request and whether it was finished.
-class InstantCameras : public Interaction::ICameraTargetingService {
-public:
-    class Handle : public Interaction::ICameraTargetingHandle {
-    public:
-        Engine::Observable<ICameraTargetingHandle*> ProcessingStarted() const override { return _subject.AsObservable(); }
-        Engine::Observable<ICameraTargetingHandle*> Focused() const override { return _subject.AsObservable(); }
-        bool IsProcessingStarted() const override { return true; }
-        bool IsFocused() const override { return true; }
-        void Finish() override { finished = true; }
-        Engine::Transform* target = nullptr;
-        bool finished = false;
-
-    private:
-        Engine::Subject<ICameraTargetingHandle*> _subject;
-    };
-    std::shared_ptr<Interaction::ICameraTargetingHandle> Enqueue(Engine::Transform* transform) override {
-        return Enqueue(transform, nullptr);
-    }
-    std::shared_ptr<Interaction::ICameraTargetingHandle> Enqueue(Engine::Transform* transform,
-                                                                 std::shared_ptr<const Interaction::CameraTargetingOverrides>) override {
-        auto handle = std::make_shared<Handle>();
-        handle->target = transform;
-        requests.push_back(handle);
-        return handle;
-    }
-    bool IsRunningTarget(const Engine::Transform*) const override { return false; }
-    Engine::Task<> WaitForRunningTargetFocusAsync(Engine::CancellationToken) override { co_return; }
-    std::vector<std::shared_ptr<Handle>> requests;
-};
 
 /// A boss zone built by code: the boss spawner (a Crawler of health 40, one at a time, one a
 /// life, inactive) and two minion spawners (three Crawlers each, inactive) under the zone, the
@@ -156,7 +126,7 @@ protected:
         return std::any_of(minions.begin(), minions.end(), [](EnemySpawnerFlow* s) { return s->GetGameObject()->ActiveSelf(); });
     }
 
-    std::shared_ptr<InstantCameras> zoneCameras = std::make_shared<InstantCameras>();
+    std::shared_ptr<FocusedCameras> zoneCameras = std::make_shared<FocusedCameras>();
     /// Gives the spawned Crawlers an EnemyWork of the Claws, so they search, follow and can be locked.
     void ArmTheCrawlers() {
         Engine::GameObject* workObject = crawlerTemplate->CreateChild("Work");
