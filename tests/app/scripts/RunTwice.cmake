@@ -1,15 +1,21 @@
 # Plays one script twice, as separate processes in fresh data folders, and compares every save
 # file the runs wrote byte for byte, naming the first differing file and offset.
-#   cmake -DTARNVALE=<program> -DSCRIPT=<file> -DWORK=<folder> [-DWINDOW_RUNNER=<xvfb-run>] -P RunTwice.cmake
-# With WINDOW_RUNNER the second run plays in a window under it instead of headless.
+#   cmake -DTARNVALE=<program> -DSCRIPT=<file> -DWORK=<folder> [-DWINDOW_RUNNER=<xvfb-run>] [-DONCE=ON]
+#         -P RunTwice.cmake
+# With WINDOW_RUNNER the second run plays in a window under it instead of headless. With ONCE the
+# script plays one time and must only end well and leave a save.
 foreach(var TARNVALE SCRIPT WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunTwice.cmake needs -D${var}=...")
   endif()
 endforeach()
 
+set(runs 1 2)
+if(ONCE)
+  set(runs 1)
+endif()
 file(REMOVE_RECURSE "${WORK}")
-foreach(run 1 2)
+foreach(run IN LISTS runs)
   set(data "${WORK}/run${run}")
   # A player who answered the consent question before: a window run would wait for a press.
   file(WRITE "${data}/sdk/consent_state.json" "{\"consent_given\": true}")
@@ -33,6 +39,9 @@ list(SORT saves1)
 list(SORT saves2)
 if(NOT saves1)
   message(FATAL_ERROR "${SCRIPT}: the first run wrote no save file")
+endif()
+if(ONCE)
+  return()
 endif()
 if(NOT saves1 STREQUAL saves2)
   message(FATAL_ERROR "${SCRIPT}: the runs wrote different save files:\n  ${saves1}\n  ${saves2}")
