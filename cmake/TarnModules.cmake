@@ -94,19 +94,30 @@ function(tarn_add_module_folders out_var)
   set(${out_var} ${names} PARENT_SCOPE)
 endfunction()
 
-# tarn_test(<name> SOURCES ... LIBS ...): one GoogleTest program, discovered by CTest.
+# tarn_test(<name> SOURCES ... LIBS ...): one GoogleTest program, its suites run by CTest.
 function(tarn_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tarn_test_support ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   tarn_use_pch(${name} TESTS)
   tarn_unity(${name})
-  # Only one variable: gtest_discover_tests splits a list of them into separate properties.
+  # The test programs' own files at -O1 in an optimised build: the game's libraries they test stay
+  # at the build's level, and -O2's extra passes over fixtures and assertions cost a quarter of
+  # their compile time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+  # One CTest test per suite, written when the program is linked (cmake/TarnSuiteTests.cmake).
   # scripts/test exports SDL_VIDEODRIVER=offscreen as well.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${TARN_SLOW_TESTS}"
-                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${TARN_SLOW_TESTS}"
-                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" LABELS slow)
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DOUT=${suites}
+                             -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DENV=SDL_AUDIODRIVER=dummy
+                             -DSLOW=${TARN_SLOW_TESTS} -P ${PROJECT_SOURCE_DIR}/cmake/TarnSuiteTests.cmake
+                     BYPRODUCTS ${suites} VERBATIM)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/TarnSuiteTests.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  file(WRITE ${include} "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n"
+                        "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # Tests that kill processes many times over: CI runs them; `ctest -LE slow` skips them locally.

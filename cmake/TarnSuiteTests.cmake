@@ -1,0 +1,82 @@
+# Run after a test program is linked: lists its tests and writes one CTest test per test suite
+# (`--gtest_filter=Suite.*`), so CTest starts a process per suite rather than per test. Under the
+# sanitizers a process start of a large program costs about half a second, which per test was a
+# good part of the whole run. Tests matching SLOW get a process each, labelled "slow", and so do
+# the cases of a suite instantiated as "Shards" (a long test cut in parts to run side by side).
+#   cmake -DEXE=<program> -DOUT=<file> -DWORKDIR=<dir> -DENV=<VAR=value> -DSLOW=<filter> -P TarnSuiteTests.cmake
+foreach(var EXE OUT WORKDIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "TarnSuiteTests.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${EXE}" --gtest_list_tests WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE code
+                OUTPUT_VARIABLE listing ERROR_VARIABLE err TIMEOUT 120)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "${EXE} --gtest_list_tests exited with ${code}\n${listing}\n${err}")
+endif()
+
+# gtest's own filter syntax for the slow list: "A.*:B.C".
+string(REPLACE ":" ";" slow_patterns "${SLOW}")
+function(is_slow full out_var)
+  set(result FALSE)
+  foreach(pattern IN LISTS slow_patterns)
+    string(REPLACE "." "\\." regex "${pattern}")
+    string(REPLACE "*" ".*" regex "${regex}")
+    if(full MATCHES "^${regex}$")
+      set(result TRUE)
+    endif()
+  endforeach()
+  set(${out_var} ${result} PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
+set(slow_tests "")
+set(shard_tests "")
+set(suite "")
+foreach(line IN LISTS lines)
+  # A line is "Suite." or "  Test", each maybe followed by "  # GetParam() = ...".
+  string(REGEX REPLACE "  #.*$" "" line "${line}")
+  if(line MATCHES "^([^ ].*)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+    set(suite_has_fast_${suite} FALSE)
+  elseif(line MATCHES "^  ([^ ]+)$" AND suite)
+    set(full "${suite}.${CMAKE_MATCH_1}")
+    is_slow("${full}" slow)
+    if(slow)
+      list(APPEND slow_tests "${full}")
+    elseif(suite MATCHES "^Shards/")
+      list(APPEND shard_tests "${full}")
+    elseif(NOT suite_has_fast_${suite})
+      set(suite_has_fast_${suite} TRUE)
+      list(APPEND suites "${suite}")
+    endif()
+  endif()
+endforeach()
+
+# Suite names repeat across programs: the program's name keeps each test's own.
+get_filename_component(program "${EXE}" NAME)
+set(script "")
+# No skip expression: one skipped test would mark its whole suite as not run, failures included.
+set(properties "WORKING_DIRECTORY [==[${WORKDIR}]==]")
+if(ENV)
+  string(APPEND properties " ENVIRONMENT [==[${ENV}]==]")
+endif()
+foreach(suite IN LISTS suites)
+  set(filter "${suite}.*")
+  if(SLOW)
+    string(APPEND filter "-${SLOW}")
+  endif()
+  string(APPEND script "add_test([=[${program}/${suite}]=] [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
+  string(APPEND script "set_tests_properties([=[${program}/${suite}]=] PROPERTIES ${properties})\n")
+endforeach()
+foreach(test IN LISTS shard_tests)
+  string(APPEND script "add_test([=[${program}/${test}]=] [==[${EXE}]==] [==[--gtest_filter=${test}]==])\n")
+  string(APPEND script "set_tests_properties([=[${program}/${test}]=] PROPERTIES ${properties})\n")
+endforeach()
+foreach(test IN LISTS slow_tests)
+  string(APPEND script "add_test([=[${program}/${test}]=] [==[${EXE}]==] [==[--gtest_filter=${test}]==])\n")
+  string(APPEND script "set_tests_properties([=[${program}/${test}]=] PROPERTIES ${properties} LABELS slow)\n")
+endforeach()
+file(WRITE "${OUT}" "${script}")
