@@ -16,6 +16,7 @@
 #include "game/presentation/indicators/UiArrowView.h"
 #include "game/presentation/inventory/EquipmentUpgradePanel.h"
 #include "game/presentation/info/CombatPowerRequirementScreen.h"
+#include "game/presentation/upgrades/WeaponUpgradeScreenResult.h"
 #include "game/presentation/info/FindsScreen.h"
 #include "game/presentation/info/TutorialStepScreen.h"
 #include "game/presentation/inventory/PlayerInventoryButton.h"
@@ -85,6 +86,7 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<Info::FindsScreenVideo>("FindsScreenVideo");
     components.Register<Info::CombatPowerRequirementScreen>("CombatPowerRequirementScreen");
     components.Register<Info::TutorialStepScreen>("TutorialStepScreen");
+    components.Register<Upgrades::WeaponUpgradeScreenResult>("WeaponUpgradeScreenResult");
     components.Register<Minimap::MinimapSlider>("MinimapSlider");
     components.Register<Minimap::MinimapScreen>("MinimapScreen");
     components.Register<Minimap::MinimapIndicator>("MinimapIndicator");

@@ -4,6 +4,8 @@
 #include "engine/di/DiContainer.h"
 #include "game/combat/equipment/EquipmentsData.h"
 #include "game/combat/equipment/EquipmentsService.h"
+#include "game/combat/inventory/PlayerInventoryService.h"
+#include "game/combat/weapons/WeaponsData.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/core/services/configs/IConfigsService.h"
@@ -17,6 +19,8 @@
 #include "game/presentation/toasts/ToastsService.h"
 #include "game/presentation/ui/IPlayerInputBlocker.h"
 #include "game/presentation/ui/ScreenFactory.h"
+#include "game/presentation/upgrades/WeaponUpgradeScreenPresenter.h"
+#include "game/startup/level/HudUpgradeResultWeapons.h"
 #include "game/startup/level/InventoryEquipments.h"
 
 namespace Tarnvale::Startup {
@@ -55,6 +59,18 @@ void BindHudInventory(GameplayScreenPresenter& hud, Engine::DiContainer& c,
             return std::shared_ptr<Gameplay::Info::CombatPowerRequirementScreenPresenter>(
                 made, [factory, input](auto* p) { delete p; });
         });
+
+    // The weapon upgrade result, opened by the HUD at each rise of the weapon's level.
+    if (auto playerInventory = c.TryResolve<Gameplay::Combat::PlayerInventoryService>()) {
+        if (auto resultConfigs = c.TryResolve<Core::IConfigsService>()) {
+            auto resultWeapons = std::make_shared<HudUpgradeResultWeapons>(
+                playerInventory, resultConfigs, c.TryResolve<Gameplay::Combat::WeaponsData>());
+            auto* made = new Gameplay::Upgrades::WeaponUpgradeScreenPresenter(*factory, input.get(), *resultWeapons);
+            hud.SetPresenter(Gameplay::Hud::HudScreenKind::WeaponUpgradeResult,
+                             std::shared_ptr<Gameplay::Upgrades::WeaponUpgradeScreenPresenter>(
+                                 made, [factory, input, resultWeapons](auto* p) { delete p; }));
+        }
+    }
 
     auto service = c.TryResolve<Gameplay::Combat::EquipmentsService>();
     auto data = c.TryResolve<Gameplay::Combat::EquipmentsData>();

@@ -96,6 +96,7 @@ TEST_F(ViewTemplatesTest, EveryTemplateLoads) {
     Load<UiConsumableItemInfo>("UiConsumableItemInfo");
     Load<UIItemInfoWithCheckMark>("UIItemInfoWithCheckMark");
     Load<UiWorldItemConsumablesInfo>("UiWorldItemConsumablesInfo");
+    Load<UiWorldItemInfo>("UiWorldItemInfo");
     Load<PickupPopup>("PickupPopup");
 }
 

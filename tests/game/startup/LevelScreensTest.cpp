@@ -27,6 +27,7 @@
 #include "game/presentation/info/TutorialStepScreen.h"
 #include "game/presentation/inventory/PlayerInventoryScreen.h"
 #include "game/presentation/ui/ScreenFactory.h"
+#include "game/presentation/upgrades/WeaponUpgradeScreenResult.h"
 #include "game/presentation/ui/SimplePopupScreen.h"
 #include "game/world/pools/GameplayPoolsService.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -116,6 +117,7 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Info::FindsScreenVideo>(*factory, "finds video");
     ExpectAView<Gameplay::Info::CombatPowerRequirementScreen>(*factory, "combat power requirement");
     ExpectAView<Gameplay::Info::TutorialStepScreen>(*factory, "tutorial step");
+    ExpectAView<Gameplay::Upgrades::WeaponUpgradeScreenResult>(*factory, "weapon upgrade result");
 }
 
 TEST_P(LevelScreensTest, AResourcePopupRunsOverItsPointWithItsSpriteUntilStopped) {
@@ -145,9 +147,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 27},
-                                           LevelCase{"second_base_level", "Level_2", 27},
-                                           LevelCase{"expedition", "Mines", 20}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 28},
+                                           LevelCase{"second_base_level", "Level_2", 28},
+                                           LevelCase{"expedition", "Mines", 21}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace
