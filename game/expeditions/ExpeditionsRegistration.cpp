@@ -14,6 +14,7 @@
 #include "game/expeditions/puzzles/PuzzleDoorWork.h"
 #include "game/expeditions/puzzles/PuzzleElevatorGeneratorsWork.h"
 #include "game/expeditions/puzzles/PuzzleFlow.h"
+#include "game/expeditions/puzzles/PuzzleGeneratorsElevatorDoorWork.h"
 #include "game/expeditions/puzzles/PuzzleInteractable.h"
 #include "game/expeditions/puzzles/PuzzleLaserGeneratorWork.h"
 #include "game/expeditions/puzzles/PuzzleLeverDisabledWork.h"
@@ -68,6 +69,7 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<Puzzles::PuzzleLaserGeneratorWork>("PuzzleLaserGeneratorWork");
     components.RegisterOnce<Puzzles::PuzzleLeverDisabledWork>("PuzzleLeverDisabledWork");
     components.RegisterOnce<Puzzles::PuzzleElevatorGeneratorsWork>("PuzzleElevatorGeneratorsWork");
+    components.RegisterOnce<Puzzles::PuzzleGeneratorsElevatorDoorWork>("PuzzleGeneratorsElevatorDoorWork");
     assets.RegisterOnce<Puzzles::PuzzleWorldObjectIdAsset>("PuzzleWorldObjectId");
     assets.RegisterOnce<ExpeditionsArgsData>(ExpeditionsArgsData::kAssetTypeName);
     assets.RegisterOnce<ExpeditionLevelDataAdditional>(ExpeditionLevelDataAdditional::kAssetTypeName);
