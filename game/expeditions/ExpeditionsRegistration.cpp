@@ -9,6 +9,7 @@
 #include "game/expeditions/ExpeditionsArgsData.h"
 #include "game/expeditions/ExpeditionsInstaller.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/expeditions/puzzles/PuzzleBossArenaWork.h"
 #include "game/expeditions/puzzles/PuzzleDestroyWork.h"
 #include "game/expeditions/puzzles/PuzzleDoorLeverWork.h"
 #include "game/expeditions/puzzles/PuzzleDoorWork.h"
@@ -70,6 +71,7 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<Puzzles::PuzzleLeverDisabledWork>("PuzzleLeverDisabledWork");
     components.RegisterOnce<Puzzles::PuzzleElevatorGeneratorsWork>("PuzzleElevatorGeneratorsWork");
     components.RegisterOnce<Puzzles::PuzzleGeneratorsElevatorDoorWork>("PuzzleGeneratorsElevatorDoorWork");
+    components.RegisterOnce<Puzzles::PuzzleBossArenaWork>("PuzzleBossArenaWork");
     assets.RegisterOnce<Puzzles::PuzzleWorldObjectIdAsset>("PuzzleWorldObjectId");
     assets.RegisterOnce<ExpeditionsArgsData>(ExpeditionsArgsData::kAssetTypeName);
     assets.RegisterOnce<ExpeditionLevelDataAdditional>(ExpeditionLevelDataAdditional::kAssetTypeName);
