@@ -204,6 +204,9 @@ Engine::Task<> PuzzleBossArenaWork::WaitBossFight(Engine::CancellationToken ct) 
             attack->ResumeAttack();
     }
     co_await Engine::WaitUntil([spawner] { return !PuzzleWave::HasLive(*spawner); }, ct);
+    // At once: the circles' loop would see the removal only after its delay, and the work's end
+    // may cancel it before then.
+    SetTraps(false);
     StopHealthBar();
 }
 

@@ -345,6 +345,8 @@ Engine::Task<> GEDW::SpawnElevatorExecute(Engine::Animator* lift, Engine::Transf
 
 Engine::Task<> GEDW::SpawnExecute(Engine::CancellationToken ct) {
     Combat::EnemySpawnerFlow* spawner = _enemySpawner;
+    // Authored off so that the wave waits behind the door; this work never pauses it.
+    PuzzleWave::BringIn(_world.get(), *spawner);
     {
         ExpeditionCutIn block(_playerInputService.get(), nullptr, nullptr);
         {
@@ -386,6 +388,7 @@ void GEDW::Result() {
     for (auto* object : _disabledSceneObjects)
         if (object)
             object->SetActive(false);
+    PuzzleWave::BringIn(_world.get(), *_enemySpawner);
     PuzzleWave::SendToPoints(*_enemySpawner, _enemyMovePoints, WorkName());
     Player::PlayerFlow* player = _world ? _world->FindFirstOrDefault<Player::PlayerFlow>() : nullptr;
     for (Colour colour : {Green(), Blue()}) {

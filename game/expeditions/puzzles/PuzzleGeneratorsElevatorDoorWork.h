@@ -47,6 +47,7 @@ enum class GeneratorsElevatorDoorStates { None = 0, Green = 1, GreenEnemies = 2,
 /// lets its wave out on the player; with both colours done and both waves dead the door takes both
 /// colours and opens, and a final wave walks to its points. The colour spawners' died counts are
 /// reset at every load (an unsolved puzzle plays again from the start); they need a lifetime limit.
+/// A final spawner authored switched off is switched on, added and run when the door opens.
 class PuzzleGeneratorsElevatorDoorWork : public PuzzleWorkBase {
 public:
     static const int Open;
