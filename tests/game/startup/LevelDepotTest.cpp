@@ -114,6 +114,18 @@ TEST(LevelDepot, TheDepotsCablesLiftsAndWavesOpenTheShedAndItsArenaIsWonAgainstT
     EXPECT_FALSE(green->Objects().front()->GetGameObject()->ActiveSelf()) << "the wave waits hidden behind its lift";
     EXPECT_EQ(generators->GetTarget(), generators->GreenCables()[0].CableObject);
 
+    // Walking out of a socket's zone closes its popup without connecting.
+    {
+        Engine::CancellationTokenSource passing;
+        generators->BlueCables()[1].Interactable->InteractAsync(*city.Agent(), passing.Token()).Forget();
+        city.run.Step(1);
+        ASSERT_NE(generators->SimplePopupScreen(), nullptr);
+        generators->BlueCables()[1].Interactable->ExitInteract(*city.Agent());
+        passing.Cancel();
+        city.run.Step(1);
+        EXPECT_EQ(generators->SimplePopupScreen(), nullptr);
+        EXPECT_FALSE(generators->BlueCables()[1].IsConnected);
+    }
     // The first blue cable through its popup: the label in English, the press connects it.
     auto* socket = generators->BlueCables()[0].Interactable;
     ASSERT_NE(socket, nullptr);
