@@ -9,11 +9,13 @@
 #include "game/expeditions/ExpeditionsArgsData.h"
 #include "game/expeditions/ExpeditionsInstaller.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/expeditions/puzzles/PuzzleBossArenaWork.h"
 #include "game/expeditions/puzzles/PuzzleDestroyWork.h"
 #include "game/expeditions/puzzles/PuzzleDoorLeverWork.h"
 #include "game/expeditions/puzzles/PuzzleDoorWork.h"
 #include "game/expeditions/puzzles/PuzzleElevatorGeneratorsWork.h"
 #include "game/expeditions/puzzles/PuzzleFlow.h"
+#include "game/expeditions/puzzles/PuzzleGeneratorsElevatorDoorWork.h"
 #include "game/expeditions/puzzles/PuzzleInteractable.h"
 #include "game/expeditions/puzzles/PuzzleLaserGeneratorWork.h"
 #include "game/expeditions/puzzles/PuzzleLeverDisabledWork.h"
@@ -68,6 +70,8 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<Puzzles::PuzzleLaserGeneratorWork>("PuzzleLaserGeneratorWork");
     components.RegisterOnce<Puzzles::PuzzleLeverDisabledWork>("PuzzleLeverDisabledWork");
     components.RegisterOnce<Puzzles::PuzzleElevatorGeneratorsWork>("PuzzleElevatorGeneratorsWork");
+    components.RegisterOnce<Puzzles::PuzzleGeneratorsElevatorDoorWork>("PuzzleGeneratorsElevatorDoorWork");
+    components.RegisterOnce<Puzzles::PuzzleBossArenaWork>("PuzzleBossArenaWork");
     assets.RegisterOnce<Puzzles::PuzzleWorldObjectIdAsset>("PuzzleWorldObjectId");
     assets.RegisterOnce<ExpeditionsArgsData>(ExpeditionsArgsData::kAssetTypeName);
     assets.RegisterOnce<ExpeditionLevelDataAdditional>(ExpeditionLevelDataAdditional::kAssetTypeName);

@@ -37,6 +37,7 @@ public:
 
     /// While false the cycle waits before the next point; a window under way finishes with its rest.
     void SetActive(bool active) { _isActive = active; }
+    bool IsActive() const { return _isActive; }
     float VisualRadius() const { return visualRadius; }
     const TrapConfig& Config() const { return _config; }
     /// Why the trap stays idle; empty while it works.

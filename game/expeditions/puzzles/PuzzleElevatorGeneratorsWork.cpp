@@ -42,14 +42,11 @@ namespace {
 
 // Slot 1 written only when it holds another material: the lever-look loop runs every frame.
 void SetElevatorLook(const std::vector<Engine::MeshRenderer*>& renderers, const std::shared_ptr<Engine::Material>& material) {
-    for (auto* renderer : renderers)
-        if (renderer && renderer->AdditionalMaterials()[0] != material)
-            PuzzleLighting::Light({renderer}, material);
+    PuzzleLighting::Relight(renderers, material);
 }
 
 void SetElevatorLook(Engine::MeshRenderer* renderer, const std::shared_ptr<Engine::Material>& material) {
-    if (renderer && renderer->AdditionalMaterials()[0] != material)
-        PuzzleLighting::Light({renderer}, material);
+    PuzzleLighting::Relight(renderer, material);
 }
 
 float LiftFrameTime() {

@@ -2,7 +2,6 @@
 
 #include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +9,7 @@
 #include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/enemies/EnemyWork.h"
 #include "game/expeditions/puzzles/PuzzleFlow.h"
+#include "game/expeditions/puzzles/PuzzleWave.h"
 #include "game/expeditions/world/ExpeditionCutIn.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/player/input/PlayerInputService.h"
@@ -45,32 +45,11 @@ void PuzzleLaserGeneratorWork::OnClear() {
     PuzzleWorkBase::OnClear();
 }
 
-bool PuzzleLaserGeneratorWork::SpawnerExhausted() const { return _enemySpawner->Objects().empty() && _enemySpawner->IsMaxDiedEnemies(); }
+bool PuzzleLaserGeneratorWork::SpawnerExhausted() const { return PuzzleWave::Exhausted(*_enemySpawner); }
 
-void PuzzleLaserGeneratorWork::BringInSpawner() {
-    if (!_world || _enemySpawner->IsRunning())
-        return;
-    _enemySpawner->GetGameObject()->SetActive(true);
-    _world->AddObject(*_enemySpawner);
-    if (!_enemySpawner->IsRunning())
-        _world->RunObject(*_enemySpawner);
-}
+void PuzzleLaserGeneratorWork::BringInSpawner() { PuzzleWave::BringIn(_world.get(), *_enemySpawner); }
 
-void PuzzleLaserGeneratorWork::SendToPosts() {
-    const auto& live = _enemySpawner->Objects();
-    const size_t count = live.size();
-    if (count > _enemyMovePoints.size())
-        Engine::Log::Warning("[Puzzles] Work '{}' has {} posts for {} live enemies of '{}': the rest keep their spawn points",
-                             WorkName(), _enemyMovePoints.size(), count, _enemySpawner->ObjectName());
-    for (size_t i = 0; i < count && i < _enemyMovePoints.size(); ++i) {
-        Engine::Transform* post = _enemyMovePoints[i];
-        auto* work = live[i] ? live[i]->Get<Combat::EnemyWork>() : nullptr;
-        if (!post || !work)
-            continue;
-        work->MoveToTargetAsync(post->Position(), post->Forward(), nullptr, 0.0f, {}).Forget();
-        work->SetSpawnPoint(post);
-    }
-}
+void PuzzleLaserGeneratorWork::SendToPosts() { PuzzleWave::SendToPoints(*_enemySpawner, _enemyMovePoints, WorkName()); }
 
 Engine::Task<> PuzzleLaserGeneratorWork::Execute(Engine::CancellationToken ct) {
     Combat::EnemySpawnerFlow* spawner = _enemySpawner;

@@ -16,9 +16,17 @@ namespace Tarnvale::Gameplay::Expeditions::Puzzles {
 class PuzzleLighting {
 public:
     /// Throws InvalidOperationException naming the work and the renderer when one is missing or
-    /// has fewer than two slots: checked when the work initialises, not in the middle of its scene.
-    static void CheckSlots(const std::vector<Engine::MeshRenderer*>& renderers, const std::string& workName, const char* field);
-    static void Light(const std::vector<Engine::MeshRenderer*>& renderers, const std::shared_ptr<Engine::Material>& material);
+    /// has fewer than `slots` material slots: checked when the work initialises, not in the middle
+    /// of its scene.
+    static void CheckSlots(const std::vector<Engine::MeshRenderer*>& renderers, const std::string& workName, const char* field,
+                           int slots = 2);
+    static void Light(const std::vector<Engine::MeshRenderer*>& renderers, const std::shared_ptr<Engine::Material>& material,
+                      int slot = 1);
+    /// As Light, but only the renderers whose slot holds another material are written: for looks
+    /// refreshed every frame, since writing the list allocates.
+    static void Relight(const std::vector<Engine::MeshRenderer*>& renderers, const std::shared_ptr<Engine::Material>& material,
+                        int slot = 1);
+    static void Relight(Engine::MeshRenderer* renderer, const std::shared_ptr<Engine::Material>& material, int slot = 1);
 };
 
 } // namespace Tarnvale::Gameplay::Expeditions::Puzzles
