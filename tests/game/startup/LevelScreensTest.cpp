@@ -11,6 +11,7 @@
 #include "game/buildings/SpeedUpScreen.h"
 #include "game/presentation/menus/PauseScreen.h"
 #include "game/presentation/minimap/MinimapScreen.h"
+#include "game/presentation/status/CraftStatusScreen.h"
 #include "game/core/pools/level/ConsumableFlyToastsPool.h"
 #include "game/core/pools/level/ScreensPool.h"
 #include "game/core/pools/level/SpeechToastsPool.h"
@@ -116,6 +117,8 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Info::FindsScreenVideo>(*factory, "finds video");
     ExpectAView<Gameplay::Info::CombatPowerRequirementScreen>(*factory, "combat power requirement");
     ExpectAView<Gameplay::Info::TutorialStepScreen>(*factory, "tutorial step");
+    if (GetParam().scene != "Mines") // the base levels craft; an expedition does not
+        ExpectAView<Gameplay::Ui::CraftStatusScreen>(*factory, "craft status");
 }
 
 TEST_P(LevelScreensTest, AResourcePopupRunsOverItsPointWithItsSpriteUntilStopped) {
@@ -145,8 +148,8 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 27},
-                                           LevelCase{"second_base_level", "Level_2", 27},
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 28},
+                                           LevelCase{"second_base_level", "Level_2", 28},
                                            LevelCase{"expedition", "Mines", 20}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
