@@ -6,7 +6,9 @@
 
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/SceneManager.h"
+#include "game/consumables/RewardAmountConfig.h"
 #include "game/world/WorldObjectComponentBase.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdProvider.h"
@@ -32,6 +34,18 @@ struct Part : World::WorldObjectComponentBase {
 struct IdleCraftFlow : World::WorldObjectFlow, Gameplay::Hud::IHudCraftBuilding {
     bool HasCraftBuildingView() const override { return true; }
     Gameplay::Hud::CraftBuildingStates CraftState() const override { return Gameplay::Hud::CraftBuildingStates::Idle; }
+    const Engine::IReadOnlyReactiveProperty<Gameplay::Hud::CraftBuildingStates>& CraftStateProperty() const override {
+        return state;
+    }
+    const Engine::IReadOnlyReactiveProperty<double>& CraftTimeLeft() const override { return timeLeft; }
+    const Consumables::RewardAmountConfig& CraftResult() const override { return result; }
+    float CraftDuration() const override { return 0.0f; }
+    int CraftAmount() const override { return 1; }
+    std::string CraftResultSprite() const override { return {}; }
+    Engine::Transform* CraftBuildingTransform() const override { return GetTransform(); }
+    Engine::ReactiveProperty<Gameplay::Hud::CraftBuildingStates> state{Gameplay::Hud::CraftBuildingStates::Idle};
+    Engine::ReactiveProperty<double> timeLeft{-1.0};
+    Consumables::RewardAmountConfig result;
 };
 constexpr int kCraftBuildingEvery = 250;
 

@@ -11,6 +11,7 @@
 #include "game/buildings/BuildingCountdown.h"
 #include "game/buildings/craft/CraftBuildingView.h"
 #include "game/buildings/craft/CraftBuildingViewBase.h"
+#include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionType.h"
 #include "game/core/services/configs/ConfigsServiceExtension.h"
@@ -226,8 +227,12 @@ void CraftBuildingFlow::SpeedUp(float time) {
         _startTime->SetValue(_startTime->Value() - time);
 }
 
-Hud::CraftBuildingStates CraftBuildingFlow::CraftState() const {
-    return static_cast<Hud::CraftBuildingStates>(static_cast<int>(GetState()));
+Hud::CraftBuildingStates CraftBuildingFlow::CraftState() const { return GetState(); }
+
+std::string CraftBuildingFlow::CraftResultSprite() const {
+    const auto data = TryResolve<Consumables::ConsumablesData>();
+    const Consumables::ConsumableData* product = data ? data->GetData(_config.CraftResult.Name) : nullptr;
+    return product ? product->Sprite() : std::string();
 }
 
 Engine::Task<> CraftBuildingFlow::OnRunAsync(Engine::CancellationToken ct) {

@@ -74,7 +74,7 @@ public:
     double CraftStartTime() const;
     void SetCraftStartTime(double utcSeconds);
     /// The saved batch size (1 before Init).
-    int CraftAmount() const;
+    int CraftAmount() const override;
     void SetCraftAmount(int amount);
     /// Sets the countdown directly (the gas view puts collected units' time back into it).
     void SetTimeLeft(double seconds) { _timeLeft.SetValue(seconds); }
@@ -115,6 +115,15 @@ public:
     // Hud::IHudCraftBuilding
     bool HasCraftBuildingView() const override { return _hasCraftBuildingView; }
     Hud::CraftBuildingStates CraftState() const override;
+    const Engine::IReadOnlyReactiveProperty<CraftBuildingStates>& CraftStateProperty() const override {
+        return StateProperty();
+    }
+    const Engine::IReadOnlyReactiveProperty<double>& CraftTimeLeft() const override { return _timeLeft; }
+    const Consumables::RewardAmountConfig& CraftResult() const override { return _config.CraftResult; }
+    float CraftDuration() const override { return _config.CraftDuration; }
+    /// Through the level's consumables catalogue.
+    std::string CraftResultSprite() const override;
+    Engine::Transform* CraftBuildingTransform() const override { return GetTransform(); }
 
     void OnCopied(const Engine::CopyMap& map) override;
     static const Engine::FieldList<CraftBuildingFlow>& Fields();

@@ -8,6 +8,8 @@
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayUiInstaller.h"
 #include "game/presentation/hud/HudButtons.h"
+#include "game/presentation/status/CraftStatusPanel.h"
+#include "game/presentation/status/CraftStatusScreen.h"
 #include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 #include "game/presentation/toasts/ConsumableFlyToast.h"
 #include "game/presentation/toasts/ConsumableToast.h"
@@ -38,6 +40,8 @@ void RegisterHudTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<WeaponBoosterPanel>("WeaponBoosterPanel");
     components.Register<OneTimeWeaponPanel>("OneTimeWeaponPanel");
     components.Register<Ui::WeaponUpgradeStatusPanel>("WeaponUpgradeStatusPanel");
+    components.Register<Ui::CraftStatusPanel>("CraftStatusPanel");
+    components.Register<Ui::CraftStatusScreen>("CraftStatusScreen");
     components.Register<Toasts::ToastAnimation>("ToastAnimation");
     components.Register<Toasts::ConsumableToast>("ConsumableToast");
     components.Register<Toasts::TextToast>("TextToast");

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/rx/IReadOnlyReactiveProperty.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Unit.h"
+#include "game/persistence/catalogue/BuildingStates.h"
 #include "game/world/IUnlockBuilding.h"
 
 namespace Engine {
@@ -16,13 +18,17 @@ class Transform;
 namespace Tarnvale::World {
 class WorldObjectId;
 }
+namespace Tarnvale::Consumables {
+struct RewardAmountConfig;
+}
 
 namespace Tarnvale::Gameplay::Hud {
 
-/// The state of a craft building as the HUD reads it (the building's own int values).
-enum class CraftBuildingStates : int { Idle = 0, Work = 1, Done = 2 };
+/// The state of a craft building as the HUD reads it: the saved state itself.
+using CraftBuildingStates = Persistence::CraftBuildingStates;
 
 /// What the HUD needs of a craft building world object; the building's flow implements it.
+/// Main thread only; everything lives as long as the building.
 class IHudCraftBuilding {
 public:
     virtual ~IHudCraftBuilding() = default;
@@ -30,6 +36,20 @@ public:
     virtual bool HasCraftBuildingView() const = 0;
     /// The saved state's current value; read every frame, so it must not allocate.
     virtual CraftBuildingStates CraftState() const = 0;
+    /// The saved state; replays its value, then every change.
+    virtual const Engine::IReadOnlyReactiveProperty<CraftBuildingStates>& CraftStateProperty() const = 0;
+    /// Seconds left of the running batch (not above 0 while none runs); replays its value, then
+    /// every change.
+    virtual const Engine::IReadOnlyReactiveProperty<double>& CraftTimeLeft() const = 0;
+    /// The config's product of one unit, and the seconds one unit takes.
+    virtual const Consumables::RewardAmountConfig& CraftResult() const = 0;
+    virtual float CraftDuration() const = 0;
+    /// The units of the running (or finished) batch.
+    virtual int CraftAmount() const = 0;
+    /// The product's catalogue sprite; empty when the catalogue does not know it.
+    virtual std::string CraftResultSprite() const = 0;
+    /// Where the camera flies to focus the building.
+    virtual Engine::Transform* CraftBuildingTransform() const = 0;
 };
 
 /// What the HUD needs of a trade building world object; the building's flow implements it.
@@ -88,6 +108,9 @@ public:
     /// True while at least one craft building with a status view is not idle. Polled every
     /// frame: walks the registry and allocates nothing.
     virtual bool AnyCraftBuildingWorkingOrDone() const = 0;
+    /// The craft buildings in the world now, in registry order (the craft status screen lists
+    /// them when it opens).
+    virtual std::vector<IHudCraftBuilding*> CraftBuildings() const { return {}; }
     /// The trade buildings in the world now, in registry order.
     virtual std::vector<IHudTradeBuilding*> TradeBuildings() const = 0;
     /// Every trade building added to the world from now on.

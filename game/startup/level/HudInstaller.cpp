@@ -23,6 +23,7 @@
 #include "game/presentation/menus/PauseScreenPresenter.h"
 #include "game/presentation/minimap/MinimapIndicatorsService.h"
 #include "game/presentation/minimap/MinimapScreenPresenter.h"
+#include "game/presentation/status/CraftStatusScreen.h"
 #include "game/startup/level/MinimapCameraSource.h"
 #include "game/world/WorldObjectsService.h"
 #include "game/core/services/time/TimeService.h"
@@ -263,6 +264,16 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             if (auto pause = PauseFactory(c, factory, expeditions))
                 presenter->SetPauseFactory(std::move(pause));
             BindHudInventory(*presenter, c, factory);
+            // The craft status screen lists the base's craft buildings; an expedition has none.
+            if (!expeditions->IsExpedition()) {
+                if (input && cameras)
+                    presenter->SetPresenter(Gameplay::Hud::HudScreenKind::CraftStatus,
+                                            Owning(new Gameplay::Ui::CraftStatusScreenPresenter(*factory, *input, *world, *cameras),
+                                                   factory, input, world, cameras));
+                else
+                    Engine::Log::Error("{}: the level has no input block or camera targeting; its craft status button opens nothing.",
+                                       where);
+            }
             if (auto map = MinimapPresenter(c, factory, *expeditions, where))
                 presenter->SetPresenter(Gameplay::Hud::HudScreenKind::Minimap, std::move(map));
             // One trade screen for the HUD's life, given each entered building before it opens.

@@ -61,6 +61,14 @@ bool HudWorld::AnyCraftBuildingWorkingOrDone() const {
     return false;
 }
 
+std::vector<IHudCraftBuilding*> HudWorld::CraftBuildings() const {
+    std::vector<IHudCraftBuilding*> buildings;
+    for (World::WorldObjectFlow* flow : _world->GetObjects())
+        if (auto* building = dynamic_cast<IHudCraftBuilding*>(flow))
+            buildings.push_back(building);
+    return buildings;
+}
+
 std::vector<IHudTradeBuilding*> HudWorld::TradeBuildings() const {
     std::vector<IHudTradeBuilding*> buildings;
     for (World::WorldObjectFlow* flow : _world->GetObjects())

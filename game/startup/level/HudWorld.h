@@ -22,6 +22,7 @@ public:
     /// Walks the craft buildings, listed again only when the world's objects changed: per frame it
     /// costs the number of craft buildings, not of objects, and allocates nothing.
     bool AnyCraftBuildingWorkingOrDone() const override;
+    std::vector<Gameplay::Hud::IHudCraftBuilding*> CraftBuildings() const override;
     std::vector<Gameplay::Hud::IHudTradeBuilding*> TradeBuildings() const override;
     Engine::Observable<Gameplay::Hud::IHudTradeBuilding*> OnTradeBuildingAddedAsObservable() const override;
     /// Looked up again only when the world's objects changed.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/rx/ReactiveProperty.h"
+#include "game/consumables/RewardAmountConfig.h"
 #include "engine/rx/Subject.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -66,7 +67,21 @@ class SawmillFlow final : public World::WorldObjectFlow, public Gameplay::Hud::I
 public:
     bool HasCraftBuildingView() const override { return true; }
     CraftBuildingStates CraftState() const override { return state; }
+    const Engine::IReadOnlyReactiveProperty<CraftBuildingStates>& CraftStateProperty() const override {
+        return _stateProperty;
+    }
+    const Engine::IReadOnlyReactiveProperty<double>& CraftTimeLeft() const override { return _timeLeft; }
+    const Consumables::RewardAmountConfig& CraftResult() const override { return _result; }
+    float CraftDuration() const override { return 0.0f; }
+    int CraftAmount() const override { return 1; }
+    std::string CraftResultSprite() const override { return {}; }
+    Engine::Transform* CraftBuildingTransform() const override { return GetTransform(); }
     CraftBuildingStates state = CraftBuildingStates::Idle;
+
+private:
+    Engine::ReactiveProperty<CraftBuildingStates> _stateProperty{CraftBuildingStates::Idle};
+    Engine::ReactiveProperty<double> _timeLeft{-1.0};
+    Consumables::RewardAmountConfig _result;
 };
 
 class PlayerStandInFlow final : public World::WorldObjectFlow, public Gameplay::Hud::IHudPlayer {

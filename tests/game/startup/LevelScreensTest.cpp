@@ -11,6 +11,7 @@
 #include "game/buildings/SpeedUpScreen.h"
 #include "game/presentation/menus/PauseScreen.h"
 #include "game/presentation/minimap/MinimapScreen.h"
+#include "game/presentation/status/CraftStatusScreen.h"
 #include "game/core/pools/level/ConsumableFlyToastsPool.h"
 #include "game/core/pools/level/ScreensPool.h"
 #include "game/core/pools/level/SpeechToastsPool.h"
@@ -118,6 +119,8 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Info::CombatPowerRequirementScreen>(*factory, "combat power requirement");
     ExpectAView<Gameplay::Info::TutorialStepScreen>(*factory, "tutorial step");
     ExpectAView<Gameplay::Upgrades::WeaponUpgradeScreenResult>(*factory, "weapon upgrade result");
+    if (GetParam().scene != "Mines") // the base levels craft; an expedition does not
+        ExpectAView<Gameplay::Ui::CraftStatusScreen>(*factory, "craft status");
 }
 
 TEST_P(LevelScreensTest, AResourcePopupRunsOverItsPointWithItsSpriteUntilStopped) {
@@ -147,8 +150,8 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 28},
-                                           LevelCase{"second_base_level", "Level_2", 28},
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 29},
+                                           LevelCase{"second_base_level", "Level_2", 29},
                                            LevelCase{"expedition", "Mines", 21}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 

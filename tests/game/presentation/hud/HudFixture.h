@@ -9,6 +9,7 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/rx/ReactiveProperty.h"
+#include "game/consumables/RewardAmountConfig.h"
 #include "engine/rx/Subject.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/pools/SceneObjectPoolBehaviour.h"
@@ -126,8 +127,20 @@ public:
     FakeCraftBuilding(bool view, CraftBuildingStates state) : view(view), state(state) {}
     bool HasCraftBuildingView() const override { return view; }
     CraftBuildingStates CraftState() const override { return state; }
+    const Engine::IReadOnlyReactiveProperty<CraftBuildingStates>& CraftStateProperty() const override {
+        return stateProperty;
+    }
+    const Engine::IReadOnlyReactiveProperty<double>& CraftTimeLeft() const override { return timeLeft; }
+    const Consumables::RewardAmountConfig& CraftResult() const override { return result; }
+    float CraftDuration() const override { return 0.0f; }
+    int CraftAmount() const override { return 1; }
+    std::string CraftResultSprite() const override { return {}; }
+    Engine::Transform* CraftBuildingTransform() const override { return nullptr; }
     bool view;
     CraftBuildingStates state;
+    Engine::ReactiveProperty<CraftBuildingStates> stateProperty{CraftBuildingStates::Idle};
+    Engine::ReactiveProperty<double> timeLeft{-1.0};
+    Consumables::RewardAmountConfig result;
 };
 
 class FakeTradeBuilding final : public IHudTradeBuilding {

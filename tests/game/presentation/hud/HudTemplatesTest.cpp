@@ -12,6 +12,8 @@
 #include "game/localization/TimeData.h"
 #include "game/presentation/ads/RewardedAdButton.h"
 #include "game/presentation/hud/BoosterPanels.h"
+#include "game/presentation/status/CraftStatusPanel.h"
+#include "game/presentation/status/CraftStatusScreen.h"
 #include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 #include "tests/game/presentation/hud/HudFixture.h"
 #include "tests/support/TempDir.h"
@@ -131,6 +133,24 @@ TEST_F(HudTemplatesTest, TheAuthoredHudRunsWithFingerSizedButtonsAndCountersTopL
     _driver.Click("ConsumableCounterHard");
     EXPECT_TRUE(shop->IsRunning()) << "the crystal counter opens the shop";
     (void)crystals;
+}
+
+TEST_F(HudTemplatesTest, TheCraftStatusScreenAndItsRowCarryTheirParts) {
+    Engine::GameObject* screenTemplate = _content->LoadTemplate("CraftStatus");
+    ASSERT_NE(screenTemplate, nullptr);
+    auto* screen = screenTemplate->GetComponent<Ui::CraftStatusScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Name(), "craft_status");
+    EXPECT_NE(screen->CloseButton(), nullptr);
+    Engine::GameObject* rowTemplate = _content->LoadTemplate("CraftStatusPanel");
+    ASSERT_NE(rowTemplate, nullptr);
+    auto* row = rowTemplate->GetComponent<Ui::CraftStatusPanel>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->ProgressPanel(), nullptr);
+    EXPECT_NE(row->CompleteContainer(), nullptr);
+    ASSERT_NE(row->DoneButton(), nullptr);
+    EXPECT_EQ(row->DoneButton()->GetGameObject()->GetTransform()->Parent()->GetGameObject(), row->CompleteContainer())
+        << "the done button shows with the complete container";
 }
 
 } // namespace
