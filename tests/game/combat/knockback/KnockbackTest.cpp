@@ -12,6 +12,7 @@
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/weapons/RangeWeaponAttack.h"
 #include "game/combat/weapons/WeaponAttackBase.h"
+#include "game/core/utils/random/EngineRandom.h"
 #include "game/player/PlayerMotion.h"
 #include "game/presentation/FeedbackRegistration.h"
 #include "game/presentation/areas/RadialAreaView.h"
@@ -38,6 +39,8 @@ class KnockbackTest : public KnockbackTweens, public EnemiesArena {
 protected:
     ~KnockbackTest() override { tweens.Detach(); }
     KnockbackTest() {
+        // The creatures keep clear of each other by random side steps: the same ones on every run.
+        Utils::Random::EngineRandom::SetSeed(52);
         tweens.Attach(loop.Loop());
         configs->records["PlayerSpeedUpgrade"]["Upgrade"]["Levels"][0]["Speed"] = 5;
         enemy = MakeEnemy("Crawler", {3, 0, 0}, [this](EnemyFlow& flow, Engine::GameObject* object) {
@@ -258,6 +261,8 @@ TEST_F(KnockbackTest, AKnockbackEndsAThrowWithItsAreaHidden) {
         flow.AuthoredWorks().push_back(spitter);
         knockback = object->AddComponent<Knockback>();
     });
+    // The fixture's Crawler would walk up to the player and jostle the spitter at random.
+    registry->RemoveObject(*enemy.flow);
     MakeHittablePlayer({-3, 0, 1.5f});
     area->GetGameObject()->SetActive(false);
     StepSeconds(0.5f);
