@@ -248,6 +248,10 @@ void GameStartup::Stop() {
         _scenes->UnloadScene(scene);
     Engine::GameObject::Destroy(holder);
     _context = nullptr;
+    // Their objects go at once, as a level switch's do at the end of its frame: a frame stepped first
+    // would run the level's loops on objects already marked destroyed (a weapon's attack asking its
+    // destroyed owner). The frames after only let the cancelled tasks unwind.
+    _scenes->TickEndOfFrame();
     for (int frame = 0; frame < StopFrames; ++frame)
         _loop->Step(frameTime);
 }

@@ -4,14 +4,6 @@
 
 namespace Tarnvale::Gameplay::Combat {
 
-std::vector<const IUpgradeLevelConfig*> EquipmentItemConfig::GetLevels() const {
-    std::vector<const IUpgradeLevelConfig*> levels;
-    levels.reserve(_levels.size());
-    for (const auto& level : _levels)
-        levels.push_back(&level);
-    return levels;
-}
-
 void FromConfigJson(const nlohmann::json& record, EquipmentUpgradeLevelConfig& config) {
     Core::ConfigJson::Read(record, "Price", config._price);
     Core::ConfigJson::Read(record, "Health", config._health);

@@ -148,10 +148,9 @@ std::shared_ptr<const EquipmentId> EquipmentsService::CatalogueId(const Equipmen
 }
 
 const EquipmentUpgradeLevelConfig* EquipmentsService::GetUpgradeLevelConfig(const IUpgradeItemConfig& config, int level) {
-    const auto levels = config.GetLevels();
-    if (level < 0 || static_cast<size_t>(level) >= levels.size())
+    if (level < 0 || static_cast<size_t>(level) >= config.LevelCount())
         return nullptr;
-    return dynamic_cast<const EquipmentUpgradeLevelConfig*>(levels[static_cast<size_t>(level)]);
+    return dynamic_cast<const EquipmentUpgradeLevelConfig*>(&config.LevelAt(static_cast<size_t>(level)));
 }
 
 bool EquipmentsService::HasEnoughConsumables(const EquipmentConfig& config, int level) const {

@@ -186,8 +186,7 @@ void WeaponAttackTargetView::PlayHitReactionFromLevel(bool success, glm::vec3 fr
     RestartHitReaction();
     Knockback* knockback = nullptr;
     if (knockbackConfig && GetFlow() && GetFlow()->TryGet(knockback))
-        knockback->PlayKnockbackWork(fromTarget, knockbackConfig->KnockbackPower(), knockbackConfig->KnockbackDuration())
-            .Forget();
+        knockback->PlayKnockbackWork(fromTarget, knockbackConfig->KnockbackPower(), knockbackConfig->KnockbackDuration());
     if (success) {
         if (changeColor)
             ChangeColorState(0, 0.4f, Engine::Ease::InSine, _hitReactionTweens);

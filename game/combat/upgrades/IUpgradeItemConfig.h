@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "game/consumables/RewardAmountConfig.h"
@@ -15,12 +16,14 @@ public:
     virtual const std::vector<Consumables::RewardAmountConfig>& Price() const = 0;
 };
 
-/// The level records of one upgradable thing; index i describes stored level i.
+/// The level records of one upgradable thing; index i describes stored level i. Read in place
+/// (a weapon picks its record on every blow), so nothing is copied or allocated.
 class IUpgradeItemConfig {
 public:
     virtual ~IUpgradeItemConfig() = default;
-    /// A new list of the records, in level order, on every call; the records belong to the config.
-    virtual std::vector<const IUpgradeLevelConfig*> GetLevels() const = 0;
+    virtual std::size_t LevelCount() const = 0;
+    /// The record at `index` (below LevelCount()); it belongs to the config.
+    virtual const IUpgradeLevelConfig& LevelAt(std::size_t index) const = 0;
 };
 
 } // namespace Tarnvale::Gameplay::Combat

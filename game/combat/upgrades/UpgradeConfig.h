@@ -26,7 +26,8 @@ private:
 class UpgradeItemConfig : public IUpgradeItemConfig {
 public:
     const std::vector<UpgradeLevelConfig>& Levels() const { return _levels; }
-    std::vector<const IUpgradeLevelConfig*> GetLevels() const override;
+    std::size_t LevelCount() const override { return _levels.size(); }
+    const IUpgradeLevelConfig& LevelAt(std::size_t index) const override { return _levels[index]; }
 
 private:
     friend void FromConfigJson(const nlohmann::json& record, UpgradeItemConfig& config);

@@ -62,12 +62,12 @@ public:
     /// null for an empty list. InvalidOperationException when the record is not a T.
     template <typename T>
     static const T* GetLevelUpgradeConfig(const IUpgradeItemConfig& config, int level) {
-        const auto levels = config.GetLevels();
-        if (levels.empty())
+        const std::size_t count = config.LevelCount();
+        if (count == 0)
             return nullptr;
-        const IUpgradeLevelConfig* record =
-            level >= 0 && static_cast<size_t>(level) < levels.size() ? levels[static_cast<size_t>(level)] : levels.back();
-        const T* typed = dynamic_cast<const T*>(record);
+        const IUpgradeLevelConfig& record =
+            config.LevelAt(level >= 0 && static_cast<std::size_t>(level) < count ? static_cast<std::size_t>(level) : count - 1);
+        const T* typed = dynamic_cast<const T*>(&record);
         if (!typed)
             throw Engine::InvalidOperationException(std::string("Specified cast is not valid: the level record is not a ") +
                                                     typeid(T).name());

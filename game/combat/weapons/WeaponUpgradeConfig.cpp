@@ -4,14 +4,6 @@
 
 namespace Tarnvale::Gameplay::Combat {
 
-std::vector<const IUpgradeLevelConfig*> WeaponUpgradeItemConfig::GetLevels() const {
-    std::vector<const IUpgradeLevelConfig*> levels;
-    levels.reserve(Levels.size());
-    for (const auto& level : Levels)
-        levels.push_back(&level);
-    return levels;
-}
-
 void FromConfigJson(const nlohmann::json& record, WeaponConsumablePriceConfig& config) {
     Core::ConfigJson::Read(record, "Consumable", config.Consumable);
     Core::ConfigJson::Read(record, "Price", config.Price);

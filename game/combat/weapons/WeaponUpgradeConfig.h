@@ -48,7 +48,8 @@ public:
 /// A weapon's level records, in level order.
 class WeaponUpgradeItemConfig : public IUpgradeItemConfig {
 public:
-    std::vector<const IUpgradeLevelConfig*> GetLevels() const override;
+    std::size_t LevelCount() const override { return Levels.size(); }
+    const IUpgradeLevelConfig& LevelAt(std::size_t index) const override { return Levels[index]; }
 
     std::vector<WeaponUpgradeLevelConfig> Levels;
 };

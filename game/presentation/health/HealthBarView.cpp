@@ -10,12 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/async/CancellationTokenSourceExtension.h"
 #include "game/core/utils/numbers/AcronymedPrint.h"
 
 namespace Tarnvale::Gameplay::Ui {
 
-using Utils::CancellationTokenSourceExtension::CancelThenDispose;
 
 namespace {
 
@@ -63,16 +61,15 @@ const Engine::FieldList<HealthBarView>& HealthBarView::Fields() {
     return fields;
 }
 
-HealthBarView::HealthBarView() : _setHealthCts(std::make_unique<Engine::CancellationTokenSource>()) {}
-
 HealthBarView::HealthBarView(const HealthBarView& other)
-    : Component(other),
-      _healthInfo(other._healthInfo),
-      _shieldInfo(other._shieldInfo),
-      _processDuration(other._processDuration),
-      _setHealthCts(std::make_unique<Engine::CancellationTokenSource>()) {}
+    : Component(other), _healthInfo(other._healthInfo), _shieldInfo(other._shieldInfo), _processDuration(other._processDuration) {}
 
-HealthBarView::~HealthBarView() { CancelThenDispose(_setHealthCts); }
+void HealthBarView::Awake() {
+    // The catch-ups' links take their sliders' handles, made on first use: made here, not in a hit's frame.
+    for (Engine::Slider* slider : {_healthInfo.ProcessSlider, _shieldInfo.ProcessSlider})
+        if (slider)
+            slider->GetGameObject()->GetHandle();
+}
 
 void HealthBarView::OnDestroy() { Clear(); }
 
@@ -93,15 +90,13 @@ void HealthBarView::SetHealth(float health, float shield, float maxHealth, float
     }
 
     if (withAnimation) {
-        CancelThenDispose(_setHealthCts);
-        _setHealthCts.reset();
+        _healthProcess.Kill();
+        _shieldProcess.Kill();
     }
-    if (!_setHealthCts)
-        _setHealthCts = std::make_unique<Engine::CancellationTokenSource>();
-    const Engine::CancellationToken token = _setHealthCts->Token();
-    SetProcess(_healthInfo.ProcessSlider, _healthInfo.FillSlider, withAnimation, token);
+    _processArmed = true;
+    SetProcess(_healthInfo.ProcessSlider, _healthInfo.FillSlider, withAnimation, _healthProcess);
     if (_shieldInfo.FillSlider && _shieldInfo.ProcessSlider)
-        SetProcess(_shieldInfo.ProcessSlider, _shieldInfo.FillSlider, withAnimation, token);
+        SetProcess(_shieldInfo.ProcessSlider, _shieldInfo.FillSlider, withAnimation, _shieldProcess);
 
     if (Engine::Text* text = _healthInfo.HealthText) {
         text->GetGameObject()->SetActive(withAmount);
@@ -111,7 +106,7 @@ void HealthBarView::SetHealth(float health, float shield, float maxHealth, float
 }
 
 void HealthBarView::SetProcess(Engine::Slider* processSlider, const Engine::Slider* fillSlider, bool withAnimation,
-                               Engine::CancellationToken token) {
+                               Engine::Tween& process) {
     if (!processSlider || !fillSlider)
         return;
     const float target = fillSlider->Value();
@@ -120,11 +115,10 @@ void HealthBarView::SetProcess(Engine::Slider* processSlider, const Engine::Slid
         return;
     }
     // Not awaited: the next animated change cancels it where it stands and starts from there.
-    Engine::Tweens::To([processSlider] { return processSlider->Value(); },
-                       [processSlider](float value) { processSlider->SetValue(value); }, target, _processDuration)
-        .SetEase(Engine::Ease::InFlash)
-        .SetLink(processSlider->GetGameObject())
-        .WithCancellation(token);
+    process = Engine::Tweens::To([processSlider] { return processSlider->Value(); },
+                                 [processSlider](float value) { processSlider->SetValue(value); }, target, _processDuration)
+                  .SetEase(Engine::Ease::InFlash)
+                  .SetLink(processSlider->GetGameObject());
 }
 
 void HealthBarView::Show() { GetGameObject()->SetActive(true); }
@@ -132,8 +126,9 @@ void HealthBarView::Show() { GetGameObject()->SetActive(true); }
 void HealthBarView::Hide() { GetGameObject()->SetActive(false); }
 
 void HealthBarView::Clear() {
-    CancelThenDispose(_setHealthCts);
-    _setHealthCts.reset();
+    _healthProcess.Kill();
+    _shieldProcess.Kill();
+    _processArmed = false;
 }
 
 } // namespace Tarnvale::Gameplay::Ui

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/async/Cancellation.h"
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
 
 namespace Engine {
 class GameObject;
@@ -41,10 +41,9 @@ class HealthBarView : public Engine::Component {
 public:
     static constexpr float DefaultProcessDuration = 0.5f;
 
-    HealthBarView();
-    /// A copy keeps the authored parts and makes its own animation source.
+    HealthBarView() = default;
+    /// A copy keeps the authored parts, none of the catch-ups.
     HealthBarView(const HealthBarView& other);
-    ~HealthBarView() override;
 
     /// Redraws the bar: the health fill is health / maxHealth (0 for a maximum of 0), clamped; the
     /// shield part shows only while the shield is above 0, filled shield / maxShield (full for a
@@ -54,14 +53,14 @@ public:
     void SetHealth(float health, float shield, float maxHealth, float maxShield, bool withAnimation, bool withAmount);
     void Show();
     void Hide();
-    /// Stops the running catch-ups and drops their source; the next SetHealth makes a new one.
+    /// Stops the running catch-ups where they stand; the next SetHealth arms the bar again.
     void Clear();
 
     const HealthBarHealthInfo& HealthInfo() const { return _healthInfo; }
     const HealthBarShieldInfo& ShieldInfo() const { return _shieldInfo; }
     float ProcessDuration() const { return _processDuration; }
-    /// Whether a source for the catch-ups exists (none after Clear until the next SetHealth).
-    bool HasProcessSource() const { return _setHealthCts != nullptr; }
+    /// Whether the bar's catch-ups are armed (not after Clear until the next SetHealth).
+    bool HasProcessSource() const { return _processArmed; }
 
     /// Authoring, for bars built by code.
     void SetParts(const HealthBarHealthInfo& health, const HealthBarShieldInfo& shield) {
@@ -73,16 +72,21 @@ public:
     static const Engine::FieldList<HealthBarView>& Fields();
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
 
 private:
+    /// The catch-up of `processSlider` to `fillSlider`: set at once, or tweened into `process`.
     void SetProcess(Engine::Slider* processSlider, const Engine::Slider* fillSlider, bool withAnimation,
-                    Engine::CancellationToken token);
+                    Engine::Tween& process);
 
     HealthBarHealthInfo _healthInfo;
     HealthBarShieldInfo _shieldInfo;
     float _processDuration = DefaultProcessDuration;
-    std::unique_ptr<Engine::CancellationTokenSource> _setHealthCts;
+    // Killed by the next animated change, so a hit allocates nothing (the tweens are pooled).
+    Engine::Tween _healthProcess;
+    Engine::Tween _shieldProcess;
+    bool _processArmed = true;
 };
 
 } // namespace Tarnvale::Gameplay::Ui

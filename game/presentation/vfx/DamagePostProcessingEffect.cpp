@@ -18,6 +18,11 @@ const Engine::FieldList<DamagePostProcessingEffect>& DamagePostProcessingEffect:
     return fields;
 }
 
+void DamagePostProcessingEffect::Awake() {
+    // The tweens' link takes the object's handle, made on first use: made here, not in a hit's frame.
+    GetGameObject()->GetHandle();
+}
+
 void DamagePostProcessingEffect::Play() {
     if (!_volume || _sequenceIn.IsActive())
         return;

@@ -38,6 +38,9 @@ public:
 
     static const Engine::FieldList<DamagePostProcessingEffect>& Fields();
 
+protected:
+    void Awake() override;
+
 private:
     Engine::PostProcessVolume* _volume = nullptr;
     Engine::Ease _easeIn = Engine::Ease::Linear;

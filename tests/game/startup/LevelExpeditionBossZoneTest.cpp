@@ -7,6 +7,7 @@
 #include "engine/platform/FakeUtcClock.h"
 #include "engine/scene/GameObject.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
+#include "game/combat/enemies/ExpeditionsBoss.h"
 #include "game/combat/health/Health.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/world/ExpeditionBossZone.h"
@@ -112,6 +113,24 @@ TEST(LevelExpeditionBossZone, LeftAfterTheBruteFellAndEnteredAgainTheBruteIsBack
     EXPECT_FALSE(again.reward->GetGameObject()->ActiveSelf());
     again.health->ApplyDamage(nullptr, 299);
     ASSERT_TRUE(run.RunUntil([&] { return again.reward->GetGameObject()->ActiveSelf(); }, 1500)) << "and the reward once it falls";
+}
+
+TEST(LevelExpeditionBossZone, TheGameStoppedInTheMiddleOfTheBrutesFightEndsItWithoutAFailure) {
+    TempDir data;
+    LogCapture log;
+    {
+        StartupHarness run(data.Path());
+        run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
+        ASSERT_TRUE(run.RunUntilStarted());
+        CavernFight fight = EnterTheCavern(run);
+        ASSERT_NE(fight.health, nullptr);
+        auto* work = fight.boss->Objects().front()->GetGameObject()->GetComponentInChildren<Gameplay::Combat::ExpeditionsBossWork>(true);
+        ASSERT_NE(work, nullptr);
+        ASSERT_TRUE(run.RunUntil([&] { return work->Weapon() != nullptr; }, 600)) << "past its intro, its club in hand";
+        run.Step(60);
+    }
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find("Unobserved task failure"), std::string::npos) << line.text;
 }
 
 TEST(LevelExpeditionBossZone, TheBeatenBrutesRevisitAfterARestartLogsTheWarningAndShowsNoBar) {

@@ -12,6 +12,7 @@
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/weapons/RangeWeaponAttack.h"
 #include "game/combat/weapons/WeaponAttackBase.h"
+#include "game/core/utils/random/EngineRandom.h"
 #include "game/player/PlayerMotion.h"
 #include "game/presentation/FeedbackRegistration.h"
 #include "game/presentation/areas/RadialAreaView.h"
@@ -20,6 +21,7 @@
 #include "game/presentation/vfx/VfxService.h"
 #include "game/world/WorldObjectIdListProvider.h"
 #include "tests/game/combat/enemies/EnemiesArena.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
 namespace {
@@ -37,6 +39,8 @@ class KnockbackTest : public KnockbackTweens, public EnemiesArena {
 protected:
     ~KnockbackTest() override { tweens.Detach(); }
     KnockbackTest() {
+        // The creatures keep clear of each other by random side steps: the same ones on every run.
+        Utils::Random::EngineRandom::SetSeed(52);
         tweens.Attach(loop.Loop());
         configs->records["PlayerSpeedUpgrade"]["Upgrade"]["Levels"][0]["Speed"] = 5;
         enemy = MakeEnemy("Crawler", {3, 0, 0}, [this](EnemyFlow& flow, Engine::GameObject* object) {
@@ -91,10 +95,40 @@ protected:
         physics->SyncTransforms();
     }
 
+    /// The pushable player at `at` with a trail at each foot from a push of 2 on.
+    void MakePushablePlayerWithTrails(glm::vec3 at = {0, 0, 0}) {
+        static Engine::ComponentTypeRegistry feedbackComponents;
+        static Engine::AssetTypeRegistry feedbackAssets;
+        static const bool registered = [] {
+            RegisterFeedbackTypes(feedbackComponents, feedbackAssets);
+            return true;
+        }();
+        (void)registered;
+        Vfx::VfxId trailId;
+        trailId.SetGuid(Core::Guid::NewGuid());
+        trailId.SetName("Trail");
+        Engine::GameObject* trail = templates->CreateChild("Trail");
+        auto* vfx = trail->AddComponent<Vfx::Vfx>();
+        vfx->SetRoot(trail->AddComponent<Engine::ParticleSystem>());
+        Engine::GameObject* poolObject = root->CreateChild("VfxPool");
+        auto* pool = poolObject->AddComponent<Vfx::VfxPool>();
+        pool->SetBindings({{trailId, trail}});
+        container.Bind<Vfx::VfxService>().FromInstance(std::make_shared<Vfx::VfxService>(*pool));
+
+        MakePushablePlayer(at);
+        leftFoot = player->GetGameObject()->CreateChild("LeftFoot")->GetTransform();
+        rightFoot = player->GetGameObject()->CreateChild("RightFoot")->GetTransform();
+        playerKnockback->SetVfx(trailId, {leftFoot, rightFoot}, 2.0f);
+        playerKnockback->Clear();
+        playerKnockback->Init(*player);
+    }
+
     Enemy enemy;
     EnemyWork* enemyWork = nullptr;
     Knockback* enemyKnockback = nullptr;
     Knockback* playerKnockback = nullptr;
+    Engine::Transform* leftFoot = nullptr;
+    Engine::Transform* rightFoot = nullptr;
 };
 
 TEST_F(KnockbackTest, APushBelowTheLeastPowerOrDurationDoesNothing) {
@@ -105,7 +139,7 @@ TEST_F(KnockbackTest, APushBelowTheLeastPowerOrDurationDoesNothing) {
     };
     for (const Case& c : {Case{"power", 0.0005f, 0.2f}, Case{"duration", 1.5f, 0.0005f}}) {
         SCOPED_TRACE(c.name);
-        enemyKnockback->PlayKnockbackWork({0, 0, 0}, c.power, c.duration).Forget();
+        enemyKnockback->PlayKnockbackWork({0, 0, 0}, c.power, c.duration);
         EXPECT_FALSE(enemyKnockback->IsKnockback());
         StepSeconds(0.3f);
         EXPECT_NEAR(PositionOf(enemy).x, 3.0f, 1e-3f);
@@ -113,16 +147,16 @@ TEST_F(KnockbackTest, APushBelowTheLeastPowerOrDurationDoesNothing) {
 }
 
 TEST_F(KnockbackTest, AnEnemyIsTweenedAwayFromTheHitterAndASecondRequestIsIgnored) {
-    enemyKnockback->PlayKnockbackWork({0, 0, 0}, 1.5f, 0.2f).Forget();
+    enemyKnockback->PlayKnockbackWork({0, 0, 0}, 1.5f, 0.2f);
     EXPECT_TRUE(enemyKnockback->IsKnockback());
-    enemyKnockback->PlayKnockbackWork({6, 0, 0}, 4.0f, 1.0f).Forget();
+    enemyKnockback->PlayKnockbackWork({6, 0, 0}, 4.0f, 1.0f);
     ASSERT_TRUE(StepUntil([&] { return !enemyKnockback->IsKnockback(); }, 1.0f));
     EXPECT_NEAR(PositionOf(enemy).x, 4.5f, 0.05f) << "1.5 away from the origin, the second push never ran";
     EXPECT_NEAR(PositionOf(enemy).z, 0.0f, 0.05f);
 }
 
 TEST_F(KnockbackTest, AHitterStraightAboveGivesNoPush) {
-    enemyKnockback->PlayKnockbackWork(PositionOf(enemy) + glm::vec3(0, 5, 0), 1.5f, 0.2f).Forget();
+    enemyKnockback->PlayKnockbackWork(PositionOf(enemy) + glm::vec3(0, 5, 0), 1.5f, 0.2f);
     ASSERT_TRUE(StepUntil([&] { return !enemyKnockback->IsKnockback(); }, 1.0f));
     EXPECT_NEAR(PositionOf(enemy).x, 3.0f, 1e-3f);
 }
@@ -146,7 +180,7 @@ TEST_F(KnockbackTest, ThePlayerIsPushedOneFixedStepPerFrameWithAPowerFadingByATe
     loop.Step(5);
     Engine::Transform* body = player->GetTransform();
     std::vector<float> xs{body->Position().x};
-    playerKnockback->PlayKnockbackWork({-10, 0, 0}, 1.0f, 0.2f).Forget();
+    playerKnockback->PlayKnockbackWork({-10, 0, 0}, 1.0f, 0.2f);
     xs.push_back(body->Position().x);
     for (int i = 0; i < 14; ++i) {
         loop.Step(1);
@@ -174,7 +208,7 @@ TEST_F(KnockbackTest, AnEnemysAttackIsPausedForThePushAndResumedAfter) {
     ASSERT_TRUE(StepUntil([&] { return !attack->Targets().empty(); }, 2.0f)) << "the Claws reach the player";
     EXPECT_FALSE(attack->IsAttackPaused());
     // A short push along the player's side keeps him within the Claws' reach.
-    enemyKnockback->PlayKnockbackWork({0, 0, 0}, 0.3f, 0.3f).Forget();
+    enemyKnockback->PlayKnockbackWork({0, 0, 0}, 0.3f, 0.3f);
     EXPECT_TRUE(attack->IsAttackPaused());
     StepSeconds(0.15f);
     EXPECT_TRUE(attack->IsAttackPaused());
@@ -186,7 +220,7 @@ TEST_F(KnockbackTest, AClearEndsThePushAndLeavesTheWeaponPaused) {
     MakePushablePlayer({3, 0, 1.2f});
     ASSERT_TRUE(StepUntil([&] { return enemyWork->Weapon() != nullptr; }, 2.0f));
     auto* attack = enemyWork->Weapon()->Get<WeaponAttackBase>();
-    enemyKnockback->PlayKnockbackWork({3, 0, 3}, 0.5f, 0.3f).Forget();
+    enemyKnockback->PlayKnockbackWork({3, 0, 3}, 0.5f, 0.3f);
     enemyKnockback->Clear();
     EXPECT_FALSE(enemyKnockback->IsKnockback());
     EXPECT_TRUE(attack->IsAttackPaused());
@@ -227,6 +261,8 @@ TEST_F(KnockbackTest, AKnockbackEndsAThrowWithItsAreaHidden) {
         flow.AuthoredWorks().push_back(spitter);
         knockback = object->AddComponent<Knockback>();
     });
+    // The fixture's Crawler would walk up to the player and jostle the spitter at random.
+    registry->RemoveObject(*enemy.flow);
     MakeHittablePlayer({-3, 0, 1.5f});
     area->GetGameObject()->SetActive(false);
     StepSeconds(0.5f);
@@ -235,7 +271,7 @@ TEST_F(KnockbackTest, AKnockbackEndsAThrowWithItsAreaHidden) {
     ASSERT_TRUE(StepUntil([&] { return area->GetGameObject()->ActiveSelf(); }, 3.0f)) << "a throw starts";
     loop.Step(1);
     ASSERT_TRUE(area->GetGameObject()->ActiveSelf());
-    knockback->PlayKnockbackWork({-6, 0, 0}, 0.3f, 0.5f).Forget();
+    knockback->PlayKnockbackWork({-6, 0, 0}, 0.3f, 0.5f);
     ASSERT_NE(spitter->Weapon(), nullptr);
     EXPECT_TRUE(spitter->Weapon()->Get<WeaponAttackBase>()->IsAttackPaused());
     loop.Step(2);
@@ -245,36 +281,14 @@ TEST_F(KnockbackTest, AKnockbackEndsAThrowWithItsAreaHidden) {
 }
 
 TEST_F(KnockbackTest, ATrailPlaysFromItsLeastPowerOnAndIsLeftInTheWorldForItsTail) {
-    static Engine::ComponentTypeRegistry feedbackComponents;
-    static Engine::AssetTypeRegistry feedbackAssets;
-    static const bool registered = [] {
-        RegisterFeedbackTypes(feedbackComponents, feedbackAssets);
-        return true;
-    }();
-    (void)registered;
-    Vfx::VfxId trailId;
-    trailId.SetGuid(Core::Guid::NewGuid());
-    trailId.SetName("Trail");
-    Engine::GameObject* trail = templates->CreateChild("Trail");
-    auto* vfx = trail->AddComponent<Vfx::Vfx>();
-    vfx->SetRoot(trail->AddComponent<Engine::ParticleSystem>());
-    Engine::GameObject* poolObject = root->CreateChild("VfxPool");
-    auto* pool = poolObject->AddComponent<Vfx::VfxPool>();
-    pool->SetBindings({{trailId, trail}});
-    container.Bind<Vfx::VfxService>().FromInstance(std::make_shared<Vfx::VfxService>(*pool));
+    MakePushablePlayerWithTrails();
+    Engine::Transform* left = leftFoot;
 
-    MakePushablePlayer({0, 0, 0});
-    Engine::Transform* left = player->GetGameObject()->CreateChild("LeftFoot")->GetTransform();
-    Engine::Transform* right = player->GetGameObject()->CreateChild("RightFoot")->GetTransform();
-    playerKnockback->SetVfx(trailId, {left, right}, 2.0f);
-    playerKnockback->Clear();
-    playerKnockback->Init(*player);
-
-    playerKnockback->PlayKnockbackWork({-5, 0, 0}, 1.5f, 0.2f).Forget();
+    playerKnockback->PlayKnockbackWork({-5, 0, 0}, 1.5f, 0.2f);
     EXPECT_TRUE(playerKnockback->VfxObjects().empty()) << "1.5 is below the least power of 2";
     ASSERT_TRUE(StepUntil([&] { return !playerKnockback->IsKnockback(); }, 1.0f));
 
-    playerKnockback->PlayKnockbackWork({-5, 0, 0}, 2.0f, 0.2f).Forget();
+    playerKnockback->PlayKnockbackWork({-5, 0, 0}, 2.0f, 0.2f);
     ASSERT_EQ(playerKnockback->VfxObjects().size(), 2u);
     EXPECT_EQ(playerKnockback->VfxObjects()[0]->GetTransform()->Parent(), left);
     ASSERT_TRUE(StepUntil([&] { return !playerKnockback->IsKnockback(); }, 1.0f));
@@ -283,6 +297,58 @@ TEST_F(KnockbackTest, ATrailPlaysFromItsLeastPowerOnAndIsLeftInTheWorldForItsTai
     EXPECT_EQ(playerKnockback->VfxObjects()[0]->GetTransform()->Parent(), nullptr) << "left in the world";
     StepSeconds(0.4f);
     EXPECT_TRUE(playerKnockback->VfxObjects().empty());
+}
+
+TEST_F(KnockbackTest, APushDuringATrailsTailEitherReplacesTheTrailsOrLeavesTheTailToEnd) {
+    struct Case {
+        const char* name;
+        float power;
+        bool newTrails;
+    };
+    MakePushablePlayerWithTrails();
+    for (const Case& c : {Case{"below the least power", 1.0f, false}, Case{"from the least power", 2.5f, true}}) {
+        SCOPED_TRACE(c.name);
+        playerKnockback->PlayKnockbackWork({-5, 0, 0}, 2.0f, 0.2f);
+        ASSERT_TRUE(StepUntil([&] { return !playerKnockback->IsKnockback(); }, 1.0f));
+        loop.Step(2);
+        ASSERT_EQ(playerKnockback->VfxObjects().size(), 2u);
+        ASSERT_EQ(playerKnockback->VfxObjects()[0]->GetTransform()->Parent(), nullptr) << "in the tail";
+
+        playerKnockback->PlayKnockbackWork({-5, 0, 0}, c.power, 0.2f);
+        ASSERT_TRUE(playerKnockback->IsKnockback());
+        if (c.newTrails) {
+            ASSERT_EQ(playerKnockback->VfxObjects().size(), 2u);
+            EXPECT_EQ(playerKnockback->VfxObjects()[0]->GetTransform()->Parent(), leftFoot) << "fresh trails on the feet";
+            ASSERT_TRUE(StepUntil([&] { return !playerKnockback->IsKnockback(); }, 1.0f));
+            loop.Step(2);
+            EXPECT_EQ(playerKnockback->VfxObjects().size(), 2u) << "their own tail";
+        }
+        StepSeconds(0.4f);
+        EXPECT_TRUE(playerKnockback->VfxObjects().empty()) << "the trails went back when the tail ended";
+    }
+}
+
+TEST_F(KnockbackTest, PushesAfterTheFirstAllocateNothing) {
+    // Far beyond the Crawler's search, so only the pushes run.
+    MakePushablePlayerWithTrails({0, 0, 40});
+    loop.Step(5);
+    auto pushBoth = [&] {
+        playerKnockback->PlayKnockbackWork({-5, 0, 40}, 2.0f, 0.2f);
+        enemyKnockback->PlayKnockbackWork({0, 0, 0}, 0.5f, 0.2f);
+        EXPECT_TRUE(playerKnockback->IsKnockback());
+        EXPECT_TRUE(enemyKnockback->IsKnockback());
+        loop.Step(60);
+        EXPECT_FALSE(playerKnockback->IsKnockback());
+        EXPECT_FALSE(enemyKnockback->IsKnockback());
+        EXPECT_TRUE(playerKnockback->VfxObjects().empty()) << "the tail ended";
+    };
+    // The first fills the tween pool and the trail list.
+    pushBoth();
+
+    ASSERT_TRUE(Tarnvale::Testing::AllocationCounter::IsCounting());
+    Tarnvale::Testing::AllocationCounter counter;
+    pushBoth();
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/presentation/health/HealthBarView.h"
 #include "game/presentation/health/IHealthSource.h"
 #include "tests/game/presentation/PresentationFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tarnvale::Gameplay::Ui::UiTesting {
 namespace {
@@ -123,6 +124,20 @@ TEST_F(HealthBarFixture, ASecondHitRestartsTheCatchUpWhereTheFirstStandsAndEndsL
     EXPECT_NEAR(Process(), 0.3f, 1e-5f) << "level with the fill 0.5 s after the second hit";
     _loop.Step(5);
     EXPECT_NEAR(Process(), 0.3f, 1e-5f) << "the first catch-up does not come back";
+}
+
+TEST_F(HealthBarFixture, AnimatedHitsAfterTheFirstAllocateNothing) {
+    _bar->SetHealth(100, 0, 100, 0, false, false);
+    _bar->SetHealth(80, 0, 100, 0, true, false);
+    _loop.Step(2);
+    ASSERT_TRUE(Tarnvale::Testing::AllocationCounter::IsCounting());
+    Tarnvale::Testing::AllocationCounter counter;
+    _bar->SetHealth(60, 0, 100, 0, true, false);
+    _loop.Step(2);
+    _bar->SetHealth(40, 0, 100, 0, true, false);
+    _loop.Step(40);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_NEAR(Process(), 0.4f, 1e-5f);
 }
 
 TEST_F(HealthBarFixture, ClearStopsTheCatchUpAndAPlainRedrawMakesANewSource) {
