@@ -22,6 +22,7 @@ class SceneObjectPoolBehaviour;
 }
 namespace Tarnvale::Gameplay::Hud {
 class IHudCameraTargeting;
+class IHudCraftBuilding;
 class IHudWorld;
 } // namespace Tarnvale::Gameplay::Hud
 
