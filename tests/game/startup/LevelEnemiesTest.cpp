@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/core/utils/random/EngineRandom.h"
 #include "game/combat/enemies/EnemyFlow.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/enemies/EnemyWork.h"
@@ -90,6 +91,9 @@ EnemyWork* WorkOf(World::WorldObjectFlow* creature) {
 }
 
 TEST(LevelEnemies, MinesCrawlersHuntThePlayerThePistolKillsThemAndTheDeathsAreKeptAcrossAReload) {
+    // The zones draw which spawners run and the creatures their spots and steps: one seed makes it
+    // one run (a draw can leave the spitters out, or let a spitter's throw be the first hit).
+    Utils::Random::EngineRandom::SetSeed(3);
     TempDir data;
     int died = 0;
     {
@@ -110,8 +114,12 @@ TEST(LevelEnemies, MinesCrawlersHuntThePlayerThePistolKillsThemAndTheDeathsAreKe
         const float full = mines.PlayerHealth();
 
         // Walked up to the crawlers, the player is followed and hit.
+        // 5 m from a crawler towards the open middle of the floor: other sides of the spawn can put
+        // the shaft's generators between the two.
         World::WorldObjectFlow* first = crawlers->Objects().front();
-        const glm::vec3 near = first->GetTransform()->Position() + glm::vec3(0, 0, -5);
+        const glm::vec3 from = first->GetTransform()->Position();
+        const glm::vec3 toMiddle = glm::vec3(0, 0, 2) - glm::vec3(from.x, 0, from.z);
+        const glm::vec3 near = from + 5.0f * glm::normalize(toMiddle);
         mines.Teleport({near.x, 0, near.z});
         ASSERT_TRUE(mines.run.RunUntil([&] { return WorkOf(first) && WorkOf(first)->PlayerTarget() == mines.Player(); }, kFps))
             << "noticed within its search radius";
