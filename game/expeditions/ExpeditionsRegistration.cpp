@@ -9,6 +9,7 @@
 #include "game/expeditions/ExpeditionsArgsData.h"
 #include "game/expeditions/ExpeditionsInstaller.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/expeditions/puzzles/PuzzleProbes.h"
 #include "game/expeditions/puzzles/PuzzleBossArenaWork.h"
 #include "game/expeditions/puzzles/PuzzleDestroyWork.h"
 #include "game/expeditions/puzzles/PuzzleDoorLeverWork.h"
@@ -83,6 +84,7 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
         return nlohmann::json(service->GetExpeditionIndex());
     });
     RegisterBossZoneProbes();
+    Puzzles::RegisterPuzzleProbes();
 }
 
 } // namespace Tarnvale::Gameplay::Expeditions

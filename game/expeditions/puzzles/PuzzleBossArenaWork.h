@@ -53,6 +53,8 @@ public:
 
     /// The running bar, none outside the fight.
     const std::shared_ptr<Gameplay::Ui::HealthBarPresenter>& HealthBar() const { return _healthBar; }
+    Combat::EnemySpawnerFlow* BossSpawner() const { return _bossSpawner; }
+    const std::vector<Combat::TrapObjectFlow*>& Traps() const { return _traps; }
 
     /// Authoring, for levels built by code.
     struct Parts {

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Tarnvale::Gameplay::Expeditions::Puzzles {
+
+/// Script probes of the puzzles' fights: "ArenaBossHealth" (the first boss arena's boss, none
+/// while it is not out) and "ArenaTraps" (whether that arena's traps are on).
+void RegisterPuzzleProbes();
+
+} // namespace Tarnvale::Gameplay::Expeditions::Puzzles
