@@ -183,10 +183,22 @@ TEST(LevelMineLift, TheShippedLiftIsRepairedPoweredAndRiddenToTheLedgeAndStaysUp
         EXPECT_FLOAT_EQ(mines.Height(), 0.0f);
         mines.KillSaboteurs();
 
-        // Stepping in: held at the lift's height + 1 with input blocked for the 4 s ride, then the ledge.
+        // Walking in through the open side at 3 m/s: the deck's zone takes the player in only over the
+        // deck, so the landing at the top holds them. Then held at the lift's height + 1 with input
+        // blocked for the 4 s ride.
         Engine::Transform* player = mines.Player()->GetTransform();
-        mines.Player()->Motion()->Teleport(work->Elevator().Interactable->GetTransform()->Position(), player->Rotation());
-        ASSERT_TRUE(mines.run.RunUntil([&] { return input->IsBlocked(); }, 30)) << "the deck's zone takes the player in";
+        glm::vec3 step = work->Elevator().Interactable->GetTransform()->Position() + glm::vec3(0.0f, 0.0f, -2.5f);
+        ASSERT_TRUE(mines.run.RunUntil([&] {
+            if (input->IsBlocked())
+                return true;
+            step.z += 0.05f;
+            mines.Player()->Motion()->Teleport(step, player->Rotation());
+            return false;
+        }, 60 * 2)) << "the deck's zone takes the player in";
+        EXPECT_LT(glm::length(glm::vec2(player->Position().x, player->Position().z) -
+                              glm::vec2(work->Elevator().Elevator->Position().x, work->Elevator().Elevator->Position().z)),
+                  1.15f)
+            << "taken in over the deck";
         mines.run.Step(60);
         EXPECT_TRUE(input->IsBlocked());
         EXPECT_NEAR(player->Position().y, work->Elevator().Elevator->Position().y + 1.0f, 0.05f);
