@@ -40,15 +40,6 @@ const int PuzzleElevatorGeneratorsWork::Inactive = Engine::Animator::StringToHas
 
 namespace {
 
-// Slot 1 written only when it holds another material: the lever-look loop runs every frame.
-void SetElevatorLook(const std::vector<Engine::MeshRenderer*>& renderers, const std::shared_ptr<Engine::Material>& material) {
-    PuzzleLighting::Relight(renderers, material);
-}
-
-void SetElevatorLook(Engine::MeshRenderer* renderer, const std::shared_ptr<Engine::Material>& material) {
-    PuzzleLighting::Relight(renderer, material);
-}
-
 float LiftFrameTime() {
     auto* loop = Engine::PlayerLoop::Current();
     return loop ? loop->DeltaTime() : 0.0f;
@@ -158,12 +149,12 @@ void PuzzleElevatorGeneratorsWork::ResetLook() {
     for (auto& generator : _generatorInfos) {
         for (auto& cable : generator.CableInfos) {
             cable.CableObject->SetLocalEulerAngles({0.0f, cable.StartAngle, 0.0f});
-            SetElevatorLook(cable.CableRenderer(), _disabledMaterial);
+            PuzzleLighting::Relight(cable.CableRenderer(), _disabledMaterial);
         }
-        SetElevatorLook(generator.Renderers, _disabledMaterial);
-        SetElevatorLook(generator.ArrowRenderers, _disabledMaterial);
+        PuzzleLighting::Relight(generator.Renderers, _disabledMaterial);
+        PuzzleLighting::Relight(generator.ArrowRenderers, _disabledMaterial);
         generator.LeverInfo.IsWork = false;
-        SetElevatorLook(generator.LeverInfo.LeverRenderer, _disabledMaterial);
+        PuzzleLighting::Relight(generator.LeverInfo.LeverRenderer, _disabledMaterial);
         generator.EnemySpawner->Pause(true);
     }
     _elevatorInfo.SetLocalHeight(_elevatorInfo.MinMaxMovingY.y);
@@ -287,15 +278,15 @@ Engine::Task<> PuzzleElevatorGeneratorsWork::Execute(Engine::CancellationToken c
                 continue;
             if (generator.IsReady()) {
                 for (auto& cable : generator.CableInfos)
-                    SetElevatorLook(cable.CableRenderer(), generator.Material);
-                SetElevatorLook(generator.Renderers, generator.Material);
+                    PuzzleLighting::Relight(cable.CableRenderer(), generator.Material);
+                PuzzleLighting::Relight(generator.Renderers, generator.Material);
                 generator.IsWork = true;
                 continue;
             }
             for (auto& cable : generator.CableInfos) {
                 if (!cable.IsConnected())
                     break;
-                SetElevatorLook(cable.CableRenderer(), generator.Material);
+                PuzzleLighting::Relight(cable.CableRenderer(), generator.Material);
             }
         }
     }
@@ -316,14 +307,14 @@ Engine::Task<> PuzzleElevatorGeneratorsWork::LeverLookAsync(Engine::Cancellation
     while (!ct.IsCancellationRequested()) {
         for (auto& generator : _generatorInfos) {
             if (!generator.IsWork) {
-                SetElevatorLook(generator.LeverInfo.LeverRenderer, _disabledMaterial);
-                SetElevatorLook(generator.ArrowRenderers, _disabledMaterial);
+                PuzzleLighting::Relight(generator.LeverInfo.LeverRenderer, _disabledMaterial);
+                PuzzleLighting::Relight(generator.ArrowRenderers, _disabledMaterial);
             } else if (generator.LeverInfo.IsWork) {
-                SetElevatorLook(generator.LeverInfo.LeverRenderer, generator.Material);
-                SetElevatorLook(generator.ArrowRenderers, generator.Material);
+                PuzzleLighting::Relight(generator.LeverInfo.LeverRenderer, generator.Material);
+                PuzzleLighting::Relight(generator.ArrowRenderers, generator.Material);
             } else {
-                SetElevatorLook(generator.LeverInfo.LeverRenderer, generator.LeverInfo.DisabledMaterial);
-                SetElevatorLook(generator.ArrowRenderers, _disabledMaterial);
+                PuzzleLighting::Relight(generator.LeverInfo.LeverRenderer, generator.LeverInfo.DisabledMaterial);
+                PuzzleLighting::Relight(generator.ArrowRenderers, _disabledMaterial);
             }
         }
         co_await Engine::NextFrame(ct);
@@ -433,15 +424,15 @@ void PuzzleElevatorGeneratorsWork::Result() {
     for (auto& generator : _generatorInfos) {
         for (auto& cable : generator.CableInfos) {
             cable.CableObject->SetLocalEulerAngles({0.0f, cable.Angle, 0.0f});
-            SetElevatorLook(cable.CableRenderer(), generator.Material);
+            PuzzleLighting::Relight(cable.CableRenderer(), generator.Material);
         }
         generator.IsWork = true;
-        SetElevatorLook(generator.Renderers, generator.Material);
-        SetElevatorLook(generator.ArrowRenderers, generator.Material);
+        PuzzleLighting::Relight(generator.Renderers, generator.Material);
+        PuzzleLighting::Relight(generator.ArrowRenderers, generator.Material);
         generator.LeverInfo.IsWork = true;
         if (generator.LeverInfo.LeverAnimator)
             generator.LeverInfo.LeverAnimator->SetTrigger(Use);
-        SetElevatorLook(generator.LeverInfo.LeverRenderer, generator.Material);
+        PuzzleLighting::Relight(generator.LeverInfo.LeverRenderer, generator.Material);
         generator.EnemySpawner->Pause(true);
     }
 }
