@@ -33,6 +33,11 @@ public:
     const std::shared_ptr<World::WorldObjectId>& Id() const { return _id; }
     const std::shared_ptr<World::WorldObjectId>& TypeId() const { return _typeId; }
     const std::vector<WeaponLevelData>& Levels() const { return _levels; }
+    /// The sprite of a level; empty for a level the weapon does not have.
+    std::string LevelSprite(int level) const {
+        return level >= 0 && static_cast<std::size_t>(level) < _levels.size() ? _levels[static_cast<std::size_t>(level)].Sprite()
+                                                                              : std::string();
+    }
     int Priority() const { return _priority; }
 
     static const Engine::FieldList<WeaponData>& Fields();

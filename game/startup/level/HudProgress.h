@@ -62,9 +62,7 @@ public:
     }
     std::string GetWeaponLevelSprite(const std::string& weaponId, int level) const override {
         const Gameplay::Combat::WeaponData* weapon = _catalogue ? _catalogue->GetData(weaponId) : nullptr;
-        if (!weapon || level < 0 || static_cast<std::size_t>(level) >= weapon->Levels().size())
-            return {};
-        return weapon->Levels()[static_cast<std::size_t>(level)].Sprite();
+        return weapon ? weapon->LevelSprite(level) : std::string();
     }
     std::vector<Gameplay::Inventory::InventoryWeaponItem> GetItemsByWeaponLevel(int, bool) const override { return {}; }
 

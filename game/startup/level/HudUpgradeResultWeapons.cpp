@@ -40,9 +40,7 @@ float HudUpgradeResultWeapons::GetWeaponDamage(const std::string& configId, int 
 
 std::string HudUpgradeResultWeapons::GetWeaponLevelSprite(const World::WorldObjectId& weaponId, int index) const {
     const Gameplay::Combat::WeaponData* weapon = _catalogue ? _catalogue->GetData(weaponId) : nullptr;
-    if (!weapon || index < 0 || static_cast<std::size_t>(index) >= weapon->Levels().size())
-        return {};
-    return weapon->Levels()[static_cast<std::size_t>(index)].Sprite();
+    return weapon ? weapon->LevelSprite(index) : std::string();
 }
 
 std::vector<std::string> HudUpgradeResultWeapons::GetItemSpritesByWeaponLevel(int weaponLevel) const {

@@ -31,9 +31,7 @@ public:
     }
     std::string GetWeaponLevelSprite(const std::string& weaponId, int level) const override {
         const Gameplay::Combat::WeaponData* data = _weapons ? _weapons->GetData(weaponId) : nullptr;
-        if (data == nullptr || level < 0 || level >= static_cast<int>(data->Levels().size()))
-            return {};
-        return data->Levels()[static_cast<std::size_t>(level)].Sprite();
+        return data ? data->LevelSprite(level) : std::string();
     }
     std::vector<Gameplay::Inventory::InventoryWeaponItem> GetItemsByWeaponLevel(int, bool) const override { return {}; }
 
