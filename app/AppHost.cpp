@@ -352,6 +352,10 @@ int AppHost::Run(IGame& game) {
             _runner->Before();
             if (_runner->Finished())
                 break;
+            // Headless, a frame is drawn only for a picture: drawing them all made a long fight
+            // with one picture take minutes.
+            if (_frameRenderer && _options.Headless && !_options.Screenshot)
+                _frameRenderer->SetDrawing(_runner->PictureDue());
         }
         const float frameTime = NextFrameTime();
         if (_clock)

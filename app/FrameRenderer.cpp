@@ -24,6 +24,8 @@ FrameRenderer::~FrameRenderer() { _loop.RemoveSystem(Engine::PlayerLoopTiming::P
 void FrameRenderer::OnPlayerLoop(Engine::PlayerLoop& loop, Engine::PlayerLoopTiming timing) {
     (void)loop;
     (void)timing;
+    if (!_drawing)
+        return;
     // Render textures first, so this frame's canvases show this frame's pictures.
     for (const Engine::Camera* camera : Engine::Camera::AllCameras())
         if (!camera->TargetTexture().empty()) {

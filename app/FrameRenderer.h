@@ -27,12 +27,15 @@ public:
     ~FrameRenderer() override;
 
     void SetConsole(DebugConsole* console) { _console = console; }
+    /// Off: frames pass undrawn (a headless script draws only the frames its pictures may take).
+    void SetDrawing(bool drawing) { _drawing = drawing; }
     void OnPlayerLoop(Engine::PlayerLoop& loop, Engine::PlayerLoopTiming timing) override;
 
 private:
     Engine::PlayerLoop& _loop;
     Window& _window;
     DebugConsole* _console = nullptr;
+    bool _drawing = true;
     std::unique_ptr<WorldRenderer> _world;
     std::unique_ptr<RenderTargets> _targets;
     std::unique_ptr<UiRenderer> _ui;

@@ -253,6 +253,19 @@ public:
                 s.Length = float(Number(body["length"], at + "/length", 1.0, 10000.0));
             if (body.contains("from"))
                 s.From = String(body["from"], at + "/from");
+        } else if (kind == "chase") {
+            OnlyKeys(body, at, {"probe", "within", "range", "until", "timeout", "length"});
+            s.Type = ScriptStep::Kind::Chase;
+            s.Target = String(Member(body, at, "probe"), at + "/probe");
+            s.Within = float(Number(Member(body, at, "within"), at + "/within", 0.0, 1e6));
+            if (body.contains("range"))
+                s.Range = float(Number(body["range"], at + "/range", 0.0, 1e6));
+            if (s.Range <= s.Within)
+                Fail(at + "/range", "expected a range beyond \"within\"");
+            s.Condition = Condition(Member(body, at, "until"), at + "/until");
+            s.Timeout = Timeout(body, at);
+            if (body.contains("length"))
+                s.Length = float(Number(body["length"], at + "/length", 1.0, 10000.0));
         } else if (kind == "tap") {
             s.Type = ScriptStep::Kind::Tap;
             s.Target = String(body, at);
@@ -294,7 +307,7 @@ public:
             s.Type = ScriptStep::Kind::Expect;
             s.Condition = Condition(body, at);
         } else {
-            Fail(at, "unknown step (expected wait, drag, tap, key, hold, give, load, screenshot or expect)");
+            Fail(at, "unknown step (expected wait, drag, chase, tap, key, hold, give, load, screenshot or expect)");
         }
         return s;
     }
@@ -374,6 +387,23 @@ ScriptFile ScriptFile::Parse(std::string_view text, const std::string& fileName)
     for (size_t i = 0; i < steps.size(); ++i)
         script.Steps.push_back(reader.Step(steps[i], "/steps/" + std::to_string(i)));
     return script;
+}
+
+bool ScriptFile::PictureDue(std::size_t index) const {
+    using Kind = ScriptStep::Kind;
+    for (std::size_t i = index + 1; i < Steps.size(); ++i) {
+        const ScriptStep& step = Steps[i];
+        if (step.Type == Kind::Screenshot)
+            return true;
+        // The steps a frame may pass without playing one; a give waiting for a ledger takes frames,
+        // but a picture is drawn a frame early rather than missed.
+        const bool frameless = step.Type == Kind::Expect || step.Type == Kind::Give || step.Type == Kind::Load ||
+                               (step.Type == Kind::WaitFrames && step.Frames == 0) ||
+                               (step.Type == Kind::WaitSeconds && step.Seconds <= 0.0);
+        if (!frameless)
+            return false;
+    }
+    return false;
 }
 
 } // namespace Tarnvale::App

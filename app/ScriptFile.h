@@ -38,7 +38,7 @@ struct ScriptCondition {
 
 /// One step of a script. Times are game seconds.
 struct ScriptStep {
-    enum class Kind { WaitFrames, WaitSeconds, WaitUntil, Drag, DragToward, Tap, Key, Hold, Give, Load, Screenshot, Expect };
+    enum class Kind { WaitFrames, WaitSeconds, WaitUntil, Drag, DragToward, Chase, Tap, Key, Hold, Give, Load, Screenshot, Expect };
 
     Kind Type = Kind::WaitFrames;
     /// Its JSON path ("/steps/3").
@@ -50,11 +50,14 @@ struct ScriptStep {
     ScriptCondition Condition;
     /// Drag: the unit direction on the screen (x right, y up), its length in pixels and the widget it
     /// starts at (empty: the HUD's joystick area). DragToward: the scene path aimed at, and how near.
+    /// Chase: the probe whose position is chased, how near is near enough, and how far the chase
+    /// reaches (a position farther off is left alone).
     glm::vec2 Direction{0.0f, 1.0f};
     float Length = 120.0f;
     std::string From;
     std::string Target;
     float Within = 1.5f;
+    float Range = 12.0f;
     /// Key: one name; Hold: several. The names the keyboard knows ("Return" for Enter).
     std::vector<std::string> Keys;
     std::vector<std::pair<std::string, int>> Gives;
@@ -80,6 +83,10 @@ struct ScriptFile {
     static ScriptFile Load(const std::filesystem::path& file);
     /// Reads `text` as the file named `fileName`; the same errors.
     static ScriptFile Parse(std::string_view text, const std::string& fileName);
+
+    /// Whether a screenshot step comes after step `index` before any step that takes a frame: the
+    /// frame played during step `index` may be the picture's.
+    bool PictureDue(std::size_t index) const;
 
     /// The keyboard's name of a script key name ("W", "Enter" -> "Return"), or none for a name the
     /// table does not hold.

@@ -25,6 +25,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr const char* kJoystickArea = "JoystickArea";
 constexpr const char* kGameCamera = "GameCamera";
+/// How far off the player's forward a chased target may stand and still count as faced.
+constexpr float kChaseFacingDegrees = 25.0f;
 
 const char* KindName(ScriptStep::Kind kind) {
     switch (kind) {
@@ -35,6 +37,8 @@ const char* KindName(ScriptStep::Kind kind) {
     case ScriptStep::Kind::Drag:
     case ScriptStep::Kind::DragToward:
         return "drag";
+    case ScriptStep::Kind::Chase:
+        return "chase";
     case ScriptStep::Kind::Tap:
         return "tap";
     case ScriptStep::Kind::Key:
@@ -136,6 +140,8 @@ struct ScriptRunner::Progress {
     glm::vec2 start{0.0f};
     glm::vec2 point{0.0f};
     bool pressed = false;
+    /// Chase: frames the stick has been held since its press.
+    long held = 0;
 };
 
 ScriptRunner::ScriptRunner(ScriptFile script, Services services)
@@ -192,6 +198,40 @@ void ScriptRunner::Before() {
         const int move = int(std::min<long>(p.frames, ScriptFile::DragMoveFrames));
         const glm::vec2 offset = direction * step.Length * (float(move) / float(ScriptFile::DragMoveFrames));
         p.point = p.start + offset;
+        _s.Events->ProcessPointer(0, p.point, true);
+        return;
+    }
+    case ScriptStep::Kind::Chase: {
+        if (p.phase == 4) {
+            if (p.pressed)
+                Release();
+            return;
+        }
+        std::string why;
+        std::optional<glm::vec2> direction;
+        float distance = 0.0f;
+        bool facing = false;
+        if (!ChaseDirection(step, direction, distance, facing, why))
+            return FailStep(why);
+        // Near enough and facing it, or nothing to chase: the stick goes back and the weapons do
+        // the rest. Near but turned away, the stick turns the player to it first.
+        if (!direction || (distance <= step.Within && facing)) {
+            if (p.pressed)
+                Release();
+            return;
+        }
+        if (!p.pressed) {
+            auto centre = JoystickCentre(step.From, why);
+            if (!centre)
+                return FailStep(why);
+            p.start = *centre;
+            p.held = 0;
+            Press(p.start);
+            return;
+        }
+        ++p.held;
+        const int move = int(std::min<long>(p.held, ScriptFile::DragMoveFrames));
+        p.point = p.start + *direction * step.Length * (float(move) / float(ScriptFile::DragMoveFrames));
         _s.Events->ProcessPointer(0, p.point, true);
         return;
     }
@@ -333,6 +373,21 @@ void ScriptRunner::After() {
                             Number(distance) + " from " + step.Target);
         break;
     }
+    case ScriptStep::Kind::Chase:
+        if (p.phase == 4) {
+            done = !p.pressed;
+            break;
+        }
+        if (Test(step.Condition, why)) {
+            if (p.pressed)
+                p.phase = 4; // the stick goes back before the next step
+            else
+                done = true;
+        } else if (unscaled + kTimeEpsilon >= step.Timeout) {
+            return FailStep("timed out after " + Number(step.Timeout) + " s chasing probe '" + step.Target +
+                            "' until " + step.Condition.Path + ": " + why);
+        }
+        break;
     case ScriptStep::Kind::Tap:
     case ScriptStep::Kind::Key:
         done = p.phase == 3;
@@ -431,17 +486,21 @@ std::optional<glm::vec2> ScriptRunner::JoystickCentre(const std::string& from, s
 }
 
 std::optional<glm::vec2> ScriptRunner::TowardDirection(const std::string& target, float& distance, std::string& why) const {
-    Engine::GameObject* player = FindObject("Player");
     Engine::GameObject* object = FindObject(target);
-    if (!player || !player->ActiveInHierarchy()) {
-        why = "no active Player in the scenes";
-        return std::nullopt;
-    }
     if (!object) {
         why = "no object '" + target + "' in the scenes";
         return std::nullopt;
     }
-    glm::vec3 delta = object->GetTransform()->Position() - player->GetTransform()->Position();
+    return StickToward(object->GetTransform()->Position(), distance, why);
+}
+
+std::optional<glm::vec2> ScriptRunner::StickToward(const glm::vec3& at, float& distance, std::string& why) const {
+    Engine::GameObject* player = FindObject("Player");
+    if (!player || !player->ActiveInHierarchy()) {
+        why = "no active Player in the scenes";
+        return std::nullopt;
+    }
+    glm::vec3 delta = at - player->GetTransform()->Position();
     delta.y = 0.0f;
     distance = glm::length(delta);
     // The player's motion turns the stick by the game camera's yaw: turn the way back.
@@ -452,6 +511,37 @@ std::optional<glm::vec2> ScriptRunner::TowardDirection(const std::string& target
     const glm::vec2 stick(local.x, local.z);
     const float length = glm::length(stick);
     return length > 1e-5f ? stick / length : glm::vec2(0.0f);
+}
+
+bool ScriptRunner::ChaseDirection(const ScriptStep& step, std::optional<glm::vec2>& direction, float& distance,
+                                  bool& facing, std::string& why) const {
+    direction.reset();
+    facing = false;
+    auto value = _s.World ? _s.World->Probe(step.Target) : std::nullopt;
+    if (!value || value->is_null())
+        return true;
+    if (!value->is_array() || value->size() != 3 || !(*value)[0].is_number() || !(*value)[1].is_number() ||
+        !(*value)[2].is_number()) {
+        why = "probe '" + step.Target + "' is " + Describe(*value) + ", not a position [x, y, z]";
+        return false;
+    }
+    const glm::vec3 at((*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>());
+    direction = StickToward(at, distance, why);
+    if (!direction)
+        return false;
+    if (distance > step.Range) {
+        direction.reset();
+        return true;
+    }
+    // Melee strikes in a sector ahead of the player: near is not enough while it stands beside him.
+    const Engine::Transform* player = FindObject("Player")->GetTransform();
+    glm::vec3 ahead = player->Forward();
+    glm::vec3 to = at - player->Position();
+    ahead.y = 0.0f;
+    to.y = 0.0f;
+    const float lengths = glm::length(ahead) * glm::length(to);
+    facing = lengths < 1e-6f || glm::dot(ahead, to) >= std::cos(glm::radians(kChaseFacingDegrees)) * lengths;
+    return true;
 }
 
 bool ScriptRunner::TapTarget(const std::string& path, glm::vec2& point, std::string& why) const {

@@ -74,6 +74,8 @@ public:
     void Fail(const std::string& why);
 
     bool Finished() const { return _index >= _script.Steps.size() || _failure.has_value(); }
+    /// Whether the coming frame may be the one a screenshot step takes.
+    bool PictureDue() const { return !Finished() && _script.PictureDue(_index); }
     /// The failure that ended the script, if any.
     const std::optional<std::string>& Failure() const { return _failure; }
 
@@ -93,6 +95,13 @@ private:
     Engine::GameObject* FindObject(const std::string& path) const;
     std::optional<glm::vec2> JoystickCentre(const std::string& from, std::string& why) const;
     std::optional<glm::vec2> TowardDirection(const std::string& target, float& distance, std::string& why) const;
+    /// The stick's direction from the player toward `at` on the ground, and the distance there.
+    std::optional<glm::vec2> StickToward(const glm::vec3& at, float& distance, std::string& why) const;
+    /// The chase's direction and distance, and whether the player faces the target; no direction
+    /// when the probe shows nothing within the step's range. False with `why` for a probe value
+    /// that is no position.
+    bool ChaseDirection(const ScriptStep& step, std::optional<glm::vec2>& direction, float& distance, bool& facing,
+                        std::string& why) const;
     bool TapTarget(const std::string& path, glm::vec2& point, std::string& why) const;
     static void OnLog(Engine::LogLevel level, std::string_view message, void* user);
 

@@ -17,6 +17,7 @@
 #include "game/combat/creatures/EnemyView.h"
 #include "game/combat/creatures/NavigationInstaller.h"
 #include "game/combat/enemies/BossProbes.h"
+#include "game/combat/enemies/EnemyProbes.h"
 #include "game/combat/enemies/EnemyFlow.h"
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
@@ -131,6 +132,7 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     SurvivorProbes::Register();
     HazardProbes::Register();
     BossProbes::Register();
+    EnemyProbes::Register();
     components.RegisterOnce<SurvivorFlow>("SurvivorFlow");
     components.RegisterOnce<SurvivorUnlock>("SurvivorUnlock");
     components.RegisterOnce<SurvivorInteractable>("SurvivorInteractable");

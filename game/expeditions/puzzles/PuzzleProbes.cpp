@@ -1,6 +1,7 @@
 #include "game/expeditions/puzzles/PuzzleProbes.h"
 
 #include "engine/di/DiContainer.h"
+#include "engine/scene/Transform.h"
 #include "game/combat/enemies/EnemyFlow.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/health/Health.h"
@@ -35,6 +36,14 @@ void RegisterPuzzleProbes() {
         if (!health)
             return std::nullopt;
         return health->HealthProp().Value();
+    });
+    Utils::ScriptProbes::Register("ArenaBoss", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
+        auto* arena = FirstArena(level);
+        Combat::EnemySpawnerFlow* spawner = arena ? arena->BossSpawner() : nullptr;
+        if (!spawner || spawner->Objects().empty())
+            return std::nullopt;
+        const glm::vec3 at = spawner->Objects().front()->GetTransform()->Position();
+        return nlohmann::json::array({at.x, at.y, at.z});
     });
     Utils::ScriptProbes::Register("ArenaTraps", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
         auto* arena = FirstArena(level);

@@ -75,6 +75,15 @@ TEST(ScriptFile, AnUntilWithoutTimeOutGetsTheDefault) {
     EXPECT_FALSE(s.Seed) << "the host chooses the seed of a script without one";
 }
 
+TEST(ScriptFile, APictureIsDueOnlyWhereNoFrameTakingStepStandsBeforeTheScreenshot) {
+    const ScriptFile s = ScriptFile::Parse(R"({"steps": [{"wait": {"frames": 3}}, {"wait": {"seconds": 1}},
+        {"expect": {"level": "L"}}, {"give": {"Wood": 1}}, {"wait": {"frames": 0}}, {"screenshot": "a.png"},
+        {"drag": {"direction": [0, 1], "seconds": 1}}, {"screenshot": "b.png"}, {"wait": {"frames": 2}}]})", "p.json");
+    const bool due[] = {false, true, true, true, true, false, true, false, false};
+    for (std::size_t i = 0; i < s.Steps.size(); ++i)
+        EXPECT_EQ(s.PictureDue(i), due[i]) << "after step " << i;
+}
+
 struct BadScript {
     const char* name;
     const char* text;
@@ -123,7 +132,13 @@ INSTANTIATE_TEST_SUITE_P(ScriptFile, ScriptFileErrors, testing::Values(
     BadScript{"screenshot_elsewhere", R"({"steps": [{"screenshot": "../x.png"}]})",
               "s.json: /steps/0/screenshot: expected a file name ending in .png"},
     BadScript{"negative_give", R"({"steps": [{"give": {"Wood": -5}}]})", "s.json: /steps/0/give/Wood: expected a whole number from 1"},
-    BadScript{"give_of_nothing", R"({"steps": [{"give": {"Wood": 0}}]})", "s.json: /steps/0/give/Wood: expected a whole number from 1"}),
+    BadScript{"give_of_nothing", R"({"steps": [{"give": {"Wood": 0}}]})", "s.json: /steps/0/give/Wood: expected a whole number from 1"},
+    BadScript{"chase_without_probe", R"({"steps": [{"chase": {"within": 1, "until": {"level": "L"}}}]})",
+              "s.json: /steps/0/chase: expected \"probe\""},
+    BadScript{"chase_without_end", R"({"steps": [{"chase": {"probe": "P", "within": 1}}]})",
+              "s.json: /steps/0/chase: expected \"until\""},
+    BadScript{"chase_range_inside_within", R"({"steps": [{"chase": {"probe": "P", "within": 3, "range": 2, "until": {"level": "L"}}}]})",
+              "s.json: /steps/0/chase/range: expected a range beyond \"within\""}),
     [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(ScriptFile, KeyNamesComeFromOneTable) {

@@ -47,7 +47,11 @@ struct FakeWorld : IScriptWorld {
             return std::nullopt;
         return nlohmann::json{{"Value", 2}};
     }
-    std::optional<nlohmann::json> Probe(const std::string&) override { return std::nullopt; }
+    std::map<std::string, nlohmann::json> probes;
+    std::optional<nlohmann::json> Probe(const std::string& name) override {
+        auto it = probes.find(name);
+        return it == probes.end() ? std::nullopt : std::optional<nlohmann::json>(it->second);
+    }
     std::string Give(const std::string& name, int amount) override {
         if (running.empty())
             return "wait";
@@ -80,6 +84,8 @@ public:
         _click = MakeButton(root, "Button", {0, 200})->OnClickAsObservable().Subscribe([this](const Engine::Unit&) { ++clicks; });
         _covered = MakeButton(root, "Covered", {0, 0})->OnClickAsObservable().Subscribe([this](const Engine::Unit&) { ++coveredClicks; });
         MakeImage(root, "Cover", {0, 0}, {300, 120});
+        // A player at the origin facing +z, for the steps that steer toward things.
+        host.Scenes().CreateScene("World")->CreateGameObject("Player");
         host.Loop().AddSystem(Engine::PlayerLoopTiming::Update, 0, this);
     }
     void Stop() override {
@@ -185,6 +191,52 @@ TEST(ScriptRunner, WaitsUntilAConditionThenGivesAndExpects) {
     EXPECT_EQ(played.code, 0);
     EXPECT_EQ(played.frames, 5) << "the level ran from frame 5; the steps after the wait take no frame";
     EXPECT_EQ(game.world.gives, std::vector<std::string>{"Wood"});
+}
+
+struct Chased {
+    const char* name;
+    const char* probe; // the probe's value as JSON; empty: the probe has none
+    bool pressed;
+};
+
+class ScriptChase : public testing::TestWithParam<Chased> {};
+
+// The level runs from frame 5 and ends the chase; the stick is held toward a target out of reach
+// or behind the player, and left alone near one he faces, beyond the range or with none at all.
+TEST_P(ScriptChase, HoldsTheStickTowardTheProbedPositionOnlyWhileItIsToBeChased) {
+    UiGame game;
+    if (*GetParam().probe)
+        game.world.probes["Target"] = nlohmann::json::parse(GetParam().probe);
+    const Played played = Play(game, R"([{"chase": {"probe": "Target", "within": 1, "range": 12,
+        "until": {"level": "Level_1"}, "timeout": 2}}, {"wait": {"frames": 3}}])");
+    EXPECT_EQ(played.code, 0);
+    EXPECT_EQ(!game.pressedFrames.empty(), GetParam().pressed);
+    if (GetParam().pressed) {
+        EXPECT_EQ(game.pressedFrames.back(), 5) << "released on the frame after the chase's end";
+        const glm::vec2 centre = game.pointer.front();
+        const float sign = nlohmann::json::parse(GetParam().probe)[2].get<float>() > 0 ? 1.0f : -1.0f;
+        EXPECT_NEAR(game.pointer.back().x, centre.x, 1e-3f);
+        EXPECT_NEAR(game.pointer.back().y - centre.y, sign * ScriptFile::DefaultDragLength, 1e-3f) << "along the world's z";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptRunner, ScriptChase, testing::Values(
+    Chased{"far_ahead", "[0, 0, 6]", true},
+    Chased{"near_behind", "[0, 0, -0.5]", true},
+    Chased{"near_ahead", "[0, 0, 0.5]", false},
+    Chased{"beyond_range", "[0, 0, 20]", false},
+    Chased{"nothing_to_chase", "", false},
+    Chased{"nothing_now", "null", false}),
+    [](const testing::TestParamInfo<Chased>& info) { return std::string(info.param.name); });
+
+TEST(ScriptRunner, AChasedProbeThatIsNoPositionFailsTheStep) {
+    Tarnvale::Testing::LogCapture log;
+    UiGame game;
+    game.world.probes["Target"] = "north";
+    const Played played = Play(game, R"([{"chase": {"probe": "Target", "within": 1, "until": {"level": "Level_1"}}}])");
+    EXPECT_EQ(played.code, AppHost::ScriptFailedExitCode);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "t.json: /steps/0: chase failed at frame 0: probe 'Target' is \"north\", not a position [x, y, z]"))
+        << AllLines(log);
 }
 
 struct Failing {

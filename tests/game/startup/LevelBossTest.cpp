@@ -96,6 +96,10 @@ TEST(LevelBoss, TheCityBrutesIntroHoldsTheInputAndCameraItsHeavyBlowsShowTheStri
 
         auto input = city.run.LevelContainer()->Resolve<Gameplay::Player::PlayerInputService>();
         auto cameras = city.run.LevelContainer()->Resolve<Gameplay::Interaction::ICameraTargetingService>();
+        // The Depot's arena holds the Brute back until its fight; let it out as the arena does.
+        city.run.Step(kBossFps);
+        EXPECT_EQ(city.Boss(), nullptr) << "no Brute on the plaza before the arena";
+        spawner->Pause(false);
         ASSERT_TRUE(city.run.RunUntil([&] { return city.Boss() != nullptr; }, 3 * kBossFps)) << "the Brute comes";
         ExpeditionsBossWork* boss = city.Boss();
         Engine::Transform* brute = boss->Flow()->GetTransform();

@@ -100,7 +100,10 @@ TEST(LevelDepot, TheDepotsCablesLiftsAndWavesOpenTheShedAndItsArenaIsWonAgainstT
     EnemySpawnerFlow* green = city.Spawner("GreenWave");
     EnemySpawnerFlow* blue = city.Spawner("BlueWave");
     EnemySpawnerFlow* final = city.Spawner("FinalWave");
-    EnemySpawnerFlow* boss = city.Spawner("Boss");
+    // The arena's boss is the plaza's Brute, held back until the fight.
+    EnemySpawnerFlow* boss = arena->BossSpawner();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->GetGameObject()->Path(), "City/World/Enemies/BruteSpawner");
     EXPECT_EQ(green->Config().MaxCount, 2);
     EXPECT_EQ(green->Config().MaxInLifetimeCount, 3);
     EXPECT_TRUE(boss->IsPaused()) << "held back until the arena";

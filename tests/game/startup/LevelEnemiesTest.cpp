@@ -96,6 +96,7 @@ TEST(LevelEnemies, MinesCrawlersHuntThePlayerThePistolKillsThemAndTheDeathsAreKe
     Utils::Random::EngineRandom::SetSeed(3);
     TempDir data;
     int died = 0;
+    int spittersDied = 0;
     {
         Mines mines(data.Path());
         EnemySpawnerFlow* crawlers = mines.Spawner("CrawlerSpawner");
@@ -133,6 +134,7 @@ TEST(LevelEnemies, MinesCrawlersHuntThePlayerThePistolKillsThemAndTheDeathsAreKe
         EXPECT_GT(mines.PlayerHealth(), 0.0f);
         mines.Save();
         died = crawlers->DiedCount();
+        spittersDied = spitters->DiedCount();
         mines.PutAway();
     }
     Mines again(data.Path());
@@ -140,7 +142,10 @@ TEST(LevelEnemies, MinesCrawlersHuntThePlayerThePistolKillsThemAndTheDeathsAreKe
     ASSERT_NE(crawlers, nullptr);
     EXPECT_EQ(crawlers->DiedCount(), died) << "the died count outlives the run";
     EXPECT_FALSE(crawlers->IsActive());
-    EXPECT_TRUE(again.Spawner("SpitterSpawner")->IsActive()) << "no spitter was killed";
+    // The pistol takes whatever comes nearest, now and then a spitter: its deaths are kept as well.
+    EnemySpawnerFlow* spitters = again.Spawner("SpitterSpawner");
+    EXPECT_EQ(spitters->DiedCount(), spittersDied);
+    EXPECT_FALSE(spitters->IsMaxDiedEnemies());
 }
 
 } // namespace
