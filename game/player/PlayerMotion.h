@@ -52,6 +52,7 @@ public:
     float GetSpeed() const { return _speed; }
     /// Fight mode, owned by the weapon carrier while it aims.
     void SetFight(bool fight) { _isFinght = fight; }
+    bool IsFight() const { return _isFinght; }
     /// The aim, owned by the weapon carrier: the gun-walk's blend.
     void SetTargetDirrection(const glm::vec3& directionNormalized) { _gunDirection = directionNormalized; }
     /// Places the controller's object at once (the controller off while it moves).

@@ -1,12 +1,17 @@
 #include "game/combat/weapons/WeaponAgent.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/async/Awaiters.h"
+#include "engine/async/PlayerLoop.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/reflect/FieldList.h"
+#include "engine/scene/Rotation.h"
 #include "engine/scene/Transform.h"
 #include "game/interaction/animation/CreatureAnimations.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
@@ -141,6 +146,7 @@ void WeaponAgent::OnStop() {
         _run->Dispose();
         _run.reset();
     }
+    StopTurn();
 }
 
 void WeaponAgent::OnClear() {
@@ -155,9 +161,36 @@ Engine::Task<> WeaponAgent::RunSearchAsync(Engine::CancellationToken ct) {
     _search = std::make_unique<Interaction::SphereCastProvider>(*GetFlow()->Resolve<Engine::PhysicsScene>());
     co_await Engine::NextFrame(ct);
     while (!ct.IsCancellationRequested()) {
+        if (_turning)
+            if (Engine::PlayerLoop* loop = Engine::PlayerLoop::CurrentOnMainThread())
+                TurnStep(loop->DeltaTime());
         SearchPass();
         co_await Engine::NextFrame(ct);
     }
+}
+
+void WeaponAgent::TurnStep(float deltaTime) {
+    Engine::Transform* owner = GetFlow()->GetTransform();
+    glm::vec3 d = _turnAt - owner->Position();
+    d.y = 0.0f;
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    if (length <= 1e-5f) {
+        _playerMotion->SetTargetDirrection(glm::vec3(0.0f));
+        return;
+    }
+    const glm::quat from = owner->Rotation();
+    glm::quat to = Engine::Rotation::LookRotation(d);
+    // The short way round.
+    if (glm::dot(from, to) < 0.0f)
+        to = -to;
+    const float t = std::min(1.0f, _turnSpeed * deltaTime);
+    owner->SetRotation(glm::normalize(glm::lerp(from, to, t)));
+    _playerMotion->SetTargetDirrection(d / length);
+}
+
+void WeaponAgent::StopTurn() {
+    _turning = false;
+    _playerMotion->SetFight(false);
 }
 
 void WeaponAgent::SearchPass() {
@@ -282,7 +315,13 @@ Engine::Transform* WeaponAgent::GetSlot(int index) const {
     return index >= 0 && static_cast<size_t>(index) < _weaponSlots.size() ? _weaponSlots[static_cast<size_t>(index)] : GetTransform();
 }
 
-void WeaponAgent::PlayWeaponHit(const std::vector<WeaponAttackTarget*>& /*targets*/, float /*rotationSpeed*/, bool /*rotateToTarget*/) {
+void WeaponAgent::PlayWeaponHit(const std::vector<WeaponAttackTarget*>& targets, float rotationSpeed, bool rotateToTarget) {
+    if (rotateToTarget && !targets.empty() && targets.front()) {
+        _turning = true;
+        _turnAt = targets.front()->GetTransform()->Position();
+        _turnSpeed = rotationSpeed;
+        _playerMotion->SetFight(true);
+    }
     if (!_weapon)
         return;
     auto* attack = _weapon->Get<WeaponAttackBase>();
@@ -292,6 +331,7 @@ void WeaponAgent::PlayWeaponHit(const std::vector<WeaponAttackTarget*>& /*target
 void WeaponAgent::ClearWeaponHit() {
     WeaponAttackBase* attack = _weapon ? _weapon->Get<WeaponAttackBase>() : nullptr;
     _animations->ClearWeaponHit(true, attack && attack->FullBodyAnim());
+    StopTurn();
 }
 
 Engine::Observable<Engine::Unit> WeaponAgent::OnWeaponHitAsObservable() const {

@@ -122,6 +122,9 @@ private:
     void AddWeapon(const WeaponData& data);
     float ReachOf(const World::WorldObjectId& weaponId) const;
     void RebuildOrder();
+    /// The running turn toward the target of the hit being played, one frame of it.
+    void TurnStep(float deltaTime);
+    void StopTurn();
 
     World::WorldObjectIdProvider* _defaultWeaponId = nullptr;
     World::ConfigIdProvider* _searchConfigId = nullptr;
@@ -147,6 +150,11 @@ private:
     WeaponAttackTarget* _selfAttackTarget = nullptr;
     std::unique_ptr<Engine::CancellationTokenSource> _run;
     WeaponTargetsSearchConfig _searchConfig;
+    // The turn toward the first target of the hit being played. Its place is taken at each hit:
+    // a target can go back to its pool or be destroyed between hits, a position cannot.
+    bool _turning = false;
+    glm::vec3 _turnAt{0.0f};
+    float _turnSpeed = 0.0f;
 };
 
 void FromConfigJson(const nlohmann::json& record, WeaponTargetsSearchConfig& config);

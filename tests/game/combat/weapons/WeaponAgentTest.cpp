@@ -167,6 +167,38 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"OnlyTheNearestAcceptingTargetIsMeasured", 1, 4, 1, 5.5f, "none"}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(WeaponAgentTest, AHitThatTurnsToItsTargetTurnsThePlayerThereInFightModeUntilItIsCleared) {
+    // Nothing owned, so no weapon's own cycle plays or clears hits here.
+    auto tree = Place("Tree", {3, 0, 0}, blade);
+    auto& carrier = MakePlayer({});
+    loop.Step(3);
+    auto* motion = player->Get<Player::PlayerMotion>();
+    Engine::Transform* body = player->GetTransform();
+    ASSERT_NEAR(body->Forward().z, 1.0f, 1e-4f);
+
+    carrier.PlayWeaponHit({tree.target}, 10, false);
+    loop.Step(1);
+    EXPECT_FALSE(motion->IsFight());
+    EXPECT_NEAR(body->Forward().z, 1.0f, 1e-4f) << "a hit that does not turn leaves the player as he stands";
+
+    // A frame here is the loop's longest, 0.1 s: at 2 a second it turns a fifth of the way in one.
+    carrier.PlayWeaponHit({tree.target}, 2, true);
+    EXPECT_TRUE(motion->IsFight());
+    loop.Step(1);
+    EXPECT_GT(body->Forward().x, 0.01f) << "on its way round";
+    EXPECT_LT(body->Forward().x, 0.9f) << "not at once";
+    for (int i = 0; i < 40; ++i)
+        loop.Step(1);
+    EXPECT_NEAR(body->Forward().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(body->Forward().y, 0.0f, 1e-4f) << "turned on the ground only";
+
+    carrier.ClearWeaponHit();
+    EXPECT_FALSE(motion->IsFight());
+    body->SetRotation(glm::quat(1, 0, 0, 0));
+    loop.Step(1);
+    EXPECT_NEAR(body->Forward().z, 1.0f, 1e-4f) << "a cleared hit turns no more";
+}
+
 TEST_F(WeaponAgentTest, ATargetWhoseBoundsComeWithinReachIsChosenThoughItsCentreIsOut) {
     AddWeapon("Axe", 1, blade, 2);
     Place("Big", {0, 0, 3}, blade, glm::vec3(3));
