@@ -7,6 +7,7 @@
 #include "tests/game/buildings/boosters/BoostersFixture.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
+#include "tests/support/SettleWrites.h"
 
 namespace Tarnvale::Gameplay::Buildings::Testing {
 namespace {
@@ -181,6 +182,8 @@ TEST_F(DamageBoosterTest, AFrameOfTheTimelineAllocatesNothing) {
     ASSERT_TRUE(Tarnvale::Testing::AllocationCounter::IsCounting());
     StartLevel();
     auto frame = [this](const char* phase) {
+        // A save queued behind a slow write (the sanitizers') would start inside the measured frame.
+        Tarnvale::Testing::SettleWrites(loop, [this] { return sharedStorage->IsSaving() || levelStorage->IsSaving(); });
         Tarnvale::Testing::AllocationCounter counter;
         loop.Step(1);
         EXPECT_EQ(counter.Count(), 0u) << phase;

@@ -181,7 +181,7 @@ TEST_F(WeaponAgentTest, AHitThatTurnsToItsTargetTurnsThePlayerThereInFightModeUn
     EXPECT_FALSE(motion->IsFight());
     EXPECT_NEAR(body->Forward().z, 1.0f, 1e-4f) << "a hit that does not turn leaves the player as he stands";
 
-    // A frame here is the loop's longest, 0.1 s: at 2 a second it turns a fifth of the way in one.
+    // A frame here is 0.1 s: at 2 a second it turns a fifth of the way in one.
     carrier.PlayWeaponHit({tree.target}, 2, true);
     EXPECT_TRUE(motion->IsFight());
     loop.Step(1);
