@@ -526,6 +526,10 @@ bool ScriptRunner::ChaseDirection(const ScriptStep& step, std::optional<glm::vec
         return false;
     }
     const glm::vec3 at((*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>());
+    // A player down (or not yet back) chases nothing; the step's timeout still bounds the wait.
+    Engine::GameObject* body = FindObject("Player");
+    if (!body || !body->ActiveInHierarchy())
+        return true;
     direction = StickToward(at, distance, why);
     if (!direction)
         return false;
@@ -534,7 +538,7 @@ bool ScriptRunner::ChaseDirection(const ScriptStep& step, std::optional<glm::vec
         return true;
     }
     // Melee strikes in a sector ahead of the player: near is not enough while it stands beside him.
-    const Engine::Transform* player = FindObject("Player")->GetTransform();
+    const Engine::Transform* player = body->GetTransform();
     glm::vec3 ahead = player->Forward();
     glm::vec3 to = at - player->Position();
     ahead.y = 0.0f;
