@@ -57,8 +57,8 @@ void EmitStep(const void* field, PersistentComponent& component, SaveSnapshotBui
 }
 
 // The steps of T's saved members, worked out on its first capture from that component (the
-// offsets of a class's members are the same in all its objects). Scalars go by offset (floats
-// keep their own shortest text when written).
+// offsets of a class's members are the same in all its objects). Scalars and the plain lists of
+// them go by offset (floats keep their own shortest text when written).
 template <typename T, typename Owner>
 const std::vector<CaptureStep>& CaptureSteps(T& sample) {
     static const std::vector<CaptureStep> steps = [&sample] {
@@ -114,6 +114,9 @@ void PersistentComponentRegistry::Register(const std::string& className) {
     entry->create = []() -> std::shared_ptr<PersistentComponent> { return std::make_shared<T>(); };
     entry->capture = [](PersistentComponent& component, SaveSnapshotBuilder& builder) {
         builder.Members(component, Detail::CaptureSteps<T, Owner>(static_cast<T&>(component)));
+    };
+    entry->steps = [](PersistentComponent& component) -> const std::vector<CaptureStep>& {
+        return Detail::CaptureSteps<T, Owner>(static_cast<T&>(component));
     };
     entry->read = [](PersistentComponent& component, const nlohmann::ordered_json& json, Engine::ReadContext& ctx) {
         T::Fields().ReadSaved(static_cast<Owner&>(static_cast<T&>(component)), json, ctx);
