@@ -8,6 +8,7 @@
 #include "game/persistence/IShouldSerialize.h"
 #include "game/persistence/OptionalFieldCodec.h"
 #include "game/persistence/PersistentComponentRegistry.h"
+#include "game/persistence/ReactiveValuePersistentComponent.h"
 #include "game/persistence/SaveSnapshot.h"
 
 namespace Tarnvale::Persistence {
@@ -84,6 +85,19 @@ const std::vector<CaptureStep>& CaptureSteps(T& sample) {
     return steps;
 }
 
+// A class whose answer is always yes: a reactive value that is never null, ShouldSerialize as the
+// value component has it. The capture then asks nothing of its components.
+template <typename T>
+constexpr bool AlwaysSerialized() {
+    if constexpr (requires { typename T::ValueType; }) {
+        using Value = ReactiveValuePersistentComponent<typename T::ValueType>;
+        if constexpr (std::is_base_of_v<Value, T>)
+            return !IsOptional<typename T::ValueType>::value &&
+                   std::is_same_v<decltype(&T::ShouldSerialize), decltype(&Value::ShouldSerialize)>;
+    }
+    return false;
+}
+
 /// The class whose field list a component uses (itself, or the base that declares Fields()).
 template <typename List>
 struct ListOwner;
@@ -107,7 +121,7 @@ void PersistentComponentRegistry::Register(const std::string& className) {
     entry->fullName = _namespace + "." + className;
     entry->type = typeid(T);
     entry->typeInfo = &typeid(T);
-    if constexpr (std::is_base_of_v<IShouldSerialize, T>)
+    if constexpr (std::is_base_of_v<IShouldSerialize, T> && !Detail::AlwaysSerialized<T>())
         entry->shouldSerialize = [](const PersistentComponent& component) {
             return static_cast<const T&>(component).ShouldSerialize();
         };
