@@ -299,7 +299,7 @@ private:
     SaveSnapshot& _s;
 };
 
-inline bool SaveSnapshot::Reader::Next(SnapshotToken& t) {
+[[gnu::always_inline]] inline bool SaveSnapshot::Reader::Next(SnapshotToken& t) {
     t.aux = 0;
     t.u = 0;
     if (_record) {
@@ -309,7 +309,7 @@ inline bool SaveSnapshot::Reader::Next(SnapshotToken& t) {
     return NextPlain(t);
 }
 
-inline bool SaveSnapshot::Reader::NextPlain(SnapshotToken& t) {
+[[gnu::always_inline]] inline bool SaveSnapshot::Reader::NextPlain(SnapshotToken& t) {
     using K = SnapshotToken::Kind;
     if (_at >= _end)
         return false;
@@ -344,7 +344,7 @@ inline bool SaveSnapshot::Reader::NextPlain(SnapshotToken& t) {
     return true;
 }
 
-inline void SaveSnapshot::Reader::NextInRecord(SnapshotToken& t) {
+[[gnu::always_inline]] inline void SaveSnapshot::Reader::NextInRecord(SnapshotToken& t) {
     using K = SnapshotToken::Kind;
     using Op = CaptureStep::Op;
     switch (_phase) {
