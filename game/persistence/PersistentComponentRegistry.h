@@ -19,6 +19,7 @@ class ReadContext;
 namespace Tarnvale::Persistence {
 
 class SaveSnapshotBuilder;
+struct CaptureStep;
 
 /// The closed set of saved component classes of one code module, by class name. The save reader
 /// creates components only from here: a name outside the registry is never turned into a type.
@@ -41,6 +42,9 @@ public:
         bool (*shouldSerialize)(const PersistentComponent&) = nullptr;
         /// Copies the saved members, in declaration order, as key and value tokens.
         void (*capture)(PersistentComponent&, SaveSnapshotBuilder&) = nullptr;
+        /// The class's capture steps (the same for every component of it; the first call works
+        /// them out from the component given).
+        const std::vector<CaptureStep>& (*steps)(PersistentComponent&) = nullptr;
         /// Fills the saved members found in a JSON object; unknown keys are ignored, absent ones
         /// kept; a value of the wrong shape throws FormatException.
         void (*read)(PersistentComponent&, const nlohmann::ordered_json&, Engine::ReadContext&) = nullptr;

@@ -8,6 +8,7 @@
 #include "game/persistence/IShouldSerialize.h"
 #include "game/persistence/OptionalFieldCodec.h"
 #include "game/persistence/PersistentComponentRegistry.h"
+#include "game/persistence/ReactiveValuePersistentComponent.h"
 #include "game/persistence/SaveSnapshot.h"
 
 namespace Tarnvale::Persistence {
@@ -57,8 +58,8 @@ void EmitStep(const void* field, PersistentComponent& component, SaveSnapshotBui
 }
 
 // The steps of T's saved members, worked out on its first capture from that component (the
-// offsets of a class's members are the same in all its objects). Scalars go by offset (floats
-// keep their own shortest text when written).
+// offsets of a class's members are the same in all its objects). Scalars and the plain lists of
+// them go by offset (floats keep their own shortest text when written).
 template <typename T, typename Owner>
 const std::vector<CaptureStep>& CaptureSteps(T& sample) {
     static const std::vector<CaptureStep> steps = [&sample] {
@@ -84,6 +85,19 @@ const std::vector<CaptureStep>& CaptureSteps(T& sample) {
     return steps;
 }
 
+// A class whose answer is always yes: a reactive value that is never null, ShouldSerialize as the
+// value component has it. The capture then asks nothing of its components.
+template <typename T>
+constexpr bool AlwaysSerialized() {
+    if constexpr (requires { typename T::ValueType; }) {
+        using Value = ReactiveValuePersistentComponent<typename T::ValueType>;
+        if constexpr (std::is_base_of_v<Value, T>)
+            return !IsOptional<typename T::ValueType>::value &&
+                   std::is_same_v<decltype(&T::ShouldSerialize), decltype(&Value::ShouldSerialize)>;
+    }
+    return false;
+}
+
 /// The class whose field list a component uses (itself, or the base that declares Fields()).
 template <typename List>
 struct ListOwner;
@@ -107,13 +121,16 @@ void PersistentComponentRegistry::Register(const std::string& className) {
     entry->fullName = _namespace + "." + className;
     entry->type = typeid(T);
     entry->typeInfo = &typeid(T);
-    if constexpr (std::is_base_of_v<IShouldSerialize, T>)
+    if constexpr (std::is_base_of_v<IShouldSerialize, T> && !Detail::AlwaysSerialized<T>())
         entry->shouldSerialize = [](const PersistentComponent& component) {
             return static_cast<const T&>(component).ShouldSerialize();
         };
     entry->create = []() -> std::shared_ptr<PersistentComponent> { return std::make_shared<T>(); };
     entry->capture = [](PersistentComponent& component, SaveSnapshotBuilder& builder) {
         builder.Members(component, Detail::CaptureSteps<T, Owner>(static_cast<T&>(component)));
+    };
+    entry->steps = [](PersistentComponent& component) -> const std::vector<CaptureStep>& {
+        return Detail::CaptureSteps<T, Owner>(static_cast<T&>(component));
     };
     entry->read = [](PersistentComponent& component, const nlohmann::ordered_json& json, Engine::ReadContext& ctx) {
         T::Fields().ReadSaved(static_cast<Owner&>(static_cast<T&>(component)), json, ctx);

@@ -119,16 +119,17 @@ void PersistentObjectJsonConverter::Capture(const PersistentObject& object, Save
     Capture(object, builder, cache);
 }
 
-const PersistentObjectJsonConverter::TypeEntry& PersistentObjectJsonConverter::Require(
-    const PersistentComponent& component, TypeCache& cache) const {
-    const std::type_info* type = &typeid(component);
-    for (const auto& [info, entry] : cache.slots)
-        if (info == type)
-            return *entry;
-    const TypeEntry& entry = Require(component);
-    cache.slots[cache.next] = {type, &entry};
+const PersistentObjectJsonConverter::CachedType& PersistentObjectJsonConverter::Require(PersistentComponent& component,
+                                                                                      TypeCache& cache) const {
+    const std::type_info* info = &typeid(component);
+    for (const CachedType& slot : cache.slots)
+        if (slot.info == info)
+            return slot;
+    const TypeEntry& type = Require(component);
+    CachedType& slot = cache.slots[cache.next];
+    slot = {info, &type, &type.entry->steps(component)};
     cache.next = (cache.next + 1) % cache.slots.size();
-    return entry;
+    return slot;
 }
 
 void PersistentObjectJsonConverter::Capture(const PersistentObject& object, SaveSnapshotBuilder& builder,
@@ -140,19 +141,25 @@ void PersistentObjectJsonConverter::Capture(const PersistentObject& object, Save
         PersistentComponent* component = binding.C.get();
         if (!component)
             continue;
-        const TypeEntry& type = Require(*component, cache);
+        const CachedType& cached = Require(*component, cache);
+        const TypeEntry& type = *cached.type;
         if (type.entry->shouldSerialize && !type.entry->shouldSerialize(*component))
             continue;
         if (!begun) {
-            builder.ObjectBegin(object.Id()->ToString(), static_cast<std::int32_t>(object.Id()->PersistenceType()));
+            const std::string& id = object.Id()->ToString();
+            builder.ObjectBegin(id, static_cast<std::int32_t>(object.Id()->PersistenceType()));
             begun = true;
         }
-        builder.ComponentBegin(type.saveName);
-        const std::size_t members = builder.Snapshot().Size();
-        type.entry->capture(*component, builder);
-        if (type.shieldRule)
+        if (type.shieldRule) {
+            // The rule drops members by where they sit: they are written one by one.
+            builder.ComponentBegin(type.saveName);
+            const std::size_t members = builder.Snapshot().Size();
+            builder.Members(*component, *cached.steps);
             ShieldContractResolver::Apply(builder.Snapshot(), members);
-        builder.ComponentEnd();
+            builder.ComponentEnd();
+        } else {
+            builder.Record(type.saveName, *component, *cached.steps);
+        }
     }
     if (begun)
         builder.ObjectEnd();

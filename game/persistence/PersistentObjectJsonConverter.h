@@ -93,14 +93,20 @@ private:
         bool shieldRule = false;
     };
 
-    // The last few classes met in one capture: a level's objects repeat a handful of classes.
+    // The last few classes met in one capture, with their steps: a level's objects repeat a
+    // handful of classes.
+    struct CachedType {
+        const std::type_info* info = nullptr;
+        const TypeEntry* type = nullptr;
+        const std::vector<CaptureStep>* steps = nullptr;
+    };
     struct TypeCache {
-        std::array<std::pair<const std::type_info*, const TypeEntry*>, 4> slots{};
+        std::array<CachedType, 4> slots{};
         std::size_t next = 0;
     };
 
     const TypeEntry& Require(const PersistentComponent& component) const;
-    const TypeEntry& Require(const PersistentComponent& component, TypeCache& cache) const;
+    const CachedType& Require(PersistentComponent& component, TypeCache& cache) const;
     void Capture(const PersistentObject& object, SaveSnapshotBuilder& builder, TypeCache& cache) const;
 
     /// Where a read's skips go.

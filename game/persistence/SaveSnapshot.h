@@ -54,6 +54,20 @@ struct SnapshotToken {
     std::string_view text;
 };
 
+/// One saved member of a component class, worked out once per class from its field list: where a
+/// scalar's value sits in every component of that class, or how to stream any other value. A
+/// capture then copies scalars without a call per member.
+struct CaptureStep {
+    enum class Op : std::uint8_t { Bool, Int, Int64, Float, Double, String, Emit };
+    Op op = Op::Emit;
+    const std::string* key = nullptr;
+    /// Scalars: the value's byte offset from the component's PersistentComponent part.
+    std::ptrdiff_t offset = 0;
+    /// Emit: the field, and the function that streams its value.
+    const void* field = nullptr;
+    void (*emit)(const void* field, PersistentComponent& component, SaveSnapshotBuilder& builder) = nullptr;
+};
+
 /// A consistent copy of the saved values of one save type's objects, taken on the main thread
 /// and written as JSON text on any thread. Holds values only (no pointers into live objects).
 ///
@@ -71,19 +85,26 @@ public:
     std::size_t Size() const { return _size; }
     bool Empty() const { return _size == 0; }
 
-    /// Reads the tokens from `position` (a Size() taken earlier) to the end, in order.
+    /// Reads the tokens from `position` (a Size() taken earlier) to the end, in order. A packed
+    /// record reads as the tokens it stands for: ComponentBegin, each member's key and value,
+    /// ComponentEnd.
     class Reader {
     public:
         Reader(const SaveSnapshot& snapshot, std::size_t position = 0)
             : _at(snapshot._data.get() + position), _end(snapshot._data.get() + snapshot._size) {}
         /// The next token into `t`; false at the end.
         bool Next(SnapshotToken& t);
-        /// The position of the next token.
+        /// The position of the next token (between tokens of members written one by one, as the
+        /// shield rule's classes are: a packed record has no positions inside).
         std::size_t Position(const SaveSnapshot& snapshot) const {
             return static_cast<std::size_t>(_at - snapshot._data.get());
         }
 
     private:
+        enum class Phase : std::uint8_t { Key, Value, Nested };
+
+        bool NextPlain(SnapshotToken& t);
+        void NextInRecord(SnapshotToken& t);
         template <typename V>
         V Take() {
             V v;
@@ -91,13 +112,31 @@ public:
             _at += sizeof v;
             return v;
         }
+        std::string_view Text() {
+            const auto length = Take<std::uint32_t>();
+            std::string_view view(_at, length);
+            _at += length;
+            return view;
+        }
+
         const char* _at;
         const char* _end;
+        // In a packed record: the member to come, the end of its class's steps, what of the
+        // member comes next, the nesting of a streamed value.
+        bool _record = false;
+        Phase _phase = Phase::Key;
+        int _depth = 0;
+        const CaptureStep* _step = nullptr;
+        const CaptureStep* _stepsEnd = nullptr;
     };
 
 private:
     friend class SaveSnapshotBuilder;
     friend class ShieldContractResolver;
+
+    // Starts a packed record: a component's save name, its class's steps, then the members'
+    // values only, in step order (scalars in their own width, texts after their length).
+    static constexpr char kRecord = static_cast<char>(0xFF);
 
     // `n` more bytes at the end, to be filled by the caller.
     char* Room(std::size_t n) {
@@ -114,20 +153,6 @@ private:
     std::unique_ptr<char[]> _data;
     std::size_t _size = 0;
     std::size_t _capacity = 0;
-};
-
-/// One saved member of a component class, worked out once per class from its field list: where a
-/// scalar's value sits in every component of that class, or how to stream any other value. A
-/// capture then copies scalars without a call per member.
-struct CaptureStep {
-    enum class Op : std::uint8_t { Bool, Int, Int64, Float, Double, String, Emit };
-    Op op = Op::Emit;
-    const std::string* key = nullptr;
-    /// Scalars: the value's byte offset from the component's PersistentComponent part.
-    std::ptrdiff_t offset = 0;
-    /// Emit: the field, and the function that streams its value.
-    const void* field = nullptr;
-    void (*emit)(const void* field, PersistentComponent& component, SaveSnapshotBuilder& builder) = nullptr;
 };
 
 /// Appends tokens to a snapshot (save names and keys are borrowed: the converter and the field
@@ -170,6 +195,59 @@ public:
         }
     }
 
+    /// A component's whole record, packed: what ComponentBegin, Members and ComponentEnd give,
+    /// in fewer bytes (no kind and key per member: the steps tell them when read).
+    void Record(const std::string& saveName, PersistentComponent& component, const std::vector<CaptureStep>& steps) {
+        using Op = CaptureStep::Op;
+        const char* base = reinterpret_cast<const char*>(&component);
+        // The write position lives in locals: through the snapshot's members, every store of a
+        // byte would make the compiler load its size and room again.
+        char* at = _s._data.get() + _s._size;
+        char* end = _s._data.get() + _s._capacity;
+        const std::string* name = &saveName;
+        const std::vector<CaptureStep>* list = &steps;
+        if (static_cast<std::size_t>(end - at) < kRecordHead) {
+            at = Regrow(at, kRecordHead);
+            end = _s._data.get() + _s._capacity;
+        }
+        *at = SaveSnapshot::kRecord;
+        std::memcpy(at + 1, &name, sizeof name);
+        std::memcpy(at + 1 + sizeof name, &list, sizeof list);
+        at += kRecordHead;
+        for (const CaptureStep& step : steps) {
+            const char* value = base + step.offset;
+            // Every step but texts and streamed values needs at most 8 bytes.
+            if (static_cast<std::size_t>(end - at) < 8) {
+                at = Regrow(at, 8);
+                end = _s._data.get() + _s._capacity;
+            }
+            switch (step.op) {
+            case Op::Bool: *at++ = static_cast<char>(*reinterpret_cast<const bool*>(value) ? 1 : 0); break;
+            case Op::Int:
+            case Op::Float:
+                std::memcpy(at, value, 4);
+                at += 4;
+                break;
+            case Op::Int64:
+            case Op::Double:
+                std::memcpy(at, value, 8);
+                at += 8;
+                break;
+            case Op::String:
+                at = PackText(at, *reinterpret_cast<const std::string*>(value));
+                end = _s._data.get() + _s._capacity;
+                break;
+            case Op::Emit:
+                _s._size = static_cast<std::size_t>(at - _s._data.get());
+                step.emit(step.field, component, *this);
+                at = _s._data.get() + _s._size;
+                end = _s._data.get() + _s._capacity;
+                break;
+            }
+        }
+        _s._size = static_cast<std::size_t>(at - _s._data.get());
+    }
+
     void Null() override { Put(Kind::Null, 0); }
     void Bool(bool value) override { *Put(Kind::Bool, 1) = value ? 1 : 0; }
     void Int(std::int64_t value) override { PutValue(Kind::Int, value); }
@@ -196,6 +274,21 @@ private:
         std::memcpy(Put(kind, sizeof value), &value, sizeof value);
     }
     void PutName(Kind kind, const std::string* name) { PutValue(kind, name); }
+
+    static constexpr std::size_t kRecordHead = 1 + sizeof(const std::string*) + sizeof(const std::vector<CaptureStep>*);
+    // Room for `n` more bytes after `at` (the end of what is written); the new `at`.
+    char* Regrow(char* at, std::size_t n) {
+        _s._size = static_cast<std::size_t>(at - _s._data.get());
+        _s.Grow(n);
+        return _s._data.get() + _s._size;
+    }
+    char* PackText(char* at, const std::string& text) {
+        const std::size_t n = sizeof(std::uint32_t) + text.size();
+        if (static_cast<std::size_t>(_s._data.get() + _s._capacity - at) < n)
+            at = Regrow(at, n);
+        PutText(at, text);
+        return at + n;
+    }
     // One copy per text: its length and bytes go into the room together.
     static void PutText(char* at, std::string_view text) {
         const auto length = static_cast<std::uint32_t>(text.size());
@@ -206,28 +299,41 @@ private:
     SaveSnapshot& _s;
 };
 
-inline bool SaveSnapshot::Reader::Next(SnapshotToken& t) {
+[[gnu::always_inline]] inline bool SaveSnapshot::Reader::Next(SnapshotToken& t) {
+    t.aux = 0;
+    t.u = 0;
+    if (_record) {
+        NextInRecord(t);
+        return true;
+    }
+    return NextPlain(t);
+}
+
+[[gnu::always_inline]] inline bool SaveSnapshot::Reader::NextPlain(SnapshotToken& t) {
     using K = SnapshotToken::Kind;
     if (_at >= _end)
         return false;
+    if (*_at == kRecord) {
+        ++_at;
+        t.kind = K::ComponentBegin;
+        t.name = Take<const std::string*>();
+        const auto* steps = Take<const std::vector<CaptureStep>*>();
+        _step = steps->data();
+        _stepsEnd = _step + steps->size();
+        _record = true;
+        _phase = Phase::Key;
+        return true;
+    }
     t.kind = static_cast<K>(*_at++);
-    t.aux = 0;
-    t.u = 0;
-    auto text = [this] {
-        const auto length = Take<std::uint32_t>();
-        std::string_view view(_at, length);
-        _at += length;
-        return view;
-    };
     switch (t.kind) {
     case K::ObjectBegin:
         t.aux = Take<std::int32_t>();
-        t.text = text();
+        t.text = Text();
         break;
     case K::ComponentBegin:
     case K::Key: t.name = Take<const std::string*>(); break;
     case K::KeyText:
-    case K::String: t.text = text(); break;
+    case K::String: t.text = Text(); break;
     case K::Bool: t.b = *_at++ != 0; break;
     case K::Int: t.i = Take<std::int64_t>(); break;
     case K::UInt: t.u = Take<std::uint64_t>(); break;
@@ -236,6 +342,71 @@ inline bool SaveSnapshot::Reader::Next(SnapshotToken& t) {
     default: break;
     }
     return true;
+}
+
+[[gnu::always_inline]] inline void SaveSnapshot::Reader::NextInRecord(SnapshotToken& t) {
+    using K = SnapshotToken::Kind;
+    using Op = CaptureStep::Op;
+    switch (_phase) {
+    case Phase::Key:
+        if (_step == _stepsEnd) {
+            _record = false;
+            t.kind = K::ComponentEnd;
+            return;
+        }
+        t.kind = K::Key;
+        t.name = _step->key;
+        _phase = Phase::Value;
+        return;
+    case Phase::Value:
+        switch (_step->op) {
+        case Op::Bool:
+            t.kind = K::Bool;
+            t.b = *_at++ != 0;
+            break;
+        case Op::Int:
+            t.kind = K::Int;
+            t.i = Take<std::int32_t>();
+            break;
+        case Op::Int64:
+            t.kind = K::Int;
+            t.i = Take<std::int64_t>();
+            break;
+        case Op::Float:
+            t.kind = K::Float;
+            t.f = Take<float>();
+            break;
+        case Op::Double:
+            t.kind = K::Double;
+            t.d = Take<double>();
+            break;
+        case Op::String:
+            t.kind = K::String;
+            t.text = Text();
+            break;
+        case Op::Emit:
+            // The tokens the field's codec streamed, up to the end of its value.
+            NextPlain(t);
+            if (t.kind == K::ArrayBegin || t.kind == K::MapBegin) {
+                _depth = 1;
+                _phase = Phase::Nested;
+                return;
+            }
+            break;
+        }
+        ++_step;
+        _phase = Phase::Key;
+        return;
+    case Phase::Nested:
+        NextPlain(t);
+        if (t.kind == K::ArrayBegin || t.kind == K::MapBegin)
+            ++_depth;
+        else if ((t.kind == K::ArrayEnd || t.kind == K::MapEnd) && --_depth == 0) {
+            ++_step;
+            _phase = Phase::Key;
+        }
+        return;
+    }
 }
 
 } // namespace Tarnvale::Persistence

@@ -13,6 +13,7 @@
 
 #include "game/persistence/PersistentComponentRegistry.inl"
 #include "game/persistence/PersistentObjectJsonConverter.h"
+#include "game/persistence/ReactiveValuePersistentComponentFields.h"
 #include "game/persistence/SaveJsonWriter.h"
 #include "tests/game/persistence/TestComponents.h"
 
@@ -82,12 +83,23 @@ public:
     }
 };
 
+// A value component with an answer of its own: it must still be asked.
+class PickyCountPersistentComponent : public ReactiveValuePersistentComponent<int> {
+public:
+    bool ShouldSerialize() const override { return Value() > 0; }
+};
+
+static_assert(Detail::AlwaysSerialized<CounterPersistentComponent>());
+static_assert(!Detail::AlwaysSerialized<LevelNamePersistentComponent>(), "a nullable value is left out when null");
+static_assert(!Detail::AlwaysSerialized<PickyCountPersistentComponent>());
+
 const PersistentObjectJsonConverter& LayoutConverter() {
     static const PersistentObjectJsonConverter converter = [] {
         auto registry = std::make_shared<PersistentComponentRegistry>();
         registry->Register<ShiftedPersistentComponent>("ShiftedPersistentComponent");
         registry->Register<LaterPersistentComponent>("LaterPersistentComponent");
         registry->Register<StatsPersistentComponent>("StatsPersistentComponent");
+        registry->Register<PickyCountPersistentComponent>("PickyCountPersistentComponent");
         return PersistentObjectJsonConverter(PersistentComponentRegistry::kGameNamespace, {registry});
     }();
     return converter;
@@ -154,6 +166,19 @@ INSTANTIATE_TEST_SUITE_P(
                       return StatsPersistentComponent::Fields().WriteSaved(*c);
                   }}),
     [](const auto& info) { return info.param.name; });
+
+TEST(SaveFormat, AValueComponentThatDecidesItselfIsAskedEachCapture) {
+    auto object = std::make_shared<PersistentObject>(
+        PersistenceId::CreateWithGuidString(Testing::GuidText(1), PersistenceType::WorldObject));
+    auto picky = object->Add<PickyCountPersistentComponent>();
+    SaveSnapshot snapshot;
+    LayoutConverter().Capture({object}, snapshot);
+    EXPECT_EQ(SaveJsonWriter::Write(snapshot), "[]");
+    picky->SetValue(3);
+    LayoutConverter().Capture({object}, snapshot);
+    EXPECT_EQ(SaveJsonWriter::Write(snapshot), R"([{"I":")" + Testing::GuidText(1) +
+                                                   R"(","P":1,"C":[{"N":"PickyCount","C":{"V":3}}]}])");
+}
 
 } // namespace
 } // namespace Tarnvale::Persistence

@@ -111,6 +111,20 @@ INSTANTIATE_TEST_SUITE_P(SaveFormat, ShieldRule,
                                            ShieldRow{"ten", 10.0f, true}, ShieldRow{"fraction", 0.5f, true}),
                          [](const auto& info) { return info.param.name; });
 
+TEST(SaveFormat, ShieldRuleDropsOnlyItsOwnMembersBetweenOtherRecords) {
+    auto object = MakeObject(1, PersistenceType::Health);
+    object->Add<CounterPersistentComponent>()->SetValue(4);
+    auto health = object->Add<HealthPersistentComponent>();
+    health->SetHealth(42.5f);
+    health->ShieldPoints = 3;
+    object->Add<RatioValuePersistentComponent>()->SetValue(5.0f);
+    const std::string text = Write({object});
+    EXPECT_NE(text.find(R"("C":[{"N":"Counter","C":{"V":4}},{"N":"Health","C":{"V":42.5}},)"
+                        R"({"N":"RatioValue","C":{"V":5.0}}]})"),
+              std::string::npos)
+        << text;
+}
+
 TEST(SaveFormat, ShieldRuleDoesNotTouchOtherClasses) {
     auto object = MakeObject(1);
     auto armour = object->Add<ArmourPersistentComponent>();
