@@ -165,8 +165,7 @@ void PuzzleElevatorGeneratorsWork::OnClear() {
         _disposable->Dispose();
         _disposable.reset();
     }
-    HidePopup();
-    _presenter.reset();
+    _popup.Reset();
     _gameplayScreenPresenter.reset();
     _playerInputService.reset();
     _world.reset();
@@ -199,20 +198,11 @@ Engine::Transform* PuzzleElevatorGeneratorsWork::GetTarget() const {
     return nullptr;
 }
 
-Gameplay::Ui::SimplePopupScreen* PuzzleElevatorGeneratorsWork::SimplePopupScreen() const { return _presenter ? _presenter->Screen() : nullptr; }
+Gameplay::Ui::SimplePopupScreen* PuzzleElevatorGeneratorsWork::SimplePopupScreen() const { return _popup.Screen(); }
 
 void PuzzleElevatorGeneratorsWork::OpenPopup(PuzzleInteractable* at, std::function<void()> onPress) {
-    if (SimplePopupScreen() || !_gameplayScreenPresenter || !at)
-        return;
-    _presenter = _gameplayScreenPresenter->ScreenPopups().ShowScreen<Gameplay::Ui::SimplePopupScreenPresenter, Gameplay::Ui::SimplePopupScreen>(
-        at->GetTransform(), Gameplay::Ui::ScreenOpenType::Interactable, 1.0f);
-    Gameplay::Ui::SimplePopupScreen* screen = SimplePopupScreen();
-    if (!screen)
-        return;
-    screen->SetLabelText(_labelText, _popupLabelText);
-    if (_popupDisposable)
-        _popupDisposable->Dispose();
-    _popupDisposable = screen->OnButtonClickAsObservable().Subscribe([press = std::move(onPress)](const Engine::Unit&) { press(); });
+    if (at)
+        _popup.Show(_gameplayScreenPresenter.get(), at->GetTransform(), _labelText, _popupLabelText, std::move(onPress));
 }
 
 void PuzzleElevatorGeneratorsWork::ShowPopup(CableInfo& cable) {
@@ -235,12 +225,7 @@ void PuzzleElevatorGeneratorsWork::PullLever(LeverInfo& lever) {
     HidePopup();
 }
 
-void PuzzleElevatorGeneratorsWork::HidePopup() {
-    if (_popupDisposable)
-        std::exchange(_popupDisposable, nullptr)->Dispose();
-    if (SimplePopupScreen())
-        _presenter->Stop();
-}
+void PuzzleElevatorGeneratorsWork::HidePopup() { _popup.Hide(); }
 
 Engine::Task<> PuzzleElevatorGeneratorsWork::Execute(Engine::CancellationToken ct) {
     _disposable = std::make_unique<Engine::CompositeDisposable>();

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/rx/CompositeDisposable.h"
+#include "game/expeditions/puzzles/PuzzlePopup.h"
 #include "game/expeditions/puzzles/PuzzleWorkBase.h"
 #include "game/localization/DynamicLocalizationBinding.h"
 
@@ -125,7 +126,7 @@ public:
     void ConnectCable(CableInfo& cable);
     void PullLever(LeverInfo& lever);
 
-    const std::shared_ptr<Gameplay::Ui::SimplePopupScreenPresenter>& SimplePopupScreenPresenter() const { return _presenter; }
+    const std::shared_ptr<Gameplay::Ui::SimplePopupScreenPresenter>& SimplePopupScreenPresenter() const { return _popup.Presenter(); }
     Gameplay::Ui::SimplePopupScreen* SimplePopupScreen() const;
 
     /// Authoring, for levels built by code.
@@ -168,8 +169,7 @@ private:
     std::shared_ptr<World::WorldObjectsService> _world;
     std::shared_ptr<Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
     std::unique_ptr<Engine::CompositeDisposable> _disposable;
-    std::shared_ptr<Engine::IDisposable> _popupDisposable;
-    std::shared_ptr<Gameplay::Ui::SimplePopupScreenPresenter> _presenter;
+    PuzzlePopup _popup;
 };
 
 } // namespace Tarnvale::Gameplay::Expeditions::Puzzles

@@ -143,8 +143,7 @@ void GEDW::OnClear() {
         _disposable->Dispose();
         _disposable.reset();
     }
-    HidePopup();
-    _presenter.reset();
+    _popup.Reset();
     _gameplayScreenPresenter.reset();
     _cameraTargetingService.reset();
     _playerInputService.reset();
@@ -206,21 +205,14 @@ Engine::Transform* GEDW::GetTarget() const {
     return nullptr;
 }
 
-Gameplay::Ui::SimplePopupScreen* GEDW::SimplePopupScreen() const { return _presenter ? _presenter->Screen() : nullptr; }
+Gameplay::Ui::SimplePopupScreen* GEDW::SimplePopupScreen() const { return _popup.Screen(); }
 
 void GEDW::ShowPopup(CableInfo& cable) {
-    if (SimplePopupScreen() || !_gameplayScreenPresenter || !cable.Interactable)
+    if (!cable.Interactable)
         return;
-    _presenter = _gameplayScreenPresenter->ScreenPopups().ShowScreen<Gameplay::Ui::SimplePopupScreenPresenter, Gameplay::Ui::SimplePopupScreen>(
-        cable.Interactable->GetTransform(), Gameplay::Ui::ScreenOpenType::Interactable, 1.0f);
-    Gameplay::Ui::SimplePopupScreen* screen = SimplePopupScreen();
-    if (!screen)
-        return;
-    screen->SetLabelText(_labelText, _popupLabelText);
-    if (_popupDisposable)
-        _popupDisposable->Dispose();
     CableInfo* c = &cable;
-    _popupDisposable = screen->OnButtonClickAsObservable().Subscribe([this, c](const Engine::Unit&) { ConnectCable(*c); });
+    _popup.Show(_gameplayScreenPresenter.get(), cable.Interactable->GetTransform(), _labelText, _popupLabelText,
+                [this, c] { ConnectCable(*c); });
 }
 
 void GEDW::ConnectCable(CableInfo& cable) {
@@ -229,12 +221,7 @@ void GEDW::ConnectCable(CableInfo& cable) {
     cable.IsConnected = true;
 }
 
-void GEDW::HidePopup() {
-    if (_popupDisposable)
-        std::exchange(_popupDisposable, nullptr)->Dispose();
-    if (SimplePopupScreen())
-        _presenter->Stop();
-}
+void GEDW::HidePopup() { _popup.Hide(); }
 
 void GEDW::CheckColour(Colour colour) {
     for (auto& cable : colour.cables) {

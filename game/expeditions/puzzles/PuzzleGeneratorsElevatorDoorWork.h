@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/rx/CompositeDisposable.h"
+#include "game/expeditions/puzzles/PuzzlePopup.h"
 #include "game/expeditions/puzzles/PuzzleWorkBase.h"
 #include "game/localization/DynamicLocalizationBinding.h"
 
@@ -102,7 +103,7 @@ public:
     void HidePopup();
     /// The popup's button.
     void ConnectCable(CableInfo& cable);
-    const std::shared_ptr<Gameplay::Ui::SimplePopupScreenPresenter>& SimplePopupScreenPresenter() const { return _presenter; }
+    const std::shared_ptr<Gameplay::Ui::SimplePopupScreenPresenter>& SimplePopupScreenPresenter() const { return _popup.Presenter(); }
     Gameplay::Ui::SimplePopupScreen* SimplePopupScreen() const;
 
     /// Authoring, for levels built by code.
@@ -189,8 +190,7 @@ private:
     std::shared_ptr<World::WorldObjectsService> _world;
     std::shared_ptr<Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
     std::unique_ptr<Engine::CompositeDisposable> _disposable;
-    std::shared_ptr<Engine::IDisposable> _popupDisposable;
-    std::shared_ptr<Gameplay::Ui::SimplePopupScreenPresenter> _presenter;
+    PuzzlePopup _popup;
 };
 
 } // namespace Tarnvale::Gameplay::Expeditions::Puzzles

@@ -16,7 +16,7 @@
 
 namespace Tarnvale::Gameplay::Expeditions::Puzzles {
 
-Gameplay::Ui::SimplePopupScreen* PuzzleView::SimplePopupScreen() const { return _presenter ? _presenter->Screen() : nullptr; }
+Gameplay::Ui::SimplePopupScreen* PuzzleView::SimplePopupScreen() const { return _popup.Screen(); }
 
 void PuzzleView::OnInit() {
     _flow = GetFlow<PuzzleFlow>();
@@ -35,17 +35,7 @@ void PuzzleView::OnInit() {
 }
 
 void PuzzleView::ShowPopup(Engine::Transform* popupPoint) {
-    if (SimplePopupScreen() || !_gameplayScreenPresenter)
-        return;
-    _presenter = _gameplayScreenPresenter->ScreenPopups().ShowScreen<Gameplay::Ui::SimplePopupScreenPresenter, Gameplay::Ui::SimplePopupScreen>(
-        popupPoint, Gameplay::Ui::ScreenOpenType::Interactable, 1.0f);
-    Gameplay::Ui::SimplePopupScreen* screen = SimplePopupScreen();
-    if (!screen)
-        return;
-    screen->SetLabelText(_labelText, _popupLabelText);
-    if (_popupDisposable)
-        _popupDisposable->Dispose();
-    _popupDisposable = screen->OnButtonClickAsObservable().Subscribe([this](const Engine::Unit&) { OnPopupButtonClick(); });
+    _popup.Show(_gameplayScreenPresenter.get(), popupPoint, _labelText, _popupLabelText, [this] { OnPopupButtonClick(); });
 }
 
 void PuzzleView::OnPopupButtonClick() {
@@ -53,20 +43,14 @@ void PuzzleView::OnPopupButtonClick() {
     HidePopup();
 }
 
-void PuzzleView::HidePopup() {
-    if (_popupDisposable)
-        std::exchange(_popupDisposable, nullptr)->Dispose();
-    if (SimplePopupScreen())
-        _presenter->Stop();
-}
+void PuzzleView::HidePopup() { _popup.Hide(); }
 
 void PuzzleView::OnClear() {
     if (_disposable) {
         _disposable->Dispose();
         _disposable.reset();
     }
-    HidePopup();
-    _presenter.reset();
+    _popup.Reset();
     _gameplayScreenPresenter.reset();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
+#include "game/expeditions/puzzles/PuzzlePopup.h"
 #include "game/localization/DynamicLocalizationBinding.h"
 #include "game/world/WorldObjectComponentBase.h"
 
@@ -43,7 +44,7 @@ public:
     void ShowPopup(Engine::Transform* popupPoint);
     void HidePopup();
 
-    const std::shared_ptr<Gameplay::Ui::SimplePopupScreenPresenter>& SimplePopupScreenPresenter() const { return _presenter; }
+    const std::shared_ptr<Gameplay::Ui::SimplePopupScreenPresenter>& SimplePopupScreenPresenter() const { return _popup.Presenter(); }
     /// The open popup, or null.
     Gameplay::Ui::SimplePopupScreen* SimplePopupScreen() const;
 
@@ -66,9 +67,8 @@ private:
     std::shared_ptr<Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
     PuzzleInteractable* _puzzleInteractable = nullptr;
     std::unique_ptr<Engine::CompositeDisposable> _disposable;
-    std::shared_ptr<Engine::IDisposable> _popupDisposable;
     Engine::Subject<Engine::Unit> _onPopupClick;
-    std::shared_ptr<Gameplay::Ui::SimplePopupScreenPresenter> _presenter;
+    PuzzlePopup _popup;
 };
 
 } // namespace Tarnvale::Gameplay::Expeditions::Puzzles
