@@ -50,12 +50,8 @@ void CraftStatusPanel::StateChanged(Hud::IHudCraftBuilding& flow) {
 }
 
 Engine::Task<> CraftStatusPanel::RunAsync(Hud::IHudCraftBuilding& flow, Engine::CancellationToken token) {
-    _inProcess = true;
-    co_await Engine::WaitUntil([this] { return _playerInputService && _cameraTargetingService; }, token);
-    if (_workDisposable)
+    if (!co_await BeginWorkAsync(token))
         co_return;
-    Show();
-    co_await SetProcessStateAsync(1, token);
     UpdateInfo(flow);
     _workDisposable = std::make_unique<Engine::CompositeDisposable>();
     if (!_progressPanel)

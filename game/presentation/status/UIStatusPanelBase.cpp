@@ -141,6 +141,16 @@ void UIStatusPanelBase::DisposeWork() {
     }
 }
 
+Engine::Task<bool> UIStatusPanelBase::BeginWorkAsync(Engine::CancellationToken token) {
+    _inProcess = true;
+    co_await Engine::WaitUntil([this] { return _playerInputService && _cameraTargetingService; }, token);
+    if (_workDisposable)
+        co_return false;
+    Show();
+    co_await SetProcessStateAsync(1, token);
+    co_return true;
+}
+
 Engine::Task<> UIStatusPanelBase::SetProcessStateAsync(int value, Engine::CancellationToken token) {
     if (!_animator)
         co_return;

@@ -79,6 +79,9 @@ protected:
     virtual void OnClear() {}
     /// Writes "ProcessState" every frame until the animator reads it back.
     Engine::Task<> SetProcessStateAsync(int value, Engine::CancellationToken token);
+    /// The start every work shares: the panel marked busy, its services waited for, then (unless a
+    /// work already runs) shown in its process state. False when a work already runs.
+    Engine::Task<bool> BeginWorkAsync(Engine::CancellationToken token);
     void DisposeWork();
     Engine::CancellationToken Token();
 

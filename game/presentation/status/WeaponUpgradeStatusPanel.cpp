@@ -99,12 +99,8 @@ void WeaponUpgradeStatusPanel::ChangeState(int state, Engine::CancellationToken 
 }
 
 Engine::Task<> WeaponUpgradeStatusPanel::WorkAsync(Engine::CancellationToken token) {
-    _inProcess = true;
-    co_await Engine::WaitUntil([this] { return _playerInputService && _cameraTargetingService; }, token);
-    if (_workDisposable)
+    if (!co_await BeginWorkAsync(token))
         co_return;
-    Show();
-    co_await SetProcessStateAsync(1, token);
     UpdateInfo();
     if (_progressPanel) {
         _progressPanel->GetGameObject()->SetActive(true);
