@@ -133,9 +133,10 @@ TEST(LevelEnemies, MinesCrawlersHuntThePlayerThePistolKillsThemAndTheDeathsAreKe
         ASSERT_TRUE(mines.run.RunUntil([&] { return crawlers->DiedCount() >= 2; }, 30 * kFps)) << "shot down";
         EXPECT_GT(mines.PlayerHealth(), 0.0f);
         mines.Save();
+        mines.PutAway();
+        // Read after the put-away, whose save is the last: a creature can still fall in its frames.
         died = crawlers->DiedCount();
         spittersDied = spitters->DiedCount();
-        mines.PutAway();
     }
     Mines again(data.Path());
     EnemySpawnerFlow* crawlers = again.Spawner("CrawlerSpawner");
