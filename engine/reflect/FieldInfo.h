@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -46,7 +47,9 @@ struct FieldInfo {
 };
 
 /// Sees the fields of an object with their typed values (the save writer's form). Kinds other
-/// than the scalar ones reach VisitOther, where the field's JSON form can be used instead.
+/// than the scalar ones reach VisitOther, where the field's JSON form can be used instead; plain
+/// lists of scalars written by the list codec reach VisitList, which is VisitOther unless a
+/// visitor wants them.
 class IFieldVisitor {
 public:
     virtual ~IFieldVisitor() = default;
@@ -57,6 +60,11 @@ public:
     virtual void Visit(const FieldInfo& field, double& value) = 0;
     virtual void Visit(const FieldInfo& field, std::string& value) = 0;
     virtual void VisitOther(const FieldInfo& field) = 0;
+    virtual void VisitList(const FieldInfo& field, std::vector<int>&) { VisitOther(field); }
+    virtual void VisitList(const FieldInfo& field, std::vector<int64_t>&) { VisitOther(field); }
+    virtual void VisitList(const FieldInfo& field, std::vector<float>&) { VisitOther(field); }
+    virtual void VisitList(const FieldInfo& field, std::vector<double>&) { VisitOther(field); }
+    virtual void VisitList(const FieldInfo& field, std::vector<std::string>&) { VisitOther(field); }
 };
 
 /// Receives a value as a stream of JSON tokens (the save capture's form: no JSON tree is built).

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/reflect/FieldCodec.h"
@@ -208,9 +209,19 @@ private:
     static void RemapMember(const Entry& e, T& o, const CopyMap& map) {
         C::Remap(o.*MemberOf<V>(e), map);
     }
+    // A list the visitor has a typed form for, written by the list codec itself (a field with a
+    // codec of its own may write it otherwise).
+    template <typename C, typename V>
+    static constexpr bool kPlainList =
+        std::is_same_v<C, Codec<V>> &&
+        (std::is_same_v<V, std::vector<int>> || std::is_same_v<V, std::vector<int64_t>> ||
+         std::is_same_v<V, std::vector<float>> || std::is_same_v<V, std::vector<double>> ||
+         std::is_same_v<V, std::vector<std::string>>);
     template <typename C, typename V>
     static void VisitMember(const Entry& e, T& o, IFieldVisitor& visitor) {
-        if constexpr (C::Kind == FieldKind::Other)
+        if constexpr (kPlainList<C, V>)
+            visitor.VisitList(e, o.*MemberOf<V>(e));
+        else if constexpr (C::Kind == FieldKind::Other)
             visitor.VisitOther(e);
         else
             visitor.Visit(e, o.*MemberOf<V>(e));

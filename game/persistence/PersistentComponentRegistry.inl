@@ -28,8 +28,8 @@ const std::vector<const typename Engine::FieldList<Owner>::Entry*>& SavedFields(
     return saved;
 }
 
-// Finds where the typed visitor's value lives: the scalar kinds of a field list reach it with the
-// member itself.
+// Finds where the typed visitor's value lives: the scalar kinds of a field list and the plain
+// lists of them reach it with the member itself.
 class StepRecorder final : public Engine::IFieldVisitor {
 public:
     CaptureStep::Op op = CaptureStep::Op::Emit;
@@ -42,6 +42,19 @@ public:
     void Visit(const Engine::FieldInfo&, double& value) override { Record(CaptureStep::Op::Double, &value); }
     void Visit(const Engine::FieldInfo&, std::string& value) override { Record(CaptureStep::Op::String, &value); }
     void VisitOther(const Engine::FieldInfo&) override {}
+    void VisitList(const Engine::FieldInfo&, std::vector<int>& value) override { Record(CaptureStep::Op::IntList, &value); }
+    void VisitList(const Engine::FieldInfo&, std::vector<int64_t>& value) override {
+        Record(CaptureStep::Op::Int64List, &value);
+    }
+    void VisitList(const Engine::FieldInfo&, std::vector<float>& value) override {
+        Record(CaptureStep::Op::FloatList, &value);
+    }
+    void VisitList(const Engine::FieldInfo&, std::vector<double>& value) override {
+        Record(CaptureStep::Op::DoubleList, &value);
+    }
+    void VisitList(const Engine::FieldInfo&, std::vector<std::string>& value) override {
+        Record(CaptureStep::Op::StringList, &value);
+    }
 
 private:
     void Record(CaptureStep::Op kind, const void* at) {
@@ -69,8 +82,7 @@ const std::vector<CaptureStep>& CaptureSteps(T& sample) {
             CaptureStep step;
             step.key = &field->SaveKey();
             StepRecorder recorder;
-            if (field->kind != Engine::FieldKind::Other)
-                field->Visit(static_cast<Owner&>(sample), recorder);
+            field->Visit(static_cast<Owner&>(sample), recorder);
             if (recorder.address) {
                 step.op = recorder.op;
                 step.offset = static_cast<const char*>(recorder.address) - base;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -58,15 +59,37 @@ struct SnapshotToken {
 /// scalar's value sits in every component of that class, or how to stream any other value. A
 /// capture then copies scalars without a call per member.
 struct CaptureStep {
-    enum class Op : std::uint8_t { Bool, Int, Int64, Float, Double, String, Emit };
+    enum class Op : std::uint8_t {
+        Bool,
+        Int,
+        Int64,
+        Float,
+        Double,
+        String,
+        IntList,
+        Int64List,
+        FloatList,
+        DoubleList,
+        StringList,
+        Emit
+    };
+    /// The kind of a list's items.
+    static constexpr Op ItemOf(Op list) { return static_cast<Op>(static_cast<int>(list) - kListShift); }
+    static constexpr int kListShift = static_cast<int>(Op::IntList) - static_cast<int>(Op::Int);
+
     Op op = Op::Emit;
     const std::string* key = nullptr;
-    /// Scalars: the value's byte offset from the component's PersistentComponent part.
+    /// Scalars and lists: the value's byte offset from the component's PersistentComponent part.
     std::ptrdiff_t offset = 0;
     /// Emit: the field, and the function that streams its value.
     const void* field = nullptr;
     void (*emit)(const void* field, PersistentComponent& component, SaveSnapshotBuilder& builder) = nullptr;
 };
+
+static_assert(CaptureStep::ItemOf(CaptureStep::Op::Int64List) == CaptureStep::Op::Int64 &&
+              CaptureStep::ItemOf(CaptureStep::Op::FloatList) == CaptureStep::Op::Float &&
+              CaptureStep::ItemOf(CaptureStep::Op::DoubleList) == CaptureStep::Op::Double &&
+              CaptureStep::ItemOf(CaptureStep::Op::StringList) == CaptureStep::Op::String);
 
 /// A consistent copy of the saved values of one save type's objects, taken on the main thread
 /// and written as JSON text on any thread. Holds values only (no pointers into live objects).
@@ -101,10 +124,12 @@ public:
         }
 
     private:
-        enum class Phase : std::uint8_t { Key, Value, Nested };
+        enum class Phase : std::uint8_t { Key, Value, Items, Nested };
 
         bool NextPlain(SnapshotToken& t);
         void NextInRecord(SnapshotToken& t);
+        // A packed scalar of the step kind `op` (one of Bool to String).
+        void TakeScalar(CaptureStep::Op op, SnapshotToken& t);
         template <typename V>
         V Take() {
             V v;
@@ -122,9 +147,10 @@ public:
         const char* _at;
         const char* _end;
         // In a packed record: the member to come, the end of its class's steps, what of the
-        // member comes next, the nesting of a streamed value.
+        // member comes next, the items left of a list, the nesting of a streamed value.
         bool _record = false;
         Phase _phase = Phase::Key;
+        std::uint32_t _left = 0;
         int _depth = 0;
         const CaptureStep* _step = nullptr;
         const CaptureStep* _stepsEnd = nullptr;
@@ -135,7 +161,7 @@ private:
     friend class ShieldContractResolver;
 
     // Starts a packed record: a component's save name, its class's steps, then the members'
-    // values only, in step order (scalars in their own width, texts after their length).
+    // values only, in step order (scalars in their own width, texts and lists after their length).
     static constexpr char kRecord = static_cast<char>(0xFF);
 
     // `n` more bytes at the end, to be filled by the caller.
@@ -190,6 +216,16 @@ public:
             case Op::Float: PutValue(Kind::Float, *reinterpret_cast<const float*>(at)); break;
             case Op::Double: PutValue(Kind::Double, *reinterpret_cast<const double*>(at)); break;
             case Op::String: String(*reinterpret_cast<const std::string*>(at)); break;
+            case Op::IntList: List<int>(Kind::Int, at); break;
+            case Op::Int64List: List<std::int64_t>(Kind::Int, at); break;
+            case Op::FloatList: List<float>(Kind::Float, at); break;
+            case Op::DoubleList: List<double>(Kind::Double, at); break;
+            case Op::StringList:
+                BeginArray();
+                for (const std::string& item : *reinterpret_cast<const std::vector<std::string>*>(at))
+                    String(item);
+                EndArray();
+                break;
             case Op::Emit: step.emit(step.field, component, *this); break;
             }
         }
@@ -233,17 +269,29 @@ public:
                 std::memcpy(at, value, 8);
                 at += 8;
                 break;
-            case Op::String:
-                at = PackText(at, *reinterpret_cast<const std::string*>(value));
-                end = _s._data.get() + _s._capacity;
+            // These may grow the room: its end is read again below.
+            case Op::String: at = PackText(at, *reinterpret_cast<const std::string*>(value)); break;
+            case Op::IntList: at = PackList(at, *reinterpret_cast<const std::vector<int>*>(value)); break;
+            case Op::Int64List: at = PackList(at, *reinterpret_cast<const std::vector<std::int64_t>*>(value)); break;
+            case Op::FloatList: at = PackList(at, *reinterpret_cast<const std::vector<float>*>(value)); break;
+            case Op::DoubleList: at = PackList(at, *reinterpret_cast<const std::vector<double>*>(value)); break;
+            case Op::StringList: {
+                // The count fits the 8 bytes made room for above.
+                const auto& items = *reinterpret_cast<const std::vector<std::string>*>(value);
+                const auto count = static_cast<std::uint32_t>(items.size());
+                std::memcpy(at, &count, sizeof count);
+                at += sizeof count;
+                for (const std::string& item : items)
+                    at = PackText(at, item);
                 break;
+            }
             case Op::Emit:
                 _s._size = static_cast<std::size_t>(at - _s._data.get());
                 step.emit(step.field, component, *this);
                 at = _s._data.get() + _s._size;
-                end = _s._data.get() + _s._capacity;
                 break;
             }
+            end = _s._data.get() + _s._capacity;
         }
         _s._size = static_cast<std::size_t>(at - _s._data.get());
     }
@@ -281,6 +329,30 @@ private:
         _s._size = static_cast<std::size_t>(at - _s._data.get());
         _s.Grow(n);
         return _s._data.get() + _s._size;
+    }
+    // A list's count, then its items as they lie in memory.
+    template <typename V>
+    char* PackList(char* at, const std::vector<V>& list) {
+        const auto count = static_cast<std::uint32_t>(list.size());
+        const std::size_t n = sizeof count + list.size() * sizeof(V);
+        if (static_cast<std::size_t>(_s._data.get() + _s._capacity - at) < n)
+            at = Regrow(at, n);
+        std::memcpy(at, &count, sizeof count);
+        if (!list.empty())
+            std::memcpy(at + sizeof count, list.data(), list.size() * sizeof(V));
+        return at + n;
+    }
+    // A list's items one token each, as the list codec streams them.
+    template <typename V>
+    void List(Kind kind, const char* at) {
+        BeginArray();
+        for (V item : *reinterpret_cast<const std::vector<V>*>(at)) {
+            if constexpr (std::is_integral_v<V>)
+                PutValue(kind, static_cast<std::int64_t>(item));
+            else
+                PutValue(kind, item);
+        }
+        EndArray();
     }
     char* PackText(char* at, const std::string& text) {
         const std::size_t n = sizeof(std::uint32_t) + text.size();
@@ -344,6 +416,38 @@ private:
     return true;
 }
 
+[[gnu::always_inline]] inline void SaveSnapshot::Reader::TakeScalar(CaptureStep::Op op, SnapshotToken& t) {
+    using K = SnapshotToken::Kind;
+    using Op = CaptureStep::Op;
+    switch (op) {
+    case Op::Bool:
+        t.kind = K::Bool;
+        t.b = *_at++ != 0;
+        return;
+    case Op::Int:
+        t.kind = K::Int;
+        t.i = Take<std::int32_t>();
+        return;
+    case Op::Int64:
+        t.kind = K::Int;
+        t.i = Take<std::int64_t>();
+        return;
+    case Op::Float:
+        t.kind = K::Float;
+        t.f = Take<float>();
+        return;
+    case Op::Double:
+        t.kind = K::Double;
+        t.d = Take<double>();
+        return;
+    case Op::String:
+        t.kind = K::String;
+        t.text = Text();
+        return;
+    default: return;
+    }
+}
+
 [[gnu::always_inline]] inline void SaveSnapshot::Reader::NextInRecord(SnapshotToken& t) {
     using K = SnapshotToken::Kind;
     using Op = CaptureStep::Op;
@@ -361,29 +465,20 @@ private:
     case Phase::Value:
         switch (_step->op) {
         case Op::Bool:
-            t.kind = K::Bool;
-            t.b = *_at++ != 0;
-            break;
         case Op::Int:
-            t.kind = K::Int;
-            t.i = Take<std::int32_t>();
-            break;
         case Op::Int64:
-            t.kind = K::Int;
-            t.i = Take<std::int64_t>();
-            break;
         case Op::Float:
-            t.kind = K::Float;
-            t.f = Take<float>();
-            break;
         case Op::Double:
-            t.kind = K::Double;
-            t.d = Take<double>();
-            break;
-        case Op::String:
-            t.kind = K::String;
-            t.text = Text();
-            break;
+        case Op::String: TakeScalar(_step->op, t); break;
+        case Op::IntList:
+        case Op::Int64List:
+        case Op::FloatList:
+        case Op::DoubleList:
+        case Op::StringList:
+            t.kind = K::ArrayBegin;
+            _left = Take<std::uint32_t>();
+            _phase = Phase::Items;
+            return;
         case Op::Emit:
             // The tokens the field's codec streamed, up to the end of its value.
             NextPlain(t);
@@ -396,6 +491,16 @@ private:
         }
         ++_step;
         _phase = Phase::Key;
+        return;
+    case Phase::Items:
+        if (_left == 0) {
+            t.kind = K::ArrayEnd;
+            ++_step;
+            _phase = Phase::Key;
+            return;
+        }
+        --_left;
+        TakeScalar(CaptureStep::ItemOf(_step->op), t);
         return;
     case Phase::Nested:
         NextPlain(t);

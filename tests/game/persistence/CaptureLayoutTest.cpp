@@ -1,11 +1,12 @@
-// The capture copies a class's scalar members by where they sit in the object, worked out once per
-// class: whatever the class's layout (its saved part behind another base, its field list on a base
-// class, fields taken from a base's list), each component's record holds what its field list
-// writes for that very object.
+// The capture copies a class's scalar members and plain lists of them by where they sit in the
+// object, worked out once per class: whatever the class's layout (its saved part behind another
+// base, its field list on a base class, fields taken from a base's list), each component's record
+// holds what its field list writes for that very object.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,25 @@
 
 namespace Tarnvale::Persistence {
 namespace {
+
+// Writes each item twice over: a list field with this codec must not be copied as a plain list.
+struct DoubledCodec {
+    static constexpr Engine::FieldKind Kind = Engine::FieldKind::Other;
+    static void Read(std::vector<int>& out, const Engine::Json& j, Engine::ReadContext& ctx) {
+        Engine::Codec<std::vector<int>>::Read(out, j, ctx);
+    }
+    static void Write(const std::vector<int>& v, Engine::Json& j) {
+        j = Engine::Json::array();
+        for (int item : v)
+            j.push_back(item * 2);
+    }
+    static void Emit(const std::vector<int>& v, Engine::IValueSink& sink) {
+        sink.BeginArray();
+        for (int item : v)
+            sink.Int(item * 2);
+        sink.EndArray();
+    }
+};
 
 // Data and a virtual function ahead of the saved part, so PersistentComponent is not at offset 0.
 struct LayoutBallast {
@@ -36,6 +56,13 @@ public:
     double Precise = 0;
     std::string Text;
     std::vector<int> Levels;
+    std::vector<std::int64_t> Stamps;
+    std::vector<float> Weights;
+    std::vector<double> Curve;
+    std::vector<std::string> Names;
+    std::vector<int> Empty;
+    // Written by a codec of its own, so not copied as a plain list.
+    std::vector<int> Doubled;
     int Skipped = 0;
 
     static const Engine::FieldList<ShiftedPersistentComponent>& Fields() {
@@ -48,6 +75,12 @@ public:
                                        .Field("Precise", &C::Precise, Engine::FieldFlag::Public)
                                        .Field("Text", &C::Text, Engine::SaveAs{"T"})
                                        .Field("Levels", &C::Levels, Engine::FieldFlag::Public)
+                                       .Field("Stamps", &C::Stamps, Engine::FieldFlag::Public)
+                                       .Field("Weights", &C::Weights, Engine::FieldFlag::Public)
+                                       .Field("Curve", &C::Curve, Engine::FieldFlag::Public)
+                                       .Field("Names", &C::Names, Engine::SaveAs{"Nm"})
+                                       .Field("Empty", &C::Empty, Engine::FieldFlag::Public)
+                                       .FieldWith<DoubledCodec>("Doubled", &C::Doubled, Engine::FieldFlag::Public)
                                        .Field("Skipped", &C::Skipped);
         return fields;
     }
@@ -113,6 +146,11 @@ void Fill(ShiftedPersistentComponent& c, int n) {
     c.Precise = 1.0 / (n + 3);
     c.Text = "Säge \"" + std::to_string(n) + "\"";
     c.Levels = {n, n + 1};
+    c.Stamps = {-9'000'000'000'000LL * n, 1};
+    c.Weights = {0.1f * static_cast<float>(n), 1e-7f, 3};
+    c.Curve = {1.0 / (n + 6), -2.5};
+    c.Names = {"Äxte \"" + std::to_string(n) + "\"", "", "ель\n"};
+    c.Doubled = {n, 5};
     c.Skipped = 77;
 }
 
@@ -166,6 +204,43 @@ INSTANTIATE_TEST_SUITE_P(
                       return StatsPersistentComponent::Fields().WriteSaved(*c);
                   }}),
     [](const auto& info) { return info.param.name; });
+
+// Classes whose members are dropped by where they sit are written member by member, not packed:
+// both forms give the same text.
+TEST(SaveFormat, MembersOneByOneWriteWhatThePackedRecordWrites) {
+    ShiftedPersistentComponent component;
+    Fill(component, 4);
+    const auto& steps = Detail::CaptureSteps<ShiftedPersistentComponent, ShiftedPersistentComponent>(component);
+    const std::string name = "Shifted";
+    auto write = [&](bool packed) {
+        SaveSnapshot snapshot;
+        SaveSnapshotBuilder builder(snapshot);
+        builder.ObjectBegin(Testing::GuidText(1), 1);
+        if (packed) {
+            builder.Record(name, component, steps);
+        } else {
+            builder.ComponentBegin(name);
+            builder.Members(component, steps);
+            builder.ComponentEnd();
+        }
+        builder.ObjectEnd();
+        return SaveJsonWriter::Write(snapshot);
+    };
+    // The plain lists are copied whole; the list with a codec of its own streams its tokens.
+    std::vector<std::pair<std::string, CaptureStep::Op>> ops;
+    for (const CaptureStep& step : steps)
+        ops.emplace_back(*step.key, step.op);
+    using Op = CaptureStep::Op;
+    EXPECT_EQ(ops, (std::vector<std::pair<std::string, Op>>{
+                       {"Flag", Op::Bool}, {"Number", Op::Int}, {"Big", Op::Int64}, {"Ratio", Op::Float},
+                       {"Precise", Op::Double}, {"T", Op::String}, {"Levels", Op::IntList}, {"Stamps", Op::Int64List},
+                       {"Weights", Op::FloatList}, {"Curve", Op::DoubleList}, {"Nm", Op::StringList},
+                       {"Empty", Op::IntList}, {"Doubled", Op::Emit}}));
+    const std::string packed = write(true);
+    EXPECT_EQ(write(false), packed);
+    EXPECT_EQ(nlohmann::ordered_json::parse(packed)[0]["C"][0]["C"].dump(),
+              ShiftedPersistentComponent::Fields().WriteSaved(component).dump());
+}
 
 TEST(SaveFormat, AValueComponentThatDecidesItselfIsAskedEachCapture) {
     auto object = std::make_shared<PersistentObject>(
