@@ -18,7 +18,6 @@ class ReadContext;
 
 namespace Tarnvale::Persistence {
 
-class SaveSnapshotBuilder;
 struct CaptureStep;
 
 /// The closed set of saved component classes of one code module, by class name. The save reader
@@ -40,10 +39,8 @@ public:
         std::shared_ptr<PersistentComponent> (*create)() = nullptr;
         /// The class's IShouldSerialize answer; null for classes that always save.
         bool (*shouldSerialize)(const PersistentComponent&) = nullptr;
-        /// Copies the saved members, in declaration order, as key and value tokens.
-        void (*capture)(PersistentComponent&, SaveSnapshotBuilder&) = nullptr;
-        /// The class's capture steps (the same for every component of it; the first call works
-        /// them out from the component given).
+        /// The class's capture steps, its saved members in declaration order (the same for every
+        /// component of it; the first call works them out from the component given).
         const std::vector<CaptureStep>& (*steps)(PersistentComponent&) = nullptr;
         /// Fills the saved members found in a JSON object; unknown keys are ignored, absent ones
         /// kept; a value of the wrong shape throws FormatException.

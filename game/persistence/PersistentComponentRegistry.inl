@@ -138,9 +138,6 @@ void PersistentComponentRegistry::Register(const std::string& className) {
             return static_cast<const T&>(component).ShouldSerialize();
         };
     entry->create = []() -> std::shared_ptr<PersistentComponent> { return std::make_shared<T>(); };
-    entry->capture = [](PersistentComponent& component, SaveSnapshotBuilder& builder) {
-        builder.Members(component, Detail::CaptureSteps<T, Owner>(static_cast<T&>(component)));
-    };
     entry->steps = [](PersistentComponent& component) -> const std::vector<CaptureStep>& {
         return Detail::CaptureSteps<T, Owner>(static_cast<T&>(component));
     };

@@ -104,7 +104,7 @@ std::string OldSaveSerializer::Write(const PersistentObjectJsonConverter::Object
                 begun = true;
             }
             builder.ComponentBegin(_converter->SaveNameOf(*component));
-            entry.capture(*component, builder);
+            builder.Members(*component, entry.steps(*component));
             builder.ComponentEnd();
         }
         if (begun)
