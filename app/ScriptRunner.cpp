@@ -491,16 +491,16 @@ std::optional<glm::vec2> ScriptRunner::TowardDirection(const std::string& target
         why = "no object '" + target + "' in the scenes";
         return std::nullopt;
     }
-    return StickToward(object->GetTransform()->Position(), distance, why);
-}
-
-std::optional<glm::vec2> ScriptRunner::StickToward(const glm::vec3& at, float& distance, std::string& why) const {
     Engine::GameObject* player = FindObject("Player");
     if (!player || !player->ActiveInHierarchy()) {
         why = "no active Player in the scenes";
         return std::nullopt;
     }
-    glm::vec3 delta = at - player->GetTransform()->Position();
+    return StickToward(*player->GetTransform(), object->GetTransform()->Position(), distance);
+}
+
+glm::vec2 ScriptRunner::StickToward(const Engine::Transform& player, const glm::vec3& at, float& distance) const {
+    glm::vec3 delta = at - player.Position();
     delta.y = 0.0f;
     distance = glm::length(delta);
     // The player's motion turns the stick by the game camera's yaw: turn the way back.
@@ -530,15 +530,13 @@ bool ScriptRunner::ChaseDirection(const ScriptStep& step, std::optional<glm::vec
     Engine::GameObject* body = FindObject("Player");
     if (!body || !body->ActiveInHierarchy())
         return true;
-    direction = StickToward(at, distance, why);
-    if (!direction)
-        return false;
+    const Engine::Transform* player = body->GetTransform();
+    direction = StickToward(*player, at, distance);
     if (distance > step.Range) {
         direction.reset();
         return true;
     }
     // Melee strikes in a sector ahead of the player: near is not enough while it stands beside him.
-    const Engine::Transform* player = body->GetTransform();
     glm::vec3 ahead = player->Forward();
     glm::vec3 to = at - player->Position();
     ahead.y = 0.0f;

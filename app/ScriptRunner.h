@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptFile.h"
@@ -19,6 +20,7 @@ class GameObject;
 class Keyboard;
 class PlayerLoop;
 class SceneManager;
+class Transform;
 } // namespace Engine
 
 namespace Tarnvale::App {
@@ -96,7 +98,7 @@ private:
     std::optional<glm::vec2> JoystickCentre(const std::string& from, std::string& why) const;
     std::optional<glm::vec2> TowardDirection(const std::string& target, float& distance, std::string& why) const;
     /// The stick's direction from the player toward `at` on the ground, and the distance there.
-    std::optional<glm::vec2> StickToward(const glm::vec3& at, float& distance, std::string& why) const;
+    glm::vec2 StickToward(const Engine::Transform& player, const glm::vec3& at, float& distance) const;
     /// The chase's direction and distance, and whether the player faces the target; no direction
     /// when the probe shows nothing within the step's range. False with `why` for a probe value
     /// that is no position.

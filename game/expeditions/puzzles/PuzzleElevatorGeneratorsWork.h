@@ -14,7 +14,6 @@
 
 namespace Engine {
 class Animator;
-class IDisposable;
 class Material;
 class MeshRenderer;
 class Transform;

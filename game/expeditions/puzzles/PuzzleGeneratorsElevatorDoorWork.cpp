@@ -28,8 +28,6 @@
 #include "game/player/PlayerFlow.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
-#include "game/presentation/ui/GameplayScreenPopups.h"
-#include "game/presentation/ui/ScreenOpenType.h"
 #include "game/presentation/ui/SimplePopupScreen.h"
 #include "game/world/WorldObjectsService.h"
 

@@ -12,7 +12,6 @@
 namespace Engine {
 class Animator;
 class GameObject;
-class IDisposable;
 class Material;
 class MeshRenderer;
 class Transform;

@@ -10,8 +10,6 @@
 #include "game/expeditions/puzzles/PuzzleFlow.h"
 #include "game/expeditions/puzzles/PuzzleInteractable.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
-#include "game/presentation/ui/GameplayScreenPopups.h"
-#include "game/presentation/ui/ScreenOpenType.h"
 #include "game/presentation/ui/SimplePopupScreen.h"
 
 namespace Tarnvale::Gameplay::Expeditions::Puzzles {

@@ -13,7 +13,6 @@
 #include "game/world/WorldObjectComponentBase.h"
 
 namespace Engine {
-class IDisposable;
 class Transform;
 } // namespace Engine
 namespace Tarnvale::Gameplay::Hud {
