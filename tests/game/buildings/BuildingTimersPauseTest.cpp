@@ -1,6 +1,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,8 @@ struct TimerCase {
     std::string name;
     std::function<std::unique_ptr<TimerRig>()> make;
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
 class BuildingTimersPause : public ::testing::TestWithParam<TimerCase> {};
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -119,6 +120,8 @@ struct MissingRaycasterCase {
     /// A line the check must give, or empty when the change leaves every control reachable.
     std::string fault;
 };
+
+void PrintTo(const MissingRaycasterCase& c, std::ostream* os) { *os << c.name; }
 
 Json& Child(Json& object, const std::string& name) {
     for (Json& child : object["children"])
