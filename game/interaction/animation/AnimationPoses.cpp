@@ -24,14 +24,6 @@ const Engine::FieldList<AnimationPoses>& AnimationPoses::Fields() {
     return fields;
 }
 
-AnimationPoses::~AnimationPoses() {
-    for (auto& running : _running) {
-        running.move.Kill();
-        running.turn.Kill();
-        running.size.Kill();
-    }
-}
-
 void AnimationPoses::OnAnimationEvent(const Engine::AnimationEvent& event) {
     if (event.functionName == kPoseEvent)
         Pose(event.stringParameter);

@@ -20,8 +20,8 @@ namespace Tarnvale::Gameplay::Interaction {
 /// The poses an animator's clips put the parts of its object in. A clip event "Pose" whose text
 /// names a pose moves every part of that pose to its local place, turn and size over the part's
 /// time (at once for 0); a later pose of the same part takes over from where it stands. Sits on
-/// the animator's object. Main thread; an event starts tweens (pooled), nothing runs per frame
-/// between events.
+/// the animator's object. Main thread; an event starts tweens (pooled) linked to this object, so
+/// they die with it; nothing runs per frame between events.
 class AnimationPoses : public Engine::Component, public Engine::IAnimationEventReceiver {
 public:
     /// One part of one pose.
@@ -41,7 +41,6 @@ public:
 
     AnimationPoses() = default;
     AnimationPoses(const AnimationPoses& other) : Engine::Component(other), _parts(other._parts) {}
-    ~AnimationPoses() override;
 
     /// "Pose" events only; other events of the clip are for other receivers.
     void OnAnimationEvent(const Engine::AnimationEvent& event) override;
