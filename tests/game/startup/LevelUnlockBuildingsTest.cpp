@@ -216,8 +216,7 @@ TEST_F(LevelUnlockBuildingsTest, TheCampfiresFlameFlickersOnceItIsLitAndNotBefor
     EXPECT_FLOAT_EQ(spread(60), 0.0f) << "unlit, nothing moves";
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 
-    flow->SetState(UnlockBuildingStates::Claim);
-    flow->SetState(UnlockBuildingStates::Unlocked); // what the claim button does
+    flow->SetState(UnlockBuildingStates::Unlocked); // what its popup's button does: it asks no price
     ASSERT_TRUE(_run.RunUntil([&] { return World("Campfire/Fire")->ActiveSelf(); }, 120));
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Work"));
     EXPECT_GT(spread(60), 0.2f) << "the lit flame rises and falls";
