@@ -183,10 +183,10 @@ TEST_F(LevelUnlockBuildingsTest, TheFallenLogTakesTheAxeFromLevelTwoCracksAndUnl
     EXPECT_TRUE(target->CanDamage(2));
     EXPECT_EQ(health->MaxHealth(), 80.0f);
     EXPECT_TRUE(health->WithPersistence()) << "a broken log stays broken";
-    EXPECT_TRUE(World("FallenLog/View/State_2")->ActiveSelf()) << "whole across the road";
+    EXPECT_TRUE(World("FallenLog/View/State_4")->ActiveSelf()) << "whole across the road";
 
     target->HitFromLevel(*flow, 50.0f);
-    EXPECT_TRUE(World("FallenLog/View/State_1")->ActiveSelf()) << "cracked below half";
+    EXPECT_TRUE(World("FallenLog/View/State_2")->ActiveSelf()) << "cut deep below half";
     EXPECT_EQ(flow->GetState(), UnlockBuildingStates::Idle);
 
     target->HitFromLevel(*flow, 30.0f);
