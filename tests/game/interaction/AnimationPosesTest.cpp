@@ -73,7 +73,7 @@ struct PosedLever {
     }
 };
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
+void ExpectPlaced(const glm::vec3& actual, const glm::vec3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-3f);
     EXPECT_NEAR(actual.y, expected.y, 1e-3f);
     EXPECT_NEAR(actual.z, expected.z, 1e-3f);
@@ -91,8 +91,8 @@ class PoseEvents : public ::testing::TestWithParam<PoseCase> {};
 TEST_P(PoseEvents, MoveTheNamedPosesPartsOnly) {
     PosedLever lever;
     GetParam().act(lever);
-    ExpectNear(lever.handle->LocalPosition(), GetParam().position);
-    ExpectNear(lever.handle->LocalScale(), GetParam().scale);
+    ExpectPlaced(lever.handle->LocalPosition(), GetParam().position);
+    ExpectPlaced(lever.handle->LocalScale(), GetParam().scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,11 +148,11 @@ TEST(AnimationPoses, ATriggeredStateWhoseClipAsksForAPoseMovesThePart) {
     auto* animator = lever.lever->AddComponent<Engine::Animator>();
     animator->SetController(controller);
     lever.Seconds(0.5f);
-    ExpectNear(lever.handle->LocalPosition(), glm::vec3(0.0f));
+    ExpectPlaced(lever.handle->LocalPosition(), glm::vec3(0.0f));
 
     animator->SetTrigger("Use");
     lever.Seconds(0.6f);
-    ExpectNear(lever.handle->LocalPosition(), PosedLever::kUsedPosition);
+    ExpectPlaced(lever.handle->LocalPosition(), PosedLever::kUsedPosition);
 }
 
 TEST(AnimationPoses, ACopiedObjectsPosesMoveTheCopysParts) {
@@ -167,8 +167,8 @@ TEST(AnimationPoses, ACopiedObjectsPosesMoveTheCopysParts) {
     ASSERT_NE(copiedHandle, nullptr);
     copy->GetComponent<AnimationPoses>()->Pose("Used");
     lever.Seconds(0.5f);
-    ExpectNear(copiedHandle->LocalPosition(), PosedLever::kUsedPosition);
-    ExpectNear(lever.handle->LocalPosition(), glm::vec3(0.0f));
+    ExpectPlaced(copiedHandle->LocalPosition(), PosedLever::kUsedPosition);
+    ExpectPlaced(lever.handle->LocalPosition(), glm::vec3(0.0f));
 }
 
 } // namespace
