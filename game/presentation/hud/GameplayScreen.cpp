@@ -153,8 +153,17 @@ void GameplayScreen::Run(IHudConsumables& consumables, Toasts::ToastsService* to
     _expeditionsService = &expeditions;
     _consumableCounter = std::make_unique<ConsumableCounter>(CounterParts());
     _consumableCounter->Init(&consumables, toasts);
-    if (!expeditions.IsExpedition())
+    if (!expeditions.IsExpedition()) {
         _consumableCounter->Run();
+    } else {
+        // No counters run there (fly-ins go to the inventory button): hide the block, its buttons too.
+        if (_shortCountersRoot)
+            _shortCountersRoot->SetActive(false);
+        if (_allCountersRoot)
+            _allCountersRoot->SetActive(false);
+        if (_hardConsumableCountersParent)
+            _hardConsumableCountersParent->GetGameObject()->SetActive(false);
+    }
     if (auto* group = GetGameObject()->GetComponent<Engine::CanvasGroup>())
         _canvasGroup = group;
 }
