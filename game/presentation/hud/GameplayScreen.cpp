@@ -33,6 +33,7 @@ int GameplayScreen::IdleAnim() {
 GameplayScreen::GameplayScreen(const GameplayScreen& other)
     : Component(other),
       _canvasGroup(other._canvasGroup),
+      _popupsSafeTop(other._popupsSafeTop),
       _hardConsumableCountersParent(other._hardConsumableCountersParent),
       _shortCountersRoot(other._shortCountersRoot),
       _shortCountersParent(other._shortCountersParent),
@@ -68,6 +69,7 @@ const Engine::FieldList<GameplayScreen>& GameplayScreen::Fields() {
     using S = GameplayScreen;
     static const Engine::FieldList<S> fields = Engine::FieldList<S>("GameplayScreen")
                                                    .Field("_canvasGroup", &S::_canvasGroup)
+                                                   .Field("_popupsSafeTop", &S::_popupsSafeTop)
                                                    .Field("_hardConsumableCountersParent", &S::_hardConsumableCountersParent)
                                                    .Field("_shortCountersRoot", &S::_shortCountersRoot)
                                                    .Field("_shortCountersParent", &S::_shortCountersParent)
