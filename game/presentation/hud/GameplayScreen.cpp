@@ -33,6 +33,7 @@ int GameplayScreen::IdleAnim() {
 GameplayScreen::GameplayScreen(const GameplayScreen& other)
     : Component(other),
       _canvasGroup(other._canvasGroup),
+      _popupsSafeTop(other._popupsSafeTop),
       _hardConsumableCountersParent(other._hardConsumableCountersParent),
       _shortCountersRoot(other._shortCountersRoot),
       _shortCountersParent(other._shortCountersParent),
@@ -68,6 +69,7 @@ const Engine::FieldList<GameplayScreen>& GameplayScreen::Fields() {
     using S = GameplayScreen;
     static const Engine::FieldList<S> fields = Engine::FieldList<S>("GameplayScreen")
                                                    .Field("_canvasGroup", &S::_canvasGroup)
+                                                   .Field("_popupsSafeTop", &S::_popupsSafeTop)
                                                    .Field("_hardConsumableCountersParent", &S::_hardConsumableCountersParent)
                                                    .Field("_shortCountersRoot", &S::_shortCountersRoot)
                                                    .Field("_shortCountersParent", &S::_shortCountersParent)
@@ -153,8 +155,17 @@ void GameplayScreen::Run(IHudConsumables& consumables, Toasts::ToastsService* to
     _expeditionsService = &expeditions;
     _consumableCounter = std::make_unique<ConsumableCounter>(CounterParts());
     _consumableCounter->Init(&consumables, toasts);
-    if (!expeditions.IsExpedition())
+    if (!expeditions.IsExpedition()) {
         _consumableCounter->Run();
+    } else {
+        // No counters run there (fly-ins go to the inventory button): hide the block, its buttons too.
+        if (_shortCountersRoot)
+            _shortCountersRoot->SetActive(false);
+        if (_allCountersRoot)
+            _allCountersRoot->SetActive(false);
+        if (_hardConsumableCountersParent)
+            _hardConsumableCountersParent->GetGameObject()->SetActive(false);
+    }
     if (auto* group = GetGameObject()->GetComponent<Engine::CanvasGroup>())
         _canvasGroup = group;
 }

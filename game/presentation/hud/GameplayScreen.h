@@ -54,6 +54,10 @@ class WeaponBoosterPanel;
 /// subsystems read its widgets (fly targets, buttons, the cover).
 class GameplayScreen : public Engine::Component {
 public:
+    static constexpr float kPopupsSafeTop = 370.0f; // canvas units of the 1080 x 1920 HUD: below the counters
+    static constexpr float kPopupsSafeMargin = 16.0f;
+    /// How far below the canvas's upper edge world popups stay (the top bar: buttons and counters).
+    float PopupsSafeTop() const { return _popupsSafeTop; }
     /// The hand animator's triggers.
     static int FocusAnim();
     static int IdleAnim();
@@ -147,6 +151,7 @@ private:
     bool InExpedition() const;
 
     Engine::CanvasGroup* _canvasGroup = nullptr;
+    float _popupsSafeTop = kPopupsSafeTop;
     // The counter block's authored parts.
     Engine::Transform* _hardConsumableCountersParent = nullptr;
     Engine::GameObject* _shortCountersRoot = nullptr;

@@ -53,6 +53,7 @@ GameplayScreenPresenter::~GameplayScreenPresenter() {
 
 void GameplayScreenPresenter::Run() {
     _screen.Run(_consumables, _toasts, _expeditions);
+    _screenPopups->SetSafeArea(_screen.PopupsSafeTop(), GameplayScreen::kPopupsSafeMargin);
     RunConsumableCounter();
     RunCraftStatus();
     RunWeaponAsync(_token).Forget(); // the inventory's steps join this loop

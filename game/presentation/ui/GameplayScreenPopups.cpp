@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/async/CancellationTokenSourceExtension.h"
+#include "engine/ui/Rect.h"
 #include "game/presentation/ui/UiSpace.h"
 
 namespace Tarnvale::Gameplay::Ui {
@@ -97,8 +98,18 @@ Engine::Task<> GameplayScreenPopups::WorkPopupScreenAsync(ScreenBase* view, Engi
         while (!ct.IsCancellationRequested()) {
             const Engine::ICanvasCamera* camera = _mainCamera ? _mainCamera() : nullptr;
             if (camera && !popupPoint.IsDestroyed()) {
-                const glm::vec2 point = UiSpace::WorldToUiSpace(*camera, *canvas, popupPoint->Position());
-                rect->SetLocalPosition({point.x, point.y + raise, 0.0f});
+                glm::vec2 point = UiSpace::WorldToUiSpace(*camera, *canvas, popupPoint->Position());
+                point.y += raise;
+                if (_safeTop >= 0.0f) {
+                    // The lower bounds first, so a popup taller than the area keeps its top below the bar.
+                    const Engine::Rect area = parent->GetRect();
+                    const Engine::Rect own = rect->GetRect();
+                    point.x = std::max(point.x, area.x + _safeMargin - own.x);
+                    point.x = std::min(point.x, area.x + area.width - _safeMargin - (own.x + own.width));
+                    point.y = std::max(point.y, area.y + _safeMargin - own.y);
+                    point.y = std::min(point.y, area.y + area.height - _safeTop - (own.y + own.height));
+                }
+                rect->SetLocalPosition({point.x, point.y, 0.0f});
             }
             co_await Engine::Yield(Engine::PlayerLoopTiming::LastPreLateUpdate, ct);
         }

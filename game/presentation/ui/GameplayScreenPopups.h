@@ -60,6 +60,12 @@ public:
     void Clear();
     /// How many popups are kept (running ones, as a rule).
     std::size_t Count() const { return _screenInfoList.size(); }
+    /// From now on every popup's rect is kept inside its parent's rect, `top` canvas units below its
+    /// upper edge (the HUD's top bar) and `margin` from the other edges. Until then popups are not held.
+    void SetSafeArea(float top, float margin) {
+        _safeTop = top;
+        _safeMargin = margin;
+    }
 
 private:
     struct Entry {
@@ -80,6 +86,8 @@ private:
     std::vector<std::shared_ptr<Entry>> _screenInfoList;
     ScreenFactory& _screenFactory;
     MainCameraSource _mainCamera;
+    float _safeTop = -1.0f; // negative: no safe area
+    float _safeMargin = 0.0f;
 };
 
 } // namespace Tarnvale::Gameplay::Ui

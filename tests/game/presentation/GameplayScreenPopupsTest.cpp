@@ -77,6 +77,34 @@ INSTANTIATE_TEST_SUITE_P(Popups, PopupAnchoring,
                                            AnchorRow{"dialog_height", 0.8f, {30, 360}}),
                          [](const ::testing::TestParamInfo<AnchorRow>& info) { return info.param.name; });
 
+struct SafeAreaRow {
+    std::string name;
+    glm::vec3 point;
+    glm::vec2 expected;
+};
+
+class PopupSafeArea : public GameplayScreenPopupsTest, public ::testing::WithParamInterface<SafeAreaRow> {};
+
+// The canvas is 1000 x 2000 around its centre, the popup 600 x 400 around its own; the top bar
+// takes 200 and the other edges 10.
+TEST_P(PopupSafeArea, APopupStaysBelowTheTopBarAndInsideTheCanvas) {
+    const SafeAreaRow& row = GetParam();
+    _popups->SetSafeArea(200.0f, 10.0f);
+    auto presenter = Show(MakePoint("Pump", row.point), 0.0f);
+    ScreenBase* view = presenter->Screen();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(glm::vec2(view->GetTransform()->LocalPosition()), row.expected);
+    presenter->Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, PopupSafeArea,
+                         ::testing::Values(SafeAreaRow{"inside_stays", {3, 4, 0}, {30, 40}},
+                                           SafeAreaRow{"under_the_top_bar_moves_down", {3, 95, 0}, {30, 600}},
+                                           SafeAreaRow{"past_the_left_edge_moves_in", {-45, 0, 0}, {-190, 0}},
+                                           SafeAreaRow{"past_the_bottom_moves_up", {0, -95, 0}, {0, -790}},
+                                           SafeAreaRow{"top_right_corner_moves_both_ways", {60, 120, 0}, {190, 600}}),
+                         [](const ::testing::TestParamInfo<SafeAreaRow>& info) { return info.param.name; });
+
 TEST_F(GameplayScreenPopupsTest, TwoPopupsOfOneTypeStandOverTheirOwnPoints) {
     auto a = Show(MakePoint("A", {1, 0, 0}), 0);
     auto b = Show(MakePoint("B", {0, 2, 0}), 0);

@@ -86,8 +86,8 @@ TEST_F(LevelPlayerTest, ThePointerHeldAboveItsPressWalksThePlayerAwayFromTheCame
     // Placed on the player with the offset it had to its anchor (the brain moves it in a window).
     const glm::vec3 offset = cameras->PlayerCamera()->GetTransform()->Position() - start;
     EXPECT_NEAR(offset.x, 0.0f, 0.05f);
-    EXPECT_NEAR(offset.y, 11.0f, 0.1f);
-    EXPECT_NEAR(offset.z, -11.0f, 0.1f);
+    EXPECT_NEAR(offset.y, 14.0f, 0.1f);
+    EXPECT_NEAR(offset.z, -8.75f, 0.1f);
 
     run.Pointer().ProcessPointer(0, {150, 200}, true);
     run.Step();

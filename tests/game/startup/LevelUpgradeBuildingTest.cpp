@@ -319,7 +319,7 @@ TEST_F(LevelUpgradeBuildingTest, PaySkipAndCollectRaiseTheAxeToLevelTwo) {
     ASSERT_NE(_view->Indicator(), nullptr);
     Engine::Transform* icon = _view->Indicator()->GetGameObject()->GetTransform()->Find("Icon");
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->GetGameObject()->GetComponent<Engine::Image>()->SpriteName(), "Icon_AttackPower")
+    EXPECT_EQ(icon->GetGameObject()->GetComponent<Engine::Image>()->SpriteName(), "Icon_Axe")
         << "the Axe's picture at level 2";
     _view->HidePopup();
     EXPECT_TRUE(_view->IsPopupShown()) << "a ready upgrade keeps its popup";

@@ -81,7 +81,7 @@ TEST_F(LevelWeaponUpgradeResultTest, ShowsTheRaisedAxeWithItsDamagesAndTheRocksI
     EXPECT_EQ(screen->LevelLabel()->GetText(), "Lv 2");
     EXPECT_EQ(screen->OldDamageText()->GetText(), "10");
     EXPECT_EQ(screen->NewDamageText()->GetText(), "16");
-    EXPECT_EQ(screen->WeaponIcon()->SpriteName(), "Icon_AttackPower");
+    EXPECT_EQ(screen->WeaponIcon()->SpriteName(), "Icon_Axe");
     EXPECT_FALSE(screen->Items().empty()) << "the rocks need the Axe at level 2";
     Close(*screen);
     EXPECT_FALSE(_input->IsBlocked()) << "closing gives the input back";

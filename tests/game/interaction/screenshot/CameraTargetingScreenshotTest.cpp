@@ -143,10 +143,10 @@ TEST(CameraTargetingScreenshot, Level1WithARequestOnTheSawmillFocused) {
     ASSERT_TRUE(game.focused);
     EXPECT_TRUE(shot.loaded);
     EXPECT_EQ(shot.width, 540);
-    // Framed from the player camera's angle and distance over the Sawmill at (6.5, 0, 7).
+    // Framed from the player camera's angle (58 degrees) and distance (16.5) over the Sawmill at (6.5, 0, 7).
     EXPECT_NEAR(game.finalCameraPosition.x, 6.5f, 0.05f);
-    EXPECT_NEAR(game.finalCameraPosition.y, 11.0f, 0.05f);
-    EXPECT_NEAR(game.finalCameraPosition.z, -4.0f, 0.05f);
+    EXPECT_NEAR(game.finalCameraPosition.y, 13.99f, 0.05f);
+    EXPECT_NEAR(game.finalCameraPosition.z, -1.74f, 0.05f);
 }
 
 TEST(CameraTargetingScreenshot, AfterFinishTheViewIsThePlayerCamerasAgain) {
@@ -157,8 +157,8 @@ TEST(CameraTargetingScreenshot, AfterFinishTheViewIsThePlayerCamerasAgain) {
     ASSERT_TRUE(game.backOnPlayer);
     EXPECT_TRUE(shot.loaded);
     EXPECT_NEAR(game.finalCameraPosition.x, 0.0f, 0.05f);
-    EXPECT_NEAR(game.finalCameraPosition.y, 11.0f, 0.05f);
-    EXPECT_NEAR(game.finalCameraPosition.z, -11.0f, 0.05f);
+    EXPECT_NEAR(game.finalCameraPosition.y, 13.99f, 0.05f);
+    EXPECT_NEAR(game.finalCameraPosition.z, -8.74f, 0.05f);
 }
 
 } // namespace

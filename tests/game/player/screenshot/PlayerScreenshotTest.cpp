@@ -105,8 +105,8 @@ TEST_F(PlayerScreenshot, Level1MidDragShowsTheJoystickAndThePlayerWalking) {
     ASSERT_TRUE(_game->shown) << "the player did not run within the frames";
     EXPECT_TRUE(_game->joystickShown);
     EXPECT_GT(_game->end.z - _game->start.z, 3.0f) << "walking away from the camera";
-    EXPECT_NEAR(_game->cameraOffset.y, 11.0f, 0.5f) << "the camera follows with its offset";
-    EXPECT_NEAR(_game->cameraOffset.z, -11.0f, 1.5f);
+    EXPECT_NEAR(_game->cameraOffset.y, 14.0f, 0.5f) << "the camera follows with its offset";
+    EXPECT_NEAR(_game->cameraOffset.z, -8.75f, 1.5f);
     ASSERT_TRUE(_picture->Loaded());
     // The knob sits up from the press point by its travel (75 canvas units, half a pixel each here).
     const Pixel knob = At(kPress + glm::vec2(0.0f, 37.5f));
@@ -120,7 +120,7 @@ TEST_F(PlayerScreenshot, MinesWithThePlayer) {
     ASSERT_EQ(_exitCode, 0);
     ASSERT_TRUE(_game->shown);
     EXPECT_NEAR(_game->start.z, -6.0f, 0.1f) << "at the entrance checkpoint";
-    EXPECT_NEAR(_game->cameraOffset.z, -11.0f, 0.2f);
+    EXPECT_NEAR(_game->cameraOffset.z, -8.75f, 0.2f);
     ASSERT_TRUE(_picture->Loaded());
     EXPECT_GT(BluePixels(), 10);
 }

@@ -54,6 +54,10 @@ TEST_F(HudStartWiringTest, InAnExpeditionTheBaseButtonsStayHiddenForGoodAndNoCou
     EXPECT_FALSE(Active(_adOfferTimer));
     EXPECT_EQ(adOfferWorks, 0);
     EXPECT_EQ(_screen->GetConsumableHardCounter(crystals), nullptr);
+    // Fly-ins go to the inventory button there: no part of the counter block shows, its expand button neither.
+    EXPECT_FALSE(_parts.Counters.ShortCountersInfo.CountersRoot->ActiveSelf());
+    EXPECT_FALSE(_parts.Counters.AllCountersInfo.CountersRoot->ActiveSelf());
+    EXPECT_FALSE(_parts.Counters.HardConsumableCountersParent->GetGameObject()->ActiveSelf());
     _parts.Minimap->GetButton()->InvokeClick();
     _parts.CraftStatus->GetButton()->InvokeClick();
     EXPECT_FALSE(minimap->IsRunning()) << "the hidden buttons are not wired";

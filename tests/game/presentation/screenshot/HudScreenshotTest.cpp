@@ -53,6 +53,7 @@ const IconMark kMarks[] = {
     {"Icon_Advert", {62, 62}, Green},     {"Icon_NoAds", {64, 63}, Red},       {"Icon_Offer", {30, 84}, Red},
     {"Icon_Coins", {64, 102}, Gold},      {"Icon_Crystals", {64, 30}, Blue},   {"Icon_Wood", {50, 66}, Brown},
     {"Icon_Stone", {86, 80}, Grey},       {"Icon_Metal", {64, 72}, Grey},      {"Icon_AttackPower", {80, 46}, White},
+    {"Icon_Axe", {92, 30}, Grey},
     {"Icon_Booster", {60, 62}, Gold},
 };
 

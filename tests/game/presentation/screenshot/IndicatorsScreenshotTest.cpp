@@ -138,9 +138,11 @@ TEST_F(IndicatorsScreenshot, TheChestIndicatorStandsOnTheScreenEdgeAndAnArrowOve
     ASSERT_TRUE(_picture->Loaded());
     ASSERT_TRUE(_game->scripted) << "the level did not load within the frames";
     ASSERT_TRUE(_game->chestIndicatorShown);
-    // The chest lies off the right edge: its indicator stands on the inner rectangle's right side.
-    EXPECT_NEAR(_game->chestIndicator.x, 270.0f + 270.0f * 0.8f, 1.0f);
-    const Pixel indicator = At(glm::vec2(_game->chestIndicator));
+    // The chest lies off the right edge: its indicator stands on the inner rectangle's right side,
+    // kept in by the rectangle clear of the HUD's panels.
+    EXPECT_NEAR(_game->chestIndicator.x, 270.0f + 270.0f * 0.45f, 1.0f);
+    // Its ring, around the chest's icon, has the kind's brown.
+    const Pixel indicator = At(glm::vec2(_game->chestIndicator) + glm::vec2(0.0f, 19.0f));
     EXPECT_GT(indicator.r, indicator.b + 40) << "the chest indicator's brown";
     EXPECT_LT(indicator.r, 200);
     // The arrow's yellow cone over the mine entrance.
