@@ -85,9 +85,17 @@ void ExpeditionsFlow::Init() {
     _playedCount = _persistence->GetOrAdd<Persistence::ExpeditionPlayedCountPersistentComponent>();
     _collected = _persistence->GetOrAdd<Persistence::ConsumableAmountByNamePersistentComponent>();
     if (_persistence->Has<Persistence::ExpeditionNewRunPersistentComponent>()) {
-        // A new run: whatever an interrupted earlier run of this scene left goes before content is chosen.
+        // A new run: whatever an earlier run of this scene left (one cut off before its leave
+        // cleared it) goes before content is chosen. Nothing of the scene is initialised yet, so
+        // the records go by id.
         ClearSceneRecords();
+        ExpeditionContentSelection::RemoveRecords(_objectsRoot, *_s.LevelPersistence);
+        RemovePuzzleRecords();
         _persistence->RemoveAllOf<Persistence::ExpeditionNewRunPersistentComponent>();
+        // A removal asks for no save: without one the marker stays on disk, and a restart in the
+        // middle of this run would clear it as a new one.
+        if (const auto& requestSave = _persistence->OnBindingChanged())
+            requestSave(false);
     }
     StartExpedition();
 }
@@ -151,6 +159,14 @@ void ExpeditionsFlow::ClearPuzzles() {
         return;
     for (auto* puzzle : _objectsRoot->GetGameObject()->GetComponentsInChildren<Puzzles::PuzzleFlow>())
         puzzle->ClearPersistence();
+    RemovePuzzleRecords();
+}
+
+void ExpeditionsFlow::RemovePuzzleRecords() {
+    if (!_objectsRoot)
+        return;
+    for (const auto* puzzle : _objectsRoot->GetGameObject()->GetComponentsInChildren<Puzzles::PuzzleFlow>(true))
+        puzzle->RemoveRecords(*_s.LevelPersistence);
 }
 
 void ExpeditionsFlow::StartExpedition() {

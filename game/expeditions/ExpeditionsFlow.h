@@ -132,8 +132,12 @@ private:
     void RemoveEntryRecords();
     /// The saved objects of the scene's own expedition objects: guided steps and checkpoints.
     void ClearSceneRecords();
-    /// Every active puzzle under the objects root resets its saved flags.
+    /// Every active puzzle under the objects root resets its saved flags, and every puzzle's
+    /// records go (RemovePuzzleRecords).
     void ClearPuzzles();
+    /// The saved objects of every puzzle under the objects root, inactive ones included, with their
+    /// works and doors, removed by id.
+    void RemovePuzzleRecords();
     void StartExpedition();
     void StartLootTracking();
     void DisposeExpeditionBag();

@@ -33,14 +33,23 @@ Engine::Task<> PuzzleDestroyWork::Execute(Engine::CancellationToken ct) {
 void PuzzleDestroyWork::Result() { _destroyedObject->HealthProp().SetValue(0.0f); }
 
 void PuzzleDestroyWork::OnClearPersistence() {
-    World::WorldObjectFlow* owner = _destroyedObject ? _destroyedObject->GetFlow() : nullptr;
+    if (_destroyedObject && _destroyedObject->GetFlow())
+        _destroyedObject->Clear();
+}
+
+void PuzzleDestroyWork::OnRemoveRecords(Persistence::LevelPersistenceService& storage) const {
+    if (!_destroyedObject)
+        return;
+    // Before the level's objects start, the owner is found in the hierarchy, as the health binds it.
+    const World::WorldObjectFlow* owner = _destroyedObject->GetFlow();
+    if (!owner)
+        owner = _destroyedObject->GetGameObject()->GetComponentInParent<World::WorldObjectFlow>(true);
     if (!owner)
         return;
     const auto id = Persistence::PersistenceId::CreateWithGuid(Core::GuidFromObject::CalcGuidFromName(owner->GetGameObject()->Name()),
                                                                Persistence::PersistenceType::Health);
-    if (LevelPersistenceService() && Persistence::PersistenceServiceExtension::Has(*LevelPersistenceService(), id))
-        LevelPersistenceService()->Remove(id);
-    _destroyedObject->Clear();
+    if (Persistence::PersistenceServiceExtension::Has(storage, id))
+        storage.Remove(id);
 }
 
 void PuzzleDestroyWork::OnCopied(const Engine::CopyMap& map) {

@@ -19,6 +19,7 @@ public:
     /// The object's health set to 0.
     void Result() override;
     void OnClearPersistence() override;
+    void OnRemoveRecords(Persistence::LevelPersistenceService& storage) const override;
 
     /// Authoring, for levels built by code.
     void SetDestroyedObject(Combat::Health* health) { _destroyedObject = health; }

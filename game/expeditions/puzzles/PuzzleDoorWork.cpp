@@ -35,17 +35,16 @@ Engine::Task<> PuzzleDoorWork::Execute(Engine::CancellationToken ct) {
     }, ct);
 }
 
-void PuzzleDoorWork::RemoveDoorRecord(const std::shared_ptr<World::WorldObjectId>& id) {
-    if (!id || !_world || !LevelPersistenceService() || !_world->GetObject<DoorFlow>(*id))
-        return;
-    if (Persistence::PersistenceServiceExtension::Has(*LevelPersistenceService(), *id))
-        LevelPersistenceService()->Remove(*id);
+void PuzzleDoorWork::RemoveDoorRecord(Persistence::LevelPersistenceService& storage,
+                                      const std::shared_ptr<World::WorldObjectId>& id) {
+    if (id && Persistence::PersistenceServiceExtension::Has(storage, *id))
+        storage.Remove(*id);
 }
 
-void PuzzleDoorWork::OnClearPersistence() {
-    RemoveDoorRecord(_doorFlowId);
+void PuzzleDoorWork::OnRemoveRecords(Persistence::LevelPersistenceService& storage) const {
+    RemoveDoorRecord(storage, _doorFlowId);
     for (const auto& id : _additionalDoorFlowIds)
-        RemoveDoorRecord(id);
+        RemoveDoorRecord(storage, id);
 }
 
 const Engine::FieldList<PuzzleDoorWork>& PuzzleDoorWork::Fields() {

@@ -24,8 +24,8 @@ public:
     Engine::Task<> Execute(Engine::CancellationToken ct) override;
     /// Nothing: the door shows its own saved state.
     void Result() override {}
-    /// Removes the saved state of the door and of each additional door that is registered and saved.
-    void OnClearPersistence() override;
+    /// Removes the saved state of the door and of each additional door that is saved.
+    void OnRemoveRecords(Persistence::LevelPersistenceService& storage) const override;
 
     /// Authoring, for levels built by code.
     void SetDoors(std::shared_ptr<World::WorldObjectId> door, std::vector<std::shared_ptr<World::WorldObjectId>> additional) {
@@ -40,7 +40,7 @@ protected:
     void OnClear() override;
 
 private:
-    void RemoveDoorRecord(const std::shared_ptr<World::WorldObjectId>& id);
+    static void RemoveDoorRecord(Persistence::LevelPersistenceService& storage, const std::shared_ptr<World::WorldObjectId>& id);
 
     std::shared_ptr<World::WorldObjectId> _doorFlowId;
     std::vector<std::shared_ptr<World::WorldObjectId>> _additionalDoorFlowIds;

@@ -71,15 +71,26 @@ Engine::Task<> PuzzleFlow::RunAdditionalAsync(PuzzleWorkBase* work, Engine::Canc
 }
 
 void PuzzleFlow::ClearPersistence() {
+    if (_levelPersistenceService)
+        RemoveRecords(*_levelPersistenceService);
     for (auto* work : _works)
         if (work)
-            work->ClearPersistence();
+            work->OnClearPersistence();
     for (auto* work : _additionalWorks)
         if (work)
-            work->ClearPersistence();
+            work->OnClearPersistence();
+}
+
+void PuzzleFlow::RemoveRecords(Persistence::LevelPersistenceService& storage) const {
+    for (const auto* work : _works)
+        if (work)
+            work->RemoveRecords(storage);
+    for (const auto* work : _additionalWorks)
+        if (work)
+            work->RemoveRecords(storage);
     const auto* id = TryGetId();
-    if (id && _levelPersistenceService && Persistence::PersistenceServiceExtension::Has(*_levelPersistenceService, *id))
-        _levelPersistenceService->Remove(*id);
+    if (id && Persistence::PersistenceServiceExtension::Has(storage, *id))
+        storage.Remove(*id);
 }
 
 void PuzzleFlow::OnClear() { _levelPersistenceService.reset(); }

@@ -49,6 +49,9 @@ public:
     /// works' own records, then the puzzle's solved flag; only those that exist. Takes effect at
     /// the next load.
     void ClearPersistence();
+    /// The same saved objects removed from `storage` by their authored ids, without Init: a new
+    /// run clears what an earlier run left before the level's objects start.
+    void RemoveRecords(Persistence::LevelPersistenceService& storage) const;
 
     /// Authoring, for levels built by code.
     void SetConfigIdProvider(World::ConfigIdProvider* provider) { _configId = provider; }

@@ -58,10 +58,15 @@ Engine::Task<bool> PuzzleWorkBase::TryExecute(Engine::CancellationToken ct) {
 }
 
 void PuzzleWorkBase::ClearPersistence() {
-    if (_puzzleTutorialView.Id && _levelPersistenceService &&
-        Persistence::PersistenceServiceExtension::Has(*_levelPersistenceService, *_puzzleTutorialView.Id))
-        _levelPersistenceService->Remove(*_puzzleTutorialView.Id);
+    if (_levelPersistenceService)
+        RemoveRecords(*_levelPersistenceService);
     OnClearPersistence();
+}
+
+void PuzzleWorkBase::RemoveRecords(Persistence::LevelPersistenceService& storage) const {
+    if (_puzzleTutorialView.Id && Persistence::PersistenceServiceExtension::Has(storage, *_puzzleTutorialView.Id))
+        storage.Remove(*_puzzleTutorialView.Id);
+    OnRemoveRecords(storage);
 }
 
 void PuzzleWorkBase::OnCopied(const Engine::CopyMap& map) {

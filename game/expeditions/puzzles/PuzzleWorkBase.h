@@ -36,16 +36,22 @@ public:
     /// False at once when CanExecute refuses (the done flag set all the same); otherwise Execute,
     /// then the done flag set whatever Execute did, and true.
     Engine::Task<bool> TryExecute(Engine::CancellationToken ct);
-    /// Removes the done flag's saved object (when there is an id and the storage has it), then
+    /// Removes the work's saved objects from its puzzle's storage (RemoveRecords), then
     /// OnClearPersistence. The flag in memory stays until the next load.
     void ClearPersistence();
+    /// Removes the done flag's saved object (when there is an id and `storage` has it), then
+    /// OnRemoveRecords. Works by authored ids alone: a work that was never initialised is cleared too.
+    void RemoveRecords(Persistence::LevelPersistenceService& storage) const;
 
     virtual bool CanExecute() { return true; }
     /// Plays the work until it is solved; stops with `ct`.
     virtual Engine::Task<> Execute(Engine::CancellationToken ct) = 0;
     /// Brings the work's objects to their solved state at once: no wait, no camera, no input block.
     virtual void Result() = 0;
+    /// What a reset undoes beside the saved objects (the work's objects in memory).
     virtual void OnClearPersistence() {}
+    /// The work's own saved objects beyond its done flag, by id.
+    virtual void OnRemoveRecords(Persistence::LevelPersistenceService& storage) const { (void)storage; }
 
     /// Authoring, for levels built by code.
     void SetTutorialId(std::shared_ptr<PuzzleWorldObjectId> id);

@@ -68,7 +68,8 @@ void ExpeditionChestFlow::OnCopied(const Engine::CopyMap& map) {
 const Engine::FieldList<ExpeditionChestFlow>& ExpeditionChestFlow::Fields() {
     static const Engine::FieldList<ExpeditionChestFlow> fields = Engine::FieldList<ExpeditionChestFlow>("ExpeditionChestFlow")
                                                                      .Base(WorldObjectFlow::Fields())
-                                                                     .Field("_view", &ExpeditionChestFlow::_view);
+                                                                     .Field("_view", &ExpeditionChestFlow::_view)
+                                                                     .Field("_ownRewards", &ExpeditionChestFlow::_ownRewards);
     return fields;
 }
 

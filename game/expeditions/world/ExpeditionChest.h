@@ -59,11 +59,13 @@ namespace Tarnvale::Gameplay::Expeditions {
 class ExpeditionChestView;
 
 /// A chest of an expedition zone: the content selection hands it a reward list; opened once, its
-/// saved flag keeps it hidden until the expedition is cleared.
+/// saved flag keeps it hidden until the expedition is cleared. A chest outside the zones carries
+/// a list of its own, which the selection hands it at every run's start.
 class ExpeditionChestFlow : public World::WorldObjectFlow, public World::IExpeditionItem {
 public:
     ExpeditionChestFlow() = default;
-    ExpeditionChestFlow(const ExpeditionChestFlow& other) : WorldObjectFlow(other), _view(other._view) {}
+    ExpeditionChestFlow(const ExpeditionChestFlow& other)
+        : WorldObjectFlow(other), _view(other._view), _ownRewards(other._ownRewards) {}
 
     void SetConfigIndex(int index) { _index = index; }
     int GetConfigIndex() const { return _index; }
@@ -73,6 +75,11 @@ public:
     }
     const std::vector<Consumables::RewardAmountConfig>& Rewards() const { return _rewards; }
     int MaxFlyups = -1;
+    /// The authored list of a chest that no zone's selection chooses; empty for a zone's chest.
+    const std::vector<Consumables::RewardAmountConfig>& OwnRewards() const { return _ownRewards; }
+    bool HasOwnRewards() const { return !_ownRewards.empty(); }
+    /// Authoring, for levels built by code.
+    void SetOwnRewards(std::vector<Consumables::RewardAmountConfig> rewards) { _ownRewards = std::move(rewards); }
 
     /// Null before Init.
     const std::shared_ptr<Persistence::ExpeditionChestPersistentComponent>& ConfigIndexPersistence() const {
@@ -97,6 +104,7 @@ protected:
 
 private:
     ExpeditionChestView* _view = nullptr;
+    std::vector<Consumables::RewardAmountConfig> _ownRewards;
     int _index = -1;
     std::vector<Consumables::RewardAmountConfig> _rewards;
     std::shared_ptr<Persistence::ExpeditionChestPersistentComponent> _configIndexPersistence;

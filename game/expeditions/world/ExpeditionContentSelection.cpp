@@ -1,6 +1,7 @@
 #include "game/expeditions/world/ExpeditionContentSelection.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -69,6 +70,7 @@ void ExpeditionContentSelection::Select(const ExpeditionContentContext& c) {
         return;
     SelectEnemies(c, *zone);
     SelectChests(c, *zone);
+    HandOwnRewards(c);
     SelectPickups(c, *zone);
     SelectWeaponTargets(c, *zone);
     RestoreWorldObjects(c, *zone);
@@ -96,6 +98,8 @@ void ExpeditionContentSelection::SelectEnemies(const ExpeditionContentContext& c
 
 void ExpeditionContentSelection::SelectChests(const ExpeditionContentContext& c, Engine::GameObject& zone) {
     auto chests = zone.GetComponentsInChildren<ExpeditionChestFlow>();
+    // A chest with its own list is no zone's: the whole root as the zone must leave it alone.
+    std::erase_if(chests, [](const ExpeditionChestFlow* chest) { return chest->HasOwnRewards(); });
     SwitchAll(chests, false);
     Utils::ListExtension::Shuffle(chests, *c.Random);
     auto chosen = SavedAmong(*c.LevelPersistence, chests);
@@ -125,6 +129,14 @@ void ExpeditionContentSelection::SelectChests(const ExpeditionContentContext& c,
         chest->GetGameObject()->SetActive(true);
         _expeditionChests.push_back(chest);
     }
+}
+
+void ExpeditionContentSelection::HandOwnRewards(const ExpeditionContentContext& c) {
+    const int maxFlyups = c.EntryConfig ? c.EntryConfig->MaxFlyups : -1;
+    for (auto* chest : c.ObjectsRoot->GetGameObject()->GetComponentsInChildren<ExpeditionChestFlow>())
+        if (chest->HasOwnRewards() && chest->Rewards().empty())
+            for (const auto& row : chest->OwnRewards())
+                chest->AddRewards(row, maxFlyups);
 }
 
 void ExpeditionContentSelection::SelectPickups(const ExpeditionContentContext& c, Engine::GameObject& zone) {
@@ -182,21 +194,31 @@ void ExpeditionContentSelection::SelectSurvivors(const ExpeditionContentContext&
 void ExpeditionContentSelection::Clear(Engine::Transform* objectsRoot, Persistence::LevelPersistenceService& storage) {
     for (auto* spawner : _expeditionEnemySpawners)
         RemoveSaved(storage, *spawner);
-    // The boss and minion spawners are never chosen, yet keep died counts: a replay needs its boss.
-    if (objectsRoot)
-        for (auto* spawner : objectsRoot->GetGameObject()->GetComponentsInChildren<Combat::EnemySpawnerFlow>(true))
-            RemoveSaved(storage, *spawner);
     for (auto* chest : _expeditionChests)
         RemoveSaved(storage, *chest);
     for (auto* spawner : _expeditionWeaponTargetsSpawners)
         RemoveSaved(storage, *spawner);
-    if (objectsRoot)
-        for (auto* selection : objectsRoot->GetGameObject()->GetComponentsInChildren<ExpeditionZoneSelectionFlow>(true))
-            RemoveSaved(storage, *selection);
+    RemoveRecords(objectsRoot, storage);
     _expeditionEnemySpawners.clear();
     _expeditionChests.clear();
     _expeditionWeaponTargetsSpawners.clear();
     _expeditionsSurvivors.clear();
+}
+
+void ExpeditionContentSelection::RemoveRecords(Engine::Transform* objectsRoot, Persistence::LevelPersistenceService& storage) {
+    if (!objectsRoot)
+        return;
+    const Engine::GameObject* root = objectsRoot->GetGameObject();
+    // The boss and minion spawners are never chosen, yet keep died counts: a replay needs its boss.
+    for (auto* spawner : root->GetComponentsInChildren<Combat::EnemySpawnerFlow>(true))
+        RemoveSaved(storage, *spawner);
+    // Chests outside the zones too: they are opened in every run.
+    for (auto* chest : root->GetComponentsInChildren<ExpeditionChestFlow>(true))
+        RemoveSaved(storage, *chest);
+    for (auto* spawner : root->GetComponentsInChildren<ExpeditionWorldObjectSpawnerFlow>(true))
+        RemoveSaved(storage, *spawner);
+    for (auto* selection : root->GetComponentsInChildren<ExpeditionZoneSelectionFlow>(true))
+        RemoveSaved(storage, *selection);
 }
 
 } // namespace Tarnvale::Gameplay::Expeditions

@@ -55,9 +55,12 @@ public:
     static Engine::GameObject* FindZone(Engine::Transform* objectsRoot, int expeditionIndex);
 
     void Select(const ExpeditionContentContext& context);
-    /// Removes the saved objects of the chosen spawners and chests, of every enemy spawner and zone
-    /// selection under the root (inactive ones included), and forgets the lists.
+    /// RemoveRecords, then forgets the lists.
     void Clear(Engine::Transform* objectsRoot, Persistence::LevelPersistenceService& storage);
+    /// Removes the saved objects of every enemy spawner, chest, weapon-target spawner and zone
+    /// selection under the root, inactive ones included, by their ids: what one run chose and
+    /// opened. Needs no selection, so a new run clears an earlier one that was cut off.
+    static void RemoveRecords(Engine::Transform* objectsRoot, Persistence::LevelPersistenceService& storage);
 
     const std::vector<Combat::EnemySpawnerFlow*>& EnemySpawners() const { return _expeditionEnemySpawners; }
     const std::vector<ExpeditionChestFlow*>& Chests() const { return _expeditionChests; }
@@ -70,6 +73,8 @@ public:
 private:
     void SelectEnemies(const ExpeditionContentContext& c, Engine::GameObject& zone);
     void SelectChests(const ExpeditionContentContext& c, Engine::GameObject& zone);
+    /// The chests with a list of their own, anywhere under the root, get it.
+    static void HandOwnRewards(const ExpeditionContentContext& c);
     static void SelectPickups(const ExpeditionContentContext& c, Engine::GameObject& zone);
     void SelectWeaponTargets(const ExpeditionContentContext& c, Engine::GameObject& zone);
     static void RestoreWorldObjects(const ExpeditionContentContext& c, Engine::GameObject& zone);

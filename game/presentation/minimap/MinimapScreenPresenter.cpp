@@ -23,7 +23,8 @@ void MinimapScreenPresenter::OnRun(Engine::CancellationToken) {
 }
 
 void MinimapScreenPresenter::OnStop() {
-    Screen()->Stop();
+    if (MinimapScreen* screen = Screen())
+        screen->Stop();
     if (_offscreen)
         _offscreen->SetIndicatorsVisible(true);
     if (auto block = std::move(_blockInput))

@@ -43,7 +43,10 @@ public:
 
 protected:
     void OnRun(Engine::CancellationToken) override { Screen()->Init(); }
-    void OnStop() override { Screen()->Clear(); }
+    void OnStop() override {
+        if (HealthPopupScreenScreen* screen = Screen())
+            screen->Clear();
+    }
 };
 
 } // namespace Tarnvale::Gameplay::Ui

@@ -99,6 +99,9 @@ void CraftStatusScreenPresenter::OnRun(Engine::CancellationToken ct) {
     Screen()->Run(ct);
 }
 
-void CraftStatusScreenPresenter::OnStop() { Screen()->Stop(); }
+void CraftStatusScreenPresenter::OnStop() {
+    if (CraftStatusScreen* screen = Screen())
+        screen->Stop();
+}
 
 } // namespace Tarnvale::Gameplay::Ui

@@ -11,6 +11,8 @@
 #include "engine/rx/ObservableTasks.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "game/presentation/ui/IScreenPresenter.h"
 #include "game/presentation/ui/ScreenActionInfo.h"
 #include "game/presentation/ui/ScreenBase.h"
@@ -28,6 +30,11 @@ namespace Tarnvale::Gameplay::Ui {
 /// the error. Stop: OnStop once per run (however often Stop is called), await Hide, give the view
 /// back, then publish the stop.
 ///
+/// The view is a scene object and may be destroyed before its presenter stops (a scene torn down
+/// in any order, a run cancelled from a destructor): from then on Screen() is null, OnStop still
+/// runs for what the presenter holds beside the view, and the stop neither hides the view nor gives
+/// it back to the pool. An OnStop touches the view only through a non-null Screen().
+///
 /// Ownership: the factory outlives the presenter, and the presenter outlives its runs and stops
 /// (they refer to it). Subclasses keep their own bag for what OnRun subscribes, created in OnRun
 /// and disposed in OnStop.
@@ -44,7 +51,7 @@ public:
     ScreenPresenterBase(const ScreenPresenterBase&) = delete;
     ScreenPresenterBase& operator=(const ScreenPresenterBase&) = delete;
 
-    T* Screen() const override { return _screen; }
+    T* Screen() const override { return _screen && !_screenObject.IsDestroyed() ? _screen : nullptr; }
     bool IsRunning() const override { return _screen != nullptr; }
 
     Engine::Task<> RunAsync(ScreenOpenType openType, Engine::CancellationToken ct) override {
@@ -54,6 +61,7 @@ public:
         const std::shared_ptr<bool> alive = _alive;
         try {
             _screen = _factory.template Create<T>();
+            _screenObject = _screen->GetGameObject()->GetHandle();
             _stopping = false;
             _screen->Show(openType);
             OnRun(ct);
@@ -108,8 +116,10 @@ private:
     Engine::Task<> RunCloseButtonAsync(std::uint64_t run, Engine::CancellationToken ct) {
         // The loop ends once the run is stopping: a press during a popup's hide closes nothing more.
         const std::shared_ptr<bool> alive = _alive;
-        while (IsCurrentRun(run) && _screen->CloseButton()) {
-            T* view = _screen;
+        while (IsCurrentRun(run)) {
+            T* view = Screen();
+            if (!view || !view->CloseButton())
+                co_return;
             co_await Engine::FirstAsync(view->OnCloseButtonClickAsObservable(), ct);
             if (!*alive || !IsCurrentRun(run))
                 co_return;
@@ -119,14 +129,24 @@ private:
     }
 
     Engine::Task<> StopAsync(std::uint64_t run) {
-        T* view = _screen;
         const std::shared_ptr<bool> alive = _alive;
         OnStop();
-        co_await view->Hide();
-        if (!*alive || !IsRunning() || run != _run)
-            co_return;
-        _factory.Destroy(view);
+        if (T* view = Screen()) {
+            try {
+                co_await view->Hide();
+            } catch (const Engine::OperationCanceledException&) {
+                // A popup destroyed during its hide cancels the wait; the stop ends without it.
+                if (*alive && Screen() == view)
+                    throw;
+            }
+            if (!*alive || !IsRunning() || run != _run)
+                co_return;
+            // A view destroyed during its hide does not go back to the pool.
+            if (Screen() == view)
+                _factory.Destroy(view);
+        }
         _screen = nullptr;
+        _screenObject = {};
         _stopping = false;
         // The bag goes before the stop is published: a stop handler may start the next run,
         // whose forwarding must survive.
@@ -137,6 +157,8 @@ private:
 
     ScreenFactory& _factory;
     T* _screen = nullptr;
+    /// Tells whether the view went with its scene before the stop.
+    Engine::Handle<Engine::GameObject> _screenObject;
     Engine::Subject<ScreenActionInfo> _actionSubject;
     Engine::Subject<T*> _showSubject;
     Engine::Subject<Engine::Unit> _stopSubject;

@@ -19,7 +19,10 @@ protected:
         Screen()->Construct(_input, &_weapons);
         Screen()->Run();
     }
-    void OnStop() override { Screen()->Stop(); }
+    void OnStop() override {
+        if (WeaponUpgradeScreenResult* screen = Screen())
+            screen->Stop();
+    }
 
 private:
     Ui::IPlayerInputBlocker* _input;

@@ -3,6 +3,8 @@
 #include "engine/core/Exceptions.h"
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
+#include "game/expeditions/ExpeditionsService.h"
+#include "game/startup/levels/LevelReloader.h"
 #include "game/startup/project/TarnSceneObjectContext.h"
 
 namespace Tarnvale::Startup {
@@ -23,6 +25,9 @@ Engine::Task<> GameplayStartup::InitAsync(Engine::CancellationToken ct) {
         throw Engine::InvalidOperationException("The level object '" + _levelObject->Name() +
                                                 "' has no installed TarnSceneObjectContext.");
     _levelStartup = context->Container()->Resolve<ILevelStartup>();
+    // A language change restarts the expedition of this level, so the reloader learns of it.
+    if (auto reloader = context->Container()->TryResolve<LevelReloader>())
+        reloader->LevelInit(context->Container()->TryResolve<Gameplay::Expeditions::ExpeditionsService>());
     co_await _levelStartup->InitAsync(ct);
 }
 

@@ -17,7 +17,7 @@ const Engine::FieldList<LevelsLoadInstaller>& LevelsLoadInstaller::Fields() {
 
 void LevelsLoadInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<LevelsLoadService>().WithArguments(_args);
-    container.BindInterfacesTo<LevelReloader>();
+    container.BindInterfacesAndSelfTo<LevelReloader>();
 }
 
 } // namespace Tarnvale::Startup

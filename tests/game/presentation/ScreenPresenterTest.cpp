@@ -113,7 +113,132 @@ INSTANTIATE_TEST_SUITE_P(
         PresenterRow{"no_close_button_closes_on_stop", ViewKind::Bare, {Run, Stop}, 0, 1, 1, 1, false}),
     [](const ::testing::TestParamInfo<PresenterRow>& info) { return info.param.name; });
 
+/// Clears its view in OnStop whenever Screen() hands one out, as the game's presenters do, and
+/// counts a destroyed view it was handed.
+template <typename T>
+class ViewClearingPresenter : public ScreenPresenterBase<T> {
+public:
+    explicit ViewClearingPresenter(ScreenFactory& factory) : ScreenPresenterBase<T>(factory) {}
+
+    int onStops = 0;
+    int viewlessStops = 0;
+    int destroyedViewsTouched = 0;
+
+protected:
+    void OnStop() override {
+        ++onStops;
+        T* view = this->Screen();
+        if (!view) {
+            ++viewlessStops;
+            return;
+        }
+        if (view->GetGameObject()->IsDestroyed())
+            ++destroyedViewsTouched;
+        view->CloseButtonInteractable(true);
+    }
+};
+
+enum class Teardown { Run, Press, DestroyView, DestroyScreens, EndFrame, Cancel, Stop };
+
+struct TeardownRow {
+    std::string name;
+    ViewKind view;
+    std::vector<Teardown> steps;
+    /// The screens' parent still stands, so a next run can show a view.
+    bool runsAgain;
+};
+
+std::ostream& operator<<(std::ostream& os, const TeardownRow& row) { return os << row.name; }
+
+class ScreenTeardownTable : public PresentationFixture, public ::testing::WithParamInterface<TeardownRow> {
+protected:
+    template <typename T>
+    void PlayRow(const TeardownRow& row) {
+        ViewClearingPresenter<T> presenter(*_factory);
+        int stops = 0;
+        auto stopped = presenter.OnStopAsObservable().Subscribe([&](const Engine::Unit&) { ++stops; });
+        Engine::CancellationTokenSource cts;
+        T* view = nullptr;
+        for (Teardown step : row.steps) {
+            switch (step) {
+            case Teardown::Run:
+                presenter.RunAsync(ScreenOpenType::Interactable, cts.Token()).Forget();
+                view = presenter.Screen();
+                ASSERT_NE(view, nullptr);
+                break;
+            case Teardown::Press: view->CloseInteract(); break;
+            case Teardown::DestroyView: Engine::GameObject::Destroy(view->GetGameObject()); break;
+            case Teardown::DestroyScreens: Engine::GameObject::Destroy(_screenParent->GetGameObject()); break;
+            case Teardown::EndFrame: _loop.Step(); break;
+            case Teardown::Cancel: cts.Cancel(); break;
+            case Teardown::Stop: presenter.Stop(); break;
+            }
+        }
+        EXPECT_EQ(presenter.destroyedViewsTouched, 0) << "the stop reached a destroyed view";
+        EXPECT_EQ(presenter.onStops, 1) << "what the presenter holds beside the view is still released";
+        EXPECT_EQ(presenter.viewlessStops, 1);
+        EXPECT_EQ(stops, 1);
+        EXPECT_FALSE(presenter.IsRunning());
+        EXPECT_EQ(presenter.Screen(), nullptr);
+        if (row.runsAgain) {
+            Engine::CancellationTokenSource next;
+            presenter.RunAsync(ScreenOpenType::Interactable, next.Token()).Forget();
+            ASSERT_NE(presenter.Screen(), nullptr) << "the next run shows a view";
+            EXPECT_FALSE(presenter.Screen()->GetGameObject()->IsDestroyed()) << "the pool never got the destroyed view back";
+            next.Cancel();
+        }
+        stopped->Dispose();
+    }
+};
+
+TEST_P(ScreenTeardownTable, AStopNeverReachesADestroyedView) {
+    BuildStandardViews();
+    const TeardownRow& row = GetParam();
+    switch (row.view) {
+    case ViewKind::Plain: PlayRow<TestScreen>(row); break;
+    case ViewKind::Popup: PlayRow<TestPopupScreen>(row); break;
+    case ViewKind::Bare: PlayRow<TestBareScreen>(row); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presenter, ScreenTeardownTable,
+    ::testing::Values(
+        TeardownRow{"view_destroyed_then_run_cancelled", ViewKind::Plain, {Teardown::Run, Teardown::DestroyView, Teardown::Cancel}, true},
+        TeardownRow{"view_freed_with_its_frame_then_run_cancelled", ViewKind::Plain,
+                    {Teardown::Run, Teardown::DestroyView, Teardown::EndFrame, Teardown::Cancel}, true},
+        TeardownRow{"view_destroyed_then_stopped", ViewKind::Bare, {Teardown::Run, Teardown::DestroyView, Teardown::Stop}, true},
+        TeardownRow{"screens_parent_freed_then_run_cancelled", ViewKind::Plain,
+                    {Teardown::Run, Teardown::DestroyScreens, Teardown::EndFrame, Teardown::Cancel}, false},
+        TeardownRow{"popup_destroyed_before_its_stop", ViewKind::Popup,
+                    {Teardown::Run, Teardown::DestroyView, Teardown::EndFrame, Teardown::Cancel}, true}),
+    [](const ::testing::TestParamInfo<TeardownRow>& info) { return info.param.name; });
+
 class ScreenPresenterTest : public PresentationFixture {};
+
+TEST_F(ScreenPresenterTest, APopupDestroyedDuringItsHideEndsItsStop) {
+    BuildStandardViews();
+    ViewClearingPresenter<TestPopupScreen> presenter(*_factory);
+    int stops = 0;
+    auto stopped = presenter.OnStopAsObservable().Subscribe([&](const Engine::Unit&) { ++stops; });
+    Engine::CancellationTokenSource cts;
+    presenter.RunAsync(ScreenOpenType::Interactable, cts.Token()).Forget();
+    TestPopupScreen* view = presenter.Screen();
+    view->CloseInteract();
+    ASSERT_TRUE(presenter.IsRunning()) << "the hide waits for the popup's animation";
+    EXPECT_EQ(presenter.viewlessStops, 0) << "the view was alive when the stop began";
+
+    Engine::GameObject::Destroy(view->GetGameObject());
+    _loop.Step();
+
+    EXPECT_FALSE(presenter.IsRunning());
+    EXPECT_EQ(stops, 1);
+    presenter.RunAsync(ScreenOpenType::Interactable, cts.Token()).Forget();
+    ASSERT_NE(presenter.Screen(), nullptr);
+    EXPECT_FALSE(presenter.Screen()->GetGameObject()->IsDestroyed());
+    stopped->Dispose();
+    cts.Cancel();
+}
 
 TEST_F(ScreenPresenterTest, RunWithoutACloseButtonCompletesRightAfterShowing) {
     BuildStandardViews();

@@ -14,12 +14,14 @@
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
 #include "game/core/services/time/TimeService.h"
+#include "game/expeditions/ExpeditionsFlow.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/ui/ExpeditionResultScreen.h"
 #include "game/expeditions/ui/ExpeditionReviveScreen.h"
 #include "game/expeditions/ui/ExpeditionTutorialScreen.h"
 #include "game/expeditions/world/ExpeditionChest.h"
 #include "game/expeditions/ui/HardCurrencyView.h"
+#include "game/localization/ILocalizationService.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/catalogue/ConsumableAmountByNamePersistentComponent.h"
 #include "game/persistence/catalogue/ExpeditionPersistentComponents.h"
@@ -149,6 +151,25 @@ TEST_F(LevelExpeditionEndTest, DecliningRestartsTheMinesWithTheLootAndTheMarkCle
     EXPECT_TRUE(_expeditions->GetExpeditionCollectedConsumablesPersistence().Amount.empty());
     EXPECT_EQ(Amount("Fuel"), fuel);
     EXPECT_FALSE(_hud->Presenter(HudScreenKind::ExpeditionRevive)->IsRunning());
+}
+
+TEST_F(LevelExpeditionEndTest, ALanguageChangeInTheMinesStartsTheMinesAgainWithNoPlayCountedAndNoPriceTaken) {
+    EnterMines();
+    _expeditions->GetExpeditionCollectedConsumablesPersistence().Amount["Metal"] = 12;
+    const int fuel = Amount("Fuel");
+    auto& localization = *_run.Resolve<Localization::ILocalizationService>();
+    localization.LocaleSelected(1).Forget();
+    ASSERT_TRUE(_run.RunUntil([&] { return _run.Levels().IsLoading(); }, 600));
+    ASSERT_TRUE(_run.RunUntil([&] { return !_run.Levels().IsLoading() && _run.LevelContainer(); }));
+    EXPECT_EQ(localization.LocalizeIndex(), 1);
+    ASSERT_EQ(_run.SceneName(), "Mines") << "the player stays on the expedition";
+    Bind();
+    ASSERT_TRUE(_expeditions->IsExpedition());
+    EXPECT_EQ(_expeditions->GetExpeditionIndex(), 0);
+    const auto& played = _expeditions->CurrentExpedition()->ExpeditionPlayedCountPersistence()->PlayedCountByKeyIndex;
+    EXPECT_EQ(played.count(0) ? played.at(0) : 0, 0) << "the restart counts no play";
+    EXPECT_TRUE(_expeditions->GetExpeditionCollectedConsumablesPersistence().Amount.empty()) << "the run starts afresh";
+    EXPECT_EQ(Amount("Fuel"), fuel) << "the entry price is neither lost nor taken again";
 }
 
 TEST_F(LevelExpeditionEndTest, TheResultListsSplitTheRecordAndTheBonusDoublesTheCollectedOnceUnderOnePause) {

@@ -291,7 +291,7 @@ TEST(LevelExpeditionWorld, AChestFillsOnlyWhileThePlayerStaysOpensASecondLaterGl
     camp.PutAway();
 }
 
-TEST(LevelExpeditionWorld, TheCitysFirstRunShowsTheStreetsWithThreeSpawnersTwoChestsTwoBreakablesTheCardNotTheDecoyAndThreePlazaChestsThatPayNothing) {
+TEST(LevelExpeditionWorld, TheCitysFirstRunShowsTheStreetsWithThreeSpawnersTwoChestsTwoBreakablesTheCardNotTheDecoyAndThreePlazaChestsWithListsOfTheirOwn) {
     TempDir data;
     MinesRun city(data.Path());
     StartupHarness& run = city.run;
@@ -327,33 +327,56 @@ TEST(LevelExpeditionWorld, TheCitysFirstRunShowsTheStreetsWithThreeSpawnersTwoCh
     EXPECT_EQ(selection.Chests().size(), 2u);
     for (auto* chest : streets)
         EXPECT_EQ(chest->Rewards().size(), 2u) << chest->ObjectName();
-    // The plaza's chests stand outside the zones: on at every index, handed no reward list.
+    // The plaza's chests stand outside the zones: on at every index, each with its own list, which
+    // no zone's selection takes.
     ASSERT_EQ(plaza.size(), 3u);
+    ExpeditionChestFlow* first = nullptr;
     for (auto* chest : plaza) {
         EXPECT_NE(chest->GetGameObject()->Path().find("City/World/PlazaChests/"), std::string::npos) << chest->ObjectName();
-        EXPECT_TRUE(chest->Rewards().empty()) << chest->ObjectName();
+        ASSERT_EQ(chest->Rewards().size(), 2u) << chest->ObjectName();
+        for (size_t i = 0; i < chest->Rewards().size(); ++i)
+            EXPECT_EQ(chest->Rewards()[i].Name, chest->OwnRewards()[i].Name) << chest->ObjectName();
         EXPECT_EQ(chest->GetConfigIndex(), -1) << chest->ObjectName();
+        if (chest->ObjectName() == "Chest_1")
+            first = chest;
     }
-    // Opening one pays nothing and says so; it counts as opened for the chain.
-    auto* interactable = plaza[0]->GetGameObject()->GetComponent<Gameplay::Expeditions::ExpeditionChestInteractable>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Rewards().front().Name, "Wood");
+    EXPECT_EQ(first->Rewards().front().Amount, 15);
+    // Opening one pays its sure row; it counts as opened for the chain.
+    auto* interactable = first->GetGameObject()->GetComponent<Gameplay::Expeditions::ExpeditionChestInteractable>();
     auto* agent = city.Agent();
     ASSERT_NE(interactable, nullptr);
     ASSERT_NE(agent, nullptr);
     const int wood = city.Amount("Wood");
-    const int coins = city.Amount("Coins");
     const size_t empty = city.TextToasts("Empty");
     Engine::CancellationTokenSource stand;
     interactable->InteractAsync(*agent, stand.Token()).Forget();
-    EXPECT_TRUE(run.RunUntil([&] { return !plaza[0]->IsActive(); }));
-    EXPECT_TRUE(plaza[0]->CollectedPersistence()->Value());
-    EXPECT_EQ(city.TextToasts("Empty"), empty + 1);
-    EXPECT_EQ(city.Amount("Wood"), wood);
-    EXPECT_EQ(city.Amount("Coins"), coins);
+    EXPECT_TRUE(run.RunUntil([&] { return !first->IsActive(); }));
+    EXPECT_TRUE(first->CollectedPersistence()->Value());
+    EXPECT_EQ(city.TextToasts("Empty"), empty);
+    EXPECT_EQ(city.Amount("Wood"), wood + 15);
     std::set<std::string> finds;
     for (auto* pickup : world.GetObjects<Gameplay::Pickup::PickupFlow>())
         if (pickup->GetGameObject()->Path().find("/Streets/") != std::string::npos)
             finds.insert(pickup->ObjectName());
     EXPECT_EQ(finds, (std::set<std::string>{"StreetsCard"})) << "the Wood cache is a decoy no quest row names";
+
+    // Left and entered again: the opened plaza chest goes with the run.
+    auto* expeditions = run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>().get();
+    expeditions->LeaveExpedition(false).Forget();
+    ASSERT_TRUE(run.RunUntil([&] { return run.SceneName() != "City" && !run.Levels().IsLoading() && run.LevelContainer(); }));
+    auto back = run.Levels().LoadLevelAllAsync("Level_2");
+    ASSERT_TRUE(run.Complete(back));
+    ASSERT_TRUE(run.EnterExpedition(0));
+    bool reopened = false;
+    for (auto* chest : run.LevelContainer()->Resolve<World::WorldObjectsService>()->GetObjects<ExpeditionChestFlow>())
+        if (chest->GetGameObject()->Path().find("City/World/PlazaChests/Chest_1") != std::string::npos) {
+            reopened = true;
+            EXPECT_FALSE(chest->IsCollected()) << "the next run's plaza chest is closed";
+            EXPECT_EQ(chest->Rewards().size(), 2u) << "and holds its list again";
+        }
+    EXPECT_TRUE(reopened);
     run.Application().RaisePause(true);
     run.Step(2);
 }

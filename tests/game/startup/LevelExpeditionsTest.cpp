@@ -30,6 +30,14 @@ constexpr const char* kMinesEntry = "da46207de5af43a39140d70b7ca254d3";
 constexpr const char* kMinesEntryInFile = "da46207d-e5af-43a3-9140-d70b7ca254d3";
 constexpr const char* kCampSpawner = "7c1e4b2a9d3f4e6a8b5c0d1e2f3a4b61";
 constexpr const char* kMinesSpawner = "7c1e4b2a9d3f4e6a8b5c0d1e2f3a4b63";
+// What a Mines run leaves in Level_1's storage: a Tunnels chest, a Tunnels and the Cavern boss's
+// spawner, the zone choice, and the MineGate puzzle with its inner door.
+constexpr const char* kTunnelsChest = "8206c7fd50d64a70acb23e85f62aa497";
+constexpr const char* kTunnelsCrawlers = "d5acf276176f4e338339b7cce8123f51";
+constexpr const char* kCavernBrute = "eeb901bfa6c14101af58afe72b854577";
+constexpr const char* kZones = "a5e70e29d0a6470e8373f8bb4c9c46e5";
+constexpr const char* kMineGatePuzzle = "624f75247a4c43a59fb7475c6b2e5cc7";
+constexpr const char* kMineGateDoor = "fb1b0652eeea4022b8c6fbbed82f5a71";
 
 Persistence::PersistenceId EntryId() {
     return Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kMinesEntry),
@@ -141,6 +149,15 @@ TEST(LevelExpeditions, KilledAfterTheCompletionTheCampStartsAsABaseLevelAndTheNe
         camp.EnterMines();
         Ext::GetOrAddComponent<Persistence::PlayerSpawnerPersistentComponent>(camp.Storage(), SpawnerId(kMinesSpawner))
             ->SetValue(1);
+        auto& storage = camp.Storage();
+        Ext::GetOrAddComponent<Persistence::ExpeditionChestCollectedPersistentComponent>(storage, SpawnerId(kTunnelsChest))
+            ->SetValue(true);
+        Ext::GetOrAddComponent<Persistence::EnemySpawnerPersistentComponent>(storage, SpawnerId(kTunnelsCrawlers))->SetValue(5);
+        Ext::GetOrAddComponent<Persistence::EnemySpawnerPersistentComponent>(storage, SpawnerId(kCavernBrute))->SetValue(1);
+        Ext::GetOrAddComponent<Persistence::ExpeditionZoneSelectionIndexPersistentComponent>(storage, SpawnerId(kZones))
+            ->SetValue(1);
+        Ext::GetOrAddComponent<Persistence::PuzzlePersistentComponent>(storage, SpawnerId(kMineGatePuzzle))->SetValue(true);
+        Ext::GetOrAddComponent<Persistence::DoorPersistentComponent>(storage, SpawnerId(kMineGateDoor))->SetValue(true);
         camp.Expeditions().CompleteExpedition();
         camp.PutAway();
     }
@@ -159,9 +176,28 @@ TEST(LevelExpeditions, KilledAfterTheCompletionTheCampStartsAsABaseLevelAndTheNe
         EXPECT_EQ(restarted.Expeditions().GetCompletedExpeditionsCount(EntryId()), 0);
 
         restarted.EnterMines();
+        auto& storage = restarted.Storage();
         std::shared_ptr<Persistence::PlayerSpawnerPersistentComponent> mines;
-        EXPECT_FALSE(Ext::TryGetComponent(restarted.Storage(), SpawnerId(kMinesSpawner), mines) && mines->Value() == 1)
+        EXPECT_FALSE(Ext::TryGetComponent(storage, SpawnerId(kMinesSpawner), mines) && mines->Value() == 1)
             << "the new run starts at the entrance";
+        std::shared_ptr<Persistence::ExpeditionChestCollectedPersistentComponent> chest;
+        EXPECT_FALSE(Ext::TryGetComponent(storage, SpawnerId(kTunnelsChest), chest) && chest->Value())
+            << "the chest opened in the cut-off run is closed again";
+        std::shared_ptr<Persistence::EnemySpawnerPersistentComponent> crawlers;
+        EXPECT_FALSE(Ext::TryGetComponent(storage, SpawnerId(kTunnelsCrawlers), crawlers) && crawlers->Value() > 0)
+            << "no creature of the new run has died yet";
+        std::shared_ptr<Persistence::EnemySpawnerPersistentComponent> brute;
+        EXPECT_FALSE(Ext::TryGetComponent(storage, SpawnerId(kCavernBrute), brute) && brute->Value() > 0)
+            << "the boss spawner, never chosen, is cleared too";
+        std::shared_ptr<Persistence::ExpeditionZoneSelectionIndexPersistentComponent> zone;
+        ASSERT_TRUE(Ext::TryGetComponent(storage, SpawnerId(kZones), zone));
+        EXPECT_EQ(zone->Value(), 0) << "the zone is chosen again: the Tunnels, not the boss's Cavern";
+        std::shared_ptr<Persistence::PuzzlePersistentComponent> puzzle;
+        EXPECT_FALSE(Ext::TryGetComponent(storage, SpawnerId(kMineGatePuzzle), puzzle) && puzzle->Value())
+            << "the MineGate is unsolved";
+        std::shared_ptr<Persistence::DoorPersistentComponent> door;
+        EXPECT_FALSE(Ext::TryGetComponent(storage, SpawnerId(kMineGateDoor), door) && door->Value())
+            << "its inner door is closed";
     }
 }
 

@@ -467,8 +467,10 @@ void TradeScreenPresenter::OnRun(Engine::CancellationToken ct) {
 
 void TradeScreenPresenter::OnStop() {
     _tradeFlowId = World::WorldObjectId();
-    Screen()->SetDestroyedAction({});
-    Screen()->Stop();
+    if (TradeScreen* screen = Screen()) {
+        screen->SetDestroyedAction({});
+        screen->Stop();
+    }
 }
 
 } // namespace Tarnvale::Gameplay::Buildings
