@@ -59,6 +59,7 @@ struct FakeWorld : IScriptWorld {
         gives.push_back(name);
         return {};
     }
+    std::string Step(int) override { return "no guided steps here"; }
     std::string Load(const std::string&, int, int) override { return "no levels here"; }
 };
 
