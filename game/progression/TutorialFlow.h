@@ -82,6 +82,7 @@ public:
     void SetSteps(std::vector<TutorialStepContext*> steps) { _steps = std::move(steps); }
     void SetStartDelay(float seconds) { _startDelay = seconds; }
     void SetStartStep(int step) { _startStep = step; }
+    int StartStep() const { return _startStep; }
 
     void OnCopied(const Engine::CopyMap& map) override;
     static const Engine::FieldList<TutorialFlow>& Fields();

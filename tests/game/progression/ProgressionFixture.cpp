@@ -75,8 +75,7 @@ ProgressionFixture::~ProgressionFixture() {
 }
 
 void ProgressionFixture::Chain(const std::vector<SlotRow>& rows) {
-    auto data = std::shared_ptr<Consumables::ConsumablesData>(std::shared_ptr<void>(),
-                                                              const_cast<Consumables::ConsumablesData*>(&consumables->Data()));
+    auto data = CatalogueOf(*consumables);
     std::vector<Utils::Tutorial::TutorialStepContext*> slots;
     for (const auto& row : rows) {
         auto* object = flow->GetGameObject()->CreateChild(row.name);

@@ -7,6 +7,8 @@
 #include "engine/async/Awaiters.h"
 #include "engine/async/Task.h"
 #include "engine/platform/Application.h"
+#include "game/consumables/ConsumablesData.h"
+#include "game/consumables/ConsumablesService.h"
 #include "game/persistence/catalogue/ProgressionPersistentComponents.h"
 #include "game/progression/IStartCutscenes.h"
 #include "game/progression/ITutorialCheatInfo.h"
@@ -80,6 +82,12 @@ public:
     bool enabled = true;
     bool IsTutorialInfoEnabled() const override { return enabled; }
 };
+
+/// The ledger's catalogue as the step base takes it (not owned: the ledger keeps it).
+inline std::shared_ptr<Consumables::ConsumablesData> CatalogueOf(const Consumables::ConsumablesService& ledger) {
+    return std::shared_ptr<Consumables::ConsumablesData>(std::shared_ptr<void>(),
+                                                         const_cast<Consumables::ConsumablesData*>(&ledger.Data()));
+}
 
 /// One slot of a chain as a table writes it.
 struct SlotRow {

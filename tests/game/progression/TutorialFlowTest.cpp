@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldList.h"
+#include "engine/reflect/ReadContext.h"
 #include "game/progression/TutorialCheatData.h"
 #include "tests/game/progression/ProgressionFixture.h"
 #include "tests/support/LogCapture.h"
@@ -92,11 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgressionFixture, TheEventsCarryTheEnglishTextTheSavedStepAndTheTrigger) {
     Chain({{"A"}, {"B"}});
+    Engine::ReadContext ctx("B.json");
+    TutorialInfo::Fields().Read(StepNamed("B")->info, nlohmann::json{{"Trigger", 2}, {"LiveopsPackId", "firsttimebonus"}}, ctx);
     Start(10);
     ASSERT_EQ(starts.size(), 2u);
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_EQ(starts[0], (Utils::Tutorial::TutorialStepInfo{"A", 0, Utils::Tutorial::TutorialTrigger::None, ""}));
-    EXPECT_EQ(ends[1], (Utils::Tutorial::TutorialStepInfo{"B", 1, Utils::Tutorial::TutorialTrigger::None, ""}));
+    EXPECT_EQ(ends[1],
+              (Utils::Tutorial::TutorialStepInfo{"B", 1, Utils::Tutorial::TutorialTrigger::LiveopsPack, "firsttimebonus"}));
 }
 
 TEST_F(ProgressionFixture, AStepWithoutATaskRecordSendsNoEvents) {
@@ -215,10 +222,11 @@ TEST_P(CheatTest, ARequestCancelsTheRunningStepAndMovesTheChain) {
         if (line.ends_with(".skip") || line.ends_with(".undo"))
             hooks.push_back(line);
     EXPECT_EQ(hooks, c.expectedHooks);
-    if (c.expectedSlot < 0)
+    if (c.expectedSlot < 0) {
         EXPECT_TRUE(flow->IsChainEnded());
-    else
+    } else {
         EXPECT_EQ(flow->CurrentTutorialStepIndex(), c.expectedSlot);
+    }
     EXPECT_EQ(Saved().first, c.expectedStep);
     EXPECT_EQ(Saved().second, 0);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Step cancelation by logical flow "));

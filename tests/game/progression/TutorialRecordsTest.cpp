@@ -254,8 +254,9 @@ TEST_P(CheatLineTest, ShowsOnlyInADebugBuildWithTheSwitchOn) {
     Init();
     StepNamed("A")->SetCheatInfo("A: 7c1e");
     EXPECT_EQ(presenter->cheatTextShown, c.expectedShown);
-    if (c.expectedShown)
+    if (c.expectedShown) {
         EXPECT_EQ(presenter->cheatText, "A: 7c1e");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Base, CheatLineTest,
