@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -25,6 +26,13 @@ glm::ivec2 Window::FitSize(glm::ivec2 size, glm::ivec2 usable) {
     return glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1));
 }
 
+bool Window::HasRealDesktop(const char* driver) {
+    if (!driver)
+        return false;
+    const std::string_view name(driver);
+    return name != "offscreen" && name != "dummy";
+}
+
 Window::Window(const std::string& title, int width, int height, bool hidden, bool fitDesktop) : _hidden(hidden) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
@@ -33,7 +41,7 @@ Window::Window(const std::string& title, int width, int height, bool hidden, boo
     // turns them into leaks that the sanitizer build reports at exit. A driver that does not load
     // here fails the context below with its own message.
     [[maybe_unused]] static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-    if (fitDesktop) {
+    if (fitDesktop && HasRealDesktop(SDL_GetCurrentVideoDriver())) {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
             const glm::ivec2 fitted = FitSize({width, height}, {usable.w, usable.h});

@@ -22,6 +22,9 @@ public:
     /// The largest size of `width` x `height`'s shape within `usable` less a margin (never larger
     /// than asked).
     static glm::ivec2 FitSize(glm::ivec2 size, glm::ivec2 usable);
+    /// Whether SDL's video driver `driver` stands for a desktop a window must fit on: the offscreen
+    /// and dummy drivers only make one up, and a picture there keeps its asked size.
+    static bool HasRealDesktop(const char* driver);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

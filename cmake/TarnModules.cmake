@@ -1,8 +1,8 @@
-# Precompiled headers (-DTARN_PCH=ON; scripts/test turns it on): the library and framework headers
+# Precompiled headers (on by default; -DTARN_PCH=OFF builds without them): the library and framework headers
 # nearly every file includes are parsed once per build (cmake/pch/), shared by every target through
 # REUSE_FROM. Under ccache a file built with a precompiled header is cached only with the
 # sloppiness below, so the launcher gets it.
-option(TARN_PCH "Precompile the shared library headers" OFF)
+option(TARN_PCH "Precompile the shared library headers" ON)
 
 if(TARN_PCH)
   if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
@@ -38,12 +38,12 @@ function(tarn_use_pch target)
   endif()
 endfunction()
 
-# Unity builds (-DTARN_UNITY=ON; scripts/test turns it on): each library of engine/, game/ and app/
+# Unity builds (on by default; -DTARN_UNITY=OFF compiles one file at a time): each library of engine/, game/ and app/
 # compiles its files in batches of eight, so the headers they share are parsed and their
 # templates compiled once per batch instead of once per file. Names at file scope (anonymous
 # namespaces, aliases, using-directives) must then differ between the files of one folder; a clash
 # is a compile error. The test programs stay one file at a time: their files repeat helper names.
-option(TARN_UNITY "Compile each library's files in batches (unity build)" OFF)
+option(TARN_UNITY "Compile each library's files in batches (unity build)" ON)
 if(TARN_PCH OR TARN_UNITY)
   # Both change what GCC inlines where, and so what its inlining-dependent warnings see: false
   # alarms in code that builds clean one file at a time, as every local build still checks it.

@@ -11,6 +11,7 @@
 #include "engine/anim/Spline.h"
 #include "engine/anim/SplineAnimate.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/FieldList.h"
 
 namespace Engine {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Included by DiContainer.h: the fluent steps of a binding and the dependency kinds of Inject<...>.
+// Included by DiContainer.h after the container's class: the fluent steps of a binding and the
+// dependency kinds of Inject<...>. Included first, it brings the container itself.
 
 #include <memory>
 #include <type_traits>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/di/DiContainer.h"
 
 namespace Engine {
 

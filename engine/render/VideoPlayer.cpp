@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiCodecs.h"
 #include "engine/ui/Image.h"
 
 namespace Engine {

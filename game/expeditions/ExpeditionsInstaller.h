@@ -4,6 +4,7 @@
 
 #include "engine/di/ComponentInstaller.h"
 #include "engine/reflect/FieldListFwd.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Transform.h"
 #include "game/expeditions/ExpeditionsArgsData.h"
 

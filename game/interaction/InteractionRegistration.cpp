@@ -7,6 +7,7 @@
 #include "game/interaction/cameras/CameraInstaller.h"
 #include "game/interaction/hits/CompoundBounds.h"
 #include "game/interaction/agents/CinematicInteraction.h"
+#include "game/interaction/animation/AnimationPoses.h"
 #include "game/interaction/animation/AnimatorProvider.h"
 #include "game/interaction/animation/CreatureAnimations.h"
 #include "game/interaction/animation/CreatureAnimatorProvider.h"
@@ -36,6 +37,7 @@ void RegisterInteractionTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<SimpleInteractable>("SimpleInteractable");
     components.RegisterOnce<CinematicInteraction>("CinematicInteraction");
     components.RegisterOnce<AnimatorProvider>("AnimatorProvider");
+    components.RegisterOnce<AnimationPoses>("AnimationPoses");
     components.RegisterOnce<WorldObjectAnimationsBase>("WorldObjectAnimationsBase");
     components.RegisterOnce<CreatureAnimations>("CreatureAnimations");
     components.RegisterOnce<CreatureAnimatorProvider>("CreatureAnimatorProvider");

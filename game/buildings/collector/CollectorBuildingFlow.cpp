@@ -7,6 +7,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/ComponentType.h"
+#include "game/buildings/BuildingCountdown.h"
 #include "game/buildings/collector/CollectorBuildingInteractable.h"
 #include "game/buildings/collector/CollectorBuildingView.h"
 #include "game/consumables/ConsumablesService.h"
@@ -183,16 +184,7 @@ Engine::Task<> CollectorBuildingFlow::WaitTimeAsync(Engine::CancellationToken ct
         SetStartTime(_time->GetUtcTime());
     // Time spent with the game closed counts.
     _timeLeft.SetValue(_config.ReloadDuration - (_time->GetUtcTime() - _persistent->StartTime));
-    float mark = _time->GetRealtime();
-    while (_timeLeft.Value() > 0.0) {
-        co_await Engine::Yield(ct);
-        const float delta = _time->GetDeltaRealtime(mark);
-        const double left = _timeLeft.Value() - delta;
-        _timeLeft.SetValue(left > 0.0 ? left : -1.0);
-        mark += delta;
-    }
-    // A first reading already at or below 0 (a long absence) never entered the loop.
-    _timeLeft.SetValue(-1.0);
+    co_await CountDownAsync(*_time, _timeLeft, ct);
     SetStartTime(Persistence::kNotStartedTime);
     _persistent->SetCurrentWorkTime(_config.WorkDuration);
     SetState(CollectorBuildingState::Work);

@@ -7,6 +7,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/ComponentType.h"
+#include "game/buildings/BuildingCountdown.h"
 #include "game/buildings/trade/TradeBuildingInteractables.h"
 #include "game/buildings/trade/TradeBuildingView.h"
 #include "game/consumables/ConsumablesService.h"
@@ -188,15 +189,7 @@ Engine::Task<> TradeBuildingFlow::WaitTimeAsync(TradePersistent& entry, Engine::
         throw Engine::InvalidOperationException("trade config is not found");
     // Time spent with the game closed counts.
     entry.TimeLeft.SetValue(trade->TradeDuration - (_time->GetUtcTime() - entry.StartTime));
-    float last = _time->GetRealtime();
-    while (entry.TimeLeft.Value() > 0.0) {
-        co_await Engine::Yield(ct);
-        const float delta = _time->GetDeltaRealtime(last);
-        const double left = entry.TimeLeft.Value() - delta;
-        entry.TimeLeft.SetValue(left > 0.0 ? left : -1.0);
-        last += delta;
-    }
-    entry.TimeLeft.SetValue(-1.0);
+    co_await CountDownAsync(*_time, entry.TimeLeft, ct);
     entry.StartTime = Persistence::kNotStartedTime;
     entry.SetState(TradeBuildingState::Done);
     co_await Engine::WaitUntil([&entry] { return entry.State() == TradeBuildingState::Idle; }, ct);

@@ -6,6 +6,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
+#include "game/buildings/BuildingCountdown.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/combat/weapons/WeaponsData.h"
 #include "game/consumables/ConsumablesService.h"
@@ -227,17 +228,7 @@ Engine::Task<> UpgradeBuildingFlow::OnRunAsync(Engine::CancellationToken ct) {
             _upgradeStartTime->SetValue(now);
         // Time spent with the game closed counts; a job over meanwhile ends on this frame.
         _timeLeft.SetValue(Duration() - (now - _upgradeStartTime->Value()));
-        float mark = _time->GetRealtime();
-        while (_timeLeft.Value() > 0) {
-            co_await Engine::Yield(ct);
-            // The mark moves by the scaled span only: real time held back by a pause is counted
-            // at once when the scale returns.
-            const float delta = _time->GetDeltaRealtime(mark);
-            const double left = _timeLeft.Value() - delta;
-            _timeLeft.SetValue(left > 0 ? left : -1.0);
-            mark += delta;
-        }
-        _timeLeft.SetValue(-1.0);
+        co_await CountDownAsync(*_time, _timeLeft, ct);
         _state->SetValue(UpgradeBuildingStates::Done);
         _upgradeStartTime->SetValue(Persistence::kNotStartedTime);
     }

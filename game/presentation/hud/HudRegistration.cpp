@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/core/ids/ScriptableId.h"
 #include "game/presentation/hud/BoosterPanels.h"
 #include "game/presentation/hud/ConsumableCounterHardView.h"
 #include "game/presentation/hud/ConsumableCounterView.h"

@@ -61,6 +61,9 @@ OffscreenIndicator* OffscreenIndicatorsService::AddIndicator(const Core::Scripta
     transform->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     transform->SetLocalScale(glm::vec3(1.0f));
     indicator->Init(id, target, isExpeditionEnemy);
+    // A pooled indicator may come back hidden by a screen that has closed since; a new target
+    // shows as on a freshly made one.
+    indicator->SetVisible(true);
     _indicators.push_back(indicator->GetHandleAs<OffscreenIndicator>());
     return indicator;
 }

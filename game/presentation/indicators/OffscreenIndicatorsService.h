@@ -47,7 +47,8 @@ public:
     /// Starts the per-frame loop (not awaited): it waits for a player, then updates every
     /// indicator each frame with the expedition's enemy indicator limit.
     void Run();
-    /// An indicator of the kind `id` for `target`, under the canvas. Throws
+    /// An indicator of the kind `id` for `target`, under the canvas, visible whatever flag a
+    /// pooled one kept from its last target. Throws
     /// KeyNotFoundException when the pool has no template for `id`.
     OffscreenIndicator* Add(const Core::ScriptableId& id, Engine::Transform* target);
     /// As Add; inside an expedition it shows only within the limit's distance of the player.

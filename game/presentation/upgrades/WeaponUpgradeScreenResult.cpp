@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/NumberText.h"
 #include "engine/text/TextFormat.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"

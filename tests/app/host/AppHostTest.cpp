@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include <glm/vec2.hpp>
+
 #include "app/AppHost.h"
 #include "app/IGame.h"
+#include "app/Window.h"
 #include "engine/async/PlayerLoop.h"
 #include "engine/async/PlayerLoopSystem.h"
 #include "engine/render/Camera.h"
@@ -74,6 +79,56 @@ TEST(AppHost, AScreenshotThatCannotBeWrittenFailsTheRun) {
     RecordingGame game;
     EXPECT_TRUE(host.HasWindow());
     EXPECT_EQ(host.Run(game), 1);
+}
+
+/// The width and height in a PNG file's header.
+glm::ivec2 PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto word = [&](int at) { return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | int(header[at + 3]); };
+    return in ? glm::ivec2(word(16), word(20)) : glm::ivec2(0);
+}
+
+struct PictureCase {
+    std::string name;
+    bool headless;
+    std::optional<glm::ivec2> asked;
+    glm::ivec2 expected;
+};
+
+class ScreenshotSize : public ::testing::TestWithParam<PictureCase> {};
+
+// scripts/test runs SDL's offscreen driver, whose made-up desktop must not shrink a picture.
+TEST_P(ScreenshotSize, APictureOnTheOffscreenDriverHasTheAskedSize) {
+    Tarnvale::Testing::TempDir dir;
+    AppOptions options = Headless(2);
+    options.Headless = GetParam().headless;
+    options.Screenshot = dir.Path() / "shot.png";
+    if (GetParam().asked) {
+        options.Width = GetParam().asked->x;
+        options.Height = GetParam().asked->y;
+        options.SizeChosen = true;
+    }
+    AppHost host(options);
+    RecordingGame game;
+    ASSERT_EQ(host.Run(game), 0);
+    EXPECT_EQ(PngSize(*options.Screenshot), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AppHost, ScreenshotSize,
+    ::testing::Values(PictureCase{"headless_default", true, std::nullopt, {540, 960}},
+                      PictureCase{"window_default", false, std::nullopt, {540, 960}},
+                      PictureCase{"headless_asked", true, glm::ivec2(300, 200), {300, 200}},
+                      PictureCase{"window_asked", false, glm::ivec2(1200, 1600), {1200, 1600}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(AppHost, OnlyARealVideoDriverHasADesktopToFit) {
+    EXPECT_TRUE(Window::HasRealDesktop("x11"));
+    EXPECT_TRUE(Window::HasRealDesktop("wayland"));
+    EXPECT_FALSE(Window::HasRealDesktop("offscreen"));
+    EXPECT_FALSE(Window::HasRealDesktop("dummy"));
+    EXPECT_FALSE(Window::HasRealDesktop(nullptr));
 }
 
 /// Pushes window events into SDL's queue at given frames of the run; the host polls them at the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/Camera.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"

@@ -207,7 +207,12 @@ TEST_F(LevelExitsTest, TheRoadOutLoadsLevel2AndTheRoadBackReturnsToTheCampAsItWa
     auto* view = FindComponent<LevelLeaveBuildingView>("Level_1/World/RoadOut");
     ASSERT_NE(zone, nullptr);
     ASSERT_NE(view, nullptr);
-    EXPECT_NE(view->Indicator(), nullptr) << "the road out has a building indicator";
+    EXPECT_EQ(view->Indicator(), nullptr) << "held out of play behind the fallen log";
+    auto* log = FindComponent<UnlockBuildingFlow>("Level_1/World/FallenLog");
+    ASSERT_NE(log, nullptr);
+    log->SetState(States::Unlocked); // what breaking it does
+    _run.Step(2);
+    EXPECT_NE(view->Indicator(), nullptr) << "the cleared road out has a building indicator";
     ASSERT_NO_FATAL_FAILURE(Enter(*zone));
     EXPECT_TRUE(view->IsPopupShown());
     ASSERT_NO_FATAL_FAILURE(Leave(*zone));

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/GameObject.h"
+#include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/survivors/SurvivorFlow.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/expeditions/world/ExpeditionChest.h"

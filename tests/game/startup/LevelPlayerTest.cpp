@@ -13,12 +13,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/health/Health.h"
+#include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/interaction/cameras/CameraProvider.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
 #include "game/player/spawner/PlayerSpawner.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Testing {
@@ -51,6 +53,26 @@ protected:
 
     TempDir _data;
 };
+
+TEST_F(LevelPlayerTest, TheWalkSpeedFollowsTheLevelsSpeedUpgradeAndItsRaiseIsKept) {
+    LogCapture log;
+    {
+        StartupHarness run(_data.Path());
+        Boot(run);
+        EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "no speed upgrade")) << "the level places it";
+        PlayerFlow* player = FindPlayer(run);
+        EXPECT_FLOAT_EQ(player->Motion()->GetSpeed(), 5.0f);
+        auto* upgrade = FindNamed(run, "Level_1")->Find("World/PlayerSpeedUpgrade")->GetGameObject()->GetComponent<Gameplay::Combat::UpgradeFlow>();
+        ASSERT_NE(upgrade, nullptr);
+        upgrade->Upgrade();
+        EXPECT_FLOAT_EQ(player->Motion()->GetSpeed(), 5.5f);
+        run.Application().RaisePause(true);
+        run.Step(2);
+    }
+    StartupHarness again(_data.Path());
+    Boot(again);
+    EXPECT_FLOAT_EQ(FindPlayer(again)->Motion()->GetSpeed(), 5.5f) << "the saved level";
+}
 
 TEST_F(LevelPlayerTest, ThePointerHeldAboveItsPressWalksThePlayerAwayFromTheCameraPlacedOnIt) {
     StartupHarness run(_data.Path());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/platform/FakeUtcClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +18,8 @@
 #include "game/buildings/ui/UnlockProgressPanel.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/buildings/unlock/UnlockBuildingView.h"
+#include "game/combat/health/Health.h"
+#include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
 #include "game/persistence/catalogue/BuildingPersistentComponents.h"
@@ -165,6 +168,58 @@ TEST_F(LevelUnlockBuildingsTest, APressWithNothingOwnedFliesNothingAndRefreshesA
     EXPECT_TRUE(press.IsCompleted()) << "0.05 s later";
     EXPECT_EQ(flow->Consumables()->Amounts, (std::vector<int>{0, 0}));
     EXPECT_EQ(flow->GetState(), UnlockBuildingStates::Idle);
+}
+
+TEST_F(LevelUnlockBuildingsTest, TheFallenLogTakesTheAxeFromLevelTwoCracksAndUnlocksWhenItBreaks) {
+    Engine::GameObject* log = World("FallenLog");
+    auto* target = log->GetComponent<Gameplay::Combat::WeaponAttackTarget>();
+    auto* flow = log->GetComponent<UnlockBuildingFlow>();
+    auto* health = log->GetComponent<Gameplay::Combat::Health>();
+    ASSERT_NE(target, nullptr) << "the log can be hit";
+    ASSERT_NE(health, nullptr);
+    ASSERT_NE(target->WeaponTypeIds(), nullptr);
+    EXPECT_EQ(target->WeaponTypeIds()->size(), 1u) << "the blades";
+    EXPECT_FALSE(target->CanDamage(1));
+    EXPECT_TRUE(target->CanDamage(2));
+    EXPECT_EQ(health->MaxHealth(), 80.0f);
+    EXPECT_TRUE(health->WithPersistence()) << "a broken log stays broken";
+    EXPECT_TRUE(World("FallenLog/View/State_4")->ActiveSelf()) << "whole across the road";
+
+    target->HitFromLevel(*flow, 50.0f);
+    EXPECT_TRUE(World("FallenLog/View/State_2")->ActiveSelf()) << "cut deep below half";
+    EXPECT_EQ(flow->GetState(), UnlockBuildingStates::Idle);
+
+    target->HitFromLevel(*flow, 30.0f);
+    EXPECT_EQ(flow->GetState(), UnlockBuildingStates::Unlocked);
+    EXPECT_TRUE(World("FallenLog/View/State_0")->ActiveSelf()) << "the halves rolled aside";
+    EXPECT_FALSE(target->CanHit());
+    auto input = _level->Resolve<Gameplay::Player::PlayerInputService>();
+    EXPECT_TRUE(input->IsBlocked()) << "the unlock's burst holds the player";
+    ASSERT_TRUE(_run.RunUntil([&] { return !input->IsBlocked(); }, 120));
+}
+
+TEST_F(LevelUnlockBuildingsTest, TheCampfiresFlameFlickersOnceItIsLitAndNotBefore) {
+    Engine::GameObject* campfire = World("Campfire");
+    auto* flow = campfire->GetComponent<UnlockBuildingFlow>();
+    auto* animator = campfire->GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    Engine::Transform* fire = World("Campfire/Fire")->GetTransform();
+    auto spread = [&](int frames) {
+        float low = fire->LocalScale().y, high = low;
+        for (int i = 0; i < frames; ++i) {
+            _run.Step();
+            low = std::min(low, fire->LocalScale().y);
+            high = std::max(high, fire->LocalScale().y);
+        }
+        return high - low;
+    };
+    EXPECT_FLOAT_EQ(spread(60), 0.0f) << "unlit, nothing moves";
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+
+    flow->SetState(UnlockBuildingStates::Unlocked); // what its popup's button does: it asks no price
+    ASSERT_TRUE(_run.RunUntil([&] { return World("Campfire/Fire")->ActiveSelf(); }, 120));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Work"));
+    EXPECT_GT(spread(60), 0.2f) << "the lit flame rises and falls";
 }
 
 UnlockBuildingFlow* SawmillPlot(StartupHarness& run) {

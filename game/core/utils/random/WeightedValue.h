@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "game/core/utils/random/IWeight.h"
 
 namespace Tarnvale::Utils::Random {

@@ -27,6 +27,7 @@
 #include "game/presentation/vfx/Vfx.h"
 #include "game/presentation/vfx/VfxPool.h"
 #include "game/presentation/vfx/VfxService.h"
+#include "game/world/pools/GameplayPoolsService.h"
 #include "tests/game/combat/weapons/WeaponsFixture.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {

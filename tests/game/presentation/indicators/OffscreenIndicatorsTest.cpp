@@ -225,6 +225,36 @@ TEST_F(OffscreenIndicatorsTest, HiddenIndicatorsStayHiddenWhileAFreshOneShowsAnd
     EXPECT_FALSE(before->GetGameObject()->ActiveSelf());
 }
 
+struct ReuseCase {
+    std::string name;
+    bool enemy;
+};
+
+class PooledIndicatorReuse : public OffscreenIndicatorsTest, public ::testing::WithParamInterface<ReuseCase> {};
+
+// A screen hid the indicators, its target went away while hidden, and the screen closed: the
+// object back in the pool kept its hidden flag, which must not reach the next target.
+TEST_P(PooledIndicatorReuse, AnIndicatorHandedANewTargetShowsAgain) {
+    const ReuseCase& c = GetParam();
+    const Core::ScriptableId& id = c.enemy ? _enemyId : _chestId;
+    auto add = [&](Engine::Transform* target) { return c.enemy ? _service->AddEnemy(id, target) : _service->Add(id, target); };
+    OffscreenIndicator* first = add(Target(1500, 250));
+    _service->SetIndicatorsVisible(false);
+    _service->Remove(first);
+    _service->SetIndicatorsVisible(true);
+
+    _expeditions.limit = 1000.0f;
+    OffscreenIndicator* reused = add(Target(-500, 250));
+    ASSERT_EQ(reused, first) << "the same object, from the pool";
+    EXPECT_TRUE(reused->IsVisible());
+    reused->UpdateIndicator(_player, 1000.0f);
+    EXPECT_TRUE(reused->GetGameObject()->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(AddAndAddEnemy, PooledIndicatorReuse,
+                         ::testing::Values(ReuseCase{"add", false}, ReuseCase{"add_enemy", true}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(OffscreenIndicatorsTest, AnIdWithoutATemplateFailsInThePool) {
     Core::ScriptableId unknown;
     unknown.SetGuid(Core::Guid::NewGuid());
