@@ -285,6 +285,9 @@ public:
                 Fail(at, "expected {\"CONSUMABLE\": AMOUNT}");
             for (auto it = body.begin(); it != body.end(); ++it)
                 s.Gives.emplace_back(it.key(), int(Whole(it.value(), at + "/" + it.key(), 1, 1'000'000'000)));
+        } else if (kind == "step") {
+            s.Type = ScriptStep::Kind::Step;
+            s.StepIndex = int(Whole(body, at, 1, 100'000));
         } else if (kind == "load") {
             s.Type = ScriptStep::Kind::Load;
             if (body.is_number()) {
@@ -307,7 +310,7 @@ public:
             s.Type = ScriptStep::Kind::Expect;
             s.Condition = Condition(body, at);
         } else {
-            Fail(at, "unknown step (expected wait, drag, chase, tap, key, hold, give, load, screenshot or expect)");
+            Fail(at, "unknown step (expected wait, drag, chase, tap, key, hold, give, step, load, screenshot or expect)");
         }
         return s;
     }
@@ -395,9 +398,11 @@ bool ScriptFile::PictureDue(std::size_t index) const {
         const ScriptStep& step = Steps[i];
         if (step.Type == Kind::Screenshot)
             return true;
-        // The steps a frame may pass without playing one; a give waiting for a ledger takes frames,
+        // The steps a frame may pass without playing one; a give waiting for a ledger (a step for a
+        // runner) takes frames,
         // but a picture is drawn a frame early rather than missed.
-        const bool frameless = step.Type == Kind::Expect || step.Type == Kind::Give || step.Type == Kind::Load ||
+        const bool frameless = step.Type == Kind::Expect || step.Type == Kind::Give || step.Type == Kind::Step ||
+                               step.Type == Kind::Load ||
                                (step.Type == Kind::WaitFrames && step.Frames == 0) ||
                                (step.Type == Kind::WaitSeconds && step.Seconds <= 0.0);
         if (!frameless)

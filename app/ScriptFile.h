@@ -38,7 +38,7 @@ struct ScriptCondition {
 
 /// One step of a script. Times are game seconds.
 struct ScriptStep {
-    enum class Kind { WaitFrames, WaitSeconds, WaitUntil, Drag, DragToward, Chase, Tap, Key, Hold, Give, Load, Screenshot, Expect };
+    enum class Kind { WaitFrames, WaitSeconds, WaitUntil, Drag, DragToward, Chase, Tap, Key, Hold, Give, Step, Load, Screenshot, Expect };
 
     Kind Type = Kind::WaitFrames;
     /// Its JSON path ("/steps/3").
@@ -61,6 +61,8 @@ struct ScriptStep {
     /// Key: one name; Hold: several. The names the keyboard knows ("Return" for Enter).
     std::vector<std::string> Keys;
     std::vector<std::pair<std::string, int>> Gives;
+    /// Step: the chain slot (from 0) that runs next.
+    int StepIndex = 0;
     /// Load: a base index (or -1 when Target names the scene).
     int LoadIndex = -1;
     /// Load: the index of the expedition of scene Target to enter (-1: the first one open).

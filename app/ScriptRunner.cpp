@@ -47,6 +47,8 @@ const char* KindName(ScriptStep::Kind kind) {
         return "hold";
     case ScriptStep::Kind::Give:
         return "give";
+    case ScriptStep::Kind::Step:
+        return "step";
     case ScriptStep::Kind::Load:
         return "load";
     case ScriptStep::Kind::Screenshot:
@@ -298,6 +300,13 @@ void ScriptRunner::Begin() {
         }
         break;
     }
+    case ScriptStep::Kind::Step:
+        why = _s.World ? _s.World->Step(step.StepIndex) : "no game to move the guided steps of";
+        if (why == "wait")
+            return; // the chain has not begun: After asks again
+        if (!why.empty())
+            return FailStep(why);
+        break;
     case ScriptStep::Kind::Load:
         why = _s.World ? _s.World->Load(step.Target, step.LoadIndex, step.LoadExpedition) : "no game to load in";
         if (!why.empty()) {
@@ -415,6 +424,17 @@ void ScriptRunner::After() {
         done = true;
         break;
     }
+    case ScriptStep::Kind::Step:
+        why = _s.World->Step(step.StepIndex);
+        if (why == "wait") {
+            if (unscaled + kTimeEpsilon >= step.Timeout)
+                return FailStep("no guided runner began its chain within " + Number(step.Timeout) + " s");
+            break;
+        }
+        if (!why.empty())
+            return FailStep(why);
+        done = true;
+        break;
     default:
         break;
     }

@@ -12,6 +12,8 @@
 #include "game/core/utils/ScriptProbes.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/persistence/LevelPersistenceService.h"
+#include "game/progression/TutorialCheatData.h"
+#include "game/progression/TutorialFlow.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/SaveJsonWriter.h"
 #include "game/persistence/SaveSnapshot.h"
@@ -19,6 +21,7 @@
 #include "game/startup/GameStartup.h"
 #include "game/startup/levels/LevelData.h"
 #include "game/startup/levels/LevelsLoadService.h"
+#include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::App {
 
@@ -146,6 +149,29 @@ std::string ScriptGameWorld::Give(const std::string& consumable, int amount) {
     if (!ledger->TryGiveAmount(consumable, amount, source, 1.0f))
         return "the level has no consumable '" + consumable + "'";
     Engine::Log::Info("Script: {} {} given", amount, consumable);
+    return {};
+}
+
+std::string ScriptGameWorld::Step(int index) {
+    Engine::DiContainer* level = _game.LevelContainer();
+    auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
+    if (!world)
+        return "wait";
+    auto* flow = world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>();
+    if (!flow)
+        return "the level has no guided runner";
+    if (flow->IsChainEnded()) {
+        Engine::Log::Info("Script: the guided chain has ended; step {} moves nothing", index);
+        return {};
+    }
+    // The runner's debug request applies to a running step; before the first one there is none.
+    if (!flow->CurrentTutorialStepContext())
+        return "wait";
+    Project::Cheats::TutorialCheatData data;
+    data.OverideStep = true;
+    data.OverrideIndex = index - 1;
+    flow->SkipCurrentStep(std::move(data)).Forget();
+    Engine::Log::Info("Script: guided step {} runs next", index);
     return {};
 }
 

@@ -22,8 +22,8 @@ class ExpeditionsService;
 namespace Tarnvale::App {
 
 /// The real game's answers to a script: the running level (as its load logs it), the level's
-/// ledger, saved values in both storages' memory, the probes game folders registered, gives and
-/// level loads.
+/// ledger, saved values in both storages' memory, the probes game folders registered, gives, the
+/// guided runner's debug override and level loads.
 class ScriptGameWorld final : public IScriptWorld {
 public:
     explicit ScriptGameWorld(Startup::GameStartup& game);
@@ -36,6 +36,7 @@ public:
     std::optional<nlohmann::json> SavedValue(const std::string& id, const std::string& component) override;
     std::optional<nlohmann::json> Probe(const std::string& name) override;
     std::string Give(const std::string& consumable, int amount) override;
+    std::string Step(int index) override;
     std::string Load(const std::string& sceneName, int index, int expedition) override;
     /// Ends the loads still running (before the run-wide scope goes).
     void Stop();

@@ -45,6 +45,7 @@
 #include "game/presentation/FeedbackRegistration.h"
 #include "game/presentation/PresentationRegistration.h"
 #include "game/presentation/hud/HudRegistration.h"
+#include "game/progression/ProgressionRegistration.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/PersistenceData.h"
 #include "game/persistence/SharedPersistenceService.h"
@@ -114,6 +115,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
     Gameplay::Combat::RegisterCombatTypes(components, assets);
     Gameplay::Buildings::RegisterBuildingsTypes(components, assets);
     Gameplay::Expeditions::RegisterExpeditionsTypes(components, assets);
+    Gameplay::Tutorial::RegisterProgressionTypes(components);
     if (!components.Find("LocalizationInstaller"))
         Localization::RegisterLocalizationTypes(components, assets);
     if (!assets.Find("ConsumablesData"))

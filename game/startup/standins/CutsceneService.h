@@ -5,15 +5,17 @@
 #include "engine/di/Inject.h"
 #include "game/buildings/exits/IExitServices.h"
 #include "game/expeditions/IExpeditionLevels.h"
+#include "game/progression/IStartCutscenes.h"
 #include "game/startup/standins/StandinService.h"
 
 namespace Tarnvale::Standins {
 
-/// Least form of the cutscenes: the level has no start cutscene and no going-to-expeditions
-/// cutscene; a building's cutscene is recorded and completes at once.
+/// Least form of the cutscenes: the level has no start cutscene (the guided runner waits for
+/// none) and no going-to-expeditions cutscene; a building's cutscene is recorded and completes at once.
 class CutsceneService : public StandinService,
                         public Gameplay::Expeditions::IExpeditionsCutscene,
-                        public Gameplay::Buildings::IBuildingCutscenes {
+                        public Gameplay::Buildings::IBuildingCutscenes,
+                        public Gameplay::Tutorial::IStartCutscenes {
 public:
     using Inject = Engine::Inject<StandinCallLog>;
     explicit CutsceneService(std::shared_ptr<StandinCallLog> log) : StandinService(std::move(log), "CutsceneService") {}
@@ -21,6 +23,8 @@ public:
         ct.ThrowIfCancellationRequested();
         return RecordAsync("RunAsync");
     }
+    bool HasCutScene() const override { return false; }
+    bool IsCutSceneFinished() const override { return true; }
     /// Completes at once.
     Engine::Task<> RunGoingExpeditionsCutscene(Engine::CancellationToken ct) override {
         ct.ThrowIfCancellationRequested();

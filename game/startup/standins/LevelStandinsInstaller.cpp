@@ -4,7 +4,8 @@
 #include "engine/reflect/FieldList.h"
 #include "game/startup/level/SurvivorExpeditions.h"
 #include "game/startup/standins/CutsceneService.h"
-#include "game/startup/standins/ExtraAutoSaveSources.h"
+#include "game/startup/level/ExtraAutoSaveSources.h"
+#include "game/startup/standins/HighlightInfoComponent.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
@@ -16,6 +17,8 @@
 #include "game/startup/standins/ShopService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/startup/standins/TutorialAnalyticsTracker.h"
+#include "game/startup/standins/TutorialCheatInfo.h"
+#include "game/startup/standins/TutorialScreenPresenter.h"
 #include "game/startup/standins/TutorialScreenFocus.h"
 
 namespace Tarnvale::Standins {
@@ -27,7 +30,8 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 }
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
-    container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene, Gameplay::Buildings::IBuildingCutscenes>()
+    container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene, Gameplay::Buildings::IBuildingCutscenes,
+                   Gameplay::Tutorial::IStartCutscenes>()
         .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.Bind<QuestsService>();
@@ -42,7 +46,10 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
         });
     container.BindInterfacesAndSelfTo<RateUsService>();
     container.BindInterfacesAndSelfTo<LiveopsService>();
-    container.BindInterfacesTo<ExtraAutoSaveSources>();
+    container.BindInterfacesTo<Startup::ExtraAutoSaveSources>();
+    container.BindInterfacesAndSelfTo<TutorialScreenPresenter>();
+    container.BindInterfacesTo<HighlightInfoComponent>();
+    container.BindInterfacesTo<TutorialCheatInfo>();
     container.Bind<TutorialScreenFocus, Gameplay::Player::ITutorialScreenFocus, Engine::IDisposable>().To<TutorialScreenFocus>();
     container.BindInterfacesAndSelfTo<TutorialAnalyticsTracker>();
 }

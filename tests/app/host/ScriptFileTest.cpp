@@ -21,6 +21,7 @@ TEST(ScriptFile, ReadsEveryStepKindInOrder) {
         {"key": "Enter"},
         {"hold": ["w", "D"], "seconds": 1},
         {"give": {"Wood": 12}},
+        {"step": 4},
         {"load": "Mines"},
         {"load": 1},
         {"load": {"scene": "Mines", "expedition": 1}},
@@ -32,10 +33,10 @@ TEST(ScriptFile, ReadsEveryStepKindInOrder) {
     EXPECT_EQ(s.Seed, 7u);
     ASSERT_TRUE(s.Utc);
     EXPECT_DOUBLE_EQ(Engine::IUtcClock::ToUnixSeconds(*s.Utc), 1803891600.0);
-    ASSERT_EQ(s.Steps.size(), 14u);
+    ASSERT_EQ(s.Steps.size(), 15u);
     using K = ScriptStep::Kind;
     const K kinds[] = {K::WaitFrames, K::WaitSeconds, K::WaitUntil, K::Drag, K::DragToward, K::Tap, K::Key,
-                       K::Hold, K::Give, K::Load, K::Load, K::Load, K::Screenshot, K::Expect};
+                       K::Hold, K::Give, K::Step, K::Load, K::Load, K::Load, K::Screenshot, K::Expect};
     for (size_t i = 0; i < s.Steps.size(); ++i) {
         EXPECT_EQ(s.Steps[i].Type, kinds[i]) << i;
         EXPECT_EQ(s.Steps[i].Path, "/steps/" + std::to_string(i));
@@ -52,14 +53,15 @@ TEST(ScriptFile, ReadsEveryStepKindInOrder) {
     EXPECT_EQ(s.Steps[7].Keys, (std::vector<std::string>{"W", "D"}));
     EXPECT_DOUBLE_EQ(s.Steps[7].Seconds, 1.0);
     EXPECT_EQ(s.Steps[8].Gives, (std::vector<std::pair<std::string, int>>{{"Wood", 12}}));
-    EXPECT_EQ(s.Steps[9].Target, "Mines");
-    EXPECT_EQ(s.Steps[9].LoadIndex, -1);
-    EXPECT_EQ(s.Steps[9].LoadExpedition, -1);
-    EXPECT_EQ(s.Steps[10].LoadIndex, 1);
-    EXPECT_EQ(s.Steps[11].Target, "Mines");
-    EXPECT_EQ(s.Steps[11].LoadIndex, -1);
-    EXPECT_EQ(s.Steps[11].LoadExpedition, 1);
-    const ScriptCondition& all = s.Steps[13].Condition;
+    EXPECT_EQ(s.Steps[9].StepIndex, 4);
+    EXPECT_EQ(s.Steps[10].Target, "Mines");
+    EXPECT_EQ(s.Steps[10].LoadIndex, -1);
+    EXPECT_EQ(s.Steps[10].LoadExpedition, -1);
+    EXPECT_EQ(s.Steps[11].LoadIndex, 1);
+    EXPECT_EQ(s.Steps[12].Target, "Mines");
+    EXPECT_EQ(s.Steps[12].LoadIndex, -1);
+    EXPECT_EQ(s.Steps[12].LoadExpedition, 1);
+    const ScriptCondition& all = s.Steps[14].Condition;
     ASSERT_EQ(all.Children.size(), 3u);
     EXPECT_EQ(all.Children[0].AtLeast, 12.0);
     EXPECT_EQ(all.Children[1].Type, ScriptCondition::Kind::Not);
@@ -132,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(ScriptFile, ScriptFileErrors, testing::Values(
     BadScript{"screenshot_elsewhere", R"({"steps": [{"screenshot": "../x.png"}]})",
               "s.json: /steps/0/screenshot: expected a file name ending in .png"},
     BadScript{"negative_give", R"({"steps": [{"give": {"Wood": -5}}]})", "s.json: /steps/0/give/Wood: expected a whole number from 1"},
+    BadScript{"step_zero", R"({"steps": [{"step": 0}]})", "s.json: /steps/0/step: expected a whole number from 1"},
+    BadScript{"step_of_a_name", R"({"steps": [{"step": "Gather"}]})", "s.json: /steps/0/step: expected a whole number"},
     BadScript{"give_of_nothing", R"({"steps": [{"give": {"Wood": 0}}]})", "s.json: /steps/0/give/Wood: expected a whole number from 1"},
     BadScript{"chase_without_probe", R"({"steps": [{"chase": {"within": 1, "until": {"level": "L"}}}]})",
               "s.json: /steps/0/chase: expected \"probe\""},

@@ -59,6 +59,17 @@ struct FakeWorld : IScriptWorld {
         gives.push_back(name);
         return {};
     }
+    /// The guided runner begins its chain with the level; a second level has none.
+    std::vector<int> steps;
+    bool noRunner = false;
+    std::string Step(int index) override {
+        if (noRunner)
+            return "the level has no guided runner";
+        if (running.empty())
+            return "wait";
+        steps.push_back(index);
+        return {};
+    }
     std::string Load(const std::string&, int, int) override { return "no levels here"; }
 };
 
@@ -191,6 +202,18 @@ TEST(ScriptRunner, WaitsUntilAConditionThenGivesAndExpects) {
     EXPECT_EQ(played.code, 0);
     EXPECT_EQ(played.frames, 5) << "the level ran from frame 5; the steps after the wait take no frame";
     EXPECT_EQ(game.world.gives, std::vector<std::string>{"Wood"});
+}
+
+TEST(ScriptRunner, AStepWaitsForTheGuidedRunnerThenMovesItAndFailsWithoutOne) {
+    UiGame game;
+    const Played played = Play(game, R"([{"step": 3}, {"expect": {"level": "Level_1"}}])");
+    EXPECT_EQ(played.code, 0);
+    EXPECT_EQ(played.frames, 5) << "it waited for the level's runner";
+    EXPECT_EQ(game.world.steps, std::vector<int>{3});
+
+    UiGame without;
+    without.world.noRunner = true;
+    EXPECT_EQ(Play(without, R"([{"step": 3}])").code, 3);
 }
 
 struct Chased {

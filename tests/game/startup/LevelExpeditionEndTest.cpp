@@ -32,7 +32,7 @@
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/services/ads/RewardedAdsService.h"
 #include "game/startup/standins/ExpeditionTutorialStep.h"
-#include "game/startup/standins/TutorialFlow.h"
+#include "game/progression/TutorialFlow.h"
 #include "game/world/WorldObjectId.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -224,7 +224,7 @@ TEST_F(LevelExpeditionEndTest, TheResultListsSplitTheRecordAndTheBonusDoublesThe
 TEST_F(LevelExpeditionEndTest, TheCompletionStepWaitsForTheChestsAndKillsThenCompletesAndShowsTheResult) {
     EnterMines();
     auto world = _level->Resolve<World::WorldObjectsService>();
-    auto* runner = world->FindFirstOrDefault<Standins::TutorialFlow>();
+    auto* runner = world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>();
     ASSERT_NE(runner, nullptr);
     auto* step = runner->GetGameObject()->GetComponent<Standins::ExpeditionTutorialStep>();
     ASSERT_NE(step, nullptr);

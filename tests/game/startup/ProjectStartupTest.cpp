@@ -90,8 +90,9 @@ const std::vector<std::string> kRunWideOrder = {
     "DebugConsole.Init", "Consent", "GetUserId", "GetUserId", "PushNotificationService.Init",
 };
 
+// The world objects initialise first: the guided runner opens its task screen's presenter.
 const std::vector<std::string> kLevelOrder = {
-    "ShopService.Init", "OneTimeResourceService.Init",
+    "TutorialScreenPresenter.Init", "ShopService.Init", "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",

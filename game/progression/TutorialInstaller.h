@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/di/ComponentInstaller.h"
+#include "engine/reflect/FieldListFwd.h"
+
+namespace Tarnvale::Gameplay::Tutorial {
+
+/// Level object scope of every level template: the guided progression's own bindings. The task
+/// screen's presenter and the highlights are still start-up's least forms, bound by its standin
+/// installer, so this binds nothing yet.
+class TutorialInstaller : public Engine::ComponentInstaller {
+public:
+    TutorialInstaller() = default;
+    TutorialInstaller(const TutorialInstaller&) = default;
+
+    void InstallBindings(Engine::DiContainer& container) override;
+    static const Engine::FieldList<TutorialInstaller>& Fields();
+};
+
+} // namespace Tarnvale::Gameplay::Tutorial

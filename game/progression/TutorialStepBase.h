@@ -1,0 +1,276 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/async/Awaiters.h"
+#include "engine/async/Cancellation.h"
+#include "engine/async/Task.h"
+#include "engine/di/Construct.h"
+#include "engine/reflect/FieldListFwd.h"
+#include "engine/rx/IDisposable.h"
+#include "engine/rx/IReadOnlyReactiveProperty.h"
+#include "engine/scene/Component.h"
+#include "game/core/ids/Guid.h"
+#include "game/progression/ICheatTutorialSkip.h"
+#include "game/progression/TutorialFlow.h"
+#include "game/progression/offers/OneTimeResourceReward.h"
+#include "game/world/WorldObjectsService.h"
+
+namespace Engine {
+class Transform;
+}
+namespace Tarnvale::Consumables {
+class ConsumableData;
+class ConsumablePersistenceId;
+class ConsumablesData;
+class ConsumablesService;
+} // namespace Tarnvale::Consumables
+namespace Tarnvale::Localization {
+class UiScreensTutorialData;
+}
+namespace Tarnvale::Persistence {
+class LevelPersistenceService;
+class PersistenceId;
+class TutorialPersistentComponent;
+} // namespace Tarnvale::Persistence
+namespace Tarnvale::Gameplay::Buildings {
+class IConsumableFlow;
+}
+namespace Tarnvale::Gameplay::Combat {
+class WeaponsData;
+}
+namespace Tarnvale::Gameplay::Expeditions {
+class ExpeditionsService;
+}
+namespace Tarnvale::Gameplay::Hud {
+class GameplayScreenPresenter;
+}
+namespace Tarnvale::Gameplay::Indicators {
+class ArrowsPool;
+class OffscreenIndicator;
+class OffscreenIndicatorsService;
+class UiArrowsPool;
+} // namespace Tarnvale::Gameplay::Indicators
+namespace Tarnvale::Gameplay::Interaction {
+class ICameraTargetingHandle;
+class ICameraTargetingService;
+} // namespace Tarnvale::Gameplay::Interaction
+namespace Tarnvale::Gameplay::Player {
+class PlayerInputService;
+}
+namespace Tarnvale::Gameplay::Toasts {
+class ToastsService;
+}
+namespace Tarnvale::World {
+class WorldObjectIdProvider;
+}
+
+namespace Tarnvale::Gameplay::Tutorial {
+
+class IHighlightInfoComponent;
+class ITutorialCheatInfo;
+class ITutorialInfo;
+class ITutorialScreenPresenter;
+class ITutorialTargetProvider;
+class ITutorialUnlockPriceFlow;
+class TutorialInfo;
+
+/// One sub-step of a step: started when its turn comes, done when its task ends.
+using TutorialSubStep = std::function<Engine::Task<>()>;
+
+/// The base of every step kind of the guided chain, a scene component in its slot. The runner
+/// injects it at scene load (a kind's own Inject calls this one first), calls Init once from
+/// its own init, RunAsync each time the chain reaches the slot, and Clear when it is cleared while
+/// this step is current. A step without an id runs nothing and counts for nothing. Main thread.
+class TutorialStepBase : public Engine::Component, public Project::Cheats::ICheatTutorialSkip {
+public:
+    static constexpr const char* CollectArticle = "Gather";
+    static constexpr const char* CraftArticle = "Produce";
+    static constexpr const char* PickupArticle = "Pick Up The";
+    static constexpr const char* PickupExpeditionArticle = "Go to the {0} Find the";
+    static constexpr const char* TradeArticle = "Trade";
+
+    TutorialStepBase() = default;
+    /// A copy keeps the authored id provider (remapped into the copy), nothing of a run.
+    TutorialStepBase(const TutorialStepBase& other) : Engine::Component(other), _id(other._id) {}
+    ~TutorialStepBase() override;
+
+    void Construct(std::shared_ptr<Persistence::LevelPersistenceService> levelPersistenceService,
+                   std::shared_ptr<ITutorialScreenPresenter> screenPresenter,
+                   std::shared_ptr<Interaction::ICameraTargetingService> cameraTargetingService,
+                   std::shared_ptr<Indicators::OffscreenIndicatorsService> offscreenIndicatorsService,
+                   std::shared_ptr<Indicators::ArrowsPool> arrowsPool, std::shared_ptr<Indicators::UiArrowsPool> uiArrowsPool,
+                   std::shared_ptr<Player::PlayerInputService> playerInputService,
+                   std::shared_ptr<World::WorldObjectsService> world,
+                   std::shared_ptr<Consumables::ConsumablesData> consumablesData,
+                   std::shared_ptr<Consumables::ConsumablesService> consumablesService,
+                   std::shared_ptr<Toasts::ToastsService> toastsService,
+                   std::shared_ptr<Expeditions::ExpeditionsService> expeditionsService,
+                   std::shared_ptr<Combat::WeaponsData> weaponsData,
+                   std::shared_ptr<Hud::GameplayScreenPresenter> gameplayScreenPresenter,
+                   std::shared_ptr<IHighlightInfoComponent> highlightInfoComponent,
+                   std::shared_ptr<ITutorialCheatInfo> tutorialCheat,
+                   std::shared_ptr<Localization::UiScreensTutorialData> uiScreensTutorialData);
+    /// Resolves the Construct arguments; a kind's override calls this one first.
+    void Inject(Engine::IResolver& resolver) override;
+
+    /// Once, after injection and after the runner's saved object exists: looks up the saved
+    /// position for the id (the storage's error when its object or component is missing), the
+    /// runner and the UniqueId, then OnInit.
+    void Init(int index);
+    /// Runs the sub-steps not completed yet, each counted in Progress, with the banner and the
+    /// wait for free input after it. A cancellation of a sub-step counts it as completed; `ct`
+    /// cancelled then ends the run at the input wait.
+    Engine::Task<> RunAsync(Engine::CancellationToken ct);
+    /// The task screen's debug line: hidden outside debug builds or with the panel's switch off.
+    void SetCheatInfo(const std::string& info);
+    /// The runner is cleared while this step is current.
+    virtual void Clear() {}
+    void CheatSkip(const Project::Cheats::TutorialCheatData&) override {}
+    void CheatUndo(const Project::Cheats::TutorialCheatData&) override {}
+
+    /// The saved id; null when the step has none.
+    const World::WorldObjectId* Id() const;
+    /// The GUID of the object's name and its sibling index, "guid:index"; set by Init.
+    const std::string& UniqueId() const { return _uniqueId; }
+    int TutorialIndex() const { return _tutorialIndex; }
+    Core::Guid CalcGuidFromName() const;
+
+    Interaction::ICameraTargetingService* CameraTargetingService() const { return _cameraTargetingService.get(); }
+    Expeditions::ExpeditionsService* ExpeditionsService() const { return _expeditionsService.get(); }
+
+    /// The main task record; null for kinds that report no events.
+    virtual TutorialInfo* GetTutorialInfo() = 0;
+
+    /// Whether the goal building named by `id` has moved on already (unlock, upgrade or craft).
+    bool ShouldBeSkippedFromFlow(const Persistence::PersistenceId* id);
+    /// The amount of `consumableValue` an unlock building named by `id` already holds; (false, 0)
+    /// for anything else. A price without that consumable's row throws naming step, building and consumable.
+    std::pair<bool, int> IsValueFromFlow(const Persistence::PersistenceId* id,
+                                         const Consumables::ConsumablePersistenceId& consumableValue);
+    /// One reward per price row of the object, in order; empty for none, a non-price object or no price.
+    static std::vector<OneTimeResource::Consumable::OneTimeResourceReward> SetPriceFlowReward(
+        World::WorldObjectFlow* worldObjectFlow);
+
+    void SetIdProvider(World::WorldObjectIdProvider* provider) { _id = provider; }
+    void OnCopied(const Engine::CopyMap& map) override;
+    static const Engine::FieldList<TutorialStepBase>& Fields();
+
+protected:
+    virtual void OnInit() {}
+    /// After each completed sub-step: the kind sends its end event and lets go of what it held.
+    virtual void OnSubStepComplete() = 0;
+    /// The kind's sub-steps in running order, under the runner's token.
+    virtual std::vector<TutorialSubStep> CreateSubSteps(Engine::CancellationToken ct) = 0;
+
+    void SendStepStartAnalytics(TutorialInfo* info);
+    void SendStepEndAnalytics(TutorialInfo* info);
+
+    void ShowScreen(ITutorialInfo& info, Engine::Transform* target, bool activeSortingLayer,
+                    ITutorialUnlockPriceFlow* unlockPriceFlow);
+    void HideScreen();
+    void ScreenSetCollectedAmount(int amount);
+    Engine::Task<> ShowComplete();
+    void FocusTargetAsync(Engine::Transform* target);
+    Engine::Task<> FocusTargetAsync(Engine::Transform* target, float duration, Engine::CancellationToken ct);
+    void SetFocusTarget(Engine::Transform* target);
+    void RemoveFocusTarget();
+    void SetFocusProvider(std::shared_ptr<ITutorialTargetProvider> provider);
+    std::shared_ptr<Engine::IDisposable> SubscribeFocusPanelClick(std::function<void()> onClick);
+    std::shared_ptr<Engine::IDisposable> SubscribeFocusEnd(std::function<void()> onFocusEnd);
+
+    /// Nothing in an expedition; otherwise the runner's kind of indicator over the target.
+    void ShowOffscreenIndicator(Engine::Transform* target, const std::string& icon);
+    void HideOffscreenIndicator();
+    std::shared_ptr<Interaction::ICameraTargetingHandle> ChangeCameraTarget(Engine::Transform* target);
+    std::shared_ptr<Engine::IDisposable> BlockPlayerInput();
+    bool IsExpedition() const;
+
+    template <typename T>
+    T* GetObject(const World::WorldObjectId& id) const {
+        return _world ? _world->GetObject<T>(id) : nullptr;
+    }
+    World::WorldObjectFlow* GetObject(const World::WorldObjectId& id) const { return GetObject<World::WorldObjectFlow>(id); }
+    template <typename T>
+    std::vector<T*> GetObjects() const {
+        return _world ? _world->GetObjects<T>() : std::vector<T*>{};
+    }
+    /// Waits, testing once per frame, until an object of type T has the id.
+    template <typename T>
+    Engine::Task<T*> GetObjectAsync(std::shared_ptr<World::WorldObjectId> id, Engine::CancellationToken ct) {
+        auto found = [this, id] { return GetObject<T>(*id) != nullptr; };
+        co_await Engine::WaitUntil(found, ct);
+        co_return GetObject<T>(*id);
+    }
+    /// Waits, testing once per frame, until the registry holds a T.
+    template <typename T>
+    Engine::Task<T*> GetObjectFirstAsync(Engine::CancellationToken ct) {
+        auto found = [this] { return _world && _world->FindFirstOrDefault<T>() != nullptr; };
+        co_await Engine::WaitUntil(found, ct);
+        co_return _world->FindFirstOrDefault<T>();
+    }
+    /// A service of the runner's container.
+    template <typename T>
+    std::shared_ptr<T> Resolve() const;
+
+    const Consumables::ConsumableData* GetConsumableData(const Consumables::ConsumablePersistenceId& id) const;
+    const Consumables::ConsumableData* GetConsumableData(const std::string& consumableName) const;
+    const Engine::IReadOnlyReactiveProperty<int>& GetConsumableAmountProp(const Consumables::ConsumablePersistenceId& id);
+    /// A signed change of the stock with no source; only the debug hooks use it.
+    void ChangeCheatAmount(const Consumables::ConsumablePersistenceId& id, int value);
+
+    /// Every price row holds at least `maxAmountToCollect` times its amount; true for an empty price.
+    bool SkipByAmount(Buildings::IConsumableFlow& consumableFlow, int maxAmountToCollect);
+
+    Player::PlayerInputService* PlayerInputService() const { return _playerInputService.get(); }
+    Indicators::OffscreenIndicatorsService* OffscreenIndicatorsService() const { return _offscreenIndicatorsService.get(); }
+    Consumables::ConsumablesData* ConsumablesData() const { return _consumablesData.get(); }
+    World::WorldObjectsService* World() const { return _world.get(); }
+    Localization::UiScreensTutorialData* UiScreensTutorialData() const { return _uiScreensTutorialData.get(); }
+    Utils::Tutorial::TutorialFlow* Flow() const { return _tutorialFlow; }
+    Persistence::TutorialPersistentComponent* State() const { return _state.get(); }
+
+private:
+    Engine::Task<> WaitRunAsync(Engine::CancellationToken ct);
+    Engine::Task<> RunSubStepAsync(TutorialSubStep& subStep);
+    /// The step's object path, for messages.
+    std::string Path() const;
+
+    World::WorldObjectIdProvider* _id = nullptr;
+    std::string _uniqueId;
+    int _tutorialIndex = 0;
+    std::deque<TutorialSubStep> _queue;
+    std::shared_ptr<Persistence::TutorialPersistentComponent> _state;
+    Utils::Tutorial::TutorialFlow* _tutorialFlow = nullptr;
+    Indicators::OffscreenIndicator* _offscreenIndicator = nullptr;
+
+    std::shared_ptr<Persistence::LevelPersistenceService> _levelPersistenceService;
+    std::shared_ptr<ITutorialScreenPresenter> _screenPresenter;
+    std::shared_ptr<Interaction::ICameraTargetingService> _cameraTargetingService;
+    std::shared_ptr<Indicators::OffscreenIndicatorsService> _offscreenIndicatorsService;
+    std::shared_ptr<Player::PlayerInputService> _playerInputService;
+    std::shared_ptr<World::WorldObjectsService> _world;
+    std::shared_ptr<Consumables::ConsumablesData> _consumablesData;
+    std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
+    std::shared_ptr<Toasts::ToastsService> _toastsService;
+    std::shared_ptr<Expeditions::ExpeditionsService> _expeditionsService;
+    std::shared_ptr<Combat::WeaponsData> _weaponsData;
+    std::shared_ptr<Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
+    std::shared_ptr<IHighlightInfoComponent> _highlightInfoComponent;
+    std::shared_ptr<ITutorialCheatInfo> _tutorialCheat;
+    std::shared_ptr<Localization::UiScreensTutorialData> _uiScreensTutorialData;
+    /// Read at Init through the runner: whether the debug line may show.
+    bool _isDebugBuild = false;
+};
+
+template <typename T>
+std::shared_ptr<T> TutorialStepBase::Resolve() const {
+    return _tutorialFlow->Resolve<T>();
+}
+
+} // namespace Tarnvale::Gameplay::Tutorial
