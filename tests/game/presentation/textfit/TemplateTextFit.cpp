@@ -148,6 +148,16 @@ void TemplateTextFit::AddLocale(const std::string& code, const nlohmann::json& f
     _locales[code] = file.at("tables");
 }
 
+std::string TemplateTextFit::Localized(const std::string& locale, const nlohmann::json& binding) const {
+    const auto it = _locales.find(locale);
+    if (it == _locales.end() || !binding.is_object() || !binding.contains("localizedString"))
+        return {};
+    const nlohmann::json& at = binding["localizedString"];
+    const nlohmann::json* value =
+        Select(it->second, StringOf(at, "table"), StringOf(at, "entry"), StringOf(binding, "selectedKeyPath"));
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
 float TemplateTextFit::LineWidth(std::string_view line, int fontSize) const {
     float width = 0.0f;
     for (size_t i = 0; i < line.size();) {

@@ -48,6 +48,10 @@ public:
     /// name its path, and its shown texts. A template's root lies in a 1080 x 1920 canvas.
     std::vector<TextOverflow> Check(const std::string& templateName, const nlohmann::json& root) const;
 
+    /// The text a localized binding ({"localizedString": {...}, "selectedKeyPath": ...}) reads in a
+    /// locale; empty when it names nothing that is a text there.
+    std::string Localized(const std::string& locale, const nlohmann::json& binding) const;
+
     float LineWidth(std::string_view line, int fontSize) const;
     float LineHeight(int fontSize) const;
 
