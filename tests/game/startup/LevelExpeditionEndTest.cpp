@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/Cancellation.h"
 #include "engine/async/PlayerLoop.h"
+#include "engine/async/Task.h"
 #include "engine/platform/FakeUtcClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -97,6 +99,16 @@ protected:
         return std::make_shared<ExpeditionResultScreenPresenter>(*_level->Resolve<Gameplay::Ui::ScreenFactory>(), s, Core::ScriptableId{});
     }
 
+    /// Runs the result screen into `running` and steps until it shows; null when it did not.
+    ExpeditionResultScreen* ShowResult(ExpeditionResultScreenPresenter& result, Engine::CancellationTokenSource& cts,
+                                       Engine::Task<>& running) {
+        running = result.RunAsync(ScreenOpenType::Auto, cts.Token());
+        _run.Step(2);
+        if (running.IsCompleted())
+            running.GetResult();
+        return result.Screen();
+    }
+
     TempDir _data;
     StartupHarness _run{_data.Path()};
     Engine::DiContainer* _level = nullptr;
@@ -168,11 +180,8 @@ TEST_F(LevelExpeditionEndTest, TheResultListsSplitTheRecordAndTheBonusDoublesThe
     EXPECT_EQ(result->GetLootAmount(), (std::map<std::string, int>{{find, 1}}));
     EXPECT_EQ(result->GetConsumablesAmount(), (std::map<std::string, int>{{"Metal", 12}}));
     Engine::CancellationTokenSource cts;
-    auto running = result->RunAsync(ScreenOpenType::Auto, cts.Token());
-    _run.Step(2);
-    if (running.IsCompleted())
-        running.GetResult();
-    ExpeditionResultScreen* screen = result->Screen();
+    Engine::Task<> running;
+    ExpeditionResultScreen* screen = ShowResult(*result, cts, running);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(_run.Loop().TimeScale(), 0.0f);
     ASSERT_EQ(screen->LootPanelsInUse().size(), 1u);
@@ -210,11 +219,8 @@ TEST_F(LevelExpeditionEndTest, TheResultHidesAnEmptyFindsRowAndMovesTheGatheredU
     record["Metal"] = 6;
     auto result = MakeResult();
     Engine::CancellationTokenSource cts;
-    auto running = result->RunAsync(ScreenOpenType::Auto, cts.Token());
-    _run.Step(2);
-    if (running.IsCompleted())
-        running.GetResult();
-    ExpeditionResultScreen* screen = result->Screen();
+    Engine::Task<> running;
+    ExpeditionResultScreen* screen = ShowResult(*result, cts, running);
     ASSERT_NE(screen, nullptr);
     auto part = [&](const char* path) { return screen->GetTransform()->Find(path); };
     auto y = [&](const char* path) { return static_cast<Engine::RectTransform*>(part(path))->AnchoredPosition().y; };
