@@ -17,6 +17,10 @@ const Engine::FieldList<ExpeditionLevelDataAdditional>& ExpeditionLevelDataAddit
                                                    .Field("_survivorIcon", &A::_survivorIcon)
                                                    .Field("_survivorQuestLabel", &A::_survivorQuestLabel)
                                                    .Field("_survivorQuestLocalized", &A::_survivorQuestLocalized)
+                                                   .Field("_pickupQuestLabel", &A::_pickupQuestLabel)
+                                                   .Field("_pickupQuestLocalized", &A::_pickupQuestLocalized)
+                                                   .Field("_collectQuestLabel", &A::_collectQuestLabel)
+                                                   .Field("_collectQuestLocalized", &A::_collectQuestLocalized)
                                                    .Field("LeaveIcon", &A::_leaveIcon);
     return fields;
 }

@@ -25,6 +25,9 @@ public:
     Label EnemyQuestLabel() const { return {&_enemyQuestLocalized, &_enemyQuestLabel}; }
     Label ChestQuestLabel() const { return {&_chestQuestLocalized, &_chestQuestLabel}; }
     Label SurvivorQuestLabel() const { return {&_survivorQuestLocalized, &_survivorQuestLabel}; }
+    /// The rows of the quest's finds and of the resources it asks to gather.
+    Label PickupQuestLabel() const { return {&_pickupQuestLocalized, &_pickupQuestLabel}; }
+    Label CollectQuestLabel() const { return {&_collectQuestLocalized, &_collectQuestLabel}; }
 
     static const Engine::FieldList<ExpeditionLevelDataAdditional>& Fields();
 
@@ -39,6 +42,10 @@ private:
     std::string _survivorIcon;
     std::string _survivorQuestLabel;
     Localization::DynamicLocalizationBinding _survivorQuestLocalized;
+    std::string _pickupQuestLabel;
+    Localization::DynamicLocalizationBinding _pickupQuestLocalized;
+    std::string _collectQuestLabel;
+    Localization::DynamicLocalizationBinding _collectQuestLocalized;
     std::string _leaveIcon;
 };
 

@@ -166,6 +166,8 @@ void UnlockExpeditionsBuildingView::CreatePopup(Engine::Transform* popupPoint) {
         else
             DestroyPopup();
     }));
+    // The garage unlocking by itself (its requirements met) takes the fuel notice away too.
+    bag->Add(Flow()->StateProperty().Subscribe([this](const UnlockBuildingStates& state) { UpdatePopup(state); }));
     UpdatePopup(Flow()->GetState());
 }
 

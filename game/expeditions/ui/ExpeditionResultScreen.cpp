@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldList.h"
@@ -38,6 +40,9 @@ const Engine::FieldList<ExpeditionResultScreen>& ExpeditionResultScreen::Fields(
                                                    .Field("_leaveButton", &S::_leaveButton)
                                                    .Field("_stayButton", &S::_stayButton)
                                                    .Field("_lootPanelsRoot", &S::_lootPanelsRoot)
+                                                   .Field("_lootTitleObject", &S::_lootTitleObject)
+                                                   .Field("_movedUpWithoutLoot", &S::_movedUpWithoutLoot)
+                                                   .Field("_lootHeight", &S::_lootHeight)
                                                    .Field("_collectedLayout", &S::_collectedLayout)
                                                    .Field("_collectedConsumablePanelsRoot", &S::_collectedConsumablePanelsRoot)
                                                    .Field("_rewardBonusInfo", &S::_rewardBonusInfo)
@@ -58,6 +63,7 @@ const Engine::FieldList<ExpeditionResultScreen>& ExpeditionResultScreen::Fields(
 ExpeditionResultScreen::ExpeditionResultScreen(const ExpeditionResultScreen& other)
     : Gameplay::Ui::ScreenBase(other), _backgroundButton(other._backgroundButton), _expeditionNameLabel(other._expeditionNameLabel),
       _leaveButton(other._leaveButton), _stayButton(other._stayButton), _lootPanelsRoot(other._lootPanelsRoot),
+      _lootTitleObject(other._lootTitleObject), _movedUpWithoutLoot(other._movedUpWithoutLoot), _lootHeight(other._lootHeight),
       _collectedLayout(other._collectedLayout), _collectedConsumablePanelsRoot(other._collectedConsumablePanelsRoot),
       _rewardBonusInfo(other._rewardBonusInfo), _bonusLabel(other._bonusLabel), _rewardedAdButton(other._rewardedAdButton),
       _expeditionLabel(other._expeditionLabel), _title(other._title), _lootTitle(other._lootTitle),
@@ -93,6 +99,20 @@ void ExpeditionResultScreen::BonusInfoShow(bool isActive) {
         _bonusLabel->SetActive(isActive);
     if (_collectedLayout)
         Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(_collectedLayout);
+}
+
+void ExpeditionResultScreen::LootShow(bool isActive) {
+    if (_lootTitleObject)
+        _lootTitleObject->SetActive(isActive);
+    if (_lootPanelsRoot)
+        _lootPanelsRoot->GetGameObject()->SetActive(isActive);
+    if (_lootHidden == !isActive)
+        return;
+    _lootHidden = !isActive;
+    const float shift = isActive ? -_lootHeight : _lootHeight;
+    for (Engine::RectTransform* moved : _movedUpWithoutLoot)
+        if (moved)
+            moved->SetAnchoredPosition(moved->AnchoredPosition() + glm::vec2(0.0f, shift));
 }
 
 void ExpeditionResultScreen::SetExpeditionName(Localization::DynamicLocalizationBinding* binding, const std::string& configName) {
@@ -237,6 +257,7 @@ void ExpeditionResultScreenPresenter::OnRun(Engine::CancellationToken) {
             FillPanel(*panel, name, amount);
         else
             Engine::Log::Warning("[Expeditions] The result screen has no loot slot left for '{}'", name);
+    screen->LootShow(!screen->LootPanelsInUse().empty());
     screen->ConsumablePanelsInit();
     for (const auto& [name, amount] : GetConsumablesAmount())
         if (ConsumablesAmountPanel* panel = screen->AddConsumablePanel())
@@ -290,6 +311,7 @@ void ExpeditionResultScreenPresenter::BonusActivated() {
 void ExpeditionResultScreenPresenter::OnStop() {
     if (ExpeditionResultScreen* screen = Screen()) {
         screen->ClearLootPanels();
+        screen->LootShow(true);
         screen->ClearConsumablePanels();
         if (Gameplay::Ui::Ads::RewardedAdButton* advert = screen->RewardedAdButton())
             advert->Clear();

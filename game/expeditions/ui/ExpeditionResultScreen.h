@@ -70,6 +70,9 @@ public:
 
     void Show(Gameplay::Ui::ScreenOpenType openType) override;
     void BonusInfoShow(bool isActive);
+    /// Shows or hides the finds' title and row; hidden, the parts authored below them move up by
+    /// the finds' height so no empty row stays. Shown again as authored.
+    void LootShow(bool isActive);
     void SetExpeditionName(Localization::DynamicLocalizationBinding* binding, const std::string& configName);
 
     void LootPanelsInit();
@@ -102,6 +105,10 @@ private:
     Engine::Button* _leaveButton = nullptr;
     Engine::Button* _stayButton = nullptr;
     Engine::Transform* _lootPanelsRoot = nullptr;
+    Engine::GameObject* _lootTitleObject = nullptr;
+    std::vector<Engine::RectTransform*> _movedUpWithoutLoot;
+    float _lootHeight = 0.0f;
+    bool _lootHidden = false;
     Engine::RectTransform* _collectedLayout = nullptr;
     Engine::Transform* _collectedConsumablePanelsRoot = nullptr;
     Engine::GameObject* _rewardBonusInfo = nullptr;

@@ -221,12 +221,12 @@ void ExpeditionsPanelPresenter::ShowQuestItems() {
         return;
     if (quest.Pickups)
         for (const auto& row : *quest.Pickups)
-            if (!fill(row.Name, spriteOf(row.Name), additional ? additional->ChestQuestLabel() : Label{}, true, row.Amount,
+            if (!fill(row.Name, spriteOf(row.Name), additional ? additional->PickupQuestLabel() : Label{}, true, row.Amount,
                       true, steps.PickupsCompleted))
                 return;
     if (quest.Collect)
         for (const auto& name : *quest.Collect)
-            if (!fill(name, spriteOf(name), additional ? additional->ChestQuestLabel() : Label{}, false, 0, true,
+            if (!fill(name, spriteOf(name), additional ? additional->CollectQuestLabel() : Label{}, false, 0, true,
                       steps.CollectCompleted))
                 return;
     if (quest.Survivors >= 1)

@@ -1,6 +1,7 @@
 #include "game/services/ads/AdvertOverlayScreen.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/async/Awaiters.h"
 #include "engine/async/Task.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/services/ads/RewardedAdResult.h"
 
 namespace Tarnvale::Services::Ads {
 
@@ -55,6 +57,37 @@ Engine::Task<> RunOverlayAsync(Engine::Handle<Engine::GameObject> root, Engine::
 
 } // namespace
 
+std::string AdvertOverlayScreen::PlacementTitle(std::string_view placement) {
+    using L = RewardedAdsLocation;
+    static constexpr std::pair<const char*, const char*> kTitles[] = {
+        {L::Common, "A reward"},
+        {L::SpeedUpCraft, "Speeds up the craft"},
+        {L::SpeedUpUpgrade, "Speeds up the upgrade"},
+        {L::SpeedUpFix, "Speeds up the repair"},
+        {L::SpeedUpTrade, "Speeds up the trade"},
+        {L::SpeedUpCollector, "Speeds up the collector"},
+        {L::AdOffer, "A special offer"},
+        {L::Get, "Gets what is missing"},
+        {L::SpeedUpBooster, "The speed booster"},
+        {L::ShieldBooster, "The shield booster"},
+        {L::DamageBooster, "The damage booster"},
+        {L::ExpeditionRevive, "Revives you on the spot"},
+        {L::ExpeditionReEnter, "Replays the expedition"},
+        {L::ExpeditionX2Reward, "Doubles what you gathered"},
+        {L::TradeResources, "Resources for the trade"},
+        {L::GiveConsumablesCraft, "Resources for the craft"},
+        {L::GiveConsumablesUpgrade, "Resources for the upgrade"},
+        {L::OneTimeResource, "A one-time reward"},
+        {L::WeaponRV, "The machine gun"},
+        {L::Turret, "The turret"},
+        {L::Interstitial, "A short break"},
+    };
+    for (const auto& [known, title] : kTitles)
+        if (placement == known)
+            return title;
+    return {};
+}
+
 AdvertOverlayScreen::AdvertOverlayScreen(std::shared_ptr<Engine::ContentDatabase> content,
                                          std::shared_ptr<Engine::SceneManager> scenes,
                                          std::shared_ptr<Engine::PlayerLoop> loop, bool playerCloses)
@@ -76,7 +109,7 @@ void AdvertOverlayScreen::Show(Engine::AdMediationAdKind kind, const std::string
         root = Engine::GameObject::Instantiate(*original, _scenes->DontDestroyOnLoadScene());
         FindPart<Engine::Text>(*root, KindPath)
             ->SetText(kind == Engine::AdMediationAdKind::Rewarded ? "Rewarded advert" : "Interstitial advert");
-        FindPart<Engine::Text>(*root, PlacementPath)->SetText(placement);
+        FindPart<Engine::Text>(*root, PlacementPath)->SetText(PlacementTitle(placement));
         auto* countdown = FindPart<Engine::Text>(*root, CountdownPath);
         auto* close = FindPart<Engine::Button>(*root, CloseButtonPath);
         auto pressed = std::make_shared<bool>(false);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/PlayerLoop.h"
@@ -27,6 +28,10 @@ public:
     static constexpr const char* PlacementPath = "Card/Placement";
     static constexpr const char* CountdownPath = "Card/Countdown";
     static constexpr const char* CloseButtonPath = "Card/CloseButton";
+
+    /// What the advert's subtitle reads for a placement: a name a player can read, never the raw
+    /// placement (analytics' spelling); empty for a placement it does not know.
+    static std::string PlacementTitle(std::string_view placement);
 
     AdvertOverlayScreen(std::shared_ptr<Engine::ContentDatabase> content, std::shared_ptr<Engine::SceneManager> scenes,
                         std::shared_ptr<Engine::PlayerLoop> loop, bool playerCloses);

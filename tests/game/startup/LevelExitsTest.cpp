@@ -165,7 +165,7 @@ protected:
     Engine::Task<> _interaction;
 };
 
-TEST_F(LevelExitsTest, TheGarageUnlocksWithItsRequirementsAndItsFuelPopupClosesForTheRunOnFuel) {
+TEST_F(LevelExitsTest, TheGarageUnlocksWithItsRequirementsAndItsFuelPopupClosesWithTheLockForTheRun) {
     ASSERT_NO_FATAL_FAILURE(Boot());
     auto hud = _run.LevelContainer()->Resolve<Gameplay::Hud::GameplayScreenPresenter>();
     WalkTo("Level_1/World/Garage/Point");
@@ -187,7 +187,8 @@ TEST_F(LevelExitsTest, TheGarageUnlocksWithItsRequirementsAndItsFuelPopupClosesF
         flow->SetState(States::Unlocked);
     }
     ASSERT_TRUE(_run.RunUntil([&] { return garage->GetState() == States::Unlocked; }, 10));
-    EXPECT_TRUE(view->IsPopupShown()) << "it unlocked meanwhile: the popup stays until fuel arrives";
+    _run.Step(1);
+    EXPECT_FALSE(view->IsPopupShown()) << "the garage unlocked by itself: its fuel notice goes with the lock";
 
     Give("Fuel", 1);
     _run.Step(1);

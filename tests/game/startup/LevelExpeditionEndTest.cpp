@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/Cancellation.h"
 #include "engine/async/PlayerLoop.h"
+#include "engine/async/Task.h"
 #include "engine/platform/FakeUtcClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
@@ -96,6 +99,16 @@ protected:
         s.Consumables = _level->Resolve<Consumables::ConsumablesService>();
         s.RewardedAds = _level->Resolve<Services::Ads::RewardedAdsService>();
         return std::make_shared<ExpeditionResultScreenPresenter>(*_level->Resolve<Gameplay::Ui::ScreenFactory>(), s, Core::ScriptableId{});
+    }
+
+    /// Runs the result screen into `running` and steps until it shows; null when it did not.
+    ExpeditionResultScreen* ShowResult(ExpeditionResultScreenPresenter& result, Engine::CancellationTokenSource& cts,
+                                       Engine::Task<>& running) {
+        running = result.RunAsync(ScreenOpenType::Auto, cts.Token());
+        _run.Step(2);
+        if (running.IsCompleted())
+            running.GetResult();
+        return result.Screen();
     }
 
     TempDir _data;
@@ -188,15 +201,13 @@ TEST_F(LevelExpeditionEndTest, TheResultListsSplitTheRecordAndTheBonusDoublesThe
     EXPECT_EQ(result->GetLootAmount(), (std::map<std::string, int>{{find, 1}}));
     EXPECT_EQ(result->GetConsumablesAmount(), (std::map<std::string, int>{{"Metal", 12}}));
     Engine::CancellationTokenSource cts;
-    auto running = result->RunAsync(ScreenOpenType::Auto, cts.Token());
-    _run.Step(2);
-    if (running.IsCompleted())
-        running.GetResult();
-    ExpeditionResultScreen* screen = result->Screen();
+    Engine::Task<> running;
+    ExpeditionResultScreen* screen = ShowResult(*result, cts, running);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(_run.Loop().TimeScale(), 0.0f);
     ASSERT_EQ(screen->LootPanelsInUse().size(), 1u);
     EXPECT_EQ(screen->LootPanelsInUse()[0]->Name(), find);
+    EXPECT_TRUE(screen->GetTransform()->Find("Panel/LootTitle")->GetGameObject()->ActiveSelf()) << "a find: its row shows";
     ASSERT_EQ(screen->ConsumablePanelsInUse().size(), 1u);
     EXPECT_EQ(screen->ConsumablePanelsInUse()[0]->Name(), "Metal");
     EXPECT_FALSE(screen->RewardBonusInfo()->ActiveSelf());
@@ -219,6 +230,34 @@ TEST_F(LevelExpeditionEndTest, TheResultListsSplitTheRecordAndTheBonusDoublesThe
     EXPECT_FALSE(result->IsRunning());
     EXPECT_EQ(time->PauseCount(), pauses);
     EXPECT_EQ(_run.Loop().TimeScale(), 1.0f);
+}
+
+// A run that found nothing shows no empty Finds row: its title and row hide, and what stands below
+// them moves up by their height, back as authored once the screen is done.
+TEST_F(LevelExpeditionEndTest, TheResultHidesAnEmptyFindsRowAndMovesTheGatheredUp) {
+    EnterMines();
+    auto& record = _expeditions->GetExpeditionCollectedConsumablesPersistence().Amount;
+    record["Metal"] = 6;
+    auto result = MakeResult();
+    Engine::CancellationTokenSource cts;
+    Engine::Task<> running;
+    ExpeditionResultScreen* screen = ShowResult(*result, cts, running);
+    ASSERT_NE(screen, nullptr);
+    auto part = [&](const char* path) { return screen->GetTransform()->Find(path); };
+    auto y = [&](const char* path) { return static_cast<Engine::RectTransform*>(part(path))->AnchoredPosition().y; };
+    ASSERT_NE(part("Panel/LootTitle"), nullptr);
+    EXPECT_TRUE(screen->LootPanelsInUse().empty());
+    EXPECT_FALSE(part("Panel/LootTitle")->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(part("Panel/Loot")->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(y("Panel/CollectedTitle"), y("Panel/LootTitle")) << "Gathered takes the Finds' place";
+    ASSERT_EQ(screen->ConsumablePanelsInUse().size(), 1u);
+    const float hiddenAt = y("Panel/CollectedTitle");
+
+    // The stop puts the parts back at once, before the view hides.
+    result->Stop();
+    EXPECT_TRUE(part("Panel/LootTitle")->GetGameObject()->ActiveSelf()) << "the template is as authored again";
+    EXPECT_GT(hiddenAt, y("Panel/CollectedTitle"));
+    ASSERT_TRUE(_run.RunUntil([&] { return !result->IsRunning(); }, 60));
 }
 
 TEST_F(LevelExpeditionEndTest, TheCompletionStepWaitsForTheChestsAndKillsThenCompletesAndShowsTheResult) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -9,7 +10,9 @@
 
 #include "engine/platform/IStreamingAssets.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
 #include "game/expeditions/ExpeditionsService.h"
@@ -119,6 +122,18 @@ TEST_F(LevelExpeditionScreensTest, TheMinesSelectionShowsItsTileAndOpensItsListA
         counters += slot->GetGameObject()->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(counters, 3) << "Fuel, Metal and the combat power";
     ASSERT_TRUE(_run.RunUntil([&] { return rows[0]->View().IsHighlighting(); }, 20)) << "the first row is highlighted";
+    // The Tunnels' quest: creatures, chests, the Compass, Metal to gather and a survivor, each with its
+    // own label (the finds and resources used to borrow the chests').
+    std::vector<std::string> labels;
+    Engine::Transform* quest = rows[0]->View().GetTransform()->Find("Quest");
+    ASSERT_NE(quest, nullptr);
+    for (int i = 0; i < quest->ChildCount(); ++i)
+        if (Engine::Transform* slot = quest->GetChild(i); slot->GetGameObject()->ActiveSelf())
+            if (Engine::Transform* label = slot->Find("Description"))
+                labels.push_back(label->GetGameObject()->GetComponent<Engine::Text>()->GetText());
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Collect the finds", "Defeat the creatures", "Gather resources", "Open the chests",
+                                                "Rescue the survivors"}));
 
     _hud->ForceStopExpeditionSelectionScreen();
     _run.Step(2);

@@ -8,6 +8,8 @@
 #include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
 #include "engine/di/DiContainer.h"
+#include "engine/localization/Locale.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -20,7 +22,7 @@
 namespace Tarnvale::Gameplay::Expeditions {
 namespace {
 
-enum class Stage { Selection, List };
+enum class Stage { Selection, List, ListRussian };
 
 /// The shipped game: once Level_1 runs, the HUD opens the Mines group's selection (under Cheat,
 /// so its list stays closed) or the group's list by itself (its first row highlighted).
@@ -41,6 +43,12 @@ private:
             level = _shipped.Game().LevelContainer();
         }
         co_await Engine::DelayFrame(30, ct);
+        if (_stage == Stage::ListRussian)
+            if (Engine::LocalizationSettings* strings = Engine::LocalizationSettings::Current())
+                if (const Engine::Locale* russian = strings->FindLocale("ru")) {
+                    strings->SetSelectedLocale(*russian);
+                    co_await Engine::DelayFrame(30, ct);
+                }
         auto hud = level->Resolve<Hud::GameplayScreenPresenter>();
         auto screens = level->Resolve<Ui::ExpeditionHudScreens>();
         _hud = hud.get();
@@ -54,7 +62,7 @@ private:
             // The tile's green progress fill is empty at the start: sample its dark panel.
             sample = ::Tarnvale::Testing::PointInside(selection->Panels()[0]->GetTransform(), nullptr, {0.5f, 0.95f});
             shown = true;
-        } else if (_stage == Stage::List && list && list->IsRunning() && !list->ExpeditionsPanelPresenters().empty()) {
+        } else if (_stage != Stage::Selection && list && list->IsRunning() && !list->ExpeditionsPanelPresenters().empty()) {
             auto& row = list->ExpeditionsPanelPresenters()[0]->View();
             co_await Engine::DelayFrame(5, ct);
             shown = row.IsHighlighting();
@@ -82,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The tile's dark panel.
         ShotCase{"expeditions-selection", Stage::Selection, [](Pixel p) { return p.r + p.g + p.b < 200; }},
         // The first row's green enter button.
-        ShotCase{"expeditions-list", Stage::List, [](Pixel p) { return p.g > p.r + 40 && p.g > p.b + 40; }}),
+        ShotCase{"expeditions-list", Stage::List, [](Pixel p) { return p.g > p.r + 40 && p.g > p.b + 40; }},
+        // The same list in Russian, whose labels run longer.
+        ShotCase{"expeditions-list-ru", Stage::ListRussian, [](Pixel p) { return p.g > p.r + 40 && p.g > p.b + 40; }}),
     ::Tarnvale::Testing::ShotCaseName());
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(AdvertOverlayScreenshot, ARewardedAdvertCoversLevel1WithItsKindPlacementA
     ASSERT_TRUE(_picture->Loaded());
     ASSERT_TRUE(_game->asked) << "no rewarded advert loaded within the frames";
     EXPECT_EQ(_game->kind, "Rewarded advert");
-    EXPECT_EQ(_game->placement, "get");
+    EXPECT_EQ(_game->placement, "Gets what is missing") << "a readable name, not the raw placement";
     EXPECT_EQ(_game->timeScale, 0.0f) << "game time stands still under the advert";
     const auto banner = At(_game->banner);
     EXPECT_GT(banner.b, banner.r + 100) << "the advert's banner at " << _game->banner.x << "," << _game->banner.y;
