@@ -11,8 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/combat/equipment/EquipmentsService.h"
+#include "game/combat/weapons/WeaponAgent.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
+#include "game/player/PlayerFlow.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
@@ -24,6 +26,7 @@
 #include "game/presentation/inventory/PlayerInventoryScreen.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/widgets/BaseButton.h"
+#include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -39,6 +42,15 @@ protected:
         ASSERT_TRUE(_run.RunUntilStarted());
         ASSERT_TRUE(_run.Startup().IsCompleted());
         _run.Step(10);
+        // The inventory waits for the player's weapon of its type, as a camp run gets it from the pickup.
+        Gameplay::Player::PlayerFlow* player = nullptr;
+        ASSERT_TRUE(_run.RunUntil([&] { return (player = Level().Resolve<World::WorldObjectsService>()
+                                                             ->FindFirstOrDefault<Gameplay::Player::PlayerFlow>()) != nullptr; },
+                                  600));
+        Gameplay::Combat::WeaponAgent* carrier = nullptr;
+        ASSERT_TRUE(player->TryGet(carrier));
+        ASSERT_TRUE(carrier->TryAddWeapon("Axe"));
+        _run.Step(3);
     }
     Engine::DiContainer& Level() { return *_run.LevelContainer(); }
     Gameplay::Inventory::PlayerInventoryButton* Button() {
