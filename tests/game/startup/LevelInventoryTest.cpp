@@ -24,6 +24,7 @@
 #include "game/presentation/inventory/PlayerInventoryConsumablesPanel.h"
 #include "game/presentation/inventory/PlayerInventoryPanel.h"
 #include "game/presentation/inventory/PlayerInventoryScreen.h"
+#include "game/presentation/inventory/WeaponInfoPanel.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/widgets/BaseButton.h"
 #include "game/world/WorldObjectsService.h"
@@ -139,6 +140,21 @@ TEST_F(LevelInventoryTest, AFindInItsTabOpensItsScreenOverTheInventory) {
     ASSERT_NE(video, nullptr);
     EXPECT_TRUE(video->IsRunning()) << "the tape has a recording";
     EXPECT_NE(Shown(), nullptr) << "the inventory stays under it";
+}
+
+TEST_F(LevelInventoryTest, TheWeaponSlotShowsTheCarriedAxeAndItsInfoListsWhatItBreaks) {
+    ASSERT_TRUE(Level().Resolve<Gameplay::Combat::EquipmentsService>()->TryEquipmentLevelChange("Backpack", 0));
+    _run.Step(2);
+    Button()->GetButton()->InvokeClick();
+    _run.Step(3);
+    Gameplay::Inventory::PlayerInventoryScreen* screen = Shown();
+    ASSERT_NE(screen, nullptr);
+    Engine::Transform* root = screen->GetTransform();
+    EXPECT_EQ(root->Find("Equipment/Weapon/Level")->GetGameObject()->GetComponent<Engine::Text>()->GetText(), "Lv 1");
+    Click(root, "Equipment/Weapon");
+    _run.Step(2);
+    // Level_1's trees, rocks and crates that the Axe at level 1 breaks, each with its rewards.
+    EXPECT_FALSE(screen->GetWeaponInfoPanel()->Items().empty());
 }
 
 } // namespace
