@@ -79,7 +79,8 @@ void FlyToastAnimation::ResetIcon() {
     _icon->SetLocalPosition(glm::vec3(0.0f));
 }
 
-void FlyToastAnimation::ChangeCanvas(Engine::Transform* parent, const Engine::ICanvasCamera* camera) {
+void FlyToastAnimation::ChangeCanvas(Engine::Transform* parent) {
+    const Engine::ICanvasCamera* camera = _camera;
     Engine::Canvas* canvas = parent ? parent->GetGameObject()->GetComponentInParent<Engine::Canvas>(true) : nullptr;
     Engine::RectTransform* canvasRect = canvas ? canvas->GetRectTransform() : nullptr;
     if (!camera || !canvasRect) {
@@ -127,7 +128,8 @@ void FlyToastAnimation::Show(Engine::Transform* target, Engine::Transform* paren
         Engine::Tweens::Jump(_moveRoot, landing, _jumpPower / 6.0f, 1, _moveDuration * kBounceShare).SetEase(_moveEase));
     sequence.Insert(kShrinkAt, Engine::Tweens::Scale(_icon, kShrink, _outMoveDuration).SetEase(_outMoveEase));
     sequence.AppendInterval(_pauseDelay);
-    sequence.AppendCallback([this, parent, camera] { ChangeCanvas(parent, camera); });
+    _camera = camera;
+    sequence.AppendCallback([this, parent] { ChangeCanvas(parent); });
     sequence.Append(Engine::Tweens::Jump(_icon, targetPosition, kOutJumpPower, 1, _outMoveDuration).SetEase(_outMoveEase));
     sequence.Insert(_moveDuration + _pauseDelay + _outMoveDuration * 0.5f,
                     Engine::Tweens::Scale(_icon, kShrink, _outMoveDuration * 0.5f).SetEase(_outMoveEase));

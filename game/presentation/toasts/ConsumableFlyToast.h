@@ -53,7 +53,7 @@ protected:
 
 private:
     void ResetIcon();
-    void ChangeCanvas(Engine::Transform* parent, const Engine::ICanvasCamera* camera);
+    void ChangeCanvas(Engine::Transform* parent);
     void Finish();
 
     Engine::GameObject* _showRoot = nullptr;
@@ -70,6 +70,8 @@ private:
     glm::vec2 _oldScaleRect{0.0f};
     glm::vec3 _moveRootLocalPositionBackup{0.0f};
     std::function<void()> _callback;
+    /// The camera of the flight under way.
+    const Engine::ICanvasCamera* _camera = nullptr;
 };
 
 /// A pooled fly toast: an icon and its flight.
