@@ -6,6 +6,7 @@
 #include "game/presentation/health/HealthBarScreen.h"
 #include "game/presentation/health/HealthBarView.h"
 #include "game/presentation/indicators/ArrowStateBehaviours.h"
+#include "game/presentation/hud/HudProbes.h"
 #include "game/presentation/hud/HandStateBehaviours.h"
 #include "game/presentation/status/StatusStateBehaviours.h"
 #include "game/presentation/indicators/ArrowView.h"
@@ -150,6 +151,7 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     Engine::StateMachineBehaviourRegistry::Register<StatusIdleLook>("StatusIdleLook");
     Engine::StateMachineBehaviourRegistry::Register<StatusWorkLook>("StatusWorkLook");
     Engine::StateMachineBehaviourRegistry::Register<StatusDoneLook>("StatusDoneLook");
+    Hud::HudProbes::Register();
 }
 
 } // namespace Tarnvale::Gameplay::Ui

@@ -48,6 +48,11 @@ const Engine::IReadOnlyReactiveProperty<int>& UpgradeFlow::StoredLevelProperty()
     return UpgradeLevelPersistence().ValueProperty();
 }
 
+std::shared_ptr<const Engine::IReadOnlyReactiveProperty<int>> UpgradeFlow::SharedStoredLevelProperty() const {
+    const Engine::IReadOnlyReactiveProperty<int>& level = StoredLevelProperty();
+    return std::shared_ptr<const Engine::IReadOnlyReactiveProperty<int>>(_upgradeLevelPersistence, &level);
+}
+
 int UpgradeFlow::StoredLevel() const {
     return UpgradeLevelPersistence().Value();
 }

@@ -48,6 +48,8 @@ public:
     Persistence::UpgradePersistentComponent& UpgradeLevelPersistence() const;
     /// The saved stored level as a reactive value (UpgradeLevelPersistence's).
     const Engine::IReadOnlyReactiveProperty<int>& StoredLevelProperty() const override;
+    /// The same value, kept alive by the saved component it belongs to (screens may hold it).
+    std::shared_ptr<const Engine::IReadOnlyReactiveProperty<int>> SharedStoredLevelProperty() const;
 
     /// The shown level: stored + 1.
     int GetLevel() const;

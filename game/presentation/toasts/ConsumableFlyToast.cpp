@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace Tarnvale::Gameplay::Toasts {
 
@@ -17,6 +18,7 @@ constexpr float kShrink = 1.0f / 1.2f;
 constexpr float kShrinkAt = 0.2f;
 constexpr float kBounceShare = 0.25f;
 constexpr float kOutJumpPower = 0.5f;
+constexpr float kHudIconSize = 100.0f;
 } // namespace
 
 const Engine::FieldList<FlyToastAnimation>& FlyToastAnimation::Fields() {
@@ -27,9 +29,11 @@ const Engine::FieldList<FlyToastAnimation>& FlyToastAnimation::Fields() {
             .Field("_moveDuration", &FlyToastAnimation::_moveDuration)
             .Field("_jumpPower", &FlyToastAnimation::_jumpPower)
             .Field("_moveRoot", &FlyToastAnimation::_moveRoot)
+            .Field("_moveEase", &FlyToastAnimation::_moveEase)
             .Field("_canvasGroup", &FlyToastAnimation::_canvasGroup)
             .Field("_pauseDelay", &FlyToastAnimation::_pauseDelay)
             .Field("_outMoveDuration", &FlyToastAnimation::_outMoveDuration)
+            .Field("_outMoveEase", &FlyToastAnimation::_outMoveEase)
             .Field("_icon", &FlyToastAnimation::_icon);
     return fields;
 }
@@ -46,6 +50,11 @@ void FlyToastAnimation::SetDurations(float moveDuration, float pauseDelay, float
     _moveDuration = moveDuration;
     _pauseDelay = pauseDelay;
     _outMoveDuration = outMoveDuration;
+}
+
+void FlyToastAnimation::SetEases(Engine::Ease moveEase, Engine::Ease outMoveEase) {
+    _moveEase = moveEase;
+    _outMoveEase = outMoveEase;
 }
 
 float FlyToastAnimation::FlightDuration() const {
@@ -70,8 +79,29 @@ void FlyToastAnimation::ResetIcon() {
     _icon->SetLocalPosition(glm::vec3(0.0f));
 }
 
+void FlyToastAnimation::ChangeCanvas(Engine::Transform* parent) {
+    const Engine::ICanvasCamera* camera = _camera;
+    Engine::Canvas* canvas = parent ? parent->GetGameObject()->GetComponentInParent<Engine::Canvas>(true) : nullptr;
+    Engine::RectTransform* canvasRect = canvas ? canvas->GetRectTransform() : nullptr;
+    if (!camera || !canvasRect) {
+        if (parent)
+            _icon->SetParent(parent, true);
+        return;
+    }
+    // The icon flew in world units; the HUD canvas counts pixels, so the icon starts its last leg
+    // where the game camera shows it, at the HUD's own icon size.
+    const glm::vec2 screen = Engine::RectTransformUtility::WorldToScreenPoint(camera, _icon->Position());
+    glm::vec2 local(0.0f);
+    Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvasRect, screen, canvas->EventCamera(), local);
+    _icon->SetParent(canvasRect, true);
+    _icon->SetLocalScale(glm::vec3(1.0f));
+    _icon->SetSizeDelta(glm::vec2(kHudIconSize));
+    _icon->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    _icon->SetLocalPosition(glm::vec3(local, 0.0f));
+}
+
 void FlyToastAnimation::Show(Engine::Transform* target, Engine::Transform* parent, glm::vec3 end,
-                             std::function<void()> callback, std::mt19937& random) {
+                             std::function<void()> callback, std::mt19937& random, const Engine::ICanvasCamera* camera) {
     // A flight still under way is cut short: its own arrival runs first.
     Engine::Tweens::Kill(this);
     _callback = std::move(callback);
@@ -93,20 +123,16 @@ void FlyToastAnimation::Show(Engine::Transform* target, Engine::Transform* paren
     const glm::vec3 targetPosition = target ? target->Position() : landing;
 
     Engine::Sequence sequence = Engine::Tweens::NewSequence();
-    sequence.Append(Engine::Tweens::Jump(_moveRoot, landing, _jumpPower, 1, _moveDuration));
-    sequence.Append(Engine::Tweens::Jump(_moveRoot, landing, _jumpPower / 6.0f, 1, _moveDuration * kBounceShare));
-    sequence.Insert(kShrinkAt, Engine::Tweens::Scale(_icon, kShrink, _outMoveDuration));
+    sequence.Append(Engine::Tweens::Jump(_moveRoot, landing, _jumpPower, 1, _moveDuration).SetEase(_moveEase));
+    sequence.Append(
+        Engine::Tweens::Jump(_moveRoot, landing, _jumpPower / 6.0f, 1, _moveDuration * kBounceShare).SetEase(_moveEase));
+    sequence.Insert(kShrinkAt, Engine::Tweens::Scale(_icon, kShrink, _outMoveDuration).SetEase(_outMoveEase));
     sequence.AppendInterval(_pauseDelay);
-    // NOTE: the icon keeps its world placement when it moves onto the HUD; projecting it through
-    // the game camera waits for the camera provider.
-    Engine::RectTransform* icon = _icon;
-    sequence.AppendCallback([icon, parent] {
-        if (parent)
-            icon->SetParent(parent, true);
-    });
-    sequence.Append(Engine::Tweens::Jump(_icon, targetPosition, kOutJumpPower, 1, _outMoveDuration));
+    _camera = camera;
+    sequence.AppendCallback([this, parent] { ChangeCanvas(parent); });
+    sequence.Append(Engine::Tweens::Jump(_icon, targetPosition, kOutJumpPower, 1, _outMoveDuration).SetEase(_outMoveEase));
     sequence.Insert(_moveDuration + _pauseDelay + _outMoveDuration * 0.5f,
-                    Engine::Tweens::Scale(_icon, kShrink, _outMoveDuration * 0.5f));
+                    Engine::Tweens::Scale(_icon, kShrink, _outMoveDuration * 0.5f).SetEase(_outMoveEase));
     sequence.AppendCallback([this] {
         if (_showRoot)
             _showRoot->SetActive(false);

@@ -9,11 +9,13 @@
 
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Ease.h"
 
 namespace Engine {
 class Canvas;
 class CanvasGroup;
 class GameObject;
+class ICanvasCamera;
 class Image;
 class RectTransform;
 class Transform;
@@ -29,9 +31,11 @@ public:
     FlyToastAnimation() = default;
     FlyToastAnimation(const FlyToastAnimation& other) = default;
 
-    /// Flies to `target` (a HUD rectangle), moving the icon under `parent` for the last leg.
+    /// Flies to `target` (a HUD rectangle). For the last leg the icon moves onto the canvas above
+    /// `parent`, at the point where `camera` shows it; without a camera or canvas it keeps its world
+    /// placement under `parent`.
     void Show(Engine::Transform* target, Engine::Transform* parent, glm::vec3 end, std::function<void()> callback,
-              std::mt19937& random);
+              std::mt19937& random, const Engine::ICanvasCamera* camera = nullptr);
     /// The total length of a flight.
     float FlightDuration() const;
     /// Shows or hides the show root (a flight does this itself).
@@ -40,6 +44,7 @@ public:
     void SetParts(Engine::GameObject* showRoot, Engine::RectTransform* moveRoot, Engine::RectTransform* icon,
                   Engine::CanvasGroup* group);
     void SetDurations(float moveDuration, float pauseDelay, float outMoveDuration);
+    void SetEases(Engine::Ease moveEase, Engine::Ease outMoveEase);
     static const Engine::FieldList<FlyToastAnimation>& Fields();
 
 protected:
@@ -48,6 +53,7 @@ protected:
 
 private:
     void ResetIcon();
+    void ChangeCanvas(Engine::Transform* parent);
     void Finish();
 
     Engine::GameObject* _showRoot = nullptr;
@@ -55,13 +61,17 @@ private:
     float _moveDuration = 0.5f;
     float _jumpPower = 2.0f;
     Engine::RectTransform* _moveRoot = nullptr;
+    Engine::Ease _moveEase = Engine::Ease::Unset;
     Engine::CanvasGroup* _canvasGroup = nullptr;
     float _pauseDelay = 0.5f;
     float _outMoveDuration = 0.4f;
+    Engine::Ease _outMoveEase = Engine::Ease::Unset;
     Engine::RectTransform* _icon = nullptr;
     glm::vec2 _oldScaleRect{0.0f};
     glm::vec3 _moveRootLocalPositionBackup{0.0f};
     std::function<void()> _callback;
+    /// The camera of the flight under way.
+    const Engine::ICanvasCamera* _camera = nullptr;
 };
 
 /// A pooled fly toast: an icon and its flight.

@@ -16,8 +16,10 @@ const Engine::FieldList<ToastAnimation>& ToastAnimation::Fields() {
                                                                 .Field("_moveDuration", &ToastAnimation::_moveDuration)
                                                                 .Field("_moveRoot", &ToastAnimation::_moveRoot)
                                                                 .Field("_moveHeight", &ToastAnimation::_moveHeight)
+                                                                .Field("_moveEase", &ToastAnimation::_moveEase)
                                                                 .Field("_canvasGroup", &ToastAnimation::_canvasGroup)
-                                                                .Field("_fadeDuration", &ToastAnimation::_fadeDuration);
+                                                                .Field("_fadeDuration", &ToastAnimation::_fadeDuration)
+                                                                .Field("_fadeEase", &ToastAnimation::_fadeEase);
     return fields;
 }
 
@@ -44,12 +46,14 @@ void ToastAnimation::Show() {
         _showRoot->SetActive(true);
     Engine::Sequence sequence = Engine::Tweens::NewSequence();
     if (_moveRoot)
-        sequence.Append(Engine::Tweens::LocalMoveY(_moveRoot, _moveRootLocalPositionBackup.y + _moveHeight, _moveDuration));
+        sequence.Append(
+            Engine::Tweens::LocalMoveY(_moveRoot, _moveRootLocalPositionBackup.y + _moveHeight, _moveDuration).SetEase(_moveEase));
     if (_canvasGroup) {
         Engine::CanvasGroup* group = _canvasGroup;
         sequence.Insert(std::max(0.0f, _moveDuration - _fadeDuration),
                         Engine::Tweens::Fade(group, [group] { return group->Alpha(); },
-                                             [group](float alpha) { group->SetAlpha(alpha); }, 0.0f, _fadeDuration));
+                                             [group](float alpha) { group->SetAlpha(alpha); }, 0.0f, _fadeDuration)
+                            .SetEase(_fadeEase));
     }
     Engine::GameObject* showRoot = _showRoot;
     sequence.AppendCallback([showRoot] {

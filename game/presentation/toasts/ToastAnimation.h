@@ -4,6 +4,7 @@
 
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Ease.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -40,8 +41,10 @@ private:
     float _moveDuration = 1.0f;
     Engine::RectTransform* _moveRoot = nullptr;
     float _moveHeight = 1.0f;
+    Engine::Ease _moveEase = Engine::Ease::Unset;
     Engine::CanvasGroup* _canvasGroup = nullptr;
     float _fadeDuration = 0.4f;
+    Engine::Ease _fadeEase = Engine::Ease::Unset;
     glm::vec3 _moveRootLocalPositionBackup{0.0f};
 };
 

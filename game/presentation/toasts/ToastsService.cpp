@@ -44,7 +44,8 @@ T* RequireComponent(Engine::GameObject* object, const char* poolName) {
 
 ToastsService::ToastsService(World::GameplayPoolsService& pools, Engine::Transform* toastsParent,
                              Hud::IHudConsumables& consumables, Engine::Transform* gameCamera,
-                             Hud::GameplayScreen& gameplayScreen, Hud::IHudExpeditions& expeditions)
+                             Hud::GameplayScreen& gameplayScreen, Hud::IHudExpeditions& expeditions,
+                             const Engine::ICanvasCamera* canvasCamera)
     : _consumableToastsPool(pools.Get<Pools::ConsumableToastsPool>()),
       _consumableFlyToastsPool(pools.Get<Pools::ConsumableFlyToastsPool>()),
       _textToastsPool(pools.Get<Pools::TextToastsPool>()),
@@ -53,6 +54,7 @@ ToastsService::ToastsService(World::GameplayPoolsService& pools, Engine::Transfo
       _toastsParent(toastsParent),
       _consumablesData(consumables),
       _gameCameraTransform(gameCamera),
+      _canvasCamera(canvasCamera),
       _gameplayScreen(gameplayScreen),
       _expeditionsService(expeditions),
       _damageToastsPrewarm(std::max(pools.Get<Pools::DamageToastsPool>().PrewarmAmount(), kLeastDamageToastsPrewarm)),
@@ -286,7 +288,7 @@ void ToastsService::FlyTo(const Core::Guid& id, Engine::Transform* target, Engin
         arrived();
         return;
     }
-    animation->Show(target, parent, end, std::move(arrived), _random);
+    animation->Show(target, parent, end, std::move(arrived), _random, _canvasCamera);
 }
 
 } // namespace Tarnvale::Gameplay::Toasts

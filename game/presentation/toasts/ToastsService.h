@@ -15,6 +15,7 @@
 
 namespace Engine {
 class GameObject;
+class ICanvasCamera;
 class Transform;
 } // namespace Engine
 
@@ -59,9 +60,12 @@ struct ConsumableToastArgs {
 /// damage toasts' first show and sizes the return queue, which only grows past its most in flight.
 class ToastsService : public Engine::IDisposable, private Engine::IPlayerLoopSystem {
 public:
-    /// `gameCamera` may be null (toasts then keep their own rotation).
+    /// `gameCamera` may be null (toasts then keep their own rotation). `canvasCamera`, the camera
+    /// that draws the game, places a fly toast's icon on the HUD for its last leg; without one the
+    /// icon keeps its world placement. Both outlive the service.
     ToastsService(World::GameplayPoolsService& pools, Engine::Transform* toastsParent, Hud::IHudConsumables& consumables,
-                  Engine::Transform* gameCamera, Hud::GameplayScreen& gameplayScreen, Hud::IHudExpeditions& expeditions);
+                  Engine::Transform* gameCamera, Hud::GameplayScreen& gameplayScreen, Hud::IHudExpeditions& expeditions,
+                  const Engine::ICanvasCamera* canvasCamera = nullptr);
     ToastsService(const ToastsService&) = delete;
     ToastsService& operator=(const ToastsService&) = delete;
     ~ToastsService() override;
@@ -130,6 +134,7 @@ private:
     Engine::Transform* _toastsParent;
     Hud::IHudConsumables& _consumablesData;
     Engine::Transform* _gameCameraTransform;
+    const Engine::ICanvasCamera* _canvasCamera;
     Hud::GameplayScreen& _gameplayScreen;
     Hud::IHudExpeditions& _expeditionsService;
     int _damageToastsPrewarm = 0;

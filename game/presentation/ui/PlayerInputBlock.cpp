@@ -1,5 +1,6 @@
 #include "game/presentation/ui/PlayerInputBlock.h"
 
+#include "engine/core/Resolver.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -14,6 +15,11 @@ PlayerInputBlockBase::~PlayerInputBlockBase() {
         block->Dispose();
     if (_disposable)
         _disposable->Dispose();
+}
+
+void PlayerInputBlockBase::Inject(Engine::IResolver& resolver) {
+    if (!_input)
+        _input = resolver.TryResolve<IPlayerInputBlocker>();
 }
 
 void PlayerInputBlockBase::OnEnable() {

@@ -11,6 +11,7 @@
 
 namespace Engine {
 class Button;
+class IResolver;
 class ScrollRect;
 class Slider;
 } // namespace Engine
@@ -26,8 +27,17 @@ class PlayerInputBlockBase : public Engine::Component {
 public:
     /// Method injection from the level scope, which the HUD's scene scope does not see.
     void Construct(std::shared_ptr<IPlayerInputBlocker> input) { _input = std::move(input); }
+    /// A popup made by the level's pools takes the level's input service here; a tree built
+    /// where there is none (the HUD's scene) waits for Construct.
+    void Inject(Engine::IResolver& resolver) override;
     /// Handles held now.
     int HeldBlocks() const { return int(_blocks.size()); }
+    /// The controls it watches, as authored (null entries included).
+    std::vector<Engine::Component*> WatchedControls() const {
+        std::vector<Engine::Component*> controls;
+        CollectControls(controls);
+        return controls;
+    }
 
 protected:
     PlayerInputBlockBase() = default;

@@ -24,6 +24,7 @@
 #include "game/presentation/minimap/MinimapIndicatorsService.h"
 #include "game/presentation/minimap/MinimapScreenPresenter.h"
 #include "game/presentation/status/CraftStatusScreen.h"
+#include "game/interaction/cameras/CameraProvider.h"
 #include "game/startup/level/MinimapCameraSource.h"
 #include "game/world/WorldObjectsService.h"
 #include "game/core/services/time/TimeService.h"
@@ -40,6 +41,9 @@
 #include "game/startup/level/HudInventoryBinding.h"
 #include "game/startup/level/AttackTargetToasts.h"
 #include "game/startup/level/InterstitialToasts.h"
+#include "game/startup/level/InventoryWeapons.h"
+#include "game/combat/inventory/PlayerInventoryService.h"
+#include "game/combat/weapons/WeaponsData.h"
 #include "game/startup/level/HudLiveops.h"
 #include "game/presentation/audio/SoundService.h"
 #include "game/startup/level/HudSoundHooks.h"
@@ -166,6 +170,11 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
     });
     container.Bind<HudInterstitials, IHudInterstitials>().To<HudInterstitials>();
     container.Bind<InterstitialToasts, Services::Ads::IInterstitialToasts>().To<InterstitialToasts>();
+    container.Bind<InventoryWeapons, Services::Ads::IInventoryWeapons, Gameplay::Inventory::IInventoryWeapons>().FromMethod(
+        [](Engine::DiContainer& c) {
+            return std::make_shared<InventoryWeapons>(c.Resolve<Gameplay::Combat::PlayerInventoryService>(),
+                                                      c.TryResolve<Gameplay::Combat::WeaponsData>());
+        });
     container.Bind<AttackTargetToasts, Gameplay::Combat::IAttackTargetToasts>().To<AttackTargetToasts>();
     container.Bind<HudResourcePopups, Gameplay::Interaction::IResourcePopups>().To<HudResourcePopups>();
     container.Bind<HudSpeechBubbles, Gameplay::Player::ISpeechBubbles>().To<HudSpeechBubbles>();
@@ -182,9 +191,11 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
         auto consumables = c.Resolve<IHudConsumables>();
         auto screen = c.Resolve<GameplayScreen>();
         auto expeditions = c.Resolve<IHudExpeditions>();
-        Engine::Camera* camera = Engine::Camera::Main();
+        // The camera that draws the game places the fly toasts' last leg on the HUD.
+        auto cameras = c.TryResolve<Gameplay::Interaction::CameraProvider>();
+        Engine::Camera* camera = cameras && cameras->GameCamera() ? cameras->GameCamera() : Engine::Camera::Main();
         return Owning(new ToastsService(*pools, roots->ToastsRoot, *consumables, camera ? camera->GetTransform() : nullptr,
-                                        *screen, *expeditions),
+                                        *screen, *expeditions, camera),
                       consumables, expeditions);
     });
     container.Bind<EnemyIndicators, Gameplay::Combat::IEnemyIndicators>().To<EnemyIndicators>();
@@ -241,11 +252,8 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                 services.Boosters = boosters.get();
                 services.DamageBoosterId = std::make_shared<Core::ScriptableId>(service->DamageBooster().GetBoosterId());
             }
-            std::shared_ptr<HudInventoryWeapons> weapons;
-            if (auto carried = c.TryResolve<Services::Ads::IInventoryWeapons>()) {
-                weapons = std::make_shared<HudInventoryWeapons>(carried, c.TryResolve<Gameplay::Combat::WeaponsData>());
-                services.Weapons = weapons.get();
-            }
+            auto weapons = c.TryResolve<Gameplay::Inventory::IInventoryWeapons>();
+            services.Weapons = weapons.get();
             std::shared_ptr<HudCameraTargeting> cameras;
             if (auto targeting = c.TryResolve<Gameplay::Interaction::ICameraTargetingService>()) {
                 cameras = std::make_shared<HudCameraTargeting>(targeting);

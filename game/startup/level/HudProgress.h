@@ -7,13 +7,11 @@
 
 #include "engine/core/Exceptions.h"
 #include "game/buildings/boosters/BoosterService.h"
-#include "game/combat/weapons/WeaponsData.h"
 #include "game/interaction/cameras/ICameraTargetingHandle.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/presentation/hud/IHudStatus.h"
 #include "game/persistence/catalogue/BoosterPersistentComponents.h"
 #include "game/presentation/hud/IHudProgress.h"
-#include "game/presentation/inventory/IInventoryWeapons.h"
 
 namespace Tarnvale::Startup {
 
@@ -44,31 +42,6 @@ public:
 
 private:
     std::shared_ptr<Gameplay::Buildings::BoosterService> _boosters;
-};
-
-/// The HUD's read of the player's inventory weapon over the level's weapon side, and of the
-/// weapons catalogue's level icons (none without a catalogue). Breakable items are not listed yet.
-class HudInventoryWeapons final : public Gameplay::Inventory::IInventoryWeapons {
-public:
-    HudInventoryWeapons(std::shared_ptr<Services::Ads::IInventoryWeapons> weapons,
-                        std::shared_ptr<Gameplay::Combat::WeaponsData> catalogue)
-        : _weapons(std::move(weapons)), _catalogue(std::move(catalogue)) {
-        if (!_weapons)
-            throw Engine::ArgumentNullException("weapons");
-    }
-    std::optional<std::string> InventoryWeaponTypeId() const override { return _weapons->InventoryWeaponTypeId(); }
-    std::optional<Services::Ads::WeaponUpgradeInfo> GetWeaponUpgradeInfo(const std::string& weaponTypeId) const override {
-        return _weapons->GetWeaponUpgradeInfo(weaponTypeId);
-    }
-    std::string GetWeaponLevelSprite(const std::string& weaponId, int level) const override {
-        const Gameplay::Combat::WeaponData* weapon = _catalogue ? _catalogue->GetData(weaponId) : nullptr;
-        return weapon ? weapon->LevelSprite(level) : std::string();
-    }
-    std::vector<Gameplay::Inventory::InventoryWeaponItem> GetItemsByWeaponLevel(int, bool) const override { return {}; }
-
-private:
-    std::shared_ptr<Services::Ads::IInventoryWeapons> _weapons;
-    std::shared_ptr<Gameplay::Combat::WeaponsData> _catalogue;
 };
 
 /// The HUD's camera requests over the level's camera targeting.

@@ -12,7 +12,6 @@
 #include "game/startup/standins/IRateUsService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
-#include "game/startup/standins/InventoryWeapons.h"
 #include "game/startup/standins/QuestsService.h"
 #include "game/startup/standins/ShopService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
@@ -40,10 +39,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
     container.BindInterfacesAndSelfTo<TurretsService>();
-    container.Bind<InventoryWeapons, Services::Ads::IInventoryWeapons, Gameplay::Inventory::IInventoryWeapons>().FromMethod(
-        [](Engine::DiContainer& c) {
-            return std::make_shared<InventoryWeapons>(c.TryResolve<Gameplay::Combat::WeaponsData>());
-        });
     container.BindInterfacesAndSelfTo<RateUsService>();
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<Startup::ExtraAutoSaveSources>();

@@ -16,6 +16,9 @@
 #include "engine/di/DiContainer.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
+#include "game/combat/weapons/WeaponAgent.h"
+#include "game/player/PlayerFlow.h"
+#include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 
 namespace Tarnvale::Testing {
@@ -68,6 +71,14 @@ TEST(HeadlessAdvertRunTest, Level1ShowsTheTimedInterstitialAndGivesTheDrawnRewar
     ASSERT_TRUE(run.Startup().IsCompleted());
     ASSERT_EQ(run.SceneName(), "Level_1");
     Engine::DiContainer& level = *run.LevelContainer();
+    // The timed interstitial runs once the player carries the level's inventory weapon.
+    Gameplay::Player::PlayerFlow* player = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] { return (player = level.Resolve<World::WorldObjectsService>()->FindFirstOrDefault<Gameplay::Player::PlayerFlow>()); },
+        600));
+    Gameplay::Combat::WeaponAgent* carrier = nullptr;
+    ASSERT_TRUE(player->TryGet(carrier));
+    ASSERT_TRUE(carrier->TryAddWeapon("Axe"));
     const int coins = Amount(level, "Coins");
     const int wood = Amount(level, "Wood");
     // The clock moves with the frames; the advert is due 10 s after the start and lasts 5 s.

@@ -11,8 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/combat/equipment/EquipmentsService.h"
+#include "game/combat/weapons/WeaponAgent.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
+#include "game/player/PlayerFlow.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
@@ -22,8 +24,10 @@
 #include "game/presentation/inventory/PlayerInventoryConsumablesPanel.h"
 #include "game/presentation/inventory/PlayerInventoryPanel.h"
 #include "game/presentation/inventory/PlayerInventoryScreen.h"
+#include "game/presentation/inventory/WeaponInfoPanel.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/widgets/BaseButton.h"
+#include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -39,6 +43,15 @@ protected:
         ASSERT_TRUE(_run.RunUntilStarted());
         ASSERT_TRUE(_run.Startup().IsCompleted());
         _run.Step(10);
+        // The inventory waits for the player's weapon of its type, as a camp run gets it from the pickup.
+        Gameplay::Player::PlayerFlow* player = nullptr;
+        ASSERT_TRUE(_run.RunUntil([&] { return (player = Level().Resolve<World::WorldObjectsService>()
+                                                             ->FindFirstOrDefault<Gameplay::Player::PlayerFlow>()) != nullptr; },
+                                  600));
+        Gameplay::Combat::WeaponAgent* carrier = nullptr;
+        ASSERT_TRUE(player->TryGet(carrier));
+        ASSERT_TRUE(carrier->TryAddWeapon("Axe"));
+        _run.Step(3);
     }
     Engine::DiContainer& Level() { return *_run.LevelContainer(); }
     Gameplay::Inventory::PlayerInventoryButton* Button() {
@@ -127,6 +140,21 @@ TEST_F(LevelInventoryTest, AFindInItsTabOpensItsScreenOverTheInventory) {
     ASSERT_NE(video, nullptr);
     EXPECT_TRUE(video->IsRunning()) << "the tape has a recording";
     EXPECT_NE(Shown(), nullptr) << "the inventory stays under it";
+}
+
+TEST_F(LevelInventoryTest, TheWeaponSlotShowsTheCarriedAxeAndItsInfoListsWhatItBreaks) {
+    ASSERT_TRUE(Level().Resolve<Gameplay::Combat::EquipmentsService>()->TryEquipmentLevelChange("Backpack", 0));
+    _run.Step(2);
+    Button()->GetButton()->InvokeClick();
+    _run.Step(3);
+    Gameplay::Inventory::PlayerInventoryScreen* screen = Shown();
+    ASSERT_NE(screen, nullptr);
+    Engine::Transform* root = screen->GetTransform();
+    EXPECT_EQ(root->Find("Equipment/Weapon/Level")->GetGameObject()->GetComponent<Engine::Text>()->GetText(), "Lv 1");
+    Click(root, "Equipment/Weapon");
+    _run.Step(2);
+    // Level_1's trees, rocks and crates that the Axe at level 1 breaks, each with its rewards.
+    EXPECT_FALSE(screen->GetWeaponInfoPanel()->Items().empty());
 }
 
 } // namespace

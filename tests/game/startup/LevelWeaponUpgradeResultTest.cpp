@@ -6,13 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/combat/weapons/WeaponAgent.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/input/PlayerInputService.h"
+#include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 #include "game/presentation/upgrades/WeaponUpgradeScreenResult.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -85,6 +89,33 @@ TEST_F(LevelWeaponUpgradeResultTest, ShowsTheRaisedAxeWithItsDamagesAndTheRocksI
     EXPECT_FALSE(screen->Items().empty()) << "the rocks need the Axe at level 2";
     Close(*screen);
     EXPECT_FALSE(_input->IsBlocked()) << "closing gives the input back";
+}
+
+TEST_F(LevelWeaponUpgradeResultTest, TheCarriedAxeShowsOnTheChipAndItsRaiseOpensTheResultByItself) {
+    auto screen = _run.LevelContainer()->Resolve<Gameplay::Hud::GameplayScreen>();
+    Gameplay::Ui::WeaponUpgradeStatusPanel* chip = screen->WeaponUpgradeStatusPanel();
+    ASSERT_NE(chip, nullptr);
+    auto chipText = [&] { return chip->GetTransform()->Find("Level")->GetGameObject()->GetComponent<Engine::Text>()->GetText(); };
+    EXPECT_FALSE(chip->GetGameObject()->ActiveSelf()) << "no weapon yet, no chip";
+
+    Gameplay::Combat::WeaponAgent* carrier = nullptr;
+    Player()->TryGet(carrier);
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_TRUE(carrier->TryAddWeapon("Axe"));
+    _run.Step(3);
+    ASSERT_TRUE(chip->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(chipText(), "Lv 1");
+    EXPECT_FALSE(_hud->Presenter(HudScreenKind::WeaponUpgradeResult)->IsRunning()) << "taking the Axe is no raise";
+
+    auto world = _run.LevelContainer()->Resolve<World::WorldObjectsService>();
+    world->GetObject<Gameplay::Combat::UpgradeFlow>(*carrier->Weapons().front())->Upgrade(false);
+    _run.Step(3);
+    EXPECT_EQ(chipText(), "Lv 2");
+    ASSERT_TRUE(_hud->Presenter(HudScreenKind::WeaponUpgradeResult)->IsRunning()) << "the raise opens its result";
+    auto* result = dynamic_cast<WeaponUpgradeScreenResult*>(_hud->Presenter(HudScreenKind::WeaponUpgradeResult)->Screen());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->LevelLabel()->GetText(), "Lv 2");
+    Close(*result);
 }
 
 } // namespace

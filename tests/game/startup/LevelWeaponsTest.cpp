@@ -35,7 +35,9 @@
 #include "game/persistence/catalogue/CombatPersistentComponents.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/toasts/ConsumableToast.h"
+#include "game/presentation/ui/ScreenBase.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
@@ -229,6 +231,12 @@ TEST_F(LevelWeaponsTest, ARockShowsTheLevelHintAndPaysStoneOnlyOnceTheAxeIsRaise
     ASSERT_NE(upgrade, nullptr);
     upgrade->Upgrade(false);
     EXPECT_EQ(carrier->Weapon()->UpgradeLevel().Value(), 1) << "the carried Axe follows its raise";
+    // The raise opens its result screen, which holds the player until it is closed.
+    auto hud = run.LevelContainer()->Resolve<Gameplay::Hud::GameplayScreenPresenter>();
+    const auto& result = hud->Presenter(Gameplay::Hud::HudScreenKind::WeaponUpgradeResult);
+    ASSERT_TRUE(run.RunUntil([&] { return result && result->IsRunning(); }, 60));
+    dynamic_cast<Gameplay::Ui::ScreenBase*>(result->Screen())->CloseInteract();
+    ASSERT_TRUE(run.RunUntil([&] { return !result->IsRunning(); }, 120));
     ASSERT_TRUE(run.RunUntil([&] { return !rock->IsObjectAlive(); }, 900)) << "health " << rock->GetHealth()->HealthProp().Value();
     EXPECT_EQ(stone.amounts, (std::vector<int>{2, 2, 2, 2})) << "16 a hit into 60: states 3, 2, 1, 0";
     EXPECT_EQ(rock->View()->CurrentStateIndex(), 0) << "rubble";

@@ -425,8 +425,8 @@ protected:
     /// running the presenter: seams are set between this and RunHud.
     void MakeHud() {
         _toastsParent = _scene->CreateGameObject("Toasts")->GetTransform();
-        _toasts = std::make_unique<Toasts::ToastsService>(*_pools, _toastsParent,
-                                                          _consumables, nullptr, *_screen, _expeditions);
+        _toasts = std::make_unique<Toasts::ToastsService>(*_pools, _toastsParent, _consumables, nullptr, *_screen,
+                                                          _expeditions, _toastsCamera);
         _toasts->Run();
         MakePresenter();
     }
@@ -474,6 +474,8 @@ protected:
     Pools::TextToastsPool* _textToasts = nullptr;
     Engine::Transform* _toastsParent = nullptr;
     std::unique_ptr<Toasts::ToastsService> _toasts;
+    /// The camera the fly toasts' last leg projects through; set before MakeHud (none by default).
+    const Engine::ICanvasCamera* _toastsCamera = nullptr;
     std::unique_ptr<GameplayScreenPresenter> _presenter;
 };
 

@@ -16,9 +16,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/combat/equipment/EquipmentsService.h"
+#include "game/combat/weapons/WeaponAgent.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
+#include "game/player/PlayerFlow.h"
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/info/FindsScreen.h"
@@ -27,13 +29,14 @@
 #include "game/presentation/inventory/PlayerInventoryConsumablesPanel.h"
 #include "game/presentation/inventory/PlayerInventoryScreen.h"
 #include "game/startup/GameStartup.h"
+#include "game/world/WorldObjectsService.h"
 #include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Inventory {
 namespace {
 
-/// The shipped game in a fresh data folder: once Level_1 runs, the backpack and the helmet are
-/// owned, Wood 12 and Stone 3 given, and the HUD's inventory button pressed (or the Compass's
+/// The shipped game in a fresh data folder: once Level_1 runs, the player carries the Axe, the
+/// backpack and the helmet are owned, Wood 12 and Stone 3 given, and the HUD's inventory button pressed (or the Compass's
 /// finds screen opened); the picture is taken over the open screen.
 class InventoryInLevel1 : public ::Tarnvale::Testing::ShippedGameShot {
 public:
@@ -82,6 +85,13 @@ private:
             _host->RequestQuit();
             co_return;
         }
+        // The inventory opens once the player carries its weapon, as the camp's pickup gives it.
+        if (auto* player = level.Resolve<World::WorldObjectsService>()->FindFirstOrDefault<Player::PlayerFlow>()) {
+            Combat::WeaponAgent* carrier = nullptr;
+            if (player->TryGet(carrier))
+                carrier->TryAddWeapon("Axe");
+        }
+        co_await Engine::DelayFrame(3, ct);
         auto equipments = level.Resolve<Combat::EquipmentsService>();
         equipments->TryEquipmentLevelChange("Backpack", 0);
         equipments->TryEquipmentLevelChange("Helmet", 1);

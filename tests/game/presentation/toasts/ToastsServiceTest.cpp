@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/scene/Layers.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/utils/numbers/AcronymedPrint.h"
 #include "tests/game/presentation/hud/HudFixture.h"
@@ -121,6 +123,59 @@ TEST_F(ToastsServiceTest, TwoFlightsStartedTogetherLandOnDifferentPoints) {
     ASSERT_EQ(toasts->ChildCount(), 2);
     auto moveRoot = [](Engine::Transform* toast) { return toast->GetChild(0)->GetChild(0)->Position(); };
     EXPECT_NE(moveRoot(toasts->GetChild(0)), moveRoot(toasts->GetChild(1)));
+}
+
+/// Fly toasts seen through a game camera of ten pixels per world unit with the world origin at
+/// the screen's centre, their last leg eased in slowly (InExpo).
+class FlyToastOverTheGameCameraTest : public Hud::HudTesting::HudFixture {
+protected:
+    // Short frames, so the first frame of the last leg hardly moves the icon.
+    FlyToastOverTheGameCameraTest() : HudFixture(0.01f) {}
+
+    void SetUp() override {
+        HudFixture::SetUp();
+        _wood = _consumables.Add("Wood", HudConsumableType::Regular, 10);
+        _toastsCamera = &_camera;
+        _flyToasts->Template()->GetComponent<FlyToastAnimation>()->SetEases(Engine::Ease::Linear, Engine::Ease::InExpo);
+        RunHud();
+    }
+
+    Ui::UiTesting::FlatCamera _camera;
+    Core::Guid _wood;
+};
+
+TEST_F(FlyToastOverTheGameCameraTest, TheLastLegStartsOnTheHudWhereTheCameraShowsTheIconAndKeepsItsEase) {
+    // Far to the right of the camera, so a point kept in world units would sit near the centre.
+    _toasts->ShowConsumableFlyToast(_wood, {20, 0, 0}, {20, 0, 1}, nullptr);
+    ASSERT_EQ(_toastsParent->ChildCount(), 1);
+    Engine::GameObject* toast = _toastsParent->GetChild(0)->GetGameObject();
+    Engine::Transform* move = toast->GetTransform()->GetChild(0)->GetChild(0);
+    auto* icon = static_cast<Engine::RectTransform*>(toast->GetComponent<ConsumableFlyToast>()->GetIcon()->GetTransform());
+    glm::vec3 landing(0.0f);
+    ASSERT_TRUE(_loop.StepUntil(
+        [&] {
+            if (icon->Parent() == _canvasRect)
+                return true;
+            landing = move->Position();
+            return false;
+        },
+        100));
+    const glm::vec2 start(landing.x * 10.0f, landing.y * 10.0f);
+    EXPECT_GT(start.x, 150.0f) << "the landing lies 17 to 23 units right of the camera's centre";
+    EXPECT_NEAR(icon->LocalPosition().x, start.x, 3.0f);
+    EXPECT_NEAR(icon->LocalPosition().y, start.y, 3.0f);
+    EXPECT_FLOAT_EQ(icon->LocalPosition().z, 0.0f);
+    EXPECT_EQ(icon->SizeDelta(), glm::vec2(100.0f)) << "the HUD's icon size, not the world toast's";
+
+    Hud::ConsumableCounterView* counter = _screen->GetConsumableCounter(_wood);
+    ASSERT_NE(counter, nullptr);
+    const glm::vec3 end = counter->GetIconTransform()->Position();
+    const float distance = glm::distance(glm::vec2(icon->Position()), glm::vec2(end));
+    ASSERT_GT(distance, 100.0f);
+    _loop.Step(10);  // half of the 0.2 s leg
+    ASSERT_EQ(icon->Parent(), _canvasRect);
+    EXPECT_GT(glm::distance(glm::vec2(icon->Position()), glm::vec2(end)), distance * 0.9f)
+        << "an in-expo leg has hardly left its start halfway through";
 }
 
 TEST_F(ToastsServiceTest, AFlyToastToAnObjectLandsOnItsPointOnTheUiLayerAndGetsItsLayersBack) {
