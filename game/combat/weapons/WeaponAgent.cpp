@@ -17,6 +17,7 @@
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
+#include "game/combat/weapons/WeaponAttackAnimations.h"
 #include "game/combat/weapons/WeaponAttackBase.h"
 #include "game/combat/weapons/WeaponFlow.h"
 #include "game/combat/weapons/WeaponUpgradeConfig.h"
@@ -171,6 +172,9 @@ Engine::Task<> WeaponAgent::RunSearchAsync(Engine::CancellationToken ct) {
 
 void WeaponAgent::TurnStep(float deltaTime) {
     Engine::Transform* owner = GetFlow()->GetTransform();
+    // The live target while it is there (a creature moves); where it was last seen once it went.
+    if (Engine::Transform* target = _turnTarget.Get())
+        _turnAt = target->Position();
     glm::vec3 d = _turnAt - owner->Position();
     d.y = 0.0f;
     const float length = std::sqrt(d.x * d.x + d.z * d.z);
@@ -190,6 +194,7 @@ void WeaponAgent::TurnStep(float deltaTime) {
 
 void WeaponAgent::StopTurn() {
     _turning = false;
+    _turnTarget = {};
     _playerMotion->SetFight(false);
 }
 
@@ -318,14 +323,18 @@ Engine::Transform* WeaponAgent::GetSlot(int index) const {
 void WeaponAgent::PlayWeaponHit(const std::vector<WeaponAttackTarget*>& targets, float rotationSpeed, bool rotateToTarget) {
     if (rotateToTarget && !targets.empty() && targets.front()) {
         _turning = true;
-        _turnAt = targets.front()->GetTransform()->Position();
+        Engine::Transform* target = targets.front()->GetTransform();
+        _turnTarget = target->GetHandleAs<Engine::Transform>();
+        _turnAt = target->Position();
         _turnSpeed = rotationSpeed;
         _playerMotion->SetFight(true);
     }
     if (!_weapon)
         return;
     auto* attack = _weapon->Get<WeaponAttackBase>();
-    _animations->PlayWeaponHit(_weapon->Id().get(), attack && attack->FullBodyAnim(), nullptr);
+    WeaponAttackAnimations* clips = nullptr;
+    _weapon->TryGet(clips);
+    _animations->PlayWeaponHit(_weapon->Id().get(), attack && attack->FullBodyAnim(), clips ? clips->AttackAnimation() : nullptr);
 }
 
 void WeaponAgent::ClearWeaponHit() {
