@@ -126,7 +126,7 @@ void WeaponAttackTarget::OnInit() {
         _rewardNames.push_back(reward.Name);
     _collider = GetGameObject()->GetComponent<Engine::BoxCollider>();
     // Made now: an attacker turning to this target takes a handle to it without allocating.
-    GetTransform()->GetHandle();
+    GetHandle();
 }
 
 void WeaponAttackTarget::OnRun() {

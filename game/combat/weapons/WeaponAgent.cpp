@@ -172,9 +172,10 @@ Engine::Task<> WeaponAgent::RunSearchAsync(Engine::CancellationToken ct) {
 
 void WeaponAgent::TurnStep(float deltaTime) {
     Engine::Transform* owner = GetFlow()->GetTransform();
-    // The live target while it is there (a creature moves); where it was last seen once it went.
-    if (Engine::Transform* target = _turnTarget.Get())
-        _turnAt = target->Position();
+    // The live target while it stands (a creature moves); where it was last seen once it died,
+    // went back to its pool or was destroyed.
+    if (WeaponAttackTarget* target = _turnTarget.Get(); target && target->IsObjectAlive() && target->GetGameObject()->ActiveInHierarchy())
+        _turnAt = target->GetTransform()->Position();
     glm::vec3 d = _turnAt - owner->Position();
     d.y = 0.0f;
     const float length = std::sqrt(d.x * d.x + d.z * d.z);
@@ -323,9 +324,8 @@ Engine::Transform* WeaponAgent::GetSlot(int index) const {
 void WeaponAgent::PlayWeaponHit(const std::vector<WeaponAttackTarget*>& targets, float rotationSpeed, bool rotateToTarget) {
     if (rotateToTarget && !targets.empty() && targets.front()) {
         _turning = true;
-        Engine::Transform* target = targets.front()->GetTransform();
-        _turnTarget = target->GetHandleAs<Engine::Transform>();
-        _turnAt = target->Position();
+        _turnTarget = targets.front()->GetHandleAs<WeaponAttackTarget>();
+        _turnAt = targets.front()->GetTransform()->Position();
         _turnSpeed = rotationSpeed;
         _playerMotion->SetFight(true);
     }

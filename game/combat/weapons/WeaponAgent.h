@@ -155,7 +155,7 @@ private:
     // The turn toward the first target of the hit being played: followed while it lives, its
     // last place kept once it is destroyed.
     bool _turning = false;
-    Engine::Handle<Engine::Transform> _turnTarget;
+    Engine::Handle<WeaponAttackTarget> _turnTarget;
     glm::vec3 _turnAt{0.0f};
     float _turnSpeed = 0.0f;
 };

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -22,7 +24,8 @@ namespace Tarnvale::Gameplay::Combat::Testing {
 /// shield) in a screens pool, bound in `container` for the target views to open.
 class HealthPopupStage {
 public:
-    HealthPopupStage(Engine::GameObject& root, Engine::DiContainer& container) {
+    HealthPopupStage(Engine::GameObject& root, Engine::DiContainer& container)
+        : _previousTweens(Engine::TweenManager::SetCurrent(&Tweens())) {
         static Engine::ComponentTypeRegistry registry;
         static const bool registered = [] {
             Ui::RegisterPresentationTypes(registry);
@@ -62,7 +65,17 @@ public:
         popups = std::make_shared<Ui::GameplayScreenPopups>(*factory, [] { return nullptr; });
         container.Bind<Ui::GameplayScreenPopups>().FromInstance(popups);
     }
-    ~HealthPopupStage() { popups->Clear(); }
+    ~HealthPopupStage() {
+        popups->Clear();
+        Engine::TweenManager::SetCurrent(_previousTweens);
+    }
+
+    /// The tweens of the stage's time: they outlive every fixture, since a bar kills its tween
+    /// when it is destroyed, which the fixtures' teardown does after their own tweens are gone.
+    static Engine::TweenManager& Tweens() {
+        static Engine::TweenManager tweens;
+        return tweens;
+    }
 
     /// The bar of a shown popup: its health and shield fill.
     static float Fill(Ui::HealthPopupScreenPresenter& presenter) {
@@ -75,6 +88,9 @@ public:
     World::GameplayPoolsService* pools = nullptr;
     std::unique_ptr<Ui::ScreenFactory> factory;
     std::shared_ptr<Ui::GameplayScreenPopups> popups;
+
+private:
+    Engine::TweenManager* _previousTweens = nullptr;
 };
 
 } // namespace Tarnvale::Gameplay::Combat::Testing

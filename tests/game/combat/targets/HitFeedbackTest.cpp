@@ -21,7 +21,7 @@ namespace {
 
 /// The Axe (a melee sector of the Blade) against targets built by code, with the level's world
 /// popups and three effects in a pool: the Axe's "Hit" and "WorldHit" and a target's "Death".
-/// Tweens run on the fixture's loop (0.1 s frames).
+/// The stage's tweens run on the fixture's loop (0.1 s frames).
 class HitFeedbackTest : public WeaponsFixture {
 protected:
     HitFeedbackTest() {
@@ -32,8 +32,8 @@ protected:
             return true;
         }();
         (void)registered;
-        tweens.Attach(loop.Loop());
         stage = std::make_unique<HealthPopupStage>(*root, *container);
+        HealthPopupStage::Tweens().Attach(loop.Loop());
         Engine::GameObject* templates = root->CreateChild("Templates");
         templates->SetActive(false);
         auto* pool = root->CreateChild("VfxPool")->AddComponent<Vfx::VfxPool>();
@@ -52,7 +52,7 @@ protected:
         axe = MakeMeleeAxe<MeleeWeaponAttack>();
         axe->SetHitVfx(hitId, worldHitId);
     }
-    ~HitFeedbackTest() override { tweens.Detach(); }
+    ~HitFeedbackTest() override { HealthPopupStage::Tweens().Detach(); }
 
     /// A target of 100 health (Axe hits take 10) with five states and the death effect.
     Target MakeVictim(bool isWorldObject, float shield = 0) {
