@@ -64,6 +64,7 @@
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/combat/weapons/MeleeWeaponAttack.h"
 #include "game/combat/weapons/WeaponAgent.h"
+#include "game/combat/weapons/WeaponAttackAnimations.h"
 #include "game/combat/weapons/WeaponFlow.h"
 #include "game/combat/weapons/WeaponView.h"
 #include "game/combat/weapons/WeaponsData.h"
@@ -121,6 +122,7 @@ void RegisterCombatTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<EnemySkinIdListProvider>("EnemySkinIdListProvider");
     components.RegisterOnce<WeaponFlow>("WeaponFlow");
     components.RegisterOnce<WeaponView>("WeaponView");
+    components.RegisterOnce<WeaponAttackAnimations>("WeaponAttackAnimations");
     components.RegisterOnce<MeleeWeaponAttack>("MeleeWeaponAttack");
     components.RegisterOnce<WeaponAgent>("WeaponAgent");
     components.RegisterOnce<WeaponsPool>("WeaponsPool");

@@ -125,6 +125,8 @@ void WeaponAttackTarget::OnInit() {
     for (const auto& reward : _rewards->GetRewards())
         _rewardNames.push_back(reward.Name);
     _collider = GetGameObject()->GetComponent<Engine::BoxCollider>();
+    // Made now: an attacker turning to this target takes a handle to it without allocating.
+    GetHandle();
 }
 
 void WeaponAttackTarget::OnRun() {
@@ -165,13 +167,14 @@ void WeaponAttackTarget::Hit(WeaponFlow& weapon, int hitIndex, bool showNotEnoug
 }
 
 void WeaponAttackTarget::HitFromLevel(World::WorldObjectFlow& worldObjectFlow, float damage,
-                                      const IKnockbackConfig* knockbackConfig) {
+                                      const IKnockbackConfig* knockbackConfig, const Vfx::VfxId& vfxId,
+                                      const Audio::SoundId& soundId) {
     if (!CanHit())
         throw Engine::InvalidOperationException("Can`t hit weapon target " + GetFlow()->IdText());
     _health->ApplyDamage(worldObjectFlow.Id(), damage);
     // Halves go to the even neighbour (2.5 shows 2, 3.5 shows 4).
     _view->PlayHitReactionFromLevel(true, worldObjectFlow.GetTransform()->Position(),
-                                    static_cast<int>(std::nearbyint(damage)), knockbackConfig, true);
+                                    static_cast<int>(std::nearbyint(damage)), knockbackConfig, true, vfxId, soundId);
     _view->ChangeState(_health->HealthProp().Value(), nullptr);
 }
 

@@ -10,6 +10,8 @@
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/rx/CompositeDisposable.h"
 #include "game/combat/targets/WeaponAttackTargetConfig.h"
+#include "game/presentation/audio/SoundId.h"
+#include "game/presentation/vfx/VfxId.h"
 #include "game/world/WorldObjectComponentBase.h"
 #include "game/world/WorldObjectId.h"
 
@@ -79,9 +81,11 @@ public:
     /// target's level is refused: no damage, the view shows the hint when asked.
     void Hit(WeaponFlow& weapon, int hitIndex, bool showNotEnoughLevelIfNeed, int damageMultiplier, glm::vec3 fromPosition);
     /// A hit by a level object without a weapon (traps, hazards): no gate and no rewards; with a
-    /// knockback config the target's Knockback pushes it away from that object.
+    /// knockback config the target's Knockback pushes it away from that object; the effect and
+    /// the sound play when given.
     void HitFromLevel(World::WorldObjectFlow& worldObjectFlow, float damage,
-                      const IKnockbackConfig* knockbackConfig = nullptr);
+                      const IKnockbackConfig* knockbackConfig = nullptr, const Vfx::VfxId& vfxId = {},
+                      const Audio::SoundId& soundId = {});
     /// The named reward's units still to be paid; 0 when there is none.
     int GetReward(const std::string& rewardName) const;
     /// The reward names in config order, failed rolls included; null before the first Init.

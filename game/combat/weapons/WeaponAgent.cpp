@@ -17,6 +17,7 @@
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
+#include "game/combat/weapons/WeaponAttackAnimations.h"
 #include "game/combat/weapons/WeaponAttackBase.h"
 #include "game/combat/weapons/WeaponFlow.h"
 #include "game/combat/weapons/WeaponUpgradeConfig.h"
@@ -171,6 +172,10 @@ Engine::Task<> WeaponAgent::RunSearchAsync(Engine::CancellationToken ct) {
 
 void WeaponAgent::TurnStep(float deltaTime) {
     Engine::Transform* owner = GetFlow()->GetTransform();
+    // The live target while it stands (a creature moves); where it was last seen once it died,
+    // went back to its pool or was destroyed.
+    if (WeaponAttackTarget* target = _turnTarget.Get(); target && target->IsObjectAlive() && target->GetGameObject()->ActiveInHierarchy())
+        _turnAt = target->GetTransform()->Position();
     glm::vec3 d = _turnAt - owner->Position();
     d.y = 0.0f;
     const float length = std::sqrt(d.x * d.x + d.z * d.z);
@@ -190,6 +195,7 @@ void WeaponAgent::TurnStep(float deltaTime) {
 
 void WeaponAgent::StopTurn() {
     _turning = false;
+    _turnTarget = {};
     _playerMotion->SetFight(false);
 }
 
@@ -318,6 +324,7 @@ Engine::Transform* WeaponAgent::GetSlot(int index) const {
 void WeaponAgent::PlayWeaponHit(const std::vector<WeaponAttackTarget*>& targets, float rotationSpeed, bool rotateToTarget) {
     if (rotateToTarget && !targets.empty() && targets.front()) {
         _turning = true;
+        _turnTarget = targets.front()->GetHandleAs<WeaponAttackTarget>();
         _turnAt = targets.front()->GetTransform()->Position();
         _turnSpeed = rotationSpeed;
         _playerMotion->SetFight(true);
@@ -325,7 +332,9 @@ void WeaponAgent::PlayWeaponHit(const std::vector<WeaponAttackTarget*>& targets,
     if (!_weapon)
         return;
     auto* attack = _weapon->Get<WeaponAttackBase>();
-    _animations->PlayWeaponHit(_weapon->Id().get(), attack && attack->FullBodyAnim(), nullptr);
+    WeaponAttackAnimations* clips = nullptr;
+    _weapon->TryGet(clips);
+    _animations->PlayWeaponHit(_weapon->Id().get(), attack && attack->FullBodyAnim(), clips ? clips->AttackAnimation() : nullptr);
 }
 
 void WeaponAgent::ClearWeaponHit() {

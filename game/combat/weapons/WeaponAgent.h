@@ -10,6 +10,7 @@
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/FieldListFwd.h"
+#include "engine/scene/Handle.h"
 #include "game/combat/weapons/IWeaponAgent.h"
 #include "game/world/IWeaponCarrier.h"
 #include "game/world/WorldObjectComponentBase.h"
@@ -151,9 +152,10 @@ private:
     WeaponAttackTarget* _selfAttackTarget = nullptr;
     std::unique_ptr<Engine::CancellationTokenSource> _run;
     WeaponTargetsSearchConfig _searchConfig;
-    // The turn toward the first target of the hit being played. Its place is taken at each hit:
-    // a target can go back to its pool or be destroyed between hits, a position cannot.
+    // The turn toward the first target of the hit being played: followed while it lives, its
+    // last place kept once it is destroyed.
     bool _turning = false;
+    Engine::Handle<WeaponAttackTarget> _turnTarget;
     glm::vec3 _turnAt{0.0f};
     float _turnSpeed = 0.0f;
 };

@@ -11,7 +11,9 @@
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/weapons/IWeaponAgent.h"
 #include "game/combat/weapons/WeaponFlow.h"
+#include "game/core/ids/NamedIdCodec.h"
 #include "game/interaction/hits/RaycastProvider.h"
+#include "game/presentation/audio/SoundService.h"
 #include "game/world/WorldObjectIdProvider.h"
 
 namespace Tarnvale::Gameplay::Combat {
@@ -25,12 +27,21 @@ glm::vec3 DirectionOf(const glm::vec3& d) {
 }
 } // namespace
 
+const Engine::FieldList<WeaponAttackBase::SoundInfo>& WeaponAttackBase::SoundInfo::Fields() {
+    static const Engine::FieldList<SoundInfo> fields = Engine::FieldList<SoundInfo>("WeaponAttackBase.SoundInfo")
+                                                           .Field("HitTargetType", &SoundInfo::HitTargetType)
+                                                           .Field("HitSoundId", &SoundInfo::HitSoundId);
+    return fields;
+}
+
 const Engine::FieldList<WeaponAttackBase>& WeaponAttackBase::Fields() {
     static const Engine::FieldList<WeaponAttackBase> fields =
         Engine::FieldList<WeaponAttackBase>("WeaponAttackBase")
             .Field("_weaponTypeId", &WeaponAttackBase::_weaponTypeId)
             .Field("_hitVfxId", &WeaponAttackBase::_hitVfxId)
             .Field("HitVfxWorldObjectId", &WeaponAttackBase::_hitVfxWorldObjectId)
+            .Field("_attackSoundsInfo", &WeaponAttackBase::_attackSoundsInfo)
+            .Field("_hitSoundsInfo", &WeaponAttackBase::_hitSoundsInfo)
             .Field("_rotateToTarget", &WeaponAttackBase::_rotateToTarget)
             .Field("_attackWhileMoving", &WeaponAttackBase::_attackWhileMoving)
             .Field("_hitsCount", &WeaponAttackBase::_hitsCount)
@@ -48,6 +59,8 @@ WeaponAttackBase::WeaponAttackBase(const WeaponAttackBase& other)
       _weaponTypeId(other._weaponTypeId),
       _hitVfxId(other._hitVfxId),
       _hitVfxWorldObjectId(other._hitVfxWorldObjectId),
+      _attackSoundsInfo(other._attackSoundsInfo),
+      _hitSoundsInfo(other._hitSoundsInfo),
       _rotateToTarget(other._rotateToTarget),
       _attackWhileMoving(other._attackWhileMoving),
       _hitsCount(other._hitsCount),
@@ -67,11 +80,19 @@ const World::WorldObjectId* WeaponAttackBase::WeaponTypeId() const {
     return _weaponTypeId ? _weaponTypeId->Id().get() : nullptr;
 }
 
+const Audio::SoundId* WeaponAttackBase::GetHitSoundByType(WeaponAttackTargetType type) const {
+    for (const SoundInfo& info : _hitSoundsInfo)
+        if (info.HitTargetType == type)
+            return &info.HitSoundId;
+    return nullptr;
+}
+
 void WeaponAttackBase::OnInit() {
     _flow = GetFlow<WeaponFlow>();
     const int walls = Engine::Layers::NameToLayer("Walls");
     _walls = std::make_unique<Interaction::RaycastProvider>(*_flow->Resolve<Engine::PhysicsScene>(), kWallsDistance,
                                                             walls >= 0 ? (1u << walls) : 0u);
+    _sounds = _flow->TryResolve<Audio::SoundService>();
     _found.reserve(kTargetsCapacity);
 }
 
@@ -164,6 +185,8 @@ Engine::Task<> WeaponAttackBase::RunAttackAsync(Engine::CancellationToken ct) {
         }
 
         agent->PlayWeaponHit(_targets, _flow->Config().RotationSpeed, _rotateToTarget);
+        if (_sounds && !_attackSoundsInfo.IsEmpty())
+            _sounds->RequestSoundPlay(_attackSoundsInfo);
         _onStartAttack.OnNext(Engine::Unit{});
         for (int i = 0; i < _hitsCount; ++i) {
             _flow->SetActive(true);

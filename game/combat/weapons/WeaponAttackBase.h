@@ -14,12 +14,18 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
+#include "game/combat/targets/WeaponAttackTargetConfig.h"
+#include "game/presentation/audio/SoundId.h"
+#include "game/presentation/vfx/VfxId.h"
 #include "game/world/IWeaponCarrier.h"
 #include "game/world/WorldObjectComponentBase.h"
 #include "game/world/WorldObjectId.h"
 
 namespace Engine {
 class Transform;
+}
+namespace Tarnvale::Gameplay::Audio {
+class SoundService;
 }
 namespace Tarnvale::Gameplay::Interaction {
 class RaycastProvider;
@@ -45,6 +51,14 @@ class WeaponAttackBase : public World::WorldObjectComponentBase, public World::I
 public:
     static constexpr size_t kTargetsCapacity = 64;
 
+    /// The sound a hit makes on one kind of target.
+    struct SoundInfo {
+        WeaponAttackTargetType HitTargetType = WeaponAttackTargetType::Default;
+        Audio::SoundId HitSoundId;
+
+        static const Engine::FieldList<SoundInfo>& Fields();
+    };
+
     WeaponAttackBase(const WeaponAttackBase& other);
     ~WeaponAttackBase() override;
 
@@ -59,8 +73,12 @@ public:
     const World::WorldObjectId* WeaponTypeId() const;
     /// The effect ids a hit target plays: the plain one, and the one for world-object targets
     /// (empty: the plain one).
-    const std::string& HitVfxId() const { return _hitVfxId; }
-    const std::string& HitVfxWorldObjectId() const { return _hitVfxWorldObjectId.empty() ? _hitVfxId : _hitVfxWorldObjectId; }
+    const Vfx::VfxId& HitVfxId() const { return _hitVfxId; }
+    const Vfx::VfxId& HitVfxWorldObjectId() const { return _hitVfxWorldObjectId.IsEmpty() ? _hitVfxId : _hitVfxWorldObjectId; }
+    /// The hit sound of the first entry for `type`; null when none is authored for it.
+    const Audio::SoundId* GetHitSoundByType(WeaponAttackTargetType type) const;
+    /// The sound an attack makes when it starts; empty when none.
+    const Audio::SoundId& AttackSoundId() const { return _attackSoundsInfo; }
 
     Engine::Observable<Engine::Unit> OnStartAttackAsObservable() const { return _onStartAttack.AsObservable(); }
     Engine::Observable<Engine::Unit> OnEndAttackAsObservable() const { return _onEndAttack.AsObservable(); }
@@ -70,6 +88,14 @@ public:
     void SetHitsCount(int count) { _hitsCount = count; }
     void SetAttackWhileMoving(bool value) { _attackWhileMoving = value; }
     void SetRotateToTarget(bool value) { _rotateToTarget = value; }
+    void SetHitVfx(Vfx::VfxId hit, Vfx::VfxId worldObject) {
+        _hitVfxId = std::move(hit);
+        _hitVfxWorldObjectId = std::move(worldObject);
+    }
+    void SetSounds(Audio::SoundId attack, std::vector<SoundInfo> hits) {
+        _attackSoundsInfo = std::move(attack);
+        _hitSoundsInfo = std::move(hits);
+    }
 
     static const Engine::FieldList<WeaponAttackBase>& Fields();
 
@@ -112,8 +138,10 @@ private:
     bool IsInSight(WeaponAttackTarget& target, const glm::vec3& anchor);
 
     World::WorldObjectIdProvider* _weaponTypeId = nullptr;
-    std::string _hitVfxId;
-    std::string _hitVfxWorldObjectId;
+    Vfx::VfxId _hitVfxId;
+    Vfx::VfxId _hitVfxWorldObjectId;
+    Audio::SoundId _attackSoundsInfo;
+    std::vector<SoundInfo> _hitSoundsInfo;
     bool _rotateToTarget = false;
     bool _attackWhileMoving = true;
     int _hitsCount = 1;
@@ -123,6 +151,7 @@ private:
     std::vector<WeaponAttackTarget*> _targets;
     std::vector<WeaponAttackTarget*> _found;
     std::unique_ptr<Interaction::RaycastProvider> _walls;
+    std::shared_ptr<Audio::SoundService> _sounds;
     std::unique_ptr<Engine::CancellationTokenSource> _cts;
     std::unique_ptr<Engine::CompositeDisposable> _disposables;
     Engine::Subject<Engine::Unit> _onStartAttack;

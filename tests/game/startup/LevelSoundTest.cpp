@@ -70,8 +70,8 @@ TEST(LevelEffectsTest, TheCampPrewarmsFourOfEveryEffectAndAPlayOnceGivesItsInsta
     for (const std::string& guid : run.Content().AssetGuids())
         if (auto id = std::dynamic_pointer_cast<Gameplay::Vfx::VfxIdAsset>(run.Content().FindAsset(guid)))
             ids.push_back(id->Id());
-    ASSERT_EQ(ids.size(), 8u)
-        << "HitSparks, DustPuff, PickupSparkle, CollectBurst, UnlockBurst, DeathPuff, KnockbackTrail, AcidSplash";
+    ASSERT_EQ(ids.size(), 11u) << "HitSparks, DustPuff, PickupSparkle, CollectBurst, UnlockBurst, DeathPuff, KnockbackTrail, "
+                                  "AcidSplash, ChopChips, ShotFlash, CreatureBurst";
     for (const auto& id : ids)
         EXPECT_EQ(pool.Get(id).PooledCount(), 4u) << id.Name();
 

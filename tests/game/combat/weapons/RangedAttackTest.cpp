@@ -7,6 +7,7 @@
 #include "game/combat/weapons/RangeWeaponAttack.h"
 #include "game/presentation/areas/RadialAreaView.h"
 #include "game/world/IPlayerWorldObject.h"
+#include "tests/game/combat/HealthPopupStage.h"
 #include "tests/game/combat/weapons/WeaponsFixture.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
@@ -28,8 +29,11 @@ class PlayerObject : public World::WorldObjectFlow, public World::IPlayerFlow {}
 class RangedAttackTest : public WeaponsFixture {
 protected:
     RangedAttackTest() {
+        stage = std::make_unique<HealthPopupStage>(*root, *container);
         auto viewed = std::make_unique<ViewedAgent>(root->CreateChild("Shooter"));
-        ownView = root->CreateChild("OwnView")->AddComponent<WeaponAttackTargetView>();
+        // The shooter's own target, without states: the view only reacts and shows the bar.
+        shooter = MakeTarget("Shooter", 100, 0, "[]", 0);
+        ownView = shooter.view;
         viewed->view = ownView;
         agent = std::move(viewed);
     }
@@ -104,6 +108,8 @@ protected:
     bool AreaShown() const { return area->GetGameObject()->ActiveSelf(); }
     bool ProjectileShown() const { return projectile->ActiveSelf(); }
 
+    std::unique_ptr<HealthPopupStage> stage;
+    Target shooter;
     WeaponAttackTargetView* ownView = nullptr;
     Areas::RadialAreaView* area = nullptr;
     Engine::GameObject* projectile = nullptr;
@@ -136,13 +142,27 @@ TEST_F(RangedAttackTest, TheGunHitsItsCountOfNearestVisibleTargetsAtEachHitEvent
 }
 
 TEST_F(RangedAttackTest, TheOwnersHealthPopupStaysWhileTheGunRunsAndGoesWithIt) {
+    EXPECT_EQ(ownView->HealthPopupScreenPresenter(), nullptr) << "no bar before the gun runs";
     MakeGun(1);
-    EXPECT_TRUE(ownView->IsHealthPopupShown());
+    auto* popup = ownView->HealthPopupScreenPresenter();
+    ASSERT_NE(popup, nullptr) << "the gun's run opens the owner's bar";
+    Engine::GameObject* screen = popup->Screen()->GetGameObject();
+    EXPECT_TRUE(popup->IsRunning());
+    EXPECT_TRUE(screen->ActiveInHierarchy());
     EXPECT_TRUE(ownView->IsHealthPopupKept());
-    loop.Step(5);
-    EXPECT_TRUE(ownView->IsHealthPopupShown());
+    EXPECT_FLOAT_EQ(HealthPopupStage::Fill(*popup), 1.0f);
+
+    // Hurt far past the timed popup's 2 s: a kept bar follows the health and stays.
+    shooter.health->ApplyDamage(nullptr, 30);
+    loop.Step(300);
+    EXPECT_EQ(ownView->HealthPopupScreenPresenter(), popup);
+    EXPECT_TRUE(screen->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(HealthPopupStage::Fill(*popup), 0.7f);
+
     world->RemoveObject(*weapon.flow);
     EXPECT_FALSE(ownView->IsHealthPopupShown());
+    EXPECT_FALSE(popup->IsRunning());
+    EXPECT_FALSE(screen->ActiveInHierarchy()) << "the bar goes with the gun";
 }
 
 TEST_F(RangedAttackTest, AThrowDamagesThePlayerOnceWhenHeStaysAndNotAtAllWhenHeLeavesTheArea) {
