@@ -50,8 +50,14 @@ TEST(ShippedLabelsTest, EveryUnlockPopupNamesItsBuilding) {
         const nlohmann::json root = ReadShipped(fs::path("templates") / (std::string(level) + ".template.json"));
         std::vector<std::pair<std::string, const nlohmann::json*>> views;
         CollectComponents(root, "", "UnlockBuildingView", views);
+        // What a weapon breaks open (the fallen log) has no pay-in popup to title.
+        std::vector<std::pair<std::string, const nlohmann::json*>> broken;
+        CollectComponents(root, "", "UnlockBuildingDie", broken);
         EXPECT_FALSE(views.empty()) << level;
         for (const auto& [path, view] : views) {
+            const bool byBreaking = std::any_of(broken.begin(), broken.end(), [&](const auto& b) { return b.first == path; });
+            if (byBreaking)
+                continue;
             EXPECT_FALSE(view->value("_titleText", "").empty()) << path << " has no title";
             for (const char* locale : {"en", "ru"})
                 EXPECT_FALSE(fit.Localized(locale, view->value("_tileLocalized", nlohmann::json::object())).empty())
