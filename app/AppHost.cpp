@@ -58,16 +58,30 @@ bool PoolsIdle(std::chrono::milliseconds timeout) {
     }
 }
 
-// Holds both pools while it lives: what the main thread posts meanwhile runs once it ends.
+// Holds both pools while it lives: what the main thread posts meanwhile runs only in RunUntilIdle
+// or once it ends.
 class PoolsHeld {
 public:
     explicit PoolsHeld(bool hold) : _hold(hold) { Set(hold); }
-    ~PoolsHeld() {
-        if (_hold)
-            Set(false);
-    }
+    ~PoolsHeld() { Release(); }
     PoolsHeld(const PoolsHeld&) = delete;
     PoolsHeld& operator=(const PoolsHeld&) = delete;
+
+    /// Lets the pools work until both are idle, then holds them again; false once `timeout` passes.
+    bool RunUntilIdle(std::chrono::milliseconds timeout) {
+        if (_hold)
+            Set(false);
+        const bool idle = PoolsIdle(timeout);
+        if (_hold)
+            Set(true);
+        return idle;
+    }
+
+    void Release() {
+        if (_hold)
+            Set(false);
+        _hold = false;
+    }
 
 private:
     static void Set(bool held) {
@@ -316,10 +330,12 @@ void AppHost::FeedPointers() {
 }
 
 int AppHost::Run(IGame& game) {
-    // A scripted run lets the pools work only between frames (see the frame loop below).
-    const bool scripted = _script.has_value();
+    // A scripted run lets the pools work only between frames (see the frame loop below). The hold
+    // spans the script's steps too: a step that starts a save before its frame (a level load) would
+    // otherwise race that frame, and whether the write's end lands in it or the next one hung on the
+    // machine's load.
+    PoolsHeld held(_script.has_value());
     try {
-        PoolsHeld held(scripted);
         game.Start(*this);
     } catch (const std::exception& e) {
         Engine::Log::Error("The game failed to start: {}", e.what());
@@ -338,7 +354,7 @@ int AppHost::Run(IGame& game) {
                 Engine::Log::Info("Screenshot written to {}", file);
             };
         _runner = std::make_unique<ScriptRunner>(*_script, std::move(services));
-        if (!PoolsIdle(std::chrono::seconds(ScriptPoolWaitSeconds)))
+        if (!held.RunUntilIdle(std::chrono::seconds(ScriptPoolWaitSeconds)))
             _runner->Fail("the thread pool was still busy " + std::to_string(ScriptPoolWaitSeconds) +
                           " s after the game's start");
     }
@@ -360,16 +376,13 @@ int AppHost::Run(IGame& game) {
         const float frameTime = NextFrameTime();
         if (_clock)
             _clock->Advance(std::chrono::duration<double>(frameTime));
-        {
-            PoolsHeld held(_runner != nullptr);
-            _loop.Step(frameTime);
-        }
+        _loop.Step(frameTime);
         _keyboard.EndFrame();
         ++_frameCount;
         if (_runner) {
             // Work a frame started on the pools runs after it and finishes before the next frame
             // begins, so whatever the machine's speed the next frame is the first to see its end.
-            if (!PoolsIdle(std::chrono::seconds(ScriptPoolWaitSeconds)))
+            if (!held.RunUntilIdle(std::chrono::seconds(ScriptPoolWaitSeconds)))
                 _runner->Fail("the thread pool was still busy " + std::to_string(ScriptPoolWaitSeconds) +
                               " s after frame " + std::to_string(_loop.FrameCount()));
             else
@@ -379,6 +392,8 @@ int AppHost::Run(IGame& game) {
         }
         PaceFixedFrame();
     }
+    // The end of the run saves and waits for its writes.
+    held.Release();
     int code = 0;
     if (_runner) {
         if (!_runner->Finished())

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/AppHost.h"
 #include "app/ScriptFile.h"
@@ -30,10 +33,20 @@ struct Outcome {
     std::vector<std::string> steps;           // "Script: /steps/N (kind) ends at frame F"
 };
 
-/// Plays the Level_1 script (without its picture) in this process with the pool's items held
+struct ScriptCase {
+    const char* name;
+    const char* script; // under tests/app/scripts
+    std::size_t steps;       // the script's first steps played (0: all of them)
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+/// Plays the case's script (without its pictures) in this process with the pool's items held
 /// back by `delay`.
-Outcome PlayLevel1(std::chrono::milliseconds delay) {
-    ScriptFile script = ScriptFile::Load(fs::path(TARN_SOURCE_DIR) / "tests/app/scripts/Level_1.script.json");
+Outcome Play(const ScriptCase& c, std::chrono::milliseconds delay) {
+    ScriptFile script = ScriptFile::Load(fs::path(TARN_SOURCE_DIR) / "tests/app/scripts" / c.script);
+    if (c.steps > 0 && script.Steps.size() > c.steps)
+        script.Steps.resize(c.steps);
     std::erase_if(script.Steps, [](const ScriptStep& step) { return step.Type == ScriptStep::Kind::Screenshot; });
     Testing::TempDir data;
     Testing::LogCapture log;
@@ -63,9 +76,11 @@ Outcome PlayLevel1(std::chrono::milliseconds delay) {
     return outcome;
 }
 
-TEST(ScriptedRun, SlowSaveWritesLandOnTheSameFramesAndLeaveTheSameSaves) {
-    const Outcome quick = PlayLevel1(std::chrono::milliseconds(0));
-    const Outcome slow = PlayLevel1(std::chrono::milliseconds(25));
+class ScriptedRun : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptedRun, SlowSaveWritesLandOnTheSameFramesAndLeaveTheSameSaves) {
+    const Outcome quick = Play(GetParam(), std::chrono::milliseconds(0));
+    const Outcome slow = Play(GetParam(), std::chrono::milliseconds(25));
     ASSERT_EQ(quick.code, 0);
     ASSERT_EQ(slow.code, 0);
     EXPECT_FALSE(quick.saves.empty());
@@ -78,6 +93,12 @@ TEST(ScriptedRun, SlowSaveWritesLandOnTheSameFramesAndLeaveTheSameSaves) {
             << name << " differs from byte " << (diff.first - bytes.begin());
     }
 }
+
+// The level load is a script step: the saves it starts before the frame must not run meanwhile.
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptedRun,
+                         ::testing::Values(ScriptCase{"Level_1", "Level_1.script.json", 0},
+                                           ScriptCase{"LoadMines", "Expedition_Mines_CutOff.script.json", 5}),
+                         [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Tarnvale::App
