@@ -36,6 +36,7 @@
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
 #include "game/buildings/BuildingsRegistration.h"
 #include "game/expeditions/ExpeditionsRegistration.h"
+#include "game/shop/ShopRegistration.h"
 #include "game/combat/CombatRegistration.h"
 #include "game/consumables/ConsumablesRegistration.h"
 #include "game/interaction/InteractionRegistration.h"
@@ -114,6 +115,8 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
     Gameplay::Combat::RegisterCombatTypes(components, assets);
     Gameplay::Buildings::RegisterBuildingsTypes(components, assets);
     Gameplay::Expeditions::RegisterExpeditionsTypes(components, assets);
+    Shop::RegisterShopTypes(assets);
+    Shop::RegisterShopComponents(components);
     if (!components.Find("LocalizationInstaller"))
         Localization::RegisterLocalizationTypes(components, assets);
     if (!assets.Find("ConsumablesData"))
