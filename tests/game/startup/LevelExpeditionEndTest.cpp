@@ -19,7 +19,7 @@
 #include "game/expeditions/ui/ExpeditionReviveScreen.h"
 #include "game/expeditions/ui/ExpeditionTutorialScreen.h"
 #include "game/expeditions/world/ExpeditionChest.h"
-#include "game/expeditions/ui/HardCurrencyView.h"
+#include "game/presentation/widgets/HardCurrencyView.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/catalogue/ConsumableAmountByNamePersistentComponent.h"
 #include "game/persistence/catalogue/ExpeditionPersistentComponents.h"

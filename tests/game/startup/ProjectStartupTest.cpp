@@ -91,11 +91,10 @@ const std::vector<std::string> kRunWideOrder = {
 };
 
 const std::vector<std::string> kLevelOrder = {
-    "ShopService.Init", "OneTimeResourceService.Init",
+    "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
-    "ShopService.RunAsync",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync", "RateUsService.Run",
 };
