@@ -13,6 +13,7 @@
 #include "engine/platform/IUtcClock.h"
 #include "engine/di/DiContainer.h"
 #include "engine/sdk/AdMediationStandIn.h"
+#include "engine/sdk/StorePurchaseStandIn.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionType.h"
 #include "game/core/utils/random/EngineRandom.h"
@@ -95,6 +96,19 @@ void TarnvaleGame::DrawSdkStandIns() {
     if (ImGui::Combo("Advert answer", &current, names, static_cast<int>(std::size(kAnswers))))
         ads->SetAnswer(kAnswers[current]);
     ImGui::Text("Adverts on screen: %d", ads->ShowingCount());
+    if (auto store = project->TryResolve<Engine::StorePurchaseStandIn>()) {
+        using StoreAnswer = Engine::StorePurchaseStandIn::Answer;
+        static constexpr StoreAnswer kStoreAnswers[] = {StoreAnswer::Success, StoreAnswer::Failure, StoreAnswer::Cancel};
+        const char* storeNames[std::size(kStoreAnswers)];
+        int storeCurrent = 0;
+        for (std::size_t i = 0; i < std::size(kStoreAnswers); ++i) {
+            storeNames[i] = Engine::StorePurchaseStandIn::ToString(kStoreAnswers[i]);
+            if (kStoreAnswers[i] == store->GetAnswer())
+                storeCurrent = static_cast<int>(i);
+        }
+        if (ImGui::Combo("Store answer", &storeCurrent, storeNames, static_cast<int>(std::size(kStoreAnswers))))
+            store->SetAnswer(kStoreAnswers[storeCurrent]);
+    }
 }
 
 IScriptWorld* TarnvaleGame::ScriptWorld() { return _scriptWorld.get(); }

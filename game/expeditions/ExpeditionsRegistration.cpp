@@ -26,7 +26,6 @@
 #include "game/expeditions/ui/ExpeditionResultScreen.h"
 #include "game/expeditions/ui/ExpeditionReviveScreen.h"
 #include "game/expeditions/ui/ExpeditionTutorialScreen.h"
-#include "game/expeditions/ui/HardCurrencyView.h"
 #include "game/expeditions/ui/ExpeditionsPanelView.h"
 #include "game/expeditions/ui/ExpeditionsScreen.h"
 #include "game/expeditions/ui/ExpeditionsSelectionScreen.h"
@@ -46,7 +45,6 @@ void RegisterExpeditionsTypes(Engine::ComponentTypeRegistry& components, Engine:
     components.RegisterOnce<Ui::ExpeditionsSelectionScreen>("ExpeditionsSelectionScreen");
     components.RegisterOnce<Ui::UiRequirementsUnlockExpeditions>("UiRequirementsUnlockExpeditions");
     components.RegisterOnce<Ui::ExpeditionRequirementScreen>("ExpeditionRequirementScreen");
-    components.RegisterOnce<Ui::HardCurrencyView>("HardCurrencyView");
     components.RegisterOnce<Ui::ExpeditionReviveScreen>("ExpeditionReviveScreen");
     components.RegisterOnce<Ui::ExpeditionResultScreen>("ExpeditionResultScreen");
     components.RegisterOnce<Ui::ExpeditionTutorialScreen>("ExpeditionTutorialScreen");

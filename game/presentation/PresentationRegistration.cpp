@@ -59,6 +59,7 @@
 #include "game/presentation/widgets/ButtonTween.h"
 #include "game/presentation/widgets/ConfirmationPopup.h"
 #include "game/presentation/widgets/ConsumablesButton.h"
+#include "game/presentation/widgets/HardCurrencyView.h"
 #include "game/presentation/widgets/LoadingSpinnerView.h"
 #include "game/presentation/widgets/ProgressView.h"
 #include "game/presentation/widgets/AmountProgressPanel.h"
@@ -121,6 +122,7 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<UiWorldItemConsumablesInfo>("UiWorldItemConsumablesInfo");
     components.Register<ConfirmationPopup>("ConfirmationPopup");
     components.Register<Consumables::ConsumablesButton>("ConsumablesButton");
+    components.RegisterOnce<Ui::HardCurrencyView>("HardCurrencyView");
     components.Register<ProgressView>("ProgressView");
     components.Register<Ollavine::Ui::LoadingSpinnerView>("LoadingSpinnerView");
     components.Register<Ads::RewardedAdButton>("RewardedAdButton");

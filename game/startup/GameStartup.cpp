@@ -36,6 +36,7 @@
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
 #include "game/buildings/BuildingsRegistration.h"
 #include "game/expeditions/ExpeditionsRegistration.h"
+#include "game/shop/ShopRegistration.h"
 #include "game/combat/CombatRegistration.h"
 #include "game/consumables/ConsumablesRegistration.h"
 #include "game/interaction/InteractionRegistration.h"
@@ -116,6 +117,8 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
     Gameplay::Buildings::RegisterBuildingsTypes(components, assets);
     Gameplay::Expeditions::RegisterExpeditionsTypes(components, assets);
     Gameplay::Tutorial::RegisterProgressionTypes(components);
+    Shop::RegisterShopTypes(assets);
+    Shop::RegisterShopComponents(components);
     if (!components.Find("LocalizationInstaller"))
         Localization::RegisterLocalizationTypes(components, assets);
     if (!assets.Find("ConsumablesData"))

@@ -71,7 +71,6 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     assets.RegisterOnce<Levels::ExpeditionLevelData>(Levels::ExpeditionLevelData::kAssetTypeName);
     assets.RegisterOnce<Levels::LevelDataAdditional>(Levels::LevelDataAdditional::kAssetTypeName);
     assets.RegisterOnce<Levels::LevelsData>(Levels::LevelsData::kAssetTypeName);
-    assets.RegisterOnce<Standins::ShopData>("ShopData");
     assets.RegisterOnce<Standins::AdOfferData>("AdOfferData");
 }
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/expeditions/ExpeditionsService.h"
-#include "game/expeditions/ui/HardCurrencyView.h"
+#include "game/presentation/widgets/HardCurrencyView.h"
 #include "game/presentation/ads/RewardedAdButton.h"
 #include "game/presentation/hud/IHudWorld.h"
 #include "game/presentation/ui/IPlayerInputBlocker.h"
@@ -66,7 +66,7 @@ void ExpeditionReviveScreen::Run() {
                              })
                              .Subscribe([this](const Services::Ads::RewardedAdResult&) { OnSuccess(); }));
     if (_hardCurrencyView && _services.Consumables)
-        _disposables.Add(HardCurrencyComponent::OnClick(*_hardCurrencyView, *_services.Consumables, &_services.Consumables->Data(),
+        _disposables.Add(Gameplay::Ui::HardCurrencyComponent::OnClick(*_hardCurrencyView, *_services.Consumables, &_services.Consumables->Data(),
                                                         _services.ShowCrystalSpecial, _rewardAmountConfig)
                              .Subscribe([this](const Engine::Unit&) { OnSuccess(); }));
 }

@@ -24,6 +24,7 @@ namespace Tarnvale::Gameplay::Hud {
 class IHudPlayer;
 }
 namespace Tarnvale::Gameplay::Ui {
+class HardCurrencyView;
 class IPlayerInputBlocker;
 namespace Ads {
 class RewardedAdButton;
@@ -35,8 +36,6 @@ class ExpeditionsService;
 }
 
 namespace Tarnvale::Gameplay::Expeditions::Ui {
-
-class HardCurrencyView;
 
 /// What the revive screen works with. The player is looked up at each revive (it may join the
 /// level after the HUD is built); the crystal-special opener is the HUD's.
@@ -68,14 +67,14 @@ public:
     void Clear();
 
     Gameplay::Ui::Ads::RewardedAdButton* RewardedAdButton() const { return _rewardedAdButton; }
-    HardCurrencyView* HardCurrency() const { return _hardCurrencyView; }
+    Gameplay::Ui::HardCurrencyView* HardCurrency() const { return _hardCurrencyView; }
     const Consumables::RewardAmountConfig& Price() const { return _rewardAmountConfig; }
 
     static const Engine::FieldList<ExpeditionReviveScreen>& Fields();
 
 private:
     Gameplay::Ui::Ads::RewardedAdButton* _rewardedAdButton = nullptr;
-    HardCurrencyView* _hardCurrencyView = nullptr;
+    Gameplay::Ui::HardCurrencyView* _hardCurrencyView = nullptr;
     Consumables::RewardAmountConfig _rewardAmountConfig;
     Localization::DynamicLocalizedField _titleText;
     Localization::DynamicLocalizedField _descriptionText;

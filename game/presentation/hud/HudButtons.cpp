@@ -77,6 +77,7 @@ void QuestsButton::NotificationActive(bool active) {
 const Engine::FieldList<ShopButton>& ShopButton::Fields() {
     static const Engine::FieldList<ShopButton> fields = Engine::FieldList<ShopButton>("ShopButton")
                                                             .Base(Ui::BaseButton::Fields())
+                                                            .Field("_vfxObject", &ShopButton::_vfxObject)
                                                             .Field("_notificationIcon", &ShopButton::_notificationIcon);
     return fields;
 }
@@ -84,6 +85,20 @@ const Engine::FieldList<ShopButton>& ShopButton::Fields() {
 void ShopButton::NotificationActive(bool active) {
     if (_notificationIcon)
         _notificationIcon->SetActive(active);
+    if (_vfxIsActive && _vfxObject)
+        _vfxObject->SetActive(active);
+}
+
+void ShopButton::VfxEnabled(bool active) {
+    _vfxIsActive = active;
+    if (_vfxObject)
+        _vfxObject->SetActive(active);
+}
+
+const Engine::FieldList<NoAdsButton>& NoAdsButton::Fields() {
+    static const Engine::FieldList<NoAdsButton> fields =
+        Engine::FieldList<NoAdsButton>("NoAdsButton").Base(Ui::BaseButton::Fields());
+    return fields;
 }
 
 } // namespace Tarnvale::Gameplay::Hud

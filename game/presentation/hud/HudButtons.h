@@ -103,12 +103,26 @@ class ShopButton : public Ui::BaseButton {
 public:
     ShopButton() = default;
     ShopButton(const ShopButton& other) = default;
+    /// Shows or hides the mark, and with it the effect while effects are enabled.
     void NotificationActive(bool active);
+    /// Enables or disables the effect and shows or hides it at once, whatever the mark.
+    void VfxEnabled(bool active);
     void SetNotificationIcon(Engine::GameObject* icon) { _notificationIcon = icon; }
+    void SetVfxObject(Engine::GameObject* vfx) { _vfxObject = vfx; }
     static const Engine::FieldList<ShopButton>& Fields();
 
 private:
+    Engine::GameObject* _vfxObject = nullptr;
     Engine::GameObject* _notificationIcon = nullptr;
+    bool _vfxIsActive = true;
+};
+
+/// The HUD's no-ads button: a HUD button with no behaviour of its own.
+class NoAdsButton : public Ui::BaseButton {
+public:
+    NoAdsButton() = default;
+    NoAdsButton(const NoAdsButton& other) = default;
+    static const Engine::FieldList<NoAdsButton>& Fields();
 };
 
 } // namespace Tarnvale::Gameplay::Hud

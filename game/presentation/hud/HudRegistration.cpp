@@ -35,6 +35,7 @@ void RegisterHudTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<CraftStatusButton>("CraftStatusButton");
     components.Register<QuestsButton>("QuestsButton");
     components.Register<ShopButton>("ShopButton");
+    components.Register<NoAdsButton>("NoAdsButton");
     components.Register<SpeedUpBoosterPanel>("SpeedUpBoosterPanel");
     components.Register<WeaponBoosterFreeButton>("WeaponBoosterFreeButton");
     components.Register<WeaponBoosterButton>("WeaponBoosterButton");

@@ -11,6 +11,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/IUtcClock.h"
 #include "engine/sdk/AdMediationStandIn.h"
+#include "engine/sdk/StorePurchaseStandIn.h"
 #include "engine/sdk/AttributionStandIn.h"
 #include "engine/sdk/CloudFunctionsStandIn.h"
 #include "engine/sdk/CloudPlatformStandIn.h"
@@ -129,6 +130,12 @@ void SdkInstaller::InstallBindings(DiContainer& container) {
             standIn->SetScreen(std::make_shared<Ads::AdvertOverlayScreen>(c.Resolve<ContentDatabase>(), c.Resolve<SceneManager>(),
                                                                           c.Resolve<PlayerLoop>(), application->HasWindow()));
         return standIn;
+    });
+    container.Bind<IStorePurchaseSdk, StorePurchaseStandIn>().FromMethod([](DiContainer& c) {
+        return std::make_shared<StorePurchaseStandIn>(
+            c.Resolve<SdkCallLogs>()->Open(StorePurchaseStandIn::LogName), c.Resolve<PlayerLoop>(),
+            StorePurchaseStandIn::ParseAnswer(Setting(c, StorePurchaseStandIn::AnswerSetting, "success")),
+            StorePurchaseStandIn::ParseSeconds(Setting(c, StorePurchaseStandIn::SecondsSetting, "0.5")));
     });
     container.Bind<ISocialSdk, SocialStandIn>().FromMethod([](DiContainer& c) {
         return std::make_shared<SocialStandIn>(c.Resolve<SdkCallLogs>()->Open(SocialStandIn::LogName),

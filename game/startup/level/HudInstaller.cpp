@@ -244,8 +244,13 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             services.MinimapIndicators = minimap.get();
             services.Interstitials = interstitials.get();
             services.Liveops = liveops.get();
-            // The progress features: quests and shop are not in the game yet (their buttons stay
-            // hidden); the boosters and the weapon come from the level when it has them.
+            // The progress features: quests are not in the game yet (its button stays hidden); the
+            // shop, the boosters and the weapon come from the level when it has them.
+            std::shared_ptr<HudShop> shop;
+            if (auto service = c.TryResolve<Shop::ShopService>()) {
+                shop = std::make_shared<HudShop>(std::move(service));
+                services.Shop = shop.get();
+            }
             std::shared_ptr<HudBoosters> boosters;
             if (auto service = c.TryResolve<Gameplay::Buildings::BoosterService>()) {
                 boosters = std::make_shared<HudBoosters>(service);
@@ -268,7 +273,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             auto presenter = Owning(new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory,
                                                                 services, mainCamera),
                                     consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops,
-                                    boosters, weapons, rewardTexts, cameras, input);
+                                    boosters, weapons, rewardTexts, cameras, input, shop);
             if (auto pause = PauseFactory(c, factory, expeditions))
                 presenter->SetPauseFactory(std::move(pause));
             BindHudInventory(*presenter, c, factory);

@@ -12,6 +12,7 @@
 #include "game/presentation/hud/IHudStatus.h"
 #include "game/persistence/catalogue/BoosterPersistentComponents.h"
 #include "game/presentation/hud/IHudProgress.h"
+#include "game/shop/service/ShopService.h"
 
 namespace Tarnvale::Startup {
 
@@ -42,6 +43,26 @@ public:
 
 private:
     std::shared_ptr<Gameplay::Buildings::BoosterService> _boosters;
+};
+
+/// The HUD shop button's read of the level's shop. Level object scope; main thread only.
+class HudShop final : public Gameplay::Hud::IHudShop {
+public:
+    explicit HudShop(std::shared_ptr<Shop::ShopService> shop) : _shop(std::move(shop)) {
+        if (!_shop)
+            throw Engine::ArgumentNullException("shop");
+    }
+    /// Once the shop has built its offer, so the button's first mark reads the slots.
+    bool IsShopAvailable() const override { return _shop->IsShopAvailable() && _shop->GetSpecialItems(); }
+    int WeaponLevel() const override { return _shop->GetConfig().WeaponLevel; }
+    bool AnySpecialItemFree() const override { return _shop->AnySpecialItemFree(); }
+    Engine::Observable<Engine::Unit> OnSpecialItemStateChangedAsObservable() const override {
+        return _shop->OnSpecialItemStateChangeAsObservable().Select(
+            [](const std::shared_ptr<Shop::ShopSpecialItemInfo>&) { return Engine::Unit{}; });
+    }
+
+private:
+    std::shared_ptr<Shop::ShopService> _shop;
 };
 
 /// The HUD's camera requests over the level's camera targeting.

@@ -22,7 +22,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Gameplay::Indicators::OffscreenIndicatorsService> offscreenIndicatorsService,
     std::shared_ptr<Core::VibrationService> vibrationService,
     std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
-    std::shared_ptr<Standins::QuestsService> questsService, std::shared_ptr<Standins::ShopService> shopService,
+    std::shared_ptr<Standins::QuestsService> questsService, std::shared_ptr<Shop::ShopService> shopService,
     std::shared_ptr<Gameplay::Audio::SoundsData> soundsData, std::shared_ptr<Gameplay::Buildings::BoosterService> boosterService,
     std::shared_ptr<Standins::IOneTimeResourceService> oneTimeResourceService,
     std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
@@ -64,7 +64,8 @@ Engine::Task<> LevelStartup::InitAsync(Engine::CancellationToken ct) {
     _playerInventoryService->Init();
     _navigationService->Init();
     _vibrationService->Init();
-    _shopService->Init();
+    if (_shopService)
+        _shopService->Init();
     _boosterService->Init();
     _oneTimeResourceService->Init();
     _oneTimeResourceWorldObjectService->Init();
@@ -87,7 +88,8 @@ Engine::Task<> LevelStartup::RunAsync(Engine::CancellationToken ct) {
     _soundService->Run();
     _soundService->RequestSoundPlay(_soundsData->MainMusicSoundId());
     _vibrationService->Run();
-    _shopService->RunAsync().Forget();
+    if (_shopService)
+        _shopService->RunAsync().Forget();
     _interstitialsRewardedAdsService->Run(ct).Forget();
     _boosterService->Run();
     _oneTimeResourceService->RunAsync(ct).Forget();

@@ -31,8 +31,8 @@
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/player/input/PlayerInputPresenter.h"
 #include "game/player/input/PlayerInputService.h"
+#include "game/shop/service/ShopService.h"
 #include "game/startup/standins/QuestsService.h"
-#include "game/startup/standins/ShopService.h"
 #include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Startup {
@@ -52,7 +52,7 @@ public:
         Gameplay::Combat::PlayerInventoryService, Gameplay::Combat::NavigationService, Gameplay::Toasts::ToastsService,
         Engine::All<Standins::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
-        Gameplay::Combat::EquipmentsService, Standins::QuestsService, Standins::ShopService, Gameplay::Audio::SoundsData,
+        Gameplay::Combat::EquipmentsService, Standins::QuestsService, Engine::Optional<Shop::ShopService>, Gameplay::Audio::SoundsData,
         Gameplay::Buildings::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Services::Ads::IInterstitialsRewardedAdsService,
         Persistence::IExtraAutoSaveService, Standins::IRateUsService,
@@ -75,7 +75,7 @@ public:
                  std::shared_ptr<Core::VibrationService> vibrationService,
                  std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
                  std::shared_ptr<Standins::QuestsService> questsService,
-                 std::shared_ptr<Standins::ShopService> shopService, std::shared_ptr<Gameplay::Audio::SoundsData> soundsData,
+                 std::shared_ptr<Shop::ShopService> shopService, std::shared_ptr<Gameplay::Audio::SoundsData> soundsData,
                  std::shared_ptr<Gameplay::Buildings::BoosterService> boosterService,
                  std::shared_ptr<Standins::IOneTimeResourceService> oneTimeResourceService,
                  std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
@@ -107,7 +107,7 @@ private:
     std::shared_ptr<Core::VibrationService> _vibrationService;
     std::shared_ptr<Gameplay::Combat::EquipmentsService> _equipmentsService;
     std::shared_ptr<Standins::QuestsService> _questsService;
-    std::shared_ptr<Standins::ShopService> _shopService;
+    std::shared_ptr<Shop::ShopService> _shopService;
     std::shared_ptr<Gameplay::Audio::SoundsData> _soundsData;
     std::shared_ptr<Gameplay::Buildings::BoosterService> _boosterService;
     std::shared_ptr<Standins::IOneTimeResourceService> _oneTimeResourceService;

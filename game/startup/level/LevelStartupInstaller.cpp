@@ -39,7 +39,7 @@ void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<Gameplay::Combat::EquipmentsData>().FromInstance(Require(data.EquipmentsData(), "EquipmentsData", *this, data));
     container.Bind<Gameplay::Combat::WeaponsData>().FromInstance(Require(data.WeaponsData(), "WeaponsData", *this, data));
     container.Bind<Gameplay::Audio::SoundsData>().FromInstance(Require(data.SoundsData(), "SoundsData", *this, data));
-    container.Bind<Standins::ShopData>().FromInstance(Require(data.ShopData(), "ShopData", *this, data));
+    container.Bind<Shop::ShopData>().FromInstance(Require(data.ShopData(), "ShopData", *this, data));
     container.Bind<Levels::LevelData>().FromInstance(_data);
     // Bound to IDisposable too, so the level scope's end ends its save subscriptions.
     container.Bind<Persistence::IExtraAutoSaveService, Persistence::ExtraAutoSaveService, Engine::IDisposable>()

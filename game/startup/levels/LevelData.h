@@ -28,7 +28,7 @@ public:
     std::shared_ptr<Gameplay::Combat::EquipmentsData> EquipmentsData() const { return Get(&LevelDataAdditional::EquipmentsData); }
     std::shared_ptr<Gameplay::Combat::WeaponsData> WeaponsData() const { return Get(&LevelDataAdditional::WeaponsData); }
     std::shared_ptr<Gameplay::Audio::SoundsData> SoundsData() const { return Get(&LevelDataAdditional::SoundsData); }
-    std::shared_ptr<Standins::ShopData> ShopData() const { return Get(&LevelDataAdditional::ShopData); }
+    std::shared_ptr<Shop::ShopData> ShopData() const { return Get(&LevelDataAdditional::ShopData); }
     std::shared_ptr<Standins::AdOfferData> AdOfferData() const { return Get(&LevelDataAdditional::AdOfferData); }
     std::string SpeedUpConfigId() const { return _levelDataAdditional ? _levelDataAdditional->SpeedUpConfigId() : ""; }
 

@@ -10,6 +10,7 @@
 #include "game/startup/standins/LevelCatalogues.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/presentation/audio/SoundsData.h"
+#include "game/shop/ShopData.h"
 #include "game/world/WorldObjectsData.h"
 
 namespace Tarnvale::Levels {
@@ -25,7 +26,7 @@ public:
     const std::shared_ptr<Gameplay::Combat::WeaponsData>& WeaponsData() const { return _weaponsData; }
     const std::shared_ptr<Gameplay::Audio::SoundsData>& SoundsData() const { return _soundsData; }
     const std::string& SpeedUpConfigId() const { return _speedUpConfigId; }
-    const std::shared_ptr<Standins::ShopData>& ShopData() const { return _shopData; }
+    const std::shared_ptr<Shop::ShopData>& ShopData() const { return _shopData; }
     const std::shared_ptr<Standins::AdOfferData>& AdOfferData() const { return _adOfferData; }
 
     static const Engine::FieldList<LevelDataAdditional>& Fields();
@@ -37,7 +38,7 @@ private:
     std::shared_ptr<Gameplay::Combat::WeaponsData> _weaponsData;
     std::shared_ptr<Gameplay::Audio::SoundsData> _soundsData;
     std::string _speedUpConfigId;
-    std::shared_ptr<Standins::ShopData> _shopData;
+    std::shared_ptr<Shop::ShopData> _shopData;
     std::shared_ptr<Standins::AdOfferData> _adOfferData;
 };
 

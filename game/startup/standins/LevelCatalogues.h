@@ -8,8 +8,6 @@ namespace Tarnvale::Standins {
 // Least forms of the level's catalogue assets, authored under content/data/levels/ and bound
 // into the level object scope. Their owners give them their entries.
 
-/// The level's shop asset.
-class ShopData : public Engine::DataAsset {};
 /// The level's advert offer asset.
 class AdOfferData : public Engine::DataAsset {};
 

@@ -13,7 +13,6 @@
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/startup/standins/QuestsService.h"
-#include "game/startup/standins/ShopService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/startup/standins/TutorialAnalyticsTracker.h"
 #include "game/startup/standins/TutorialCheatInfo.h"
@@ -34,7 +33,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
         .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.Bind<QuestsService>();
-    container.Bind<ShopService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();

@@ -23,7 +23,7 @@
 #include "game/expeditions/ui/ExpeditionReviveScreen.h"
 #include "game/expeditions/ui/ExpeditionTutorialScreen.h"
 #include "game/expeditions/world/ExpeditionChest.h"
-#include "game/expeditions/ui/HardCurrencyView.h"
+#include "game/presentation/widgets/HardCurrencyView.h"
 #include "game/localization/ILocalizationService.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/catalogue/ConsumableAmountByNamePersistentComponent.h"

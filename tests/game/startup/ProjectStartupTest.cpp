@@ -92,11 +92,10 @@ const std::vector<std::string> kRunWideOrder = {
 
 // The world objects initialise first: the guided runner opens its task screen's presenter.
 const std::vector<std::string> kLevelOrder = {
-    "TutorialScreenPresenter.Init", "ShopService.Init", "OneTimeResourceService.Init",
+    "TutorialScreenPresenter.Init", "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
-    "ShopService.RunAsync",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync", "RateUsService.Run",
 };

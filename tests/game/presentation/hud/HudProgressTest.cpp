@@ -461,6 +461,24 @@ TEST_F(HudProgressTest, AShopAvailableBeforeTheWeaponLevelShowsOnlyWhenBothHold)
     EXPECT_TRUE(_shopDot->ActiveSelf()) << "a Free special item marks the button";
 }
 
+TEST_F(HudProgressTest, TheShopButtonsEffectFollowsItsMarkOnlyWhileEnabled) {
+    Engine::GameObject* vfx = Child(_parts.Shop->GetTransform(), "Vfx");
+    vfx->SetActive(false);
+    _parts.Shop->SetVfxObject(vfx);
+    _parts.Shop->NotificationActive(true);
+    EXPECT_TRUE(_shopDot->ActiveSelf());
+    EXPECT_TRUE(vfx->ActiveSelf());
+    _parts.Shop->VfxEnabled(false);
+    EXPECT_FALSE(vfx->ActiveSelf()) << "disabling hides the effect at once";
+    _parts.Shop->NotificationActive(false);
+    _parts.Shop->NotificationActive(true);
+    EXPECT_TRUE(_shopDot->ActiveSelf());
+    EXPECT_FALSE(vfx->ActiveSelf()) << "with effects off only the icon shows";
+    _parts.Shop->NotificationActive(false);
+    _parts.Shop->VfxEnabled(true);
+    EXPECT_TRUE(vfx->ActiveSelf()) << "enabling shows the effect at once, whatever the mark";
+}
+
 TEST_F(HudProgressTest, WeaponIdNotFoundEndsOnlyTheQuestsAndShopLoops) {
     WithProgress();
     _weapons.typeId.reset();

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/rx/Observable.h"
@@ -20,10 +22,9 @@ class ConsumablesData;
 class ConsumablesService;
 } // namespace Tarnvale::Consumables
 
-namespace Tarnvale::Gameplay::Expeditions::Ui {
+namespace Tarnvale::Gameplay::Ui {
 
 /// A button that pays with hard currency: its price label and the currency's icon.
-// NOTE: least form until the shop's hard-currency buttons land; only the expeditions use it yet.
 class HardCurrencyView : public Engine::Component {
 public:
     HardCurrencyView() = default;
@@ -33,6 +34,12 @@ public:
     void SetIcon(const std::string& sprite);
     Engine::Observable<Engine::Unit> OnClickAsObservable() const;
 
+    /// Authoring, for views made by code.
+    void SetParts(Engine::Button* button, Engine::Text* priceLabel, Engine::Image* icon) {
+        _button = button;
+        _priceLabel = priceLabel;
+        _icon = icon;
+    }
     Engine::Button* Button() const { return _button; }
     Engine::Text* PriceLabel() const { return _priceLabel; }
 
@@ -52,9 +59,15 @@ struct HardCurrencyComponent {
     /// Writes the price on the button. On each click: with too little of the price's consumable,
     /// calls `notEnough` (the crystal-special opener) and emits nothing; else withdraws the price
     /// under ("Get", "RV") and emits. The services outlive the subscription.
-    static Engine::Observable<Engine::Unit> OnClick(HardCurrencyView& view, Consumables::ConsumablesService& consumables,
-                                                    const Consumables::ConsumablesData* data, std::function<void()> notEnough,
-                                                    const Consumables::RewardAmountConfig& price);
+    static Engine::Observable<Engine::Unit> OnClick(HardCurrencyView& view, Tarnvale::Consumables::ConsumablesService& consumables,
+                                                    const Tarnvale::Consumables::ConsumablesData* data, std::function<void()> notEnough,
+                                                    const Tarnvale::Consumables::RewardAmountConfig& price);
+    /// A paid option: the same, but a paid click first gives `rewards` under ("RewardedAd", "RV"),
+    /// then withdraws the price.
+    static Engine::Observable<Engine::Unit> OnClick(HardCurrencyView& view, Tarnvale::Consumables::ConsumablesService& consumables,
+                                                    const Tarnvale::Consumables::ConsumablesData* data, std::function<void()> notEnough,
+                                                    std::vector<Tarnvale::Consumables::RewardAmountConfig> rewards,
+                                                    const Tarnvale::Consumables::RewardAmountConfig& price);
 };
 
-} // namespace Tarnvale::Gameplay::Expeditions::Ui
+} // namespace Tarnvale::Gameplay::Ui
