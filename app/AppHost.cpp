@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 
 #include "app/DebugConsole.h"
@@ -27,6 +28,7 @@
 #include "engine/timeline/TimelineRegistration.h"
 #include "engine/timeline/TimelineSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiRegistration.h"
 
 #ifndef TARN_SOURCE_DIR
@@ -254,6 +256,20 @@ void AppHost::HandleKeyEvent(const SDL_Event& event) {
     _keyboard.SetKey(SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN);
 }
 
+void AppHost::HandleTextKey(const SDL_Event& event) {
+    Engine::InputField* field = Engine::InputField::Focused();
+    if (!field)
+        return;
+    if (event.key.keysym.sym == SDLK_BACKSPACE) {
+        field->Backspace();
+    } else if (event.key.keysym.sym == SDLK_v && (event.key.keysym.mod & KMOD_CTRL) && !event.key.repeat) {
+        char* text = SDL_GetClipboardText();
+        const std::string pasted = text ? text : "";
+        SDL_free(text);
+        field->Insert(pasted);
+    }
+}
+
 void AppHost::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -310,8 +326,15 @@ void AppHost::PollEvents() {
             }
             break;
         case SDL_KEYDOWN:
+            HandleTextKey(event);
+            HandleKeyEvent(event);
+            break;
         case SDL_KEYUP:
             HandleKeyEvent(event);
+            break;
+        case SDL_TEXTINPUT:
+            if (Engine::InputField* field = Engine::InputField::Focused())
+                field->Insert(event.text.text);
             break;
         default:
             HandlePointerEvent(event);

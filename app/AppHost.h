@@ -112,6 +112,8 @@ private:
     void PollEvents();
     void HandlePointerEvent(const SDL_Event& event);
     void HandleKeyEvent(const SDL_Event& event);
+    /// Backspace and the paste key of the focused text field.
+    void HandleTextKey(const SDL_Event& event);
     void FeedPointers();
     void ApplyScreenSize();
     float NextFrameTime();

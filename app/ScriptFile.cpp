@@ -269,6 +269,14 @@ public:
         } else if (kind == "tap") {
             s.Type = ScriptStep::Kind::Tap;
             s.Target = String(body, at);
+        } else if (kind == "text") {
+            OnlyKeys(body, at, {"field", "value"});
+            s.Type = ScriptStep::Kind::Text;
+            s.Target = String(Member(body, at, "field"), at + "/field");
+            const Json& typed = Member(body, at, "value");
+            if (!typed.is_string())
+                Fail(at + "/value", "expected a text");
+            s.Typed = typed.get<std::string>();
         } else if (kind == "key") {
             s.Type = ScriptStep::Kind::Key;
             if (body.is_array())
@@ -402,7 +410,7 @@ bool ScriptFile::PictureDue(std::size_t index) const {
         // runner) takes frames,
         // but a picture is drawn a frame early rather than missed.
         const bool frameless = step.Type == Kind::Expect || step.Type == Kind::Give || step.Type == Kind::Step ||
-                               step.Type == Kind::Load ||
+                               step.Type == Kind::Text || step.Type == Kind::Load ||
                                (step.Type == Kind::WaitFrames && step.Frames == 0) ||
                                (step.Type == Kind::WaitSeconds && step.Seconds <= 0.0);
         if (!frameless)

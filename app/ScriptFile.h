@@ -38,7 +38,7 @@ struct ScriptCondition {
 
 /// One step of a script. Times are game seconds.
 struct ScriptStep {
-    enum class Kind { WaitFrames, WaitSeconds, WaitUntil, Drag, DragToward, Chase, Tap, Key, Hold, Give, Step, Load, Screenshot, Expect };
+    enum class Kind { WaitFrames, WaitSeconds, WaitUntil, Drag, DragToward, Chase, Tap, Text, Key, Hold, Give, Step, Load, Screenshot, Expect };
 
     Kind Type = Kind::WaitFrames;
     /// Its JSON path ("/steps/3").
@@ -58,6 +58,8 @@ struct ScriptStep {
     std::string Target;
     float Within = 1.5f;
     float Range = 12.0f;
+    /// Text: what is typed into the input field at Target (a widget path).
+    std::string Typed;
     /// Key: one name; Hold: several. The names the keyboard knows ("Return" for Enter).
     std::vector<std::string> Keys;
     std::vector<std::pair<std::string, int>> Gives;

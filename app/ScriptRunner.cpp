@@ -16,6 +16,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiTestDriver.h"
 
 namespace Tarnvale::App {
@@ -41,6 +42,8 @@ const char* KindName(ScriptStep::Kind kind) {
         return "chase";
     case ScriptStep::Kind::Tap:
         return "tap";
+    case ScriptStep::Kind::Text:
+        return "text";
     case ScriptStep::Kind::Key:
         return "key";
     case ScriptStep::Kind::Hold:
@@ -323,6 +326,10 @@ void ScriptRunner::Begin() {
             return FailStep(e.what());
         }
         break;
+    case ScriptStep::Kind::Text:
+        if (!TypeText(step.Target, step.Typed, why))
+            return FailStep(why);
+        break;
     case ScriptStep::Kind::Expect:
         if (!Test(step.Condition, why)) {
             return FailStep("expected " + step.Condition.Path + ": " + why);
@@ -563,6 +570,27 @@ bool ScriptRunner::ChaseDirection(const ScriptStep& step, std::optional<glm::vec
     to.y = 0.0f;
     const float lengths = glm::length(ahead) * glm::length(to);
     facing = lengths < 1e-6f || glm::dot(ahead, to) >= std::cos(glm::radians(kChaseFacingDegrees)) * lengths;
+    return true;
+}
+
+bool ScriptRunner::TypeText(const std::string& path, const std::string& typed, std::string& why) const {
+    Engine::UiTestDriver driver(*_s.Events);
+    if (!driver.Exists(path)) {
+        why = "no widget '" + path + "' under the enabled canvases";
+        return false;
+    }
+    Engine::GameObject& widget = driver.Find(path);
+    auto* field = widget.GetComponent<Engine::InputField>();
+    if (!field) {
+        why = "widget '" + widget.Path() + "' has no text field";
+        return false;
+    }
+    if (!field->IsActiveAndEnabled() || !field->IsInteractable()) {
+        why = "text field '" + widget.Path() + "' takes no text now";
+        return false;
+    }
+    // As a player types it: the text replaces the field's and its listeners hear of it.
+    field->SetText(typed);
     return true;
 }
 

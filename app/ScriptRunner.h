@@ -109,6 +109,8 @@ private:
     bool ChaseDirection(const ScriptStep& step, std::optional<glm::vec2>& direction, float& distance, bool& facing,
                         std::string& why) const;
     bool TapTarget(const std::string& path, glm::vec2& point, std::string& why) const;
+    /// Sets the text of the input field at `path` as typing would.
+    bool TypeText(const std::string& path, const std::string& typed, std::string& why) const;
     static void OnLog(Engine::LogLevel level, std::string_view message, void* user);
 
     ScriptFile _script;

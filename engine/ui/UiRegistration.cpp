@@ -14,6 +14,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/OutlineImage.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -162,6 +163,16 @@ const FieldList<Toggle>& Toggle::Fields() {
     return fields;
 }
 
+const FieldList<InputField>& InputField::Fields() {
+    static const FieldList<InputField> fields = FieldList<InputField>("InputField")
+        .Base(Selectable::Fields())
+        .Field("_textComponent", &InputField::_textComponent)
+        .Field("_placeholder", &InputField::_placeholder)
+        .Field("_text", &InputField::_text)
+        .Field("_characterLimit", &InputField::_characterLimit);
+    return fields;
+}
+
 const FieldList<Slider>& Slider::Fields() {
     static const FieldList<Slider> fields = FieldList<Slider>("Slider")
         .Base(Selectable::Fields())
@@ -271,6 +282,7 @@ void RegisterUiTypes(ComponentTypeRegistry& components) {
     components.Register<Toggle>("Toggle");
     components.Register<ToggleGroup>("ToggleGroup");
     components.Register<Slider>("Slider");
+    components.Register<InputField>("InputField");
     components.Register<Dropdown>("Dropdown");
     components.Register<ScrollRect>("ScrollRect");
     components.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");

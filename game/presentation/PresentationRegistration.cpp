@@ -64,6 +64,8 @@
 #include "game/presentation/widgets/ProgressView.h"
 #include "game/presentation/widgets/AmountProgressPanel.h"
 #include "game/presentation/ads/AdOfferScreenRewardPanel.h"
+#include "game/presentation/ads/ErrorMessageScreen.h"
+#include "game/presentation/ads/RewardCodeScreen.h"
 #include "game/presentation/ads/ConsumablesRewardedAdButton.h"
 #include "game/presentation/ads/RewardedAdButton.h"
 #include "game/presentation/widgets/ConsumablesAmountPanel.h"
@@ -76,6 +78,8 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<PopupAnimation>("PopupAnimation");
     components.Register<Menus::CustomTextDropdown>("CustomTextDropdown");
     components.Register<Menus::PauseScreen>("PauseScreen");
+    components.Register<Ads::RewardCodeScreen>("RewardCodeScreen");
+    components.Register<Ads::ErrorMessageScreen>("ErrorMessageScreen");
     components.Register<Inventory::PlayerInventoryScreen>("PlayerInventoryScreen");
     components.Register<Inventory::PlayerInventoryPanel>("PlayerInventoryPanel");
     components.Register<Inventory::PlayerInventoryConsumablesPanel>("PlayerInventoryConsumablesPanel");

@@ -15,6 +15,8 @@
 #include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildSettings.h"
+#include "engine/platform/DesktopClipboard.h"
+#include "engine/platform/IClipboard.h"
 #include "engine/platform/DesktopHaptics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/StreamingAssets.h"
@@ -176,6 +178,9 @@ void GameStartup::Start(GameStartupArgs args) {
     engine->Bind<Engine::IHaptics>().FromInstance(args.Haptics);
     engine->Bind<Engine::IStreamingAssets>().FromInstance(args.StreamingAssets);
     engine->Bind<Engine::PlayerPrefs>().FromInstance(args.Prefs);
+    // Without a window the clipboard is the process's own, so a headless paste reads what it set.
+    engine->Bind<Engine::IClipboard>().FromInstance(
+        std::static_pointer_cast<Engine::IClipboard>(std::make_shared<Engine::DesktopClipboard>()));
     if (args.Settings)
         engine->Bind<Engine::BuildSettings>().FromInstance(args.Settings);
     engine->Bind<Engine::EventSystem>().FromInstance(args.Events ? Borrowed(args.Events)

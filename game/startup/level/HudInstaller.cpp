@@ -21,6 +21,11 @@
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/presentation/indicators/UiArrowsPool.h"
 #include "game/presentation/menus/PauseScreenPresenter.h"
+#include "game/presentation/ads/RewardCodeScreenPresenter.h"
+#include "engine/platform/IClipboard.h"
+#include "game/consumables/ConsumablesData.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/services/rewardcodes/IRewardCodeService.h"
 #include "game/presentation/minimap/MinimapIndicatorsService.h"
 #include "game/presentation/minimap/MinimapScreenPresenter.h"
 #include "game/presentation/status/CraftStatusScreen.h"
@@ -108,6 +113,27 @@ std::function<std::shared_ptr<Gameplay::Hud::AnyScreenPresenter>(std::function<v
             made, [factory, expeditions, sound, input, vibration, time, indicators, consent, localization](auto* p) {
                 delete p;
             });
+    };
+}
+
+/// The reward-code screen's maker: a new presenter at each opening; none when the level lacks
+/// its ledger (the pause screen's button then opens nothing). Without a client the screen opens
+/// and reports the service unavailable.
+std::function<std::shared_ptr<Gameplay::Hud::AnyScreenPresenter>()> RewardCodeFactory(
+    Engine::DiContainer& c, const std::shared_ptr<ScreenFactory>& factory) {
+    auto input = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
+    auto consumables = c.TryResolve<Consumables::ConsumablesService>();
+    auto data = c.TryResolve<Consumables::ConsumablesData>();
+    if (!consumables || !data) {
+        Engine::Log::Warning("HudInstaller: the level has no ledger; the reward-code button opens nothing.");
+        return {};
+    }
+    Gameplay::Ui::Ads::RewardCodeScreenServices services{input.get(), consumables, data,
+                                                         c.TryResolve<Services::RewardCodes::IRewardCodeService>(),
+                                                         c.TryResolve<Engine::IClipboard>()};
+    return [factory, input, services]() -> std::shared_ptr<Gameplay::Hud::AnyScreenPresenter> {
+        auto* made = new Gameplay::Ui::Ads::RewardCodeScreenPresenter(*factory, services);
+        return std::shared_ptr<Gameplay::Ui::Ads::RewardCodeScreenPresenter>(made, [factory, input](auto* p) { delete p; });
     };
 }
 
@@ -276,6 +302,8 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                                     boosters, weapons, rewardTexts, cameras, input, shop);
             if (auto pause = PauseFactory(c, factory, expeditions))
                 presenter->SetPauseFactory(std::move(pause));
+            if (auto rewardCodes = RewardCodeFactory(c, factory))
+                presenter->SetPresenterFactory(Gameplay::Hud::HudScreenKind::RewardCode, std::move(rewardCodes));
             BindHudInventory(*presenter, c, factory);
             // The craft status screen lists the base's craft buildings; an expedition has none.
             if (!expeditions->IsExpedition()) {

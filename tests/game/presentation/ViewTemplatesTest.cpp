@@ -32,6 +32,7 @@
 #include "game/presentation/widgets/ProgressView.h"
 #include "game/presentation/widgets/TimePanel.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
+#include "game/core/pools/PoolsRegistration.h"
 #include "tests/game/presentation/PresentationFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -48,6 +49,8 @@ protected:
     ViewTemplatesTest() {
         Engine::RegisterUiTypes(_components);
         RegisterPresentationTypes(_components);
+        // The reward-code screen keeps its item views in a pool of its own.
+        Pools::RegisterPoolTypes(_components);
         fs::create_directories(_dir.Path() / "templates");
         for (const char* folder : {"screens", "widgets"})
             for (const auto& entry : fs::directory_iterator(Testing::SourceDir() / "content" / "templates" / folder))

@@ -150,9 +150,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 29},
-                                           LevelCase{"second_base_level", "Level_2", 29},
-                                           LevelCase{"expedition", "Mines", 21}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 31},
+                                           LevelCase{"second_base_level", "Level_2", 31},
+                                           LevelCase{"expedition", "Mines", 23}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace
