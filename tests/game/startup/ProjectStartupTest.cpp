@@ -87,7 +87,7 @@ protected:
 };
 
 const std::vector<std::string> kRunWideOrder = {
-    "DebugConsole.Init", "Consent", "GetUserId", "GetUserId", "PushNotificationService.Init",
+    "DebugConsole.Init", "Consent", "GetUserId", "GetUserId",
 };
 
 const std::vector<std::string> kLevelOrder = {
