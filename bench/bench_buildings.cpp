@@ -35,7 +35,7 @@
 #include "game/persistence/catalogue/BuildingPersistentComponents.h"
 #include "game/presentation/ui/IPlayerInputBlocker.h"
 #include "game/world/ConfigIdProvider.h"
-#include "game/world/IPushNotificationService.h"
+#include "game/services/notifications/IPushNotificationService.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
@@ -62,11 +62,11 @@ public:
     std::shared_ptr<Engine::IDisposable> BlockInput() override { return Engine::Disposable::Empty(); }
 };
 
-class NoNotifications final : public World::IPushNotificationService {
+class NoNotifications final : public Services::Notifications::IPushNotificationService {
 public:
     void Init(Engine::CancellationToken) override {}
-    void RegisterUnlockNotification(const World::WorldObjectId&, float) override {}
-    void RegisterCraftNotification(const World::WorldObjectId&, float) override {}
+    void RegisterUnlockNotification(const Persistence::PersistenceId&, float) override {}
+    void RegisterCraftNotification(const Persistence::PersistenceId&, float) override {}
     void RegisterUpgradeNotification(float) override {}
 };
 
@@ -126,8 +126,8 @@ struct BenchLevel {
         container.Bind<Core::TimeService>().FromInstance(time);
         container.Bind<Gameplay::Ui::IPlayerInputBlocker>().FromInstance(
             std::static_pointer_cast<Gameplay::Ui::IPlayerInputBlocker>(std::make_shared<NoBlocks>()));
-        container.Bind<World::IPushNotificationService>().FromInstance(
-            std::static_pointer_cast<World::IPushNotificationService>(std::make_shared<NoNotifications>()));
+        container.Bind<Services::Notifications::IPushNotificationService>().FromInstance(
+            std::static_pointer_cast<Services::Notifications::IPushNotificationService>(std::make_shared<NoNotifications>()));
 
         consumables->ChangeAmount("Wood", kCountdowns, Consumables::TransactionSource("Bench", "Bench"));
         for (int i = 0; i < kCountdowns; ++i) {

@@ -1,5 +1,6 @@
 #include "game/services/ServicesRegistration.h"
 
+#include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/di/InstallerRegistry.h"
 #include "game/persistence/PersistentComponentRegistry.inl"
@@ -9,6 +10,8 @@
 #include "game/services/attribution/AppsflyerStartup.h"
 #include "game/services/cloud/FirebaseStartup.h"
 #include "game/services/installers/ServicesInstallers.h"
+#include "game/services/notifications/PushNotificationsData.h"
+#include "game/services/notifications/PushNotificationsInstaller.h"
 #include "game/services/social/FacebookPersistentComponent.h"
 #include "game/services/social/FacebookStartup.h"
 
@@ -25,6 +28,16 @@ void RegisterServicesComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Social::FacebookStartup>("FacebookStartup");
     components.RegisterOnce<Cloud::FirebaseStartup>("FirebaseStartup");
     components.RegisterOnce<Analytics::GameAnalyticsStartup>("GameAnalyticsStartup");
+    components.RegisterOnce<Notifications::PushNotificationsInstaller>("PushNotificationsInstaller");
+}
+
+void RegisterServicesAssets(Engine::AssetTypeRegistry& assets) {
+    using namespace Notifications;
+    assets.RegisterOnce<PushNotificationsData>(PushNotificationsData::kAssetTypeName);
+    assets.RegisterOnce<DelayPushNotificationData>(DelayPushNotificationData::kAssetTypeName);
+    assets.RegisterOnce<UnlockPushNotificationData>(UnlockPushNotificationData::kAssetTypeName);
+    assets.RegisterOnce<CraftPushNotificationData>(CraftPushNotificationData::kAssetTypeName);
+    assets.RegisterOnce<UpgradePushNotificationData>(UpgradePushNotificationData::kAssetTypeName);
 }
 
 void RegisterServicesInstallers() {

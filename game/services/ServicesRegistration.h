@@ -1,6 +1,7 @@
 #pragma once
 
 namespace Engine {
+class AssetTypeRegistry;
 class ComponentTypeRegistry;
 }
 
@@ -18,6 +19,9 @@ void RegisterServicesInstallers();
 /// Registers the content names of the bridges' starters (AppsflyerStartup, FacebookStartup), which
 /// the run-wide template places; a second call is harmless.
 void RegisterServicesComponents(Engine::ComponentTypeRegistry& components);
+
+/// Registers the services' data assets (the notifications data and its entry kinds); repeats do nothing.
+void RegisterServicesAssets(Engine::AssetTypeRegistry& assets);
 
 /// Registers the saved component classes of the services (FacebookPersistentComponent).
 void RegisterServicesPersistentComponents(Persistence::PersistentComponentRegistry& registry);

@@ -133,6 +133,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
     RegisterStartupInstallers();
     Services::RegisterServicesInstallers();
     Services::RegisterServicesComponents(components);
+    Services::RegisterServicesAssets(assets);
     Engine::TextFormat::RegisterFormatter(Utils::AcronymedPrintCustomFormatter::FormatName,
                                           Utils::AcronymedPrintCustomFormatter::Instance());
 }

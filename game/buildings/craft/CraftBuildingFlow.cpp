@@ -20,7 +20,7 @@
 #include "game/persistence/catalogue/BuildingPersistentComponents.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/world/ConfigIdProvider.h"
-#include "game/world/IPushNotificationService.h"
+#include "game/services/notifications/IPushNotificationService.h"
 
 namespace Tarnvale::Gameplay::Buildings {
 
@@ -53,7 +53,7 @@ void CraftBuildingFlow::OnInit() {
     LoadSaved();
     _hasCraftBuildingView = GetGameObject()->GetComponent<CraftBuildingView>() != nullptr;
 
-    _notifications = Resolve<World::IPushNotificationService>();
+    _notifications = Resolve<Services::Notifications::IPushNotificationService>();
     _timeLeft.SetValue(-1.0);
     _disposable = std::make_shared<Engine::CompositeDisposable>();
     _disposable->Add(_state->ValueProperty().AsObservable().Pairwise().Subscribe(

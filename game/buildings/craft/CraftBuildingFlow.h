@@ -26,9 +26,11 @@ class CraftAmountPersistentComponent;
 class CraftStatePersistentComponent;
 class CraftTimePersistentComponent;
 } // namespace Tarnvale::Persistence
+namespace Tarnvale::Services::Notifications {
+class IPushNotificationService;
+} // namespace Tarnvale::Services::Notifications
 namespace Tarnvale::World {
 class ConfigIdProvider;
-class IPushNotificationService;
 } // namespace Tarnvale::World
 
 namespace Tarnvale::Gameplay::Buildings {
@@ -154,7 +156,7 @@ private:
     bool _hasCraftBuildingView = false;
     std::shared_ptr<Core::TimeService> _time;
     std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
-    std::shared_ptr<World::IPushNotificationService> _notifications;
+    std::shared_ptr<Services::Notifications::IPushNotificationService> _notifications;
     std::shared_ptr<Persistence::CraftStatePersistentComponent> _state;
     std::shared_ptr<Persistence::CraftTimePersistentComponent> _startTime;
     std::shared_ptr<Persistence::CraftAmountPersistentComponent> _amount;

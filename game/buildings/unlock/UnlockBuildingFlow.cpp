@@ -18,7 +18,7 @@
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/presentation/ui/IPlayerInputBlocker.h"
 #include "game/world/ConfigIdProvider.h"
-#include "game/world/IPushNotificationService.h"
+#include "game/services/notifications/IPushNotificationService.h"
 
 namespace Tarnvale::Gameplay::Buildings {
 
@@ -57,7 +57,7 @@ void UnlockBuildingFlow::OnInit() {
     _consumablesService = Resolve<Consumables::ConsumablesService>();
     _levelPersistenceService = Resolve<Persistence::LevelPersistenceService>();
     _input = Resolve<Ui::IPlayerInputBlocker>();
-    _notifications = Resolve<World::IPushNotificationService>();
+    _notifications = Resolve<Services::Notifications::IPushNotificationService>();
     _config = Core::ConfigsServiceExtension::Get<UnlockBuildingConfig>(*Resolve<Core::IConfigsService>(), ConfigId());
     CheckPrice();
     LoadSaved();

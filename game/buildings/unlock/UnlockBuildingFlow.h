@@ -27,9 +27,11 @@ class UnlockBuildingConsumablesPersistentComponent;
 class UnlockBuildingStatePersistentComponent;
 class UnlockTimePersistentComponent;
 } // namespace Tarnvale::Persistence
+namespace Tarnvale::Services::Notifications {
+class IPushNotificationService;
+} // namespace Tarnvale::Services::Notifications
 namespace Tarnvale::World {
 class ConfigIdProvider;
-class IPushNotificationService;
 } // namespace Tarnvale::World
 namespace Tarnvale::Gameplay::Ui {
 class IPlayerInputBlocker;
@@ -166,7 +168,7 @@ private:
     std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
     std::shared_ptr<Persistence::LevelPersistenceService> _levelPersistenceService;
     std::shared_ptr<Ui::IPlayerInputBlocker> _input;
-    std::shared_ptr<World::IPushNotificationService> _notifications;
+    std::shared_ptr<Services::Notifications::IPushNotificationService> _notifications;
     std::shared_ptr<Persistence::UnlockBuildingStatePersistentComponent> _state;
     std::shared_ptr<Persistence::UnlockBuildingConsumablesPersistentComponent> _consumables;
     std::shared_ptr<Persistence::UnlockTimePersistentComponent> _startTime;

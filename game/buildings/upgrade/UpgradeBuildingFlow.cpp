@@ -16,7 +16,7 @@
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/catalogue/BuildingPersistentComponents.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
-#include "game/world/IPushNotificationService.h"
+#include "game/services/notifications/IPushNotificationService.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "game/world/WorldObjectsService.h"
 
@@ -59,7 +59,7 @@ void UpgradeBuildingFlow::OnInit() {
     _weaponsData = Resolve<Combat::WeaponsData>();
     _consumablesService = Resolve<Consumables::ConsumablesService>();
     _levelPersistenceService = Resolve<Persistence::LevelPersistenceService>();
-    _notifications = Resolve<World::IPushNotificationService>();
+    _notifications = Resolve<Services::Notifications::IPushNotificationService>();
 
     // The weapon's flow first: the bench reads its saved level below.
     const auto weaponId = WeaponId();

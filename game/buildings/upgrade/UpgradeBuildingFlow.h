@@ -26,8 +26,10 @@ class LevelPersistenceService;
 class UpgradeStatePersistentComponent;
 class UpgradeTimePersistentComponent;
 } // namespace Tarnvale::Persistence
-namespace Tarnvale::World {
+namespace Tarnvale::Services::Notifications {
 class IPushNotificationService;
+} // namespace Tarnvale::Services::Notifications
+namespace Tarnvale::World {
 class WorldObjectIdProvider;
 class WorldObjectsService;
 } // namespace Tarnvale::World
@@ -144,7 +146,7 @@ private:
     std::shared_ptr<Combat::WeaponsData> _weaponsData;
     std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
     std::shared_ptr<Persistence::LevelPersistenceService> _levelPersistenceService;
-    std::shared_ptr<World::IPushNotificationService> _notifications;
+    std::shared_ptr<Services::Notifications::IPushNotificationService> _notifications;
     std::shared_ptr<Engine::CompositeDisposable> _disposable;
     std::shared_ptr<Persistence::UpgradeStatePersistentComponent> _state;
     std::shared_ptr<Persistence::UpgradeTimePersistentComponent> _upgradeStartTime;

@@ -18,10 +18,12 @@
 #include "engine/sdk/ConsentManagerStandIn.h"
 #include "engine/sdk/GameAnalyticsStandIn.h"
 #include "engine/sdk/IdentityStandIn.h"
+#include "engine/sdk/LocalNotificationsStandIn.h"
 #include "engine/sdk/MobileAnalyticsStandIn.h"
 #include "engine/sdk/SdkCallLogs.h"
 #include "engine/sdk/SettingConsentPrompt.h"
 #include "engine/sdk/SocialStandIn.h"
+#include "engine/sdk/StorePageStandIn.h"
 #include "game/core/ids/Guid.h"
 #include "game/core/services/prefs/PrefsKeys.h"
 #include "game/services/ads/AdvertOverlayScreen.h"
@@ -160,6 +162,13 @@ void SdkInstaller::InstallBindings(DiContainer& container) {
         return std::make_shared<IdentityStandIn>(logs->Open(IdentityStandIn::LogName), c.Resolve<PlayerLoop>(),
                                                  logs->Folder() / IdentityStandIn::StateFileName);
     });
+    container.Bind<ILocalNotificationsSdk, LocalNotificationsStandIn>().FromMethod([](DiContainer& c) {
+        auto logs = c.Resolve<SdkCallLogs>();
+        return std::make_shared<LocalNotificationsStandIn>(logs->Open(LocalNotificationsStandIn::LogName),
+                                                           logs->Folder() / LocalNotificationsStandIn::StateFileName);
+    });
+    container.Bind<IStorePage>().FromMethod(
+        [](DiContainer& c) { return StandIn<StorePageStandIn>(c, StorePageStandIn::LogName); });
     container.Bind<INetworkReachability>().FromMethod(
         [](DiContainer&) { return std::make_shared<NetworkReachabilityStandIn>(); });
     container.Bind<ICloudPlatformSdk, CloudPlatformStandIn>().FromMethod([](DiContainer& c) {

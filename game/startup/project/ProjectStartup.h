@@ -23,7 +23,7 @@
 #include "game/startup/standins/DebugConsole.h"
 #include "game/services/ads/IApplovinStartup.h"
 #include "game/localization/ILocalizationService.h"
-#include "game/world/IPushNotificationService.h"
+#include "game/services/notifications/IPushNotificationService.h"
 
 namespace Engine {
 class Application;
@@ -37,7 +37,7 @@ class ProjectStartup : public Engine::IInitializable, public Engine::IDisposable
 public:
     using Inject = Engine::Inject<ProjectConfig, Persistence::PersistenceStartup, LoadingScreen, Core::RemoteConfigsService,
                                   LevelsLoadService, Services::Analytics::AnalyticsStartup, Core::AppGlobalServicesStartup,
-                                  Services::Analytics::AppStartTracker, World::IPushNotificationService, Services::Consent::IOskeleService,
+                                  Services::Analytics::AppStartTracker, Services::Notifications::IPushNotificationService, Services::Consent::IOskeleService,
                                   Services::Attribution::IAppsflyerService, Services::Ads::IApplovinStartup, Localization::ILocalizationService,
                                   Services::Analytics::AppMetricaActivator, Standins::DebugConsole, Engine::Application>;
     ProjectStartup(std::shared_ptr<ProjectConfig> projectConfig,
@@ -48,7 +48,7 @@ public:
                    std::shared_ptr<Services::Analytics::AnalyticsStartup> analyticsStartup,
                    std::shared_ptr<Core::AppGlobalServicesStartup> appGlobalServicesStartup,
                    std::shared_ptr<Services::Analytics::AppStartTracker> appStartTracker,
-                   std::shared_ptr<World::IPushNotificationService> pushNotificationService,
+                   std::shared_ptr<Services::Notifications::IPushNotificationService> pushNotificationService,
                    std::shared_ptr<Services::Consent::IOskeleService> oskeleService,
                    std::shared_ptr<Services::Attribution::IAppsflyerService> appsflyerService,
                    std::shared_ptr<Services::Ads::IApplovinStartup> applovinStartup,
@@ -87,7 +87,7 @@ private:
     std::shared_ptr<Services::Analytics::AnalyticsStartup> _analyticsStartup;
     std::shared_ptr<Core::AppGlobalServicesStartup> _appGlobalServicesStartup;
     std::shared_ptr<Services::Analytics::AppStartTracker> _appStartTracker;
-    std::shared_ptr<World::IPushNotificationService> _pushNotificationService;
+    std::shared_ptr<Services::Notifications::IPushNotificationService> _pushNotificationService;
     std::shared_ptr<Services::Consent::IOskeleService> _oskeleService;
     std::shared_ptr<Services::Attribution::IAppsflyerService> _appsflyerService;
     std::shared_ptr<Services::Ads::IApplovinStartup> _applovinStartup;

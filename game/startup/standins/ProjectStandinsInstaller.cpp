@@ -2,13 +2,11 @@
 
 #include "engine/di/DiContainer.h"
 #include "game/startup/standins/DebugConsole.h"
-#include "game/startup/standins/PushNotificationService.h"
 
 namespace Tarnvale::Standins {
 
 void ProjectStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<StandinCallLog>();
-    container.BindInterfacesAndSelfTo<PushNotificationService>();
     container.Bind<DebugConsole>();
 }
 

@@ -73,8 +73,8 @@ void BuildingsFixture::Open() {
     container->Bind<Core::IConfigsService>().FromInstance(std::static_pointer_cast<Core::IConfigsService>(configs));
     container->Bind<Core::TimeService>().FromInstance(time);
     container->Bind<Ui::IPlayerInputBlocker>().FromInstance(std::static_pointer_cast<Ui::IPlayerInputBlocker>(input));
-    container->Bind<World::IPushNotificationService>().FromInstance(
-        std::static_pointer_cast<World::IPushNotificationService>(notifications));
+    container->Bind<Services::Notifications::IPushNotificationService>().FromInstance(
+        std::static_pointer_cast<Services::Notifications::IPushNotificationService>(notifications));
 }
 
 void BuildingsFixture::Restart() {

@@ -23,7 +23,7 @@
 #include "game/persistence/SharedPersistenceService.h"
 #include "game/presentation/ui/IPlayerInputBlocker.h"
 #include "game/world/ConfigIdProvider.h"
-#include "game/world/IPushNotificationService.h"
+#include "game/services/notifications/IPushNotificationService.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
@@ -53,14 +53,14 @@ public:
 };
 
 /// Every reminder asked for, as "unlock <guid> <delay>".
-class RecordingNotifications : public World::IPushNotificationService {
+class RecordingNotifications : public Services::Notifications::IPushNotificationService {
 public:
     std::vector<std::pair<std::string, float>> unlocks;
     void Init(Engine::CancellationToken) override {}
-    void RegisterUnlockNotification(const World::WorldObjectId& unlockId, float delay) override {
+    void RegisterUnlockNotification(const Persistence::PersistenceId& unlockId, float delay) override {
         unlocks.emplace_back(unlockId.ToString(), delay);
     }
-    void RegisterCraftNotification(const World::WorldObjectId&, float) override {}
+    void RegisterCraftNotification(const Persistence::PersistenceId&, float) override {}
     void RegisterUpgradeNotification(float) override {}
 };
 

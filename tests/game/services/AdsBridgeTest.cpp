@@ -273,16 +273,7 @@ public:
 class AdsStartup : public ::testing::Test {
 protected:
     AdsStartup() {
-        std::vector<Persistence::PersistenceDataInfo> infos;
-        for (auto type : Persistence::kAllPersistenceTypes)
-            infos.push_back({type, false});
-        auto layout = std::make_shared<Persistence::PersistenceData>(
-            "save", "json", Persistence::PersistentComponentRegistry::kGameNamespace, infos);
-        auto storage = std::make_shared<Persistence::LocalPersistenceStorageService>(
-            layout, temp.Path(), Persistence::PersistentObjectJsonConverter::Modules{});
-        storage->SetFileNamePostfix("_shared");
-        storage->Init();
-        shared = std::make_shared<Persistence::SharedPersistenceService>(storage);
+        shared = TempSharedStorage(temp.Path());
         application->SetIsDebugBuild(false);
     }
     ~AdsStartup() override {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,6 +18,12 @@
 #include "game/core/services/app/AppInstallDateTimeService.h"
 #include "game/core/services/app/AppSessionService.h"
 #include "game/core/services/prefs/EnginePrefsService.h"
+#include "game/persistence/LocalPersistenceStorageService.h"
+#include "game/persistence/PersistenceData.h"
+#include "game/persistence/PersistenceRegistration.h"
+#include "game/persistence/PersistentComponentRegistry.h"
+#include "game/persistence/PersistentObjectJsonConverter.h"
+#include "game/persistence/SharedPersistenceService.h"
 #include "game/services/analytics/AppMetricaAnalyticsService.h"
 #include "game/services/analytics/CommonPayloadAnalyticsServiceDecorator.h"
 #include "game/services/analytics/MainCommonPayloadProvider.h"
@@ -47,6 +55,26 @@ public:
 template <typename T>
 std::shared_ptr<T> Borrow(T& object) {
     return std::shared_ptr<T>(std::shared_ptr<T>(), &object);
+}
+
+/// A shared storage of every save type in `folder`, initialised (files "save_shared_<Type>.json"),
+/// that reads and writes the saved components of the catalogue.
+inline std::shared_ptr<Persistence::SharedPersistenceService> TempSharedStorage(const std::filesystem::path& folder) {
+    static const auto registry = [] {
+        auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
+        Persistence::RegisterPersistentComponents(*r);
+        return std::shared_ptr<const Persistence::PersistentComponentRegistry>(r);
+    }();
+    std::vector<Persistence::PersistenceDataInfo> infos;
+    for (auto type : Persistence::kAllPersistenceTypes)
+        infos.push_back({type, false});
+    auto layout = std::make_shared<Persistence::PersistenceData>(
+        "save", "json", Persistence::PersistentComponentRegistry::kGameNamespace, infos);
+    auto storage = std::make_shared<Persistence::LocalPersistenceStorageService>(
+        layout, folder, Persistence::PersistentObjectJsonConverter::Modules{registry});
+    storage->SetFileNamePostfix("_shared");
+    storage->Init();
+    return std::make_shared<Persistence::SharedPersistenceService>(storage);
 }
 
 /// The run-wide analytics chain over real core services, a fake clock installed on 5 March 2025,

@@ -423,10 +423,10 @@ TEST(LevelCraftBuildingsSave, ABatchLeftWorkingIsDoneAfterTheTimeAwayAndOpensIts
         sawmill->SetCraftAmount(2);
         ASSERT_TRUE(sawmill->TryStartCraft());
         run.Step(2);
-        bool reminded = false;
-        for (const auto& call : run.Calls().Calls())
-            reminded = reminded || call.rfind("PushNotificationService.RegisterCraftNotification " + sawmill->Id()->ToString() + " 60", 0) == 0;
-        EXPECT_TRUE(reminded) << "the reminder for the end of the batch";
+        int reminders = 0;
+        for (const auto& line : run.SdkLines("notifications"))
+            reminders += line["call"] == "SendNotification" && line["args"]["title"] == "The planks are ready";
+        EXPECT_EQ(reminders, 1) << "the reminder for the end of the batch";
         run.Application().RaisePause(true);
         run.Step(2);
     }

@@ -57,6 +57,12 @@ protected:
     Engine::GameObject* World(const std::string& path) const {
         return _plot->GetGameObject()->GetScene()->Find("Level_1/World/" + path);
     }
+    bool Reminded(const std::string& title) {
+        for (const auto& line : _run.SdkLines("notifications"))
+            if (line["call"] == "SendNotification" && line["args"]["title"] == title)
+                return true;
+        return false;
+    }
     bool Called(const std::string& prefix) {
         const auto& calls = _run.Calls().Calls();
         return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
@@ -93,7 +99,7 @@ TEST_F(LevelUnlockBuildingsTest, TheSawmillPlotIsPaidByItsRowButtonCountsDownAnd
     int wood = -1;
     _ledger->TryGetAmount(*_ledger->Data().GetData("Wood")->Id(), wood);
     EXPECT_EQ(wood, 2);
-    EXPECT_TRUE(Called("PushNotificationService.RegisterUnlockNotification " + _plot->Id()->ToString() + " 30"));
+    EXPECT_TRUE(Reminded("The sawmill is built")) << "the unlock reminder";
 
     ASSERT_TRUE(_run.RunUntil([&] { return _plot->GetState() == UnlockBuildingStates::Claim; }, 31 * 60));
     _view->HidePopup(); // the player walks away: a Claim popup stays

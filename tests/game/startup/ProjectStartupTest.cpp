@@ -87,7 +87,7 @@ protected:
 };
 
 const std::vector<std::string> kRunWideOrder = {
-    "DebugConsole.Init", "Consent", "GetUserId", "GetUserId", "PushNotificationService.Init",
+    "DebugConsole.Init", "Consent", "GetUserId", "GetUserId",
 };
 
 // The world objects initialise first: the guided runner opens its task screen's presenter.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "engine/scene/SceneLoopSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/MobileAnalyticsStandIn.h"
+#include "engine/sdk/SdkCallLogs.h"
 #include "engine/platform/IUtcClock.h"
 #include "engine/ui/EventSystem.h"
 #include "game/expeditions/ExpeditionsService.h"
@@ -120,6 +122,17 @@ public:
     /// The loaded level's object scope; null while none.
     Engine::DiContainer* LevelContainer() { return _game.LevelContainer(); }
     Startup::LevelsLoadService& Levels() { return _game.Levels(); }
+    /// The lines an SDK stand-in wrote so far to "<data>/sdk/<name>.jsonl" (flushed first).
+    std::vector<nlohmann::json> SdkLines(const std::string& name) {
+        auto logs = Resolve<Engine::SdkCallLogs>();
+        logs->FlushAll();
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(logs->Folder() / (name + ".jsonl"));
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
     /// Every event the run reported so far, in order.
     std::vector<AnalyticsEvent> Events() {
         std::vector<AnalyticsEvent> events;

@@ -22,8 +22,8 @@ CraftFixture::~CraftFixture() {
 
 void CraftFixture::OpenCraftContainer() {
     craftContainer = std::make_unique<Engine::DiContainer>(container.get());
-    craftContainer->Bind<World::IPushNotificationService>().FromInstance(
-        std::static_pointer_cast<World::IPushNotificationService>(craftNotifications));
+    craftContainer->Bind<Services::Notifications::IPushNotificationService>().FromInstance(
+        std::static_pointer_cast<Services::Notifications::IPushNotificationService>(craftNotifications));
 }
 
 CraftBuildingFlow* CraftFixture::MakeCraftBuilding(const std::string& name, const std::string& configId, bool gas) {

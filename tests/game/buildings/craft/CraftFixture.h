@@ -12,12 +12,12 @@
 namespace Tarnvale::Gameplay::Buildings::Testing {
 
 /// Every craft reminder asked for, as (building guid, delay).
-class RecordingCraftNotifications : public World::IPushNotificationService {
+class RecordingCraftNotifications : public Services::Notifications::IPushNotificationService {
 public:
     std::vector<std::pair<std::string, float>> crafts;
     void Init(Engine::CancellationToken) override {}
-    void RegisterUnlockNotification(const World::WorldObjectId&, float) override {}
-    void RegisterCraftNotification(const World::WorldObjectId& craftBuildingId, float delay) override {
+    void RegisterUnlockNotification(const Persistence::PersistenceId&, float) override {}
+    void RegisterCraftNotification(const Persistence::PersistenceId& craftBuildingId, float delay) override {
         crafts.emplace_back(craftBuildingId.ToString(), delay);
     }
     void RegisterUpgradeNotification(float) override {}

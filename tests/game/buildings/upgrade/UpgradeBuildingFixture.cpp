@@ -72,8 +72,8 @@ void UpgradeBuildingFixture::OpenScope() {
     scope->Bind<Services::Analytics::IAnalyticsService>().FromInstance(
         std::static_pointer_cast<Services::Analytics::IAnalyticsService>(analytics));
     scope->Bind<Core::VibrationService>().FromInstance(vibration);
-    scope->Bind<World::IPushNotificationService>().FromInstance(
-        std::static_pointer_cast<World::IPushNotificationService>(reminders));
+    scope->Bind<Services::Notifications::IPushNotificationService>().FromInstance(
+        std::static_pointer_cast<Services::Notifications::IPushNotificationService>(reminders));
 }
 
 void UpgradeBuildingFixture::Start() {

@@ -21,12 +21,12 @@
 namespace Tarnvale::Gameplay::Buildings::Testing {
 
 /// Every upgrade reminder asked for, by its delay.
-class RecordingUpgradeReminders : public World::IPushNotificationService {
+class RecordingUpgradeReminders : public Services::Notifications::IPushNotificationService {
 public:
     std::vector<float> upgrades;
     void Init(Engine::CancellationToken) override {}
-    void RegisterUnlockNotification(const World::WorldObjectId&, float) override {}
-    void RegisterCraftNotification(const World::WorldObjectId&, float) override {}
+    void RegisterUnlockNotification(const Persistence::PersistenceId&, float) override {}
+    void RegisterCraftNotification(const Persistence::PersistenceId&, float) override {}
     void RegisterUpgradeNotification(float delay) override { upgrades.push_back(delay); }
 };
 
