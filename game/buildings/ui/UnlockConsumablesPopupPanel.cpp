@@ -1,11 +1,15 @@
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
 
+#include <algorithm>
+
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/consumables/ConsumablesService.h"
@@ -94,10 +98,43 @@ void UnlockConsumablesPopupPanel::Show(UnlockBuildingFlow& flow) {
         _completeUseButtonContainer->SetActive(allPaid);
     if (_completeUseButton)
         _completeUseButton->GetGameObject()->SetActive(allPaid);
+    FitRows(price.size());
+}
+
+void UnlockConsumablesPopupPanel::FitRows(std::size_t shown) {
+    const auto& panels = GetConsumablePanels();
+    auto* screen = GetGameObject()->GetComponentInParent<UnlockBuildingScreen>(true);
+    auto* frame = screen ? dynamic_cast<Engine::RectTransform*>(screen->GetTransform()) : nullptr;
+    auto* complete = _completeUseButton ? dynamic_cast<Engine::RectTransform*>(_completeUseButton->GetTransform()) : nullptr;
+    if (panels.size() < 2 || !frame)
+        return;
+    if (!_authoredKept) {
+        for (UnlockConsumablesAmountPanel* panel : panels)
+            if (auto* rect = dynamic_cast<Engine::RectTransform*>(panel->GetTransform()))
+                _authoredRowY.push_back(rect->AnchoredPosition().y);
+        _authoredCompleteY = complete ? complete->AnchoredPosition().y : 0.0f;
+        _authoredFrameHeight = frame->SizeDelta().y;
+        _authoredKept = true;
+    }
+    if (_authoredRowY.size() != panels.size())
+        return;
+    // The frame stands on its lower edge: it loses the hidden rows' room at its top, so the rows
+    // (kept under the title) move down by half of it and the button (kept above the edge) up by half.
+    const std::size_t hidden = panels.size() - std::min(std::max<std::size_t>(shown, 1), panels.size());
+    const float room = (_authoredRowY[0] - _authoredRowY[1]) * static_cast<float>(hidden);
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(panels[i]->GetTransform()))
+            rect->SetAnchoredPosition({rect->AnchoredPosition().x, _authoredRowY[i] - room / 2.0f});
+    if (complete)
+        complete->SetAnchoredPosition({complete->AnchoredPosition().x, _authoredCompleteY + room / 2.0f});
+    frame->SetSizeDelta({frame->SizeDelta().x, _authoredFrameHeight - room});
 }
 
 void UnlockConsumablesPopupPanel::Hide() {
     GetGameObject()->SetActive(false);
+    // The progress and claim panels share the frame as authored.
+    if (_authoredKept)
+        FitRows(_authoredRowY.size());
     if (_completeUseButton)
         _completeUseButton->GetGameObject()->SetActive(false);
     if (_completeUseButtonContainer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/reflect/FieldListFwd.h"
@@ -47,11 +48,20 @@ public:
     static const Engine::FieldList<UnlockConsumablesPopupPanel>& Fields();
 
 private:
+    /// Moves the shown rows and the complete button up over the hidden rows' room and shrinks the
+    /// popup's frame by it; `shown` as many rows as authored puts everything back as authored.
+    void FitRows(std::size_t shown);
+
     Engine::Transform* _consumablePanelsRoot = nullptr;
     Engine::GameObject* _completeUseButtonContainer = nullptr;
     Engine::Button* _completeUseButton = nullptr;
     std::vector<UnlockConsumablesAmountPanel*> _consumablePanels;
     bool _panelsFound = false;
+    // As authored, read on the first fit: each row's height, the complete button's, the frame's.
+    std::vector<float> _authoredRowY;
+    float _authoredCompleteY = 0.0f;
+    float _authoredFrameHeight = 0.0f;
+    bool _authoredKept = false;
     Engine::Subject<int> _useButtonClickSubject;
     Engine::CompositeDisposable _disposable;
     UnlockBuildingFlow* _flow = nullptr;

@@ -1,5 +1,9 @@
 #include "game/combat/weapons/MeleeWeaponAttack.h"
 
+#include <algorithm>
+
+#include <glm/glm.hpp>
+
 #include "engine/physics/PhysicsScene.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/Transform.h"
@@ -46,6 +50,26 @@ void MeleeWeaponAttack::SearchTargets(IWeaponAgent& agent, const WeaponUpgradeLe
     for (auto* target : _radialSearch->CalcHits<WeaponAttackTarget>(anchor->Position(), forward, config.AttackRadius,
                                                                      config.AttackAngle, WeaponAttackTarget::Layer, false))
         found.push_back(target);
+    // The anchor stands ahead of the body, so what presses against the body's front lies behind it,
+    // out of the sector: a sphere round the anchor reaching back to the body takes what is ahead of it.
+    const Engine::Transform* body = anchor->Parent();
+    if (!body)
+        return;
+    glm::vec3 ahead = forward;
+    ahead.y = 0.0f;
+    glm::vec3 reach = anchor->Position() - body->Position();
+    reach.y = 0.0f;
+    const float back = glm::length(reach);
+    if (back <= 0.0f)
+        return;
+    for (auto* target : _radialSearch->CalcHits<WeaponAttackTarget>(anchor->Position(), glm::vec3(0.0f), back, 360.0f,
+                                                                     WeaponAttackTarget::Layer, false)) {
+        glm::vec3 to = target->GetTransform()->Position() - body->Position();
+        to.y = 0.0f;
+        if (Interaction::RadialCastProvider::Angle(ahead, to) <= config.AttackAngle / 2.0f &&
+            std::find(found.begin(), found.end(), target) == found.end())
+            found.push_back(target);
+    }
 }
 
 const Engine::FieldList<MeleeWeaponBossAttack>& MeleeWeaponBossAttack::Fields() {

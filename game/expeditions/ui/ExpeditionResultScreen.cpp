@@ -92,6 +92,14 @@ void ExpeditionResultScreen::Show(Gameplay::Ui::ScreenOpenType openType) {
         field->SetLocalizedText();
 }
 
+void ExpeditionResultScreen::AdvertShow(bool isActive) {
+    if (_rewardedAdButton)
+        _rewardedAdButton->SetActive(isActive);
+    // The caption offers what the button does: once the button is gone it offers nothing.
+    if (_adTitle.Text)
+        _adTitle.Text->GetGameObject()->SetActive(isActive);
+}
+
 void ExpeditionResultScreen::BonusInfoShow(bool isActive) {
     if (_rewardBonusInfo)
         _rewardBonusInfo->SetActive(isActive);
@@ -274,8 +282,8 @@ void ExpeditionResultScreenPresenter::OnRun(Engine::CancellationToken) {
         if (overlay)
             overlay->ShowLeaveButton(true);
     }));
+    screen->AdvertShow(true);
     if (Gameplay::Ui::Ads::RewardedAdButton* advert = screen->RewardedAdButton()) {
-        advert->SetActive(true);
         advert->Init(_services.RewardedAds, _rewardedAdsId, Services::Ads::RewardedAdsLocation::ExpeditionX2Reward);
         advert->Run();
         _disposable->Add(advert->OnRewardedAdShownAsObservable()
@@ -291,8 +299,7 @@ void ExpeditionResultScreenPresenter::BonusActivated() {
     if (!screen || _bonusGranted)
         return;
     _bonusGranted = true;
-    if (Gameplay::Ui::Ads::RewardedAdButton* advert = screen->RewardedAdButton())
-        advert->SetActive(false);
+    screen->AdvertShow(false);
     auto& record = _services.Expeditions->GetExpeditionCollectedConsumablesPersistence();
     const std::map<std::string, int> collected = GetConsumablesAmount();
     for (const auto& [name, amount] : collected) {

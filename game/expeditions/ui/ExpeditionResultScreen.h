@@ -70,6 +70,8 @@ public:
 
     void Show(Gameplay::Ui::ScreenOpenType openType) override;
     void BonusInfoShow(bool isActive);
+    /// Shows or hides the advert button and its caption together.
+    void AdvertShow(bool isActive);
     /// Shows or hides the finds' title and row; hidden, the parts authored below them move up by
     /// the finds' height so no empty row stays. Shown again as authored.
     void LootShow(bool isActive);

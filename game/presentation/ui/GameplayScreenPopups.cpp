@@ -5,6 +5,7 @@
 #include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/async/CancellationTokenSourceExtension.h"
@@ -63,8 +64,11 @@ void GameplayScreenPopups::Start(const std::shared_ptr<Entry>& entry, Engine::Tr
         run.GetResult();
     }
     run.Forget();
-    if (ScreenBase* view = entry->presenter->Screen())
+    if (ScreenBase* view = entry->presenter->Screen()) {
+        // Full screens share this parent: a popup shown again while one is open must stay under it.
+        view->GetTransform()->SetAsFirstSibling();
         WorkPopupScreenAsync(view, popupPoint->GetHandleAs<Engine::Transform>(), heightMultiplier, token).Forget();
+    }
 
     std::weak_ptr<Entry> weak = entry;
     entry->disposable->Add(entry->presenter->OnStopAsObservable().Subscribe([this, weak](const Engine::Unit&) {

@@ -116,6 +116,18 @@ TEST_F(GameplayScreenPopupsTest, TwoPopupsOfOneTypeStandOverTheirOwnPoints) {
     EXPECT_EQ(_popups->Count(), 2u);
 }
 
+TEST_F(GameplayScreenPopupsTest, APopupShownWhileAFullScreenIsOpenDrawsUnderIt) {
+    auto* full = _factory->Create<TestScreen>();
+    full->GetGameObject()->SetActive(true);
+    auto first = Show(MakePoint("TradePost", {0, 0, 0}));
+    auto second = Show(MakePoint("Sawmill", {1, 0, 0}));
+    for (const auto& popup : {first, second})
+        EXPECT_LT(popup->Screen()->GetTransform()->SiblingIndex(), full->GetTransform()->SiblingIndex())
+            << "drawn later means drawn above";
+    first->Stop();
+    second->Stop();
+}
+
 TEST_F(GameplayScreenPopupsTest, AStoppedPopupLeavesTheRegistryAndStopsFollowing) {
     Engine::Transform* point = MakePoint("A", {1, 0, 0});
     auto first = Show(point, 0);

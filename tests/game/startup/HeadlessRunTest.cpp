@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/core/utils/random/EngineRandom.h"
 #include "game/persistence/PersistenceType.h"
 #include "game/services/rewardcodes/IRewardCodeAuthTokenProvider.h"
 #include "game/services/rewardcodes/IRewardCodeService.h"
@@ -93,6 +96,22 @@ TEST(HeadlessRunTest, LogsTheLevelLoadLeavesEverySaveFileAndTheNextRunLoadsTheSa
     const RunResult second = RunHeadless(data.Path());
     EXPECT_TRUE(second.started);
     EXPECT_EQ(second.scene, "Level_2");
+}
+
+TEST(HeadlessRunTest, EachHarnessStartsTheRunWideRandomEngineFromItsSeed) {
+    TempDir data;
+    const auto firstDraw = [&](std::optional<std::uint32_t> seed) {
+        // What a test before this one drew must not reach the next one's content.
+        for (int i = 0; i < 7; ++i)
+            Utils::Random::EngineRandom::Value();
+        StartupHarness run = seed ? StartupHarness(data.Path(), *seed) : StartupHarness(data.Path());
+        return Utils::Random::EngineRandom::Range(0, 1'000'000);
+    };
+    const int byDefault = firstDraw(std::nullopt);
+    EXPECT_EQ(firstDraw(std::nullopt), byDefault);
+    EXPECT_EQ(firstDraw(StartupHarness::kDefaultSeed), byDefault);
+    EXPECT_EQ(firstDraw(77), firstDraw(77));
+    EXPECT_NE(firstDraw(77), byDefault) << "a test may choose another seed";
 }
 
 TEST(HeadlessRunTest, LeavesAnUnownedEquipmentRecordForEveryCatalogueItem) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,7 +9,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "game/core/utils/random/EngineRandom.h"
 #include "game/combat/enemies/EnemyFlow.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/enemies/EnemyWork.h"
@@ -38,7 +38,9 @@ constexpr int kFps = 60;
 /// at the entrance.
 struct Mines {
     StartupHarness run;
-    explicit Mines(const std::filesystem::path& data) : run(data) {
+    // The zones draw which spawners run and the creatures their spots and steps: one seed makes it
+    // one run (a draw can leave the spitters out, or let a spitter's throw be the first hit).
+    explicit Mines(const std::filesystem::path& data, std::uint32_t seed = 3) : run(data, seed) {
         run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
         EXPECT_TRUE(run.RunUntilStarted());
         if (run.SceneName() != "Mines") {
@@ -91,9 +93,6 @@ EnemyWork* WorkOf(World::WorldObjectFlow* creature) {
 }
 
 TEST(LevelEnemies, MinesCrawlersHuntThePlayerThePistolKillsThemAndTheDeathsAreKeptAcrossAReload) {
-    // The zones draw which spawners run and the creatures their spots and steps: one seed makes it
-    // one run (a draw can leave the spitters out, or let a spitter's throw be the first hit).
-    Utils::Random::EngineRandom::SetSeed(3);
     TempDir data;
     int died = 0;
     int spittersDied = 0;

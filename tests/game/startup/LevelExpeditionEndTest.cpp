@@ -211,6 +211,8 @@ TEST_F(LevelExpeditionEndTest, TheResultListsSplitTheRecordAndTheBonusDoublesThe
     ASSERT_EQ(screen->ConsumablePanelsInUse().size(), 1u);
     EXPECT_EQ(screen->ConsumablePanelsInUse()[0]->Name(), "Metal");
     EXPECT_FALSE(screen->RewardBonusInfo()->ActiveSelf());
+    Engine::GameObject* caption = screen->GetTransform()->Find("Panel/AdTitle")->GetGameObject();
+    EXPECT_TRUE(caption->ActiveSelf()) << "the advert's offer shows beside its button";
 
     result->BonusActivated();
     result->BonusActivated();
@@ -219,6 +221,7 @@ TEST_F(LevelExpeditionEndTest, TheResultListsSplitTheRecordAndTheBonusDoublesThe
     EXPECT_EQ(record[find], 1);
     EXPECT_TRUE(screen->RewardBonusInfo()->ActiveSelf());
     EXPECT_FALSE(screen->RewardedAdButton()->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(caption->ActiveSelf()) << "the offer goes with its button";
     EXPECT_EQ(_run.Loop().TimeScale(), 0.0f);
 
     // Stay keeps the screen; leave closes it and returns to the camp.

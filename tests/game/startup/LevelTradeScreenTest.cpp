@@ -212,6 +212,7 @@ TEST_F(LevelTradeScreenTest, ATutorialLockedRowIgnoresClicksUntilATradeStepOpens
     ASSERT_NE(Open(), nullptr);
     auto* locked = Row("Fuel");
     EXPECT_TRUE(Shown(locked->TutorialLockedPanel()));
+    EXPECT_FALSE(Shown(locked->ConsumablePanelsStorage()->GetGameObject())) << "its label stands where the price was";
     EXPECT_TRUE(Shown(locked->TradeButtonDisabled()));
     locked->TradeButton()->InvokeClick();
     EXPECT_EQ(Entry("Fuel").State(), TradeState::Idle) << "a locked row has no handlers";
@@ -235,6 +236,7 @@ TEST_F(LevelTradeScreenTest, ATutorialLockedRowIgnoresClicksUntilATradeStepOpens
         UseTutorial(step);
         ASSERT_NE(Open(), nullptr) << c.name;
         EXPECT_EQ(Shown(Row("Fuel")->TutorialLockedPanel()), !c.opens) << c.name;
+        EXPECT_EQ(Shown(Row("Fuel")->ConsumablePanelsStorage()->GetGameObject()), c.opens) << c.name;
         EXPECT_EQ(Entry("Fuel").TutorialUnlocked, c.opens) << c.name;
         Close();
     }

@@ -12,6 +12,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/async/Cancellation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
 #include "game/buildings/ui/UnlockConsumablesAmountPanel.h"
 #include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
@@ -117,6 +119,37 @@ TEST_F(LevelUnlockBuildingsTest, TheSawmillPlotIsPaidByItsRowButtonCountsDownAnd
     ASSERT_TRUE(_run.RunUntil([&] { return World("Sawmill")->ActiveSelf(); }, 600));
     EXPECT_FALSE(World("SawmillPlot/Scaffolding")->ActiveSelf());
     ASSERT_TRUE(_run.RunUntil([&] { return !input->IsBlocked(); }, 600));
+}
+
+// The frame is authored for three price rows; the sawmill's one row must not leave two rows' hole.
+TEST_F(LevelUnlockBuildingsTest, TheUnlockPopupFitsTheOneRowItShows) {
+    _view->ShowPopup();
+    ASSERT_TRUE(_run.RunUntil([&] { return _view->IsPopupShown(); }, 60));
+    auto* rows = _view->Screen()->ConsumablesPanel();
+    const auto& panels = rows->GetConsumablePanels();
+    ASSERT_EQ(panels.size(), 3u);
+    ASSERT_EQ(_plot->Config().UnlockPrice.size(), 1u);
+    ASSERT_TRUE(panels[0]->GetGameObject()->ActiveSelf());
+    ASSERT_FALSE(panels[2]->GetGameObject()->ActiveSelf());
+    auto rect = [](Engine::Component* c) { return dynamic_cast<Engine::RectTransform*>(c->GetTransform()); };
+    struct Fit {
+        float frame, aboveFirst, belowLast;
+    };
+    auto measure = [&](Engine::Component* last) {
+        const Engine::Rect area = rect(rows)->GetRect();
+        const auto* first = rect(panels[0]);
+        const auto* bottom = rect(last);
+        return Fit{rect(_view->Screen())->SizeDelta().y,
+                   area.y + area.height - (first->AnchoredPosition().y + first->SizeDelta().y / 2),
+                   bottom->AnchoredPosition().y - bottom->SizeDelta().y / 2 - area.y};
+    };
+    const float pitch = rect(panels[0])->AnchoredPosition().y - rect(panels[1])->AnchoredPosition().y;
+    const Fit shown = measure(panels[0]);
+    rows->Hide(); // as the countdown does: the frame goes back as authored
+    const Fit authored = measure(panels[2]);
+    EXPECT_FLOAT_EQ(shown.frame, authored.frame - 2 * pitch) << "two rows' room less";
+    EXPECT_FLOAT_EQ(shown.aboveFirst, authored.aboveFirst) << "the row stays under the title";
+    EXPECT_FLOAT_EQ(shown.belowLast, authored.belowLast) << "no hole below the row";
 }
 
 struct PayInCase {

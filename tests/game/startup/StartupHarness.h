@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "engine/sdk/SdkCallLogs.h"
 #include "engine/platform/IUtcClock.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/utils/random/EngineRandom.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/levels/LevelsLoadService.h"
@@ -46,8 +48,13 @@ struct AnalyticsEvent {
 class StartupHarness {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    /// The seed a scripted run takes when its script names none.
+    static constexpr std::uint32_t kDefaultSeed = 1;
 
-    explicit StartupHarness(std::filesystem::path dataDir) : _loop(kFrameTime) {
+    /// `seed`: where the run-wide random engine starts, so the content a level draws is the same
+    /// each run whatever the tests before this one drew.
+    explicit StartupHarness(std::filesystem::path dataDir, std::uint32_t seed = kDefaultSeed) : _loop(kFrameTime) {
+        Utils::Random::EngineRandom::SetSeed(seed);
         _application.SetPersistentDataPath(std::move(dataDir));
         _application.SetContentRoot(SourceDir() / "content");
         _application.SetIsDebugBuild(true);

@@ -217,8 +217,9 @@ void TradeScreenPanel::ShowState(Persistence::TradeBuildingState state) {
     SetShown(_completeText, done);
     SetShown(_tradeButton, idle && !_tradeLocked);
     SetShown(_tradeButtonDisabled, idle && _tradeLocked);
+    // A locked row's notice carries its label where the price stands: the price goes while it is locked.
     if (_consumablePanelsStorage)
-        _consumablePanelsStorage->GetGameObject()->SetActive(idle);
+        _consumablePanelsStorage->GetGameObject()->SetActive(idle && !_tutorialLocked);
     if (_progressDisposables)
         _progressDisposables->Dispose();
     _progressDisposables.reset();

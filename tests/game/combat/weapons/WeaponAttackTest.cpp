@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,38 @@ TEST_F(WeaponAttackTest, ASixtyDegreeSectorHitsTenDegreesOffAndMissesThirtyFive)
     EXPECT_TRUE(Targeted(*attack, near));
     EXPECT_FALSE(Targeted(*attack, wide));
 }
+
+struct FrontCase {
+    std::string name;
+    glm::vec3 at; // from the carrier's feet, facing +Z
+    bool struck;
+};
+
+class CarrierFront : public WeaponAttackTest, public ::testing::WithParamInterface<FrontCase> {};
+
+// As the player carries it: the anchor stands 0.5 ahead of the body at chest height, so what
+// presses against the body stands behind or below it.
+TEST_P(CarrierFront, ATargetTouchingTheBodysFrontIsStruckAndOneBesideItIsNot) {
+    const FrontCase& row = GetParam();
+    Engine::GameObject* body = root->CreateChild("Body");
+    Engine::GameObject* anchor = body->CreateChild("AttackAnchor");
+    anchor->GetTransform()->SetLocalPosition({0, 1, 0.5f});
+    agent = std::make_unique<FakeWeaponAgent>(anchor);
+    auto target = MakeTargetAt(row.name, row.at);
+    auto* attack = MakeMeleeAxe<MeleeWeaponAttack>();
+
+    loop.Step(2);
+
+    EXPECT_EQ(Targeted(*attack, target), row.struck);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reach, CarrierFront,
+                         ::testing::Values(FrontCase{"a_crawler_pressed_against_it", {0, 0.3f, 0.7f}, true},
+                                           FrontCase{"a_trunk_closer_than_the_anchor", {0, 1, 0.3f}, true},
+                                           FrontCase{"ahead_in_reach", {0, 1, 1.5f}, true},
+                                           FrontCase{"beside_the_body", {0.6f, 1, 0.3f}, false},
+                                           FrontCase{"behind_the_body", {0, 1, -0.5f}, false}),
+                         [](const ::testing::TestParamInfo<FrontCase>& info) { return info.param.name; });
 
 TEST_F(WeaponAttackTest, AWallBetweenBlocksAndAWallBehindDoesNot) {
     auto blocked = MakeTargetAt("Blocked", {0, 0, 1.5f});
