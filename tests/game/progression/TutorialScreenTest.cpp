@@ -28,6 +28,8 @@
 #include "game/progression/screen/TutorialScreenFocus.h"
 #include "game/progression/screen/TutorialScreenFocusButton.h"
 #include "game/progression/screen/TutorialScreenPresenter.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/CountingNew.h"
 #include "tests/support/LoopStepper.h"
 
 namespace Tarnvale::Gameplay::Tutorial::Testing {
@@ -365,6 +367,15 @@ TEST_F(TutorialScreenTest, TheHintShowsAfterTwoSecondsAndAgainOnlyAfterSixtyIdle
     loop.Step(400);
     presenter->ScreenFocus()->SetClickHerePanelActive(false);
     EXPECT_NEAR(framesUntil(hint), 600, 4);
+}
+
+TEST_F(TutorialScreenTest, AWaitingHintLoopAllocatesNothingPerFrame) {
+    ASSERT_TRUE(Tarnvale::Testing::AllocationCounter::IsCounting());
+    Run();
+    loop.Step(60);
+    Tarnvale::Testing::AllocationCounter counter;
+    loop.Step(100);
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 TEST_F(TutorialScreenTest, AScreenWithoutARequiredReferenceNamesTheField) {
