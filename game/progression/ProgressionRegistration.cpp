@@ -7,11 +7,18 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/core/utils/ScriptProbes.h"
 #include "game/progression/TutorialFlow.h"
 #include "game/progression/TutorialInstaller.h"
 #include "game/progression/TutorialStepContext.h"
 #include "game/progression/offers/TargetResourceFlow.h"
+#include "game/progression/screen/TutorialScreen.h"
+#include "game/progression/screen/TutorialScreenFocus.h"
+#include "game/progression/screen/TutorialScreenFocusButton.h"
+#include "game/progression/screen/TutorialScreenPresenter.h"
+#include "game/progression/screen/TutorialUiInstaller.h"
 #include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Gameplay::Tutorial {
@@ -21,6 +28,9 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Utils::Tutorial::TutorialStepContext>("TutorialStepContext");
     components.RegisterOnce<TutorialInstaller>("TutorialInstaller");
     components.RegisterOnce<OneTimeResource::Consumable::TargetResourceFlow>("TargetResourceFlow");
+    components.RegisterOnce<TutorialScreen>("TutorialScreen");
+    components.RegisterOnce<TutorialScreenFocusButton>("TutorialScreenFocusButton");
+    components.RegisterOnce<TutorialUiInstaller>("TutorialUiInstaller");
     // The running slot's index (from 0); none before the first step or in a level without a runner.
     Utils::ScriptProbes::Register("TutorialSlot", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
         auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
@@ -28,6 +38,28 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
         if (!flow || flow->CurrentTutorialStepIndex() < 0)
             return std::nullopt;
         return nlohmann::json(flow->CurrentTutorialStepIndex());
+    });
+    // The task card's text while it shows, the counter while it shows, and whether a focus runs.
+    Utils::ScriptProbes::Register("TutorialTask", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
+        auto presenter = level ? level->TryResolve<TutorialScreenPresenter>() : nullptr;
+        const TutorialScreen* screen = presenter ? &presenter->Screen() : nullptr;
+        if (!screen || !screen->Task().TaskActivePanel->ActiveInHierarchy())
+            return std::nullopt;
+        return nlohmann::json(screen->Task().TaskText->GetText());
+    });
+    Utils::ScriptProbes::Register("TutorialCounter", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
+        auto presenter = level ? level->TryResolve<TutorialScreenPresenter>() : nullptr;
+        const TutorialScreen* screen = presenter ? &presenter->Screen() : nullptr;
+        if (!screen || !screen->Task().TaskActivePanel->ActiveInHierarchy() || !screen->Task().CollectTaskPanel ||
+            !screen->Task().CollectTaskPanel->ActiveSelf())
+            return std::nullopt;
+        return nlohmann::json(screen->Task().TaskAmountText->GetText());
+    });
+    Utils::ScriptProbes::Register("TutorialFocus", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
+        auto presenter = level ? level->TryResolve<TutorialScreenPresenter>() : nullptr;
+        if (!presenter)
+            return std::nullopt;
+        return nlohmann::json(presenter->ScreenFocus() && presenter->ScreenFocus()->IsFocused());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
+#include "game/progression/screen/TutorialScreenPresenter.h"
 
 namespace Tarnvale::Gameplay::Tutorial {
 
@@ -10,6 +11,8 @@ const Engine::FieldList<TutorialInstaller>& TutorialInstaller::Fields() {
     return fields;
 }
 
-void TutorialInstaller::InstallBindings(Engine::DiContainer&) {}
+void TutorialInstaller::InstallBindings(Engine::DiContainer& container) {
+    container.BindInterfacesAndSelfTo<TutorialScreenPresenter>();
+}
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -5,9 +5,8 @@
 
 namespace Tarnvale::Gameplay::Tutorial {
 
-/// Level object scope of every level template: the guided progression's own bindings. The task
-/// screen's presenter and the highlights are still start-up's least forms, bound by its standin
-/// installer, so this binds nothing yet.
+/// Level object scope of every level template: the guided progression's own bindings, the task
+/// screen's presenter over the scene's TutorialScreen (the highlights are still start-up's).
 class TutorialInstaller : public Engine::ComponentInstaller {
 public:
     TutorialInstaller() = default;

@@ -16,8 +16,6 @@
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/startup/standins/TutorialAnalyticsTracker.h"
 #include "game/startup/standins/TutorialCheatInfo.h"
-#include "game/startup/standins/TutorialScreenPresenter.h"
-#include "game/startup/standins/TutorialScreenFocus.h"
 
 namespace Tarnvale::Standins {
 
@@ -40,10 +38,8 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<RateUsService>();
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<Startup::ExtraAutoSaveSources>();
-    container.BindInterfacesAndSelfTo<TutorialScreenPresenter>();
     container.BindInterfacesTo<HighlightInfoComponent>();
     container.BindInterfacesTo<TutorialCheatInfo>();
-    container.Bind<TutorialScreenFocus, Gameplay::Player::ITutorialScreenFocus, Engine::IDisposable>().To<TutorialScreenFocus>();
     container.BindInterfacesAndSelfTo<TutorialAnalyticsTracker>();
 }
 

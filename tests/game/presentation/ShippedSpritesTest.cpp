@@ -45,13 +45,15 @@ void Collect(const Json& j, const std::set<std::string>& keys, const std::string
 }
 
 /// Every sprite a content file names: the text of any key ending in "sprite", "spriteName" or
-/// "icon" (any case) that is neither an object path nor a GUID.
+/// "icon" (any case) that is neither an object path nor a GUID. The local notifications' icons name the
+/// phone's own notification drawables, not sprites.
 void CollectSpriteNames(const Json& j, const std::string& where, std::set<std::pair<std::string, std::string>>& out) {
     static const std::regex key(".*(sprite|spritename|icon)", std::regex::icase);
     static const std::regex guid("[0-9a-fA-F]{32}");
+    static const std::set<std::string> deviceIcons = {"_smallIcon", "_largeIcon"};
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it->is_string() && std::regex_match(it.key(), key)) {
+            if (it->is_string() && std::regex_match(it.key(), key) && !deviceIcons.contains(it.key())) {
                 const std::string value = it->get<std::string>();
                 if (!value.empty() && value.find('/') == std::string::npos && !std::regex_match(value, guid))
                     out.insert({value, where + ": " + it.key()});

@@ -16,6 +16,8 @@
 #include "game/progression/TutorialInfo.h"
 #include "game/progression/TutorialStepBase.h"
 #include "game/progression/TutorialStepContext.h"
+#include "game/progression/screen/TutorialScreen.h"
+#include "game/progression/screen/TutorialScreenPresenter.h"
 #include "game/services/analytics/ITutorialAnalyticsTracker.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -79,9 +81,11 @@ TEST_F(LevelGuidanceTest, TheRunnerSavesItsPositionOnItsOwnIdAndOpensAndHidesThe
         *level, *Runner()->Id());
     EXPECT_EQ(state->Step(), 0);
     EXPECT_EQ(state->Progress(), 0);
-    const auto& calls = _run.Calls().Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "TutorialScreenPresenter.Run"), calls.end());
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "TutorialScreenPresenter.Hide"), calls.end());
+    // The empty chain opened the task screen (its focus exists) and hid it again.
+    auto presenter = _run.LevelContainer()->Resolve<Gameplay::Tutorial::TutorialScreenPresenter>();
+    EXPECT_NE(presenter->ScreenFocus(), nullptr);
+    EXPECT_FALSE(presenter->Screen().IsShowing());
+    EXPECT_FALSE(presenter->Screen().Task().TaskActivePanel->ActiveSelf());
 }
 
 TEST_F(LevelGuidanceTest, AStepEndSavesBothStorages) {

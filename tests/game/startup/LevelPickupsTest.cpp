@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/CameraBrain.h"
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -115,6 +117,15 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+/// The harness draws no frames, so the camera's blend to a focus target is moved on by hand.
+bool BlendCameras(Level1& level) {
+    for (Engine::Scene* scene : level.run.Scenes().LoadedScenes())
+        for (Engine::GameObject* root : scene->GetRootGameObjects())
+            for (auto* brain : root->GetComponentsInChildren<Engine::CameraBrain>(false))
+                brain->UpdateBrain(0.1f);
+    return !level.Blocked();
+}
+
 /// The walk of the first session: up the road (walked back by the gate, which speaks and shows
 /// the form), the wood pile and the form, then through the gate.
 void PlayTheRoadOut(Level1& level) {
@@ -126,7 +137,8 @@ void PlayTheRoadOut(Level1& level) {
     EXPECT_TRUE(level.CameraOn(level.Player()->GetTransform())) << "the camera on the player while it speaks";
     PickupFlow* form = level.Pickup("SecurityForm");
     ASSERT_TRUE(level.run.RunUntil([&] { return level.CameraOn(form->GetTransform()); }, 600)) << "then on the form";
-    EXPECT_FALSE(level.Blocked());
+    EXPECT_TRUE(level.Blocked()) << "the task screen's focus holds the controls while the camera is away";
+    ASSERT_TRUE(level.run.RunUntil([&] { return BlendCameras(level); }, 600)) << "and gives them back";
     level.run.Step(90);
 
     PickupFlow* wood = level.Pickup("WoodPile");

@@ -90,9 +90,9 @@ const std::vector<std::string> kRunWideOrder = {
     "DebugConsole.Init", "Consent", "GetUserId", "GetUserId",
 };
 
-// The world objects initialise first: the guided runner opens its task screen's presenter.
+// The level's stand-in services, in the order the level's start-up calls them.
 const std::vector<std::string> kLevelOrder = {
-    "TutorialScreenPresenter.Init", "OneTimeResourceService.Init",
+    "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
