@@ -268,7 +268,14 @@ public:
                 s.Length = float(Number(body["length"], at + "/length", 1.0, 10000.0));
         } else if (kind == "tap") {
             s.Type = ScriptStep::Kind::Tap;
-            s.Target = String(body, at);
+            if (body.is_object()) {
+                OnlyKeys(body, at, {"widget", "ifShown"});
+                s.Target = String(Member(body, at, "widget"), at + "/widget");
+                if (body.contains("ifShown"))
+                    s.IfShown = Bool(body["ifShown"], at + "/ifShown");
+            } else {
+                s.Target = String(body, at);
+            }
         } else if (kind == "text") {
             OnlyKeys(body, at, {"field", "value"});
             s.Type = ScriptStep::Kind::Text;

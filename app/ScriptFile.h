@@ -58,6 +58,9 @@ struct ScriptStep {
     std::string Target;
     float Within = 1.5f;
     float Range = 12.0f;
+    /// Tap: a widget that is missing or switched off is passed over instead of failing the run (one
+    /// that is shown but covered still fails), for screens a run may or may not bring up.
+    bool IfShown = false;
     /// Text: what is typed into the input field at Target (a widget path).
     std::string Typed;
     /// Key: one name; Hold: several. The names the keyboard knows ("Return" for Enter).

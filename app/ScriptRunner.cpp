@@ -242,6 +242,10 @@ void ScriptRunner::Before() {
     }
     case ScriptStep::Kind::Tap:
         if (p.phase == 1) {
+            if (step.IfShown && !IsShown(step.Target)) {
+                p.phase = 3;
+                return;
+            }
             glm::vec2 point{0.0f};
             std::string why;
             if (!TapTarget(step.Target, point, why))
@@ -401,7 +405,7 @@ void ScriptRunner::After() {
                 done = true;
         } else if (unscaled + kTimeEpsilon >= step.Timeout) {
             return FailStep("timed out after " + Number(step.Timeout) + " s chasing probe '" + step.Target +
-                            "' until " + step.Condition.Path + ": " + why);
+                            "' until " + step.Condition.Path + ": " + why + " (" + ChaseWhereabouts(step) + ")");
         }
         break;
     case ScriptStep::Kind::Tap:
@@ -592,6 +596,21 @@ bool ScriptRunner::TypeText(const std::string& path, const std::string& typed, s
     // As a player types it: the text replaces the field's and its listeners hear of it.
     field->SetText(typed);
     return true;
+}
+
+std::string ScriptRunner::ChaseWhereabouts(const ScriptStep& step) const {
+    auto value = _s.World ? _s.World->Probe(step.Target) : std::nullopt;
+    std::string text = "the probe is " + (value ? Describe(*value) : std::string("none"));
+    if (Engine::GameObject* body = FindObject("Player")) {
+        const glm::vec3 at = body->GetTransform()->Position();
+        text += ", the player at [" + Number(at.x) + ", " + Number(at.y) + ", " + Number(at.z) + "]";
+    }
+    return text;
+}
+
+bool ScriptRunner::IsShown(const std::string& path) const {
+    Engine::UiTestDriver driver(*_s.Events);
+    return driver.Exists(path) && driver.Find(path).ActiveInHierarchy();
 }
 
 bool ScriptRunner::TapTarget(const std::string& path, glm::vec2& point, std::string& why) const {

@@ -108,6 +108,10 @@ private:
     /// that is no position.
     bool ChaseDirection(const ScriptStep& step, std::optional<glm::vec2>& direction, float& distance, bool& facing,
                         std::string& why) const;
+    /// Where a chase stands, for its time-out: the probe's last value and the player's position.
+    std::string ChaseWhereabouts(const ScriptStep& step) const;
+    /// The widget at `path` exists under the enabled canvases and is active.
+    bool IsShown(const std::string& path) const;
     bool TapTarget(const std::string& path, glm::vec2& point, std::string& why) const;
     /// Sets the text of the input field at `path` as typing would.
     bool TypeText(const std::string& path, const std::string& typed, std::string& why) const;

@@ -168,6 +168,14 @@ TEST(ScriptRunner, ATapPressesOnOneFrameAndReleasesOnTheNextThroughTheEventSyste
     EXPECT_EQ(played.frames, 4) << "the script's end ended the run";
 }
 
+TEST(ScriptRunner, AnIfShownTapPassesOverAMissingWidgetAndPressesAShownOne) {
+    UiGame game;
+    const Played played = Play(game, R"([{"tap": {"widget": "HudCanvas/Nothing", "ifShown": true}},
+        {"tap": {"widget": "HudCanvas/Button", "ifShown": true}}])");
+    EXPECT_EQ(played.code, 0);
+    EXPECT_EQ(game.clicks, 1) << "the missing widget was passed over, the shown one pressed";
+}
+
 TEST(ScriptRunner, ADragPressesAtTheJoystickMovesOverThreeFramesHoldsAndReleases) {
     UiGame game;
     // 60 frames a second: 0.1 s is six frames of hold.
@@ -284,6 +292,8 @@ INSTANTIATE_TEST_SUITE_P(ScriptRunner, ScriptFailures, testing::Values(
     Failing{"tap_on_a_missing_widget", R"([{"tap": "HudCanvas/Nothing"}])",
             "t.json: /steps/0: tap failed at frame 0: no widget 'HudCanvas/Nothing'"},
     Failing{"tap_on_a_covered_widget", R"([{"tap": "Covered"}])",
+            "t.json: /steps/0: tap failed at frame 0: widget 'HudCanvas/Covered' is covered by 'HudCanvas/Cover'"},
+    Failing{"if_shown_tap_on_a_covered_widget", R"([{"tap": {"widget": "Covered", "ifShown": true}}])",
             "t.json: /steps/0: tap failed at frame 0: widget 'HudCanvas/Covered' is covered by 'HudCanvas/Cover'"},
     Failing{"failed_expectation", R"([{"wait": {"frames": 6}}, {"expect": {"consumable": "Wood", "atLeast": 1}}])",
             "t.json: /steps/1: expect failed at frame 6: expected /steps/1/expect: no level ledger has 'Wood'"},
