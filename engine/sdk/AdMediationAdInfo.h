@@ -30,6 +30,8 @@ struct AdMediationErrorInfo {
 
     int Code = 0;
     std::string Message;
+    /// The name of the waterfall the SDK went down before it gave up (empty when it never began).
+    std::string WaterfallName;
 };
 
 } // namespace Engine

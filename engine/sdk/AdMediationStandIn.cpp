@@ -178,11 +178,11 @@ Task<> AdMediationStandIn::LoadAsync(std::weak_ptr<AdMediationStandIn> weak, AdM
     slot.Loading = false;
     AdMediationErrorInfo error;
     if (self->_state != InitState::Succeeded) {
-        error = {AdMediationErrorInfo::NotInitialized, "The SDK is not initialized"};
+        error = {AdMediationErrorInfo::NotInitialized, "The SDK is not initialized", ""};
     } else if (self->_failLoads > 0 || self->_answer == Answer::NoFill) {
         if (self->_failLoads > 0)
             --self->_failLoads;
-        error = {AdMediationErrorInfo::NoFill, "No fill"};
+        error = {AdMediationErrorInfo::NoFill, "No fill", std::string("Waterfall '") + Engine::ToString(kind) + "'"};
     }
     auto listener = self->Listener(kind);
     if (error.Code != 0) {
@@ -227,8 +227,8 @@ Task<> AdMediationStandIn::ShowAsync(std::weak_ptr<AdMediationStandIn> weak, AdM
         info = self->MakeInfo(kind, adUnitId);
         if (!ready || answer == Answer::DisplayFail) {
             const AdMediationErrorInfo error =
-                ready ? AdMediationErrorInfo{AdMediationErrorInfo::DisplayFailed, "The advert could not be displayed"}
-                      : AdMediationErrorInfo{AdMediationErrorInfo::AdNotReady, "No advert is loaded"};
+                ready ? AdMediationErrorInfo{AdMediationErrorInfo::DisplayFailed, "The advert could not be displayed", ""}
+                      : AdMediationErrorInfo{AdMediationErrorInfo::AdNotReady, "No advert is loaded", ""};
             self->_log->Record("AdDisplayFailed",
                                {{"kind", Engine::ToString(kind)}, {"code", error.Code}, {"message", error.Message}});
             if (auto listener = self->Listener(kind))

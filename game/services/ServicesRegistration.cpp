@@ -6,6 +6,7 @@
 #include "game/persistence/PersistentComponentRegistry.inl"
 #include "game/services/ads/AdsInstaller.h"
 #include "game/services/ads/ApplovinInstaller.h"
+#include "game/services/analytics/GameplayAnalyticsInstaller.h"
 #include "game/services/analytics/app/GameAnalyticsStartup.h"
 #include "game/services/attribution/AppsflyerStartup.h"
 #include "game/services/cloud/FirebaseStartup.h"
@@ -28,6 +29,7 @@ void RegisterServicesComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Social::FacebookStartup>("FacebookStartup");
     components.RegisterOnce<Cloud::FirebaseStartup>("FirebaseStartup");
     components.RegisterOnce<Analytics::GameAnalyticsStartup>("GameAnalyticsStartup");
+    components.RegisterOnce<Analytics::GameplayAnalyticsInstaller>("GameplayAnalyticsInstaller");
     components.RegisterOnce<Notifications::PushNotificationsInstaller>("PushNotificationsInstaller");
 }
 

@@ -27,7 +27,9 @@
 #include "game/core/ids/Guid.h"
 #include "game/core/services/prefs/PrefsKeys.h"
 #include "game/services/ads/AdvertOverlayScreen.h"
+#include "engine/sdk/INetworkReachability.h"
 #include "game/services/analytics/AppMetricaActivator.h"
+#include "game/services/analytics/ConnectionHelper.h"
 #include "game/services/analytics/AppMetricaAnalyticsService.h"
 #include "game/services/analytics/CommonPayloadAnalyticsServiceDecorator.h"
 #include "game/services/analytics/MainCommonPayloadProvider.h"
@@ -103,6 +105,15 @@ double Seconds(DiContainer& c, const char* name, double fallback) {
 
 bool IsLoopback(const std::string& address) {
     return address == "::1" || address == "localhost" || address.rfind("127.", 0) == 0;
+}
+
+/// A client of the reward-code backend's host: its address on this machine and its authority.
+Engine::HttpClientOptions RewardCodesClientOptions(DiContainer& c) {
+    Engine::HttpClientOptions options;
+    options.CaFile = RewardCodesCaFile(c).string();
+    if (const auto address = Engine::HttpClient::ParseUrl(RewardCodesBaseUrl(c)))
+        options.HostAddresses[address->Host] = Setting(c, FirebaseInstaller::HostAddressSetting, "127.0.0.1");
+    return options;
 }
 
 template <typename T>
@@ -215,10 +226,7 @@ void FirebaseInstaller::InstallBindings(DiContainer& container) {
     // Made at start, so the player is signed in before the first code is typed.
     container.BindInterfacesAndSelfTo<FirebaseRewardCodeAuthTokenService>().NonLazy();
     container.Bind<IRewardCodeService, RewardCodeService>().FromMethod([](DiContainer& c) {
-        Engine::HttpClientOptions options;
-        options.CaFile = RewardCodesCaFile(c).string();
-        if (const auto address = Engine::HttpClient::ParseUrl(RewardCodesBaseUrl(c)))
-            options.HostAddresses[address->Host] = Setting(c, HostAddressSetting, "127.0.0.1");
+        Engine::HttpClientOptions options = RewardCodesClientOptions(c);
         options.ConnectTimeoutSeconds = Seconds(c, ConnectTimeoutSetting, 10);
         options.ReadTimeoutSeconds = Seconds(c, ReadTimeoutSetting, 20);
         return std::make_shared<RewardCodeService>(Setting(c, RewardCodeEndpoint::ProjectIdSetting, kDefaultProjectId),
@@ -255,6 +263,19 @@ void AnalyticsInstaller::InstallBindings(DiContainer& container) {
         .To<RewardedVideosWatchCountService>()
         .WithArguments(std::string(Core::PrefsKeys::RewardedVideosWatchCount));
     container.BindInterfacesAndSelfTo<GameAnalyticsService>();
+    // Made at start, so a mistyped probe address is reported before any level asks.
+    container.Bind<IConnectionHelper, ConnectionHelper, Engine::IDisposable>()
+        .FromMethod([](DiContainer& c) {
+            // Blank, as shipped: the reward-code backend's "/ping", so no run leaves this machine.
+            const std::string url = Setting(c, ConnectionHelper::UrlSetting);
+            Engine::HttpClientOptions options;
+            if (url.empty())
+                options = RewardCodesClientOptions(c);
+            return std::make_shared<ConnectionHelper>(url.empty() ? RewardCodesBaseUrl(c) + "/ping" : url,
+                                                      c.Resolve<Engine::INetworkReachability>(),
+                                                      c.Resolve<Engine::IUtcClock>(), std::move(options));
+        })
+        .NonLazy();
 }
 
 void AdsStubsInstaller::InstallBindings(DiContainer& container) {

@@ -15,7 +15,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Gameplay::Combat::PlayerInventoryService> playerInventoryService,
     std::shared_ptr<Gameplay::Combat::NavigationService> navigationService,
     std::shared_ptr<Gameplay::Toasts::ToastsService> toastsService,
-    std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,
+    std::vector<std::shared_ptr<Services::Analytics::IAnalyticsTracker>> analyticsTrackers,
     std::shared_ptr<Gameplay::Audio::SoundService> soundService,
     std::shared_ptr<World::WorldObjectsService> worldObjectsService,
     std::shared_ptr<Standins::CutsceneService> cutsceneService,

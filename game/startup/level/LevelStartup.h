@@ -20,7 +20,7 @@
 #include "game/presentation/audio/SoundService.h"
 #include "game/presentation/audio/SoundsData.h"
 #include "game/presentation/toasts/ToastsService.h"
-#include "game/startup/standins/IAnalyticsTracker.h"
+#include "game/services/analytics/IAnalyticsTracker.h"
 #include "game/services/ads/IInterstitialsRewardedAdsService.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceService.h"
@@ -50,7 +50,7 @@ public:
         World::GameplayPoolsService, Consumables::ConsumablesService, Gameplay::Expeditions::ExpeditionsService,
         Gameplay::Hud::GameplayScreenPresenter, Gameplay::Player::PlayerInputService, Gameplay::Player::PlayerInputPresenter,
         Gameplay::Combat::PlayerInventoryService, Gameplay::Combat::NavigationService, Gameplay::Toasts::ToastsService,
-        Engine::All<Standins::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
+        Engine::All<Services::Analytics::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
         Gameplay::Combat::EquipmentsService, Standins::QuestsService, Engine::Optional<Shop::ShopService>, Gameplay::Audio::SoundsData,
         Gameplay::Buildings::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
@@ -67,7 +67,7 @@ public:
                  std::shared_ptr<Gameplay::Combat::PlayerInventoryService> playerInventoryService,
                  std::shared_ptr<Gameplay::Combat::NavigationService> navigationService,
                  std::shared_ptr<Gameplay::Toasts::ToastsService> toastsService,
-                 std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> analyticsTrackers,
+                 std::vector<std::shared_ptr<Services::Analytics::IAnalyticsTracker>> analyticsTrackers,
                  std::shared_ptr<Gameplay::Audio::SoundService> soundService,
                  std::shared_ptr<World::WorldObjectsService> worldObjectsService,
                  std::shared_ptr<Standins::CutsceneService> cutsceneService,
@@ -99,7 +99,7 @@ private:
     std::shared_ptr<Gameplay::Combat::PlayerInventoryService> _playerInventoryService;
     std::shared_ptr<Gameplay::Combat::NavigationService> _navigationService;
     std::shared_ptr<Gameplay::Toasts::ToastsService> _toastsService;
-    std::vector<std::shared_ptr<Standins::IAnalyticsTracker>> _analyticsTrackers;
+    std::vector<std::shared_ptr<Services::Analytics::IAnalyticsTracker>> _analyticsTrackers;
     std::shared_ptr<Gameplay::Audio::SoundService> _soundService;
     std::shared_ptr<World::WorldObjectsService> _worldObjectsService;
     std::shared_ptr<Standins::CutsceneService> _cutsceneService;

@@ -4,10 +4,13 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "game/persistence/ExtraAutoSaveService.h"
+#include "game/startup/level/AnalyticsLevel.h"
+#include "game/startup/level/AnalyticsLiveops.h"
 #include "game/startup/level/BuildingExits.h"
 #include "game/startup/level/ExpeditionLevels.h"
 #include "game/startup/level/LevelSpeedUpConfigId.h"
 #include "game/startup/level/LevelStartup.h"
+#include "game/startup/level/TutorialAnalyticsFlows.h"
 
 namespace Tarnvale::Startup {
 
@@ -48,6 +51,10 @@ void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<ExpeditionLevels, Gameplay::Expeditions::IExpeditionLevels>().To<ExpeditionLevels>();
     container.Bind<BuildingLevels, Gameplay::Buildings::IBuildingLevels>().To<BuildingLevels>();
     container.Bind<BuildingExpeditions, Gameplay::Buildings::IBuildingExpeditions>().To<BuildingExpeditions>();
+    // What the level's analytics trackers (game/services) read of the modules above them.
+    container.Bind<Services::Analytics::ITutorialAnalyticsFlows>().To<TutorialAnalyticsFlows>();
+    container.Bind<Services::Analytics::IAnalyticsLevel>().To<AnalyticsLevel>();
+    container.Bind<Services::Analytics::IAnalyticsLiveops>().To<AnalyticsLiveops>();
     container.BindInterfacesAndSelfTo<LevelStartup>();
 }
 

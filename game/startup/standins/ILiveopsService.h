@@ -1,8 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/di/Inject.h"
+#include "game/presentation/ui/ScreenOpenType.h"
+#include "game/startup/standins/InAppOfferDefinition.h"
 #include "game/startup/standins/StandinService.h"
 
 namespace Tarnvale::Gameplay::Hud {
@@ -20,9 +24,13 @@ public:
     virtual void AttachInAppOfferPanel(Gameplay::Hud::InAppButton& button) = 0;
     /// Releases the button when it is the attached one.
     virtual void DetachInAppOfferPanel(Gameplay::Hud::InAppButton& button) = 0;
+    /// True when this call activated the pack (false: unknown, already active or bought).
+    virtual bool ActivatePack(const std::string& packId) = 0;
+    virtual const std::vector<InAppOfferDefinition>& GetAllPackDefinitions() const = 0;
+    virtual void ShowInAppOffer(Gameplay::Ui::ScreenOpenType openType, const InAppOfferDefinition& definition) = 0;
 };
 
-/// Least form: no active pack; it only remembers which button it holds (outside the run's call
+/// Least form: no pack, so none activates and none shows; it only remembers which button it holds (outside the run's call
 /// log, which pins the start-up's service calls).
 class LiveopsService : public StandinService, public ILiveopsService {
 public:
@@ -40,11 +48,15 @@ public:
             return;
         _attached = nullptr;
     }
+    bool ActivatePack(const std::string&) override { return false; }
+    const std::vector<InAppOfferDefinition>& GetAllPackDefinitions() const override { return _definitions; }
+    void ShowInAppOffer(Gameplay::Ui::ScreenOpenType, const InAppOfferDefinition&) override {}
     /// The attached button, or null.
     Gameplay::Hud::InAppButton* AttachedButton() const { return _attached; }
 
 private:
     Gameplay::Hud::InAppButton* _attached = nullptr;
+    std::vector<InAppOfferDefinition> _definitions;
 };
 
 } // namespace Tarnvale::Standins

@@ -14,7 +14,6 @@
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/startup/standins/QuestsService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
-#include "game/startup/standins/TutorialAnalyticsTracker.h"
 #include "game/startup/standins/TutorialCheatInfo.h"
 
 namespace Tarnvale::Standins {
@@ -40,7 +39,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<Startup::ExtraAutoSaveSources>();
     container.BindInterfacesTo<HighlightInfoComponent>();
     container.BindInterfacesTo<TutorialCheatInfo>();
-    container.BindInterfacesAndSelfTo<TutorialAnalyticsTracker>();
 }
 
 } // namespace Tarnvale::Standins

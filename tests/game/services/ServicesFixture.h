@@ -57,9 +57,10 @@ std::shared_ptr<T> Borrow(T& object) {
     return std::shared_ptr<T>(std::shared_ptr<T>(), &object);
 }
 
-/// A shared storage of every save type in `folder`, initialised (files "save_shared_<Type>.json"),
+/// A storage of every save type in `folder`, initialised (files "save<postfix>_<Type>.json"),
 /// that reads and writes the saved components of the catalogue.
-inline std::shared_ptr<Persistence::SharedPersistenceService> TempSharedStorage(const std::filesystem::path& folder) {
+template <typename TService>
+std::shared_ptr<TService> TempStorage(const std::filesystem::path& folder, const std::string& postfix) {
     static const auto registry = [] {
         auto r = std::make_shared<Persistence::PersistentComponentRegistry>();
         Persistence::RegisterPersistentComponents(*r);
@@ -72,9 +73,14 @@ inline std::shared_ptr<Persistence::SharedPersistenceService> TempSharedStorage(
         "save", "json", Persistence::PersistentComponentRegistry::kGameNamespace, infos);
     auto storage = std::make_shared<Persistence::LocalPersistenceStorageService>(
         layout, folder, Persistence::PersistentObjectJsonConverter::Modules{registry});
-    storage->SetFileNamePostfix("_shared");
+    storage->SetFileNamePostfix(postfix);
     storage->Init();
-    return std::make_shared<Persistence::SharedPersistenceService>(storage);
+    return std::make_shared<TService>(storage);
+}
+
+/// The shared storage in `folder` (files "save_shared_<Type>.json").
+inline std::shared_ptr<Persistence::SharedPersistenceService> TempSharedStorage(const std::filesystem::path& folder) {
+    return TempStorage<Persistence::SharedPersistenceService>(folder, "_shared");
 }
 
 /// The run-wide analytics chain over real core services, a fake clock installed on 5 March 2025,
