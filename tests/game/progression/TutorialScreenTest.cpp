@@ -28,6 +28,7 @@
 #include "game/progression/screen/TutorialScreenFocus.h"
 #include "game/progression/screen/TutorialScreenFocusButton.h"
 #include "game/progression/screen/TutorialScreenPresenter.h"
+#include "tests/game/progression/FakeCameras.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
 #include "tests/support/LoopStepper.h"
@@ -57,36 +58,6 @@ public:
     const std::shared_ptr<World::WorldObjectId>& WorldObjectId() const override { return id; }
     bool FocusOnClick() const override { return focusOnClick; }
     bool IsClickHerePanelActive() const override { return clickHere; }
-};
-
-/// Each request reaches the target after `travelFrames` frames; Finish ends it.
-class FakeCameras : public Interaction::ICameraTargetingService {
-public:
-    class Handle : public Interaction::ICameraTargetingHandle {
-    public:
-        Engine::Observable<ICameraTargetingHandle*> ProcessingStarted() const override { return _started.AsObservable(); }
-        Engine::Observable<ICameraTargetingHandle*> Focused() const override { return _focused.AsObservable(); }
-        bool IsProcessingStarted() const override { return true; }
-        bool IsFocused() const override { return focused; }
-        void Finish() override { finished = true; }
-        void Focus() {
-            focused = true;
-            _focused.OnNext(this);
-        }
-        bool focused = false, finished = false;
-
-    private:
-        Engine::Subject<ICameraTargetingHandle*> _started, _focused;
-    };
-    std::shared_ptr<Interaction::ICameraTargetingHandle> Enqueue(Engine::Transform* t) override { return Enqueue(t, nullptr); }
-    std::shared_ptr<Interaction::ICameraTargetingHandle> Enqueue(
-        Engine::Transform*, std::shared_ptr<const Interaction::CameraTargetingOverrides>) override {
-        requests.push_back(std::make_shared<Handle>());
-        return requests.back();
-    }
-    bool IsRunningTarget(const Engine::Transform*) const override { return false; }
-    Engine::Task<> WaitForRunningTargetFocusAsync(Engine::CancellationToken) override { co_return; }
-    std::vector<std::shared_ptr<Handle>> requests;
 };
 
 /// The task screen made by code in the shape of its template, with its presenter over a fake
