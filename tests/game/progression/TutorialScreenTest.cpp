@@ -23,6 +23,7 @@
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/progression/ITutorialInfo.h"
+#include "game/progression/ITutorialTargetProvider.h"
 #include "game/progression/TutorialFlow.h"
 #include "game/progression/screen/TutorialScreen.h"
 #include "game/progression/screen/TutorialScreenFocus.h"
@@ -58,6 +59,18 @@ public:
     const std::shared_ptr<World::WorldObjectId>& WorldObjectId() const override { return id; }
     bool FocusOnClick() const override { return focusOnClick; }
     bool IsClickHerePanelActive() const override { return clickHere; }
+};
+
+/// A provider that answers an expedition, or else its target.
+class FakeProvider : public ITutorialTargetProvider {
+public:
+    Engine::Transform* target = nullptr;
+    bool expedition = false;
+    int expeditionsShown = 0;
+    Engine::Task<Engine::Transform*> GetTarget(Engine::CancellationToken) override { co_return target; }
+    std::pair<bool, std::shared_ptr<Persistence::PersistenceId>> IsExpedition() override { return {expedition, nullptr}; }
+    void ShowExpedition(const std::shared_ptr<Persistence::PersistenceId>&) override { ++expeditionsShown; }
+    void Dispose() override {}
 };
 
 /// The task screen made by code in the shape of its template, with its presenter over a fake
@@ -273,6 +286,30 @@ TEST_F(TutorialScreenTest, AnUnflashableFocusBlocksInputForTravelPlusItsDuration
     EXPECT_TRUE(cameras->requests[0]->finished);
     EXPECT_TRUE(FocusButtonOn());
     EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
+}
+
+TEST_F(TutorialScreenTest, AProviderDecidesWhereTheFocusButtonLooks) {
+    Run();
+    auto provider = std::make_shared<FakeProvider>();
+    presenter->SetFocusProvider(provider);
+    presenter->SetFocusTarget(nullptr);
+    EXPECT_TRUE(FocusButtonOn()) << "a provider keeps the button on without a target";
+
+    provider->expedition = true;
+    button->InvokeClick();
+    EXPECT_EQ(provider->expeditionsShown, 1);
+    EXPECT_TRUE(cameras->requests.empty()) << "an expedition opens its selection and focuses nothing";
+
+    provider->expedition = false;
+    provider->target = scene->CreateGameObject("Moving")->GetTransform();
+    button->InvokeClick();
+    ASSERT_EQ(cameras->requests.size(), 1u) << "otherwise the provider's target is focused";
+    Engine::GameObject::Destroy(provider->target->GetGameObject());
+    loop.Step(1);
+    cameras->requests[0]->Focus();
+    loop.Step(12);
+    EXPECT_FALSE(input->IsBlocked());
+    EXPECT_FALSE(FocusButtonOn()) << "a target destroyed during its focus leaves the button off";
 }
 
 TEST_F(TutorialScreenTest, ACancelledFocusLeavesNothingHeldAndTheNextFocusRuns) {
