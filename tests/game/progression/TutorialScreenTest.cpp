@@ -29,7 +29,7 @@
 #include "game/progression/screen/TutorialScreenFocus.h"
 #include "game/progression/screen/TutorialScreenFocusButton.h"
 #include "game/progression/screen/TutorialScreenPresenter.h"
-#include "tests/game/progression/FakeCameras.h"
+#include "tests/support/FakeCameras.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
 #include "tests/support/LoopStepper.h"
@@ -151,7 +151,7 @@ protected:
     Engine::Animator* bannerAnimator = nullptr;
     Engine::Animator* clickAnimator = nullptr;
     std::shared_ptr<Player::PlayerInputService> input;
-    std::shared_ptr<FakeCameras> cameras = std::make_shared<FakeCameras>();
+    std::shared_ptr<Tarnvale::Testing::FakeCameras> cameras = std::make_shared<Tarnvale::Testing::FakeCameras>();
     std::shared_ptr<TutorialScreenPresenter> presenter;
     Utils::Tutorial::TutorialFlow* flow = nullptr;
     Engine::Transform* target = nullptr;

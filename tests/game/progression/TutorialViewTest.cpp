@@ -23,7 +23,7 @@
 #include "game/progression/screen/TutorialScreenFocus.h"
 #include "game/progression/screen/TutorialScreenPresenter.h"
 #include "game/progression/screen/TutorialView.h"
-#include "tests/game/progression/FakeCameras.h"
+#include "tests/support/FakeCameras.h"
 #include "tests/game/progression/ProgressionFixture.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
@@ -90,7 +90,7 @@ protected:
 
     std::shared_ptr<Engine::NavMeshWorld> navMesh = std::make_shared<Engine::NavMeshWorld>();
     Engine::EventSystem events;
-    std::shared_ptr<FakeCameras> cameras = std::make_shared<FakeCameras>();
+    std::shared_ptr<Tarnvale::Testing::FakeCameras> cameras = std::make_shared<Tarnvale::Testing::FakeCameras>();
     std::shared_ptr<TutorialScreenPresenter> screenPresenter;
     Pools::SceneObjectPoolBehaviour* pool = nullptr;
     TutorialView* view = nullptr;
