@@ -23,11 +23,13 @@
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/progression/ITutorialInfo.h"
+#include "game/progression/ITutorialTargetProvider.h"
 #include "game/progression/TutorialFlow.h"
 #include "game/progression/screen/TutorialScreen.h"
 #include "game/progression/screen/TutorialScreenFocus.h"
 #include "game/progression/screen/TutorialScreenFocusButton.h"
 #include "game/progression/screen/TutorialScreenPresenter.h"
+#include "tests/support/FakeCameras.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
 #include "tests/support/LoopStepper.h"
@@ -59,34 +61,16 @@ public:
     bool IsClickHerePanelActive() const override { return clickHere; }
 };
 
-/// Each request reaches the target after `travelFrames` frames; Finish ends it.
-class FakeCameras : public Interaction::ICameraTargetingService {
+/// A provider that answers an expedition, or else its target.
+class FakeProvider : public ITutorialTargetProvider {
 public:
-    class Handle : public Interaction::ICameraTargetingHandle {
-    public:
-        Engine::Observable<ICameraTargetingHandle*> ProcessingStarted() const override { return _started.AsObservable(); }
-        Engine::Observable<ICameraTargetingHandle*> Focused() const override { return _focused.AsObservable(); }
-        bool IsProcessingStarted() const override { return true; }
-        bool IsFocused() const override { return focused; }
-        void Finish() override { finished = true; }
-        void Focus() {
-            focused = true;
-            _focused.OnNext(this);
-        }
-        bool focused = false, finished = false;
-
-    private:
-        Engine::Subject<ICameraTargetingHandle*> _started, _focused;
-    };
-    std::shared_ptr<Interaction::ICameraTargetingHandle> Enqueue(Engine::Transform* t) override { return Enqueue(t, nullptr); }
-    std::shared_ptr<Interaction::ICameraTargetingHandle> Enqueue(
-        Engine::Transform*, std::shared_ptr<const Interaction::CameraTargetingOverrides>) override {
-        requests.push_back(std::make_shared<Handle>());
-        return requests.back();
-    }
-    bool IsRunningTarget(const Engine::Transform*) const override { return false; }
-    Engine::Task<> WaitForRunningTargetFocusAsync(Engine::CancellationToken) override { co_return; }
-    std::vector<std::shared_ptr<Handle>> requests;
+    Engine::Transform* target = nullptr;
+    bool expedition = false;
+    int expeditionsShown = 0;
+    Engine::Task<Engine::Transform*> GetTarget(Engine::CancellationToken) override { co_return target; }
+    std::pair<bool, std::shared_ptr<Persistence::PersistenceId>> IsExpedition() override { return {expedition, nullptr}; }
+    void ShowExpedition(const std::shared_ptr<Persistence::PersistenceId>&) override { ++expeditionsShown; }
+    void Dispose() override {}
 };
 
 /// The task screen made by code in the shape of its template, with its presenter over a fake
@@ -167,7 +151,7 @@ protected:
     Engine::Animator* bannerAnimator = nullptr;
     Engine::Animator* clickAnimator = nullptr;
     std::shared_ptr<Player::PlayerInputService> input;
-    std::shared_ptr<FakeCameras> cameras = std::make_shared<FakeCameras>();
+    std::shared_ptr<Tarnvale::Testing::FakeCameras> cameras = std::make_shared<Tarnvale::Testing::FakeCameras>();
     std::shared_ptr<TutorialScreenPresenter> presenter;
     Utils::Tutorial::TutorialFlow* flow = nullptr;
     Engine::Transform* target = nullptr;
@@ -302,6 +286,30 @@ TEST_F(TutorialScreenTest, AnUnflashableFocusBlocksInputForTravelPlusItsDuration
     EXPECT_TRUE(cameras->requests[0]->finished);
     EXPECT_TRUE(FocusButtonOn());
     EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
+}
+
+TEST_F(TutorialScreenTest, AProviderDecidesWhereTheFocusButtonLooks) {
+    Run();
+    auto provider = std::make_shared<FakeProvider>();
+    presenter->SetFocusProvider(provider);
+    presenter->SetFocusTarget(nullptr);
+    EXPECT_TRUE(FocusButtonOn()) << "a provider keeps the button on without a target";
+
+    provider->expedition = true;
+    button->InvokeClick();
+    EXPECT_EQ(provider->expeditionsShown, 1);
+    EXPECT_TRUE(cameras->requests.empty()) << "an expedition opens its selection and focuses nothing";
+
+    provider->expedition = false;
+    provider->target = scene->CreateGameObject("Moving")->GetTransform();
+    button->InvokeClick();
+    ASSERT_EQ(cameras->requests.size(), 1u) << "otherwise the provider's target is focused";
+    Engine::GameObject::Destroy(provider->target->GetGameObject());
+    loop.Step(1);
+    cameras->requests[0]->Focus();
+    loop.Step(12);
+    EXPECT_FALSE(input->IsBlocked());
+    EXPECT_FALSE(FocusButtonOn()) << "a target destroyed during its focus leaves the button off";
 }
 
 TEST_F(TutorialScreenTest, ACancelledFocusLeavesNothingHeldAndTheNextFocusRuns) {

@@ -7,9 +7,14 @@
 #include <sstream>
 #include <string>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FakeUtcClock.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "game/presentation/info/FindsScreen.h"
@@ -29,6 +34,7 @@
 #include "game/player/gates/SecurityFormInteractable.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/presentation/popups/SpeechScreen.h"
+#include "game/progression/screen/TutorialView.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/TempDir.h"
@@ -48,6 +54,16 @@ struct Level1 {
         EXPECT_TRUE(run.RunUntil([&] { return Player() != nullptr; }, 600));
         run.Step(10);
     }
+    /// Drives out to Level_2 as the road out does; Find then looks there.
+    bool GoToLevel2() {
+        auto load = run.Levels().LoadLevelInOrderAsync(1);
+        if (!run.Complete(load))
+            return false;
+        rootName = "Level_2";
+        const bool spawned = run.RunUntil([&] { return Player() != nullptr; }, 600);
+        run.Step(10);
+        return spawned;
+    }
     World::WorldObjectsService& World() { return *run.LevelContainer()->Resolve<World::WorldObjectsService>(); }
     PlayerFlow* Player() {
         Engine::DiContainer* level = run.LevelContainer();
@@ -57,7 +73,7 @@ struct Level1 {
     Engine::Transform* Find(const std::string& path) {
         for (Engine::Scene* scene : run.Scenes().LoadedScenes())
             for (Engine::GameObject* root : scene->GetRootGameObjects())
-                if (root->Name() == "Level_1")
+                if (root->Name() == rootName)
                     return root->GetTransform()->Find(path);
         return nullptr;
     }
@@ -108,6 +124,7 @@ struct Level1 {
         run.Application().RaisePause(true);
         run.Step(2);
     }
+    std::string rootName = "Level_1";
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -220,6 +237,48 @@ TEST(LevelPickups, TheGarageRoofHidesWhileThePlayerIsInside) {
     level.Teleport({-9, 0, -10});
     level.run.Step(5);
     EXPECT_TRUE(roof->GetGameObject()->ActiveSelf());
+}
+
+TEST(LevelPickups, TheDepotGateFocusesTheOutpostPlotWithTwoFlashesThenATrailRunsToIt) {
+    TempDir data;
+    Level1 level(data.Path());
+    ASSERT_TRUE(level.GoToLevel2());
+    Engine::Transform* plot = level.Find("World/OutpostPlot");
+    ASSERT_NE(plot, nullptr);
+    auto* scaffolding = plot->Find("Scaffolding")->GetGameObject()->GetComponent<Engine::MeshRenderer>();
+    auto* view = level.Find("World/Tutorial")->GetGameObject()->GetComponent<Gameplay::Tutorial::TutorialView>();
+    ASSERT_NE(view, nullptr);
+
+    level.Teleport({0, 0, 14});
+    level.WalkNorth(40);
+    ASSERT_TRUE(level.Blocked()) << "the gate took the controls";
+    ASSERT_TRUE(level.run.RunUntil([&] { return level.CameraOn(plot); }, 600)) << "the camera goes to the plot";
+    int flashes = 0;
+    bool lit = false;
+    ASSERT_TRUE(level.run.RunUntil(
+        [&] {
+            const float glow = scaffolding->Emission().r;
+            if (!lit && glow > 0.8f)
+                ++flashes;
+            lit = glow > 0.3f && (lit || glow > 0.8f);
+            return BlendCameras(level);
+        },
+        600))
+        << "and gives the controls back";
+    EXPECT_EQ(flashes, 2) << "the scaffolding flashes twice";
+    EXPECT_LT(scaffolding->Emission().r, 0.05f) << "and ends unlit";
+
+    ASSERT_EQ(view->Items().size(), 1u) << "a trail starts once the camera is back";
+    Engine::TrailRenderer* trail = view->Items()[0];
+    const glm::vec3 from = level.Player()->GetTransform()->Position();
+    ASSERT_TRUE(level.run.RunUntil([&] { return trail->GetGameObject()->ActiveInHierarchy(); }, 60))
+        << "drawn after its delay";
+    level.run.Step(30);
+    const auto flat = [](glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); };
+    EXPECT_LT(flat(trail->GetTransform()->Position(), plot->Position()), flat(from, plot->Position()) - 3.0f)
+        << "its head runs toward the plot";
+    ASSERT_TRUE(level.run.RunUntil([&] { return view->Items().empty(); }, 600)) << "and goes back to its pool";
+    EXPECT_FALSE(trail->GetGameObject()->ActiveSelf());
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "engine/async/Awaiters.h"
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/progression/ITutorialInfo.h"
 #include "game/progression/screen/TutorialScreen.h"
@@ -18,8 +18,12 @@
 namespace Tarnvale::Gameplay::Tutorial {
 namespace {
 
+/// What the picture shows: the card, the completion banner over it, or the click-here panel.
+enum class Stage { Card, Banner, ClickHere };
+
 class WoodTask : public ITutorialInfo {
 public:
+    explicit WoodTask(bool clickHere) : _clickHere(clickHere) {}
     std::string TaskText() override { return "Gather wood"; }
     float CompleteDuration() const override { return 0.0f; }
     int CurrentAmountToCollect() const override { return 0; }
@@ -31,21 +35,24 @@ public:
     World::WorldObjectFlow* WorldObject() const override { return nullptr; }
     const std::shared_ptr<World::WorldObjectId>& WorldObjectId() const override { return _id; }
     bool FocusOnClick() const override { return true; }
-    bool IsClickHerePanelActive() const override { return false; }
+    bool IsClickHerePanelActive() const override { return _clickHere; }
 
 private:
+    bool _clickHere;
     std::string _icon = "Icon_Wood";
     std::shared_ptr<Consumables::ConsumablePersistenceId> _consumable;
     std::shared_ptr<World::WorldObjectId> _id;
 };
 
 /// The shipped Level_1 once its runner has opened the task screen: the card "Gather wood" at 3 of
-/// 5 with its icon, the focus button on the sawmill plot's spot and its pointing hint.
+/// 5 with its icon and the focus button's pointing hint; then, by stage, its completion banner
+/// half-way through or the click-here panel pointing at the focus button.
 class Level1WithTask : public ::Tarnvale::Testing::ShippedGameShot {
 public:
+    using Stage = Tutorial::Stage;
+    explicit Level1WithTask(Stage stage) : _stage(stage), _task(stage == Stage::ClickHere) {}
     std::string text;
     std::string counter;
-    glm::vec2 card{-1.0f};
 
 private:
     Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
@@ -62,29 +69,48 @@ private:
         const TutorialScreen::TaskInfo& task = presenter->Screen().Task();
         text = task.TaskText->GetText();
         counter = task.TaskAmountText->GetText();
-        const auto corners = static_cast<Engine::RectTransform*>(task.TaskActivePanel->GetTransform())->GetWorldCorners();
-        card = glm::vec2(corners[0]) + (glm::vec2(corners[2]) - glm::vec2(corners[0])) * glm::vec2(0.5f, 0.15f);
+        Engine::Transform* screen = presenter->Screen().GetTransform();
+        switch (_stage) {
+        case Stage::Card:
+            sample = ::Tarnvale::Testing::PointInside(screen, "Task", {0.5f, 0.15f});
+            break;
+        case Stage::Banner:
+            presenter->RunCompleteAsync().Forget();
+            co_await Engine::DelayFrame(20, ct);
+            sample = ::Tarnvale::Testing::PointInside(screen, "Complete", {0.5f, 0.15f});
+            break;
+        case Stage::ClickHere:
+            sample = ::Tarnvale::Testing::PointInside(screen, "ClickHere/Arrow", {0.5f, 0.5f});
+            break;
+        }
+        shown = true;
         _host->RequestQuit();
     }
+    Stage _stage;
     WoodTask _task;
 };
 
-class TutorialScreenScreenshot : public ::Tarnvale::Testing::PortraitScreenshot<Level1WithTask> {
-protected:
-    void SetUp() override {
-        Shoot(std::make_unique<Level1WithTask>(), 1200, "tutorial-screen.png");
-        ::Tarnvale::Testing::OfferToDocs(_dir.Path() / "tutorial-screen.png");
-    }
-};
+using ShotCase = ::Tarnvale::Testing::ShotCase<Stage>;
+using ::Tarnvale::Testing::Pixel;
+using TutorialScreenScreenshot = ::Tarnvale::Testing::ShippedGameScreenshot<Level1WithTask>;
 
-TEST_F(TutorialScreenScreenshot, TheCardShowsTheGoalItsCounterAndTheFocusHint) {
-    ASSERT_EQ(_exitCode, 0);
-    ASSERT_TRUE(_picture->Loaded());
+TEST_P(TutorialScreenScreenshot, ShowsTheTaskScreenOverTheCamp) {
+    ShootCase(1200, "the runner did not open the task screen within the frames");
     EXPECT_EQ(_game->text, "Gather wood");
     EXPECT_EQ(_game->counter, "3 / 5");
-    const auto card = At(_game->card);
-    EXPECT_LT(card.r + card.g + card.b, 200) << "the card's dark panel at " << _game->card.x << "," << _game->card.y;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, TutorialScreenScreenshot,
+    ::testing::Values(
+        // The card's dark panel under its counter.
+        ShotCase{"tutorial-screen", Stage::Card, [](Pixel p) { return p.r + p.g + p.b < 200; }},
+        // The banner's green over the card.
+        ShotCase{"tutorial-screen-banner", Stage::Banner, [](Pixel p) { return p.g > p.r + 30 && p.g > p.b + 30; }},
+        // The click-here arrow's warm yellow above the dimmed camp.
+        ShotCase{"tutorial-screen-click-here", Stage::ClickHere,
+                 [](Pixel p) { return p.r > 180 && p.g > 130 && p.b < 120; }}),
+    ::Tarnvale::Testing::ShotCaseName());
 
 } // namespace
 } // namespace Tarnvale::Gameplay::Tutorial
