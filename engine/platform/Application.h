@@ -48,6 +48,12 @@ public:
     const std::string& Version() const { return _version; }
     void SetVersion(std::string version) { _version = std::move(version); }
 
+    /// The store's identifier of the application ("com.tarnvale.game"), from the build setting
+    /// "ApplicationIdentifier"; empty when the build sets none.
+    static constexpr const char* ApplicationIdentifierSetting = "ApplicationIdentifier";
+    const std::string& ApplicationIdentifier() const { return _applicationIdentifier; }
+    void SetApplicationIdentifier(std::string identifier) { _applicationIdentifier = std::move(identifier); }
+
     /// True in a debug build of the player; the app may force it for a run.
     bool IsDebugBuild() const { return _isDebugBuild; }
     void SetIsDebugBuild(bool value) { _isDebugBuild = value; }
@@ -79,6 +85,7 @@ private:
     std::filesystem::path _persistentDataPath;
     std::filesystem::path _contentRoot = "content";
     std::string _version = "0.1.0";
+    std::string _applicationIdentifier;
     bool _isDebugBuild;
     int _targetFrameRate = -1;
     bool _multiTouchEnabled = true;

@@ -65,6 +65,7 @@
 #include "game/presentation/widgets/AmountProgressPanel.h"
 #include "game/presentation/ads/AdOfferScreenRewardPanel.h"
 #include "game/presentation/ads/ErrorMessageScreen.h"
+#include "game/presentation/ads/RateUsScreen.h"
 #include "game/presentation/ads/RewardCodeScreen.h"
 #include "game/presentation/ads/ConsumablesRewardedAdButton.h"
 #include "game/presentation/ads/RewardedAdButton.h"
@@ -79,6 +80,7 @@ void RegisterPresentationTypes(Engine::ComponentTypeRegistry& components) {
     components.Register<Menus::CustomTextDropdown>("CustomTextDropdown");
     components.Register<Menus::PauseScreen>("PauseScreen");
     components.Register<Ads::RewardCodeScreen>("RewardCodeScreen");
+    components.Register<Ads::RateUsScreen>("RateUsScreen");
     components.Register<Ads::ErrorMessageScreen>("ErrorMessageScreen");
     components.Register<Inventory::PlayerInventoryScreen>("PlayerInventoryScreen");
     components.Register<Inventory::PlayerInventoryPanel>("PlayerInventoryPanel");

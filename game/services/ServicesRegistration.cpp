@@ -13,6 +13,7 @@
 #include "game/services/installers/ServicesInstallers.h"
 #include "game/services/notifications/PushNotificationsData.h"
 #include "game/services/notifications/PushNotificationsInstaller.h"
+#include "game/services/ratings/RateUsInstaller.h"
 #include "game/services/social/FacebookPersistentComponent.h"
 #include "game/services/social/FacebookStartup.h"
 
@@ -31,6 +32,7 @@ void RegisterServicesComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Analytics::GameAnalyticsStartup>("GameAnalyticsStartup");
     components.RegisterOnce<Analytics::GameplayAnalyticsInstaller>("GameplayAnalyticsInstaller");
     components.RegisterOnce<Notifications::PushNotificationsInstaller>("PushNotificationsInstaller");
+    components.RegisterOnce<Ratings::RateUsInstaller>("RateUsInstaller");
 }
 
 void RegisterServicesAssets(Engine::AssetTypeRegistry& assets) {

@@ -158,6 +158,9 @@ void GameStartup::Start(GameStartupArgs args) {
         if (std::filesystem::exists(settingsFile))
             args.Settings = std::make_shared<Engine::BuildSettings>(Engine::BuildSettings::Load(settingsFile));
     }
+    if (args.Settings)
+        if (auto identifier = args.Settings->TryGet(Engine::Application::ApplicationIdentifierSetting))
+            application.SetApplicationIdentifier(*identifier);
     if (!Engine::TweenManager::TryCurrent()) {
         _tweens = std::make_shared<Engine::TweenManager>();
         _tweens->Attach(*args.Loop);

@@ -74,20 +74,10 @@ void AdOfferScreenRewardPanel::SetRewards(const std::vector<::Tarnvale::Consumab
     for (const ::Tarnvale::Consumables::RewardAmountConfig& reward : rewards) {
         if (reward.Name.empty())
             continue;
-        Engine::GameObject* view = _pool->Pop(true);
-        if (!view)
+        UiConsumableItemInfo* info = TakeItemView(*_pool, _consumableItemsStorage);
+        if (!info)
             continue;
-        auto* info = view->GetComponent<UiConsumableItemInfo>();
-        if (!info) {
-            _pool->Push(view);
-            continue;
-        }
-        Engine::Transform* transform = view->GetTransform();
-        transform->SetParent(_consumableItemsStorage, false);
-        transform->SetLocalPosition({0, 0, 0});
-        transform->SetLocalScale({1, 1, 1});
-        if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform))
-            rect->SetSizeDelta({kItemSize, kItemSize});
+        Engine::GameObject* view = info->GetGameObject();
         const ::Tarnvale::Consumables::ConsumableData* data = _consumablesData->GetData(reward.Name);
         if (!data) {
             Engine::Log::Error("[AdOfferScreenRewardPanel] Consumable '{}' not found in ConsumablesData. Check config for typos.",
@@ -99,6 +89,24 @@ void AdOfferScreenRewardPanel::SetRewards(const std::vector<::Tarnvale::Consumab
         info->SetIcon(data->Sprite());
         _itemInfos.push_back(info);
     }
+}
+
+UiConsumableItemInfo* AdOfferScreenRewardPanel::TakeItemView(Pools::ISceneObjectPool& pool, Engine::Transform* parent) {
+    Engine::GameObject* view = pool.Pop(true);
+    if (!view)
+        return nullptr;
+    auto* info = view->GetComponent<UiConsumableItemInfo>();
+    if (!info) {
+        pool.Push(view);
+        return nullptr;
+    }
+    Engine::Transform* transform = view->GetTransform();
+    transform->SetParent(parent, false);
+    transform->SetLocalPosition({0, 0, 0});
+    transform->SetLocalScale({1, 1, 1});
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform))
+        rect->SetSizeDelta({kItemSize, kItemSize});
+    return info;
 }
 
 void AdOfferScreenRewardPanel::Clear() {

@@ -58,7 +58,12 @@ public:
     /// The claim button's clicks merged with the background's. The caller disposes its subscription.
     Engine::Observable<Engine::Unit> OnClickButtonAsObservable() const;
 
+    /// Takes an item view from `pool`, active, placed under `parent` at scale one and kItemSize
+    /// square; a view without a UiConsumableItemInfo goes back to the pool and gives null.
+    static UiConsumableItemInfo* TakeItemView(Pools::ISceneObjectPool& pool, Engine::Transform* parent);
+
     const std::vector<UiConsumableItemInfo*>& ItemInfos() const { return _itemInfos; }
+    Engine::Button* ClaimButton() const { return _button; }
 
     /// Authoring, for views made by code.
     void SetParts(Engine::GameObject* root, Engine::Button* button, Engine::Button* backgroundButton,

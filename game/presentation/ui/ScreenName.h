@@ -51,6 +51,7 @@ struct ScreenName {
     static constexpr std::string_view Speech = "speech";
     static constexpr std::string_view RewardCode = "reward_code";
     static constexpr std::string_view RewardCodeError = "reward_code_error";
+    static constexpr std::string_view RateUs = "rate_us";
     static constexpr std::string_view InAppOffer = "in_app_offer";
 };
 

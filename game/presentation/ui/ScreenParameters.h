@@ -25,6 +25,8 @@ struct ScreenParameters {
     static constexpr std::string_view Inventory = "inventory";
     static constexpr std::string_view Equipment = "equipment";
     static constexpr std::string_view Reward = "reward";
+    static constexpr std::string_view Rate = "rate";
+    static constexpr std::string_view Later = "later";
     static constexpr std::string_view Upgrade = "upgrade";
     static constexpr std::string_view Resources = "resources";
     static constexpr std::string_view Cards = "cards";

@@ -63,6 +63,7 @@ Engine::Task<> RateUsService::Run(Engine::CancellationToken ct) {
         const double waited = std::chrono::duration<double>(_clock->UtcNow() - _lastShowedTime).count();
         if (waited >= RequiredSeconds()) {
             State().FirstShown = true;
+            State().RequestSave();
             _opener->ShowRateUs(*this);
             co_return;
         }
@@ -83,9 +84,14 @@ void RateUsService::WasShown() {
     auto& state = State();
     state.HasShowed = true;
     state.SkipRateUsSessions = 0;
+    // The shared storage writes only the types asked to save: unasked, a quit would lose the answer.
+    state.RequestSave();
 }
 
-void RateUsService::Later() { State().SkipRateUsSessions = 0; }
+void RateUsService::Later() {
+    State().SkipRateUsSessions = 0;
+    State().RequestSave();
+}
 
 const Ads::InterstitialConfig& RateUsService::RateUsConfig() const { return _interstitialRateUs->RateUsConfig(); }
 

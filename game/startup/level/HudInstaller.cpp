@@ -60,6 +60,7 @@
 #include "game/startup/level/PickupFeedback.h"
 #include "game/startup/level/HudWorld.h"
 #include "game/startup/level/HudProgress.h"
+#include "game/startup/level/HudRateUs.h"
 #include "game/localization/RewardOptionPopupData.h"
 #include "game/services/ads/RewardedAdsService.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -327,6 +328,11 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             });
             return presenter;
         });
+    container.Bind<HudRateUs, Services::Ratings::IRateUsScreenOpener>().FromMethod([](Engine::DiContainer& c) {
+        return std::make_shared<HudRateUs>(c.Resolve<GameplayScreenPresenter>(), c.Resolve<Consumables::ConsumablesService>(),
+                                           c.Resolve<Consumables::ConsumablesData>(), c.Resolve<ScreenFactory>(),
+                                           c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>());
+    });
     BindExpeditionScreens(container);
 }
 

@@ -30,7 +30,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Standins::ITurretsSerivce> turretsService,
     std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
     std::shared_ptr<Persistence::IExtraAutoSaveService> extraAutoSaveService,
-    std::shared_ptr<Standins::IRateUsService> rateUsService, std::shared_ptr<Standins::ILiveopsService> liveopsService)
+    std::shared_ptr<Services::Ratings::IRateUsService> rateUsService, std::shared_ptr<Standins::ILiveopsService> liveopsService)
     : _gameplayPoolsService(std::move(gameplayPoolsService)), _consumablesService(std::move(consumablesService)),
       _expeditionsService(std::move(expeditionsService)), _gameplayScreenPresenter(std::move(gameplayScreenPresenter)),
       _playerInputService(std::move(playerInputService)), _playerInputPresenter(std::move(playerInputPresenter)),

@@ -22,10 +22,10 @@
 #include "game/presentation/toasts/ToastsService.h"
 #include "game/services/analytics/IAnalyticsTracker.h"
 #include "game/services/ads/IInterstitialsRewardedAdsService.h"
+#include "game/services/ratings/IRateUsService.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
-#include "game/startup/standins/IRateUsService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
@@ -55,7 +55,7 @@ public:
         Gameplay::Combat::EquipmentsService, Standins::QuestsService, Engine::Optional<Shop::ShopService>, Gameplay::Audio::SoundsData,
         Gameplay::Buildings::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Services::Ads::IInterstitialsRewardedAdsService,
-        Persistence::IExtraAutoSaveService, Standins::IRateUsService,
+        Persistence::IExtraAutoSaveService, Services::Ratings::IRateUsService,
         Standins::ILiveopsService>;
 
     LevelStartup(std::shared_ptr<World::GameplayPoolsService> gameplayPoolsService,
@@ -83,7 +83,7 @@ public:
                  std::shared_ptr<Standins::ITurretsSerivce> turretsService,
                  std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
                  std::shared_ptr<Persistence::IExtraAutoSaveService> extraAutoSaveService,
-                 std::shared_ptr<Standins::IRateUsService> rateUsService,
+                 std::shared_ptr<Services::Ratings::IRateUsService> rateUsService,
                  std::shared_ptr<Standins::ILiveopsService> liveopsService);
 
     Engine::Task<> InitAsync(Engine::CancellationToken ct) override;
@@ -116,7 +116,7 @@ private:
     std::shared_ptr<Standins::ITurretsSerivce> _turretsService;
     std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> _interstitialsRewardedAdsService;
     std::shared_ptr<Persistence::IExtraAutoSaveService> _extraAutoSaveService;
-    std::shared_ptr<Standins::IRateUsService> _rateUsService;
+    std::shared_ptr<Services::Ratings::IRateUsService> _rateUsService;
     std::shared_ptr<Standins::ILiveopsService> _liveopsService;
 };
 

@@ -9,7 +9,6 @@
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
-#include "game/startup/standins/IRateUsService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/startup/standins/QuestsService.h"
@@ -34,7 +33,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
     container.BindInterfacesAndSelfTo<TurretsService>();
-    container.BindInterfacesAndSelfTo<RateUsService>();
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<Startup::ExtraAutoSaveSources>();
     container.BindInterfacesTo<HighlightInfoComponent>();

@@ -1,7 +1,8 @@
 # Plays Level_1_Craft in a fresh data folder and reads the local notifications it scheduled: the
 # channel, the two delay notifications an hour and a day ahead, and the sawmill plot's unlock
 # reminder 30 s ahead of the script's clock; then a second start on the same folder must schedule
-# no delay notification again.
+# no delay notification again. With -DREMINDER=OFF the sawmill's reminder is not looked for; with
+# -DSTORE_PAGE=<address> sdk/store_page.jsonl must hold that address (the rate-us script's).
 #   cmake -DTARNVALE=<program> -DSCRIPT=<Level_1_Craft> -DAGAIN=<short script> -DWORK=<folder> -P Notifications.cmake
 foreach(var TARNVALE SCRIPT AGAIN WORK)
   if(NOT DEFINED ${var})
@@ -34,9 +35,18 @@ expect("\"importance\":4" "${first}" "the channel's importance")
 # The script's clock starts at 2027-03-01T09:00:00Z.
 expect("\"fire_time_utc\":\"2027-03-01T10:00:00Z\"" "${first}" "the delay notification an hour ahead")
 expect("\"fire_time_utc\":\"2027-03-02T09:00:00Z\"" "${first}" "the delay notification a day ahead")
+if(NOT DEFINED REMINDER OR REMINDER)
 string(REGEX MATCH "\"fire_time_utc\":\"2027-03-01T09:00:[0-9][0-9]Z\",\"id\":[0-9]+,\"large_icon\":\"ic_large\",\"show_in_foreground\":false,\"small_icon\":\"ic_small\",\"text\":\"The sawmill is ready[^\n]*" reminder "${first}")
 if(NOT reminder)
   message(FATAL_ERROR "notifications.jsonl lacks the sawmill plot's unlock reminder:\n${first}")
+endif()
+endif()
+if(DEFINED STORE_PAGE)
+  file(READ "${WORK}/sdk/store_page.jsonl" pages)
+  string(FIND "${pages}" "\"url\":\"${STORE_PAGE}\"" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "store_page.jsonl lacks ${STORE_PAGE}:\n${pages}")
+  endif()
 endif()
 
 string(REGEX MATCHALL "Comeback|The camp is waiting|Tarnvale misses you" delays "${all}")

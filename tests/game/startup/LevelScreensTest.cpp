@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/buildings/SpeedUpScreen.h"
+#include "game/presentation/ads/RateUsScreen.h"
 #include "game/presentation/menus/PauseScreen.h"
 #include "game/presentation/minimap/MinimapScreen.h"
 #include "game/presentation/status/CraftStatusScreen.h"
@@ -112,6 +113,7 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Ui::HealthBarScreen>(*factory, "boss bar");
     ExpectAView<Gameplay::Buildings::SpeedUpScreen>(*factory, "speed-up screen");
     ExpectAView<Gameplay::Menus::PauseScreen>(*factory, "pause screen");
+    ExpectAView<Gameplay::Ui::Ads::RateUsScreen>(*factory, "rate-us screen");
     ExpectAView<Gameplay::Minimap::MinimapScreen>(*factory, "minimap");
     ExpectAView<Gameplay::Inventory::PlayerInventoryScreen>(*factory, "inventory");
     ExpectAView<Gameplay::Info::FindsScreen>(*factory, "finds picture");
@@ -150,9 +152,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 31},
-                                           LevelCase{"second_base_level", "Level_2", 31},
-                                           LevelCase{"expedition", "Mines", 23}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 32},
+                                           LevelCase{"second_base_level", "Level_2", 32},
+                                           LevelCase{"expedition", "Mines", 24}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace

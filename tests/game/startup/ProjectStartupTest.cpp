@@ -97,7 +97,7 @@ const std::vector<std::string> kLevelOrder = {
     "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
-    "TurretsService.RunAsync", "RateUsService.Run",
+    "TurretsService.RunAsync",
 };
 
 TEST_F(ProjectStartupTest, AFreshInstallRunsEveryStepInOrderAndPlaysBaseLevelZero) {
