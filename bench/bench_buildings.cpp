@@ -1,7 +1,5 @@
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +39,7 @@
 #include "tests/support/CountingNew.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SettleWrites.h"
 
 using namespace Tarnvale;
 
@@ -157,13 +156,7 @@ struct BenchLevel {
     }
     /// Lets the writes of the pay-ins finish: they allocate on the thread pool, outside any frame.
     void Settle() {
-        for (int round = 0; round < 3; ++round) {
-            for (int i = 0; i < 20000 && (sharedStorage->IsSaving() || levelStorage->IsSaving()); ++i) {
-                loop.Step(1);
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-            }
-            loop.Step(1);
-        }
+        Tarnvale::Testing::SettleWrites(loop, [&] { return sharedStorage->IsSaving() || levelStorage->IsSaving(); });
     }
 };
 

@@ -1,8 +1,6 @@
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -30,6 +28,7 @@
 #include "tests/support/CountingNew.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SettleWrites.h"
 
 using namespace Tarnvale;
 
@@ -143,13 +142,7 @@ struct BenchShop {
         Settle();
     }
     void Settle() {
-        for (int round = 0; round < 3; ++round) {
-            for (int i = 0; i < 20000 && (sharedStorage->IsSaving() || levelStorage->IsSaving()); ++i) {
-                loop.Step(1);
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-            }
-            loop.Step(1);
-        }
+        Tarnvale::Testing::SettleWrites(loop, [&] { return sharedStorage->IsSaving() || levelStorage->IsSaving(); });
     }
 };
 
