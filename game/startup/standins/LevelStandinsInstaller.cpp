@@ -12,7 +12,6 @@
 #include "game/startup/standins/IRateUsService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
-#include "game/startup/standins/QuestsService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/startup/standins/TutorialAnalyticsTracker.h"
 #include "game/startup/standins/TutorialCheatInfo.h"
@@ -30,7 +29,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
                    Gameplay::Tutorial::IStartCutscenes>()
         .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
-    container.Bind<QuestsService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();

@@ -1,0 +1,14 @@
+#include "game/quests/BaseQuest.h"
+
+#include "game/core/services/configs/ConfigsServiceExtension.h"
+#include "game/core/services/configs/IConfigsService.h"
+
+namespace Tarnvale::Gameplay::Quests {
+
+void BaseQuest::Init(const Core::IConfigsService& configsService, const std::string& configId,
+                     const Localization::DynamicLocalizationBinding& tileLocalized) {
+    _config = Core::ConfigsServiceExtension::Get<Config::QuestConfig>(configsService, configId);
+    _tileLocalized = tileLocalized;
+}
+
+} // namespace Tarnvale::Gameplay::Quests

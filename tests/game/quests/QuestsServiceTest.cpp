@@ -1,0 +1,374 @@
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Exceptions.h"
+#include "engine/platform/FakeUtcClock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "game/core/services/configs/IConfigsService.h"
+#include "game/core/services/time/TimeService.h"
+#include "game/core/utils/random/SystemRandom.h"
+#include "game/persistence/LevelPersistenceService.h"
+#include "game/persistence/LocalPersistenceStorageService.h"
+#include "game/persistence/PersistenceIdAsset.h"
+#include "game/persistence/PersistenceIdProvider.h"
+#include "game/persistence/PersistenceServiceExtension.h"
+#include "game/persistence/catalogue/QuestPersistentComponents.h"
+#include "game/quests/BaseQuest.h"
+#include "game/quests/QuestsFlow.h"
+#include "game/quests/QuestsService.h"
+#include "game/world/ConfigIdProvider.h"
+#include "tests/game/GameSaves.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/CountingNew.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopStepper.h"
+#include "tests/support/TempDir.h"
+
+namespace Tarnvale::Gameplay::Quests::Testing {
+namespace {
+
+constexpr double kNow = 1803891600.0; // 2027-03-01T09:00:00Z
+
+class FakeConfigs : public Core::IConfigsService {
+public:
+    nlohmann::json records = nlohmann::json::object();
+    const nlohmann::json* FindRecord(const std::string& configId) const override {
+        auto it = records.find(configId);
+        return it == records.end() ? nullptr : &*it;
+    }
+};
+
+/// A quest kind that only records how the service drives it.
+class RecordingQuest : public BaseQuest {
+public:
+    bool canPerform = true;
+    int runs = 0;
+    void OnClickGo() override {}
+    bool CanPerform() override { return canPerform; }
+
+protected:
+    void OnRun(const QuestId&) override { ++runs; }
+};
+
+/// A level root "World" holding a QuestsFlow with six daily and six weekly recording quests
+/// (orders 0,0,1,1,2,2; pools of 5), their config records (MaxProgress 2) and five milestones
+/// per period, over a real level storage, a UTC clock stopped at kNow and a seeded draw.
+class QuestsFixture : public ::testing::Test {
+protected:
+    QuestsFixture() {
+        clock->SetUnixSeconds(kNow);
+        time = std::make_shared<Core::TimeService>(std::shared_ptr<Engine::PlayerLoop>(std::shared_ptr<void>(), &loop.Loop()), clock);
+        storage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
+        level = std::make_shared<Persistence::LevelPersistenceService>(storage);
+        level->SetLevelIndex(0);
+        level->Init();
+        Engine::GameObject* questsObject = scene->CreateGameObject("Quests");
+        questsObject->GetTransform()->SetParent(root->GetTransform(), false);
+        auto* configId = questsObject->AddComponent<World::ConfigIdProvider>();
+        configId->SetId("QuestsAllProgress");
+        auto* idProvider = questsObject->AddComponent<Persistence::PersistenceIdProvider>();
+        auto idAsset = std::make_shared<Persistence::PersistenceIdAsset>();
+        idAsset->SetGuid("9a000000000000000000000000000001");
+        idProvider->SetId(idAsset);
+        QuestsInfos daily = Pool(questsObject, "d", {0, 0, 1, 1, 2, 2});
+        QuestsInfos weekly = Pool(questsObject, "w", {0, 0, 1, 1, 2, 2});
+        flow = questsObject->AddComponent<QuestsFlow>();
+        flow->Set(configId, idProvider, daily, weekly);
+        nlohmann::json milestones = nlohmann::json::array();
+        for (int i = 0; i < 5; ++i)
+            milestones.push_back({{"Rewards", nlohmann::json::array({{{"Name", "Coins"}, {"Amount", 10}}})}});
+        configs->records["QuestsAllProgress"] = {{"WeaponLevel", 2}, {"DailyProgress", milestones}, {"WeeklyProgress", milestones}};
+    }
+    ~QuestsFixture() override {
+        if (service)
+            service->Dispose();
+        service.reset();
+        loop.Step(1);
+    }
+
+    QuestsInfos Pool(Engine::GameObject* parent, const std::string& prefix, const std::vector<int>& orders) {
+        QuestsInfos pool;
+        pool.SetMaxQuestsAmount(5);
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            const std::string name = prefix + std::to_string(i);
+            Engine::GameObject* object = scene->CreateGameObject(name);
+            object->GetTransform()->SetParent(parent->GetTransform(), false);
+            auto* quest = object->AddComponent<RecordingQuest>();
+            kinds[name] = quest;
+            auto idAsset = std::make_shared<QuestIdAsset>();
+            idAsset->SetGuid("9b0000000000000000000000000000" + std::string(prefix == "d" ? "1" : "2") + std::to_string(i));
+            assets.push_back(idAsset);
+            ids[name] = std::static_pointer_cast<QuestId>(idAsset->Id());
+            QuestInfo info;
+            info.Set(ids[name], "Quest_" + name, quest, orders[i]);
+            pool.QuestInfos().push_back(info);
+            configs->records["Quest_" + name] = {{"Title", name}, {"MaxProgress", 2}};
+        }
+        return pool;
+    }
+
+    /// A new service over the current storage, seeded, Init called.
+    void Start(unsigned seed = 1) {
+        if (service)
+            service->Dispose();
+        service = std::make_shared<QuestsService>(configs, level, time, root->GetTransform());
+        service->SetRandom(std::make_shared<Utils::Random::SystemRandom>(seed));
+        refreshes.clear();
+        _refreshSub = service->OnQuestsRefreshAsObservable().Subscribe([this](const QuestsType& type) { refreshes.push_back(type); });
+        service->Init();
+    }
+
+    std::vector<std::string> Drawn(QuestsType type) const {
+        std::vector<std::string> names;
+        for (const auto& id : service->GetActiveQuestsList(type))
+            for (const auto& [name, known] : ids)
+                if (known->Equals(*id))
+                    names.push_back(name);
+        return names;
+    }
+
+    Tarnvale::Testing::TempDir dir;
+    Tarnvale::Testing::LoopStepper loop;
+    Engine::SceneManager manager;
+    Engine::Scene* scene = manager.CreateScene("Level");
+    Engine::GameObject* root = scene->CreateGameObject("World");
+    std::shared_ptr<Engine::FakeUtcClock> clock = std::make_shared<Engine::FakeUtcClock>();
+    std::shared_ptr<Core::TimeService> time;
+    std::shared_ptr<FakeConfigs> configs = std::make_shared<FakeConfigs>();
+    std::shared_ptr<Persistence::LocalPersistenceStorageService> storage;
+    std::shared_ptr<Persistence::LevelPersistenceService> level;
+    QuestsFlow* flow = nullptr;
+    std::map<std::string, RecordingQuest*> kinds;
+    std::map<std::string, std::shared_ptr<QuestId>> ids;
+    std::vector<std::shared_ptr<QuestIdAsset>> assets;
+    std::shared_ptr<QuestsService> service;
+    std::vector<QuestsType> refreshes;
+
+private:
+    Engine::DisposablePtr _refreshSub;
+};
+
+// --- Milestones -------------------------------------------------------------------------------
+
+struct ThresholdCase {
+    std::string name;
+    int count;
+    std::vector<int> thresholds;
+};
+std::ostream& operator<<(std::ostream& out, const ThresholdCase& c) { return out << c.name; }
+
+class MilestoneThresholds : public ::testing::TestWithParam<ThresholdCase> {};
+
+TEST_P(MilestoneThresholds, DivideInIntegersFirst) {
+    const auto& c = GetParam();
+    std::vector<int> thresholds;
+    for (int i = 0; i < c.count; ++i)
+        thresholds.push_back(QuestsService::MilestoneThreshold(c.count, i));
+    EXPECT_EQ(thresholds, c.thresholds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quests, MilestoneThresholds,
+                         ::testing::Values(ThresholdCase{"three", 3, {33, 66, 99}}, ThresholdCase{"four", 4, {25, 50, 75, 100}},
+                                           ThresholdCase{"six", 6, {16, 32, 48, 64, 80, 96}}),
+                         [](const auto& info) { return info.param.name; });
+
+// --- Periods ----------------------------------------------------------------------------------
+
+using QuestsPeriods = QuestsFixture;
+
+TEST_F(QuestsPeriods, AFirstStartDrawsBothSetsAndStampsTheCurrentSecond) {
+    clock->SetUnixSeconds(kNow + 0.75);
+    Start();
+    ASSERT_TRUE(service->IsInitialized());
+    EXPECT_EQ(refreshes, (std::vector<QuestsType>{QuestsType::Daily, QuestsType::Weekly}));
+    EXPECT_EQ(service->QuestsTime().DailyStartTime, static_cast<std::int64_t>(kNow));
+    EXPECT_EQ(service->QuestsTime().WeeklyStartTime, static_cast<std::int64_t>(kNow));
+    EXPECT_NEAR(service->DailyTimeLeft().Value(), 86400.0, 1.0);
+    EXPECT_NEAR(service->WeeklyTimeLeft().Value(), 604800.0, 1.0);
+    EXPECT_EQ(Drawn(QuestsType::Daily).size(), 5u);
+    EXPECT_EQ(Drawn(QuestsType::Weekly).size(), 5u);
+}
+
+TEST_F(QuestsPeriods, ARestartInsideBothPeriodsKeepsTheQuestsAndPublishesNothing) {
+    Start();
+    const auto daily = Drawn(QuestsType::Daily);
+    service->GiveQuestProgress(*ids[daily[0]]);
+    clock->SetUnixSeconds(kNow + 3600);
+    Start();
+    EXPECT_TRUE(refreshes.empty());
+    EXPECT_EQ(Drawn(QuestsType::Daily), daily);
+    EXPECT_EQ(service->GetQuestProgress(*ids[daily[0]]), 1);
+    EXPECT_NEAR(service->DailyTimeLeft().Value(), 86400.0 - 3600.0, 1.0);
+}
+
+TEST_F(QuestsPeriods, ADailyPeriodRunOutWhileClosedIsRenewedOnTheFirstPass) {
+    Start();
+    const auto weekly = Drawn(QuestsType::Weekly);
+    service->GiveQuestProgress(*ids[weekly[0]]);
+    clock->SetUnixSeconds(kNow + 86401);
+    Start();
+    EXPECT_TRUE(refreshes.empty());
+    EXPECT_LT(service->DailyTimeLeft().Value(), 0.0);
+    // A pass spends a frame per quest on the claim check before it counts down.
+    loop.Step(20);
+    EXPECT_EQ(refreshes, std::vector<QuestsType>{QuestsType::Daily});
+    EXPECT_EQ(service->QuestsTime().DailyStartTime, static_cast<std::int64_t>(kNow + 86401));
+    EXPECT_EQ(service->QuestsTime().WeeklyStartTime, static_cast<std::int64_t>(kNow));
+    EXPECT_EQ(Drawn(QuestsType::Weekly), weekly);
+    EXPECT_EQ(service->GetQuestProgress(*ids[weekly[0]]), 1);
+}
+
+TEST_F(QuestsPeriods, TheWeeklyCountdownAtZeroRenewsBothPeriods) {
+    Start();
+    clock->SetUnixSeconds(kNow + 604800);
+    Start();
+    loop.Step(20);
+    EXPECT_EQ(refreshes, (std::vector<QuestsType>{QuestsType::Daily, QuestsType::Weekly}));
+}
+
+TEST_F(QuestsPeriods, TimeFrozenByTheScaleIsCountedAtALaterPass) {
+    Start();
+    loop->SetTimeScale(0.0f);
+    const double before = service->DailyTimeLeft().Value();
+    loop.Step(100);
+    EXPECT_DOUBLE_EQ(service->DailyTimeLeft().Value(), before);
+    loop->SetTimeScale(1.0f);
+    loop.Step(30);
+    const double counted = before - service->DailyTimeLeft().Value();
+    EXPECT_GE(counted, 10.0);
+    EXPECT_LE(counted, 13.1);
+}
+
+TEST_F(QuestsPeriods, AStartLaterThanNowIsStampedAnewAndKeepsTheSet) {
+    Start();
+    const auto daily = Drawn(QuestsType::Daily);
+    clock->SetUnixSeconds(kNow - 5000);
+    Start();
+    EXPECT_TRUE(refreshes.empty());
+    EXPECT_EQ(service->QuestsTime().DailyStartTime, static_cast<std::int64_t>(kNow - 5000));
+    EXPECT_EQ(Drawn(QuestsType::Daily), daily);
+    EXPECT_NEAR(service->DailyTimeLeft().Value(), 86400.0, 1.0);
+}
+
+TEST_F(QuestsPeriods, AMissingConfigRecordLeavesTheServiceUninitialised) {
+    configs->records.erase("QuestsAllProgress");
+    Tarnvale::Testing::LogCapture log;
+    Start();
+    EXPECT_FALSE(service->IsInitialized());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Can not resolve ID = QuestsAllProgress"));
+    EXPECT_THROW(service->GetTimeLeft(QuestsType::Daily), Engine::InvalidOperationException);
+}
+
+// --- The draw ---------------------------------------------------------------------------------
+
+using QuestsDraw = QuestsFixture;
+
+TEST_F(QuestsDraw, LowerOrdersComeFirstAndUnperformableQuestsArePassedOver) {
+    kinds["d0"]->canPerform = false;
+    Start();
+    const auto daily = Drawn(QuestsType::Daily);
+    EXPECT_EQ(daily, (std::vector<std::string>{"d1", "d2", "d3", "d4", "d5"}));
+    EXPECT_EQ(kinds["d0"]->runs, 0);
+    EXPECT_EQ(kinds["d1"]->runs, 1);
+}
+
+TEST_F(QuestsDraw, EqualOrdersAreDrawnInTheGeneratorsOrder) {
+    std::set<std::vector<std::string>> seen;
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        service.reset();
+        for (const auto& [name, id] : ids)
+            if (Persistence::PersistenceServiceExtension::Has(*level, *id))
+                level->Remove(*id);
+        Start(seed);
+        seen.insert(Drawn(QuestsType::Daily));
+    }
+    EXPECT_GT(seen.size(), 1u);
+}
+
+TEST_F(QuestsDraw, SavedRecordsBeyondThePoolSizeAllStay) {
+    for (const auto& [name, id] : ids)
+        if (name[0] == 'd')
+            Persistence::PersistenceServiceExtension::GetOrCreate(*level, *id)->Add<Persistence::QuestProgressPersistentComponent>();
+    auto object = Persistence::PersistenceServiceExtension::GetOrCreate(*level, Persistence::PersistenceId::CreateWithGuidString("9a000000000000000000000000000001", Persistence::PersistenceType::Default));
+    auto times = object->Add<Persistence::QuestsTimePersistentComponent>();
+    times->DailyStartTime = static_cast<std::int64_t>(kNow);
+    times->WeeklyStartTime = -1;
+    Start();
+    EXPECT_EQ(Drawn(QuestsType::Daily).size(), 6u);
+}
+
+// --- Claims -----------------------------------------------------------------------------------
+
+using QuestsClaims = QuestsFixture;
+
+TEST_F(QuestsClaims, ClaimsFillTheTrackByTwentyUpToOneHundred) {
+    Start();
+    std::vector<int> track;
+    for (const auto& name : Drawn(QuestsType::Daily)) {
+        service->CompleteQuest(*ids[name]);
+        track.push_back(service->QuestsAllProgress().DailyProgress);
+    }
+    service->CompleteQuest(*ids[Drawn(QuestsType::Daily)[0]]);
+    track.push_back(service->QuestsAllProgress().DailyProgress);
+    EXPECT_EQ(track, (std::vector<int>{20, 40, 60, 80, 100, 100}));
+    EXPECT_TRUE(service->QuestAllProgressIsLootedByIndex(QuestsType::Daily, 33));
+    EXPECT_FALSE(service->QuestAllProgressIsLootedByIndex(QuestsType::Daily, 33));
+}
+
+TEST_F(QuestsClaims, TheClaimFlagFollowsClaimableQuestsAndMilestones) {
+    Start();
+    std::vector<bool> flags;
+    auto sub = service->AnyQuestOrProgressIsCompleted().AsObservable().Subscribe([&flags](const bool& v) { flags.push_back(v); });
+    loop.Step(20);
+    const auto quest = *ids[Drawn(QuestsType::Daily)[0]];
+    service->GiveQuestProgress(quest);
+    service->GiveQuestProgress(quest);
+    loop.Step(20);
+    EXPECT_TRUE(service->AnyQuestOrProgressIsCompleted().Value());
+    service->CompleteQuest(quest);
+    loop.Step(20);
+    EXPECT_TRUE(service->AnyQuestOrProgressIsCompleted().Value()) << "the milestone at 20 waits";
+    service->QuestAllProgressIsLootedByIndex(QuestsType::Daily, 20);
+    loop.Step(20);
+    EXPECT_EQ(flags, (std::vector<bool>{false, true, false}));
+    sub->Dispose();
+}
+
+TEST_F(QuestsClaims, MissingRecordsThrowTheirMessages) {
+    Start();
+    const auto undrawn = std::find_if(ids.begin(), ids.end(), [this](const auto& pair) {
+        const auto& list = service->GetActiveQuestsList(QuestsType::Daily);
+        return pair.first[0] == 'd' && std::none_of(list.begin(), list.end(), [&pair](const auto& id) { return id->Equals(*pair.second); });
+    });
+    ASSERT_NE(undrawn, ids.end());
+    try {
+        service->GiveQuestProgress(*undrawn->second);
+        FAIL();
+    } catch (const Engine::InvalidOperationException& e) {
+        EXPECT_EQ(std::string(e.what()), undrawn->second->ToString() + ": persistence not found");
+    }
+    service->QuestsTime().DailyStartTime = -1;
+    EXPECT_THROW(service->GetTimeLeft(QuestsType::Daily), Engine::InvalidOperationException);
+}
+
+TEST_F(QuestsClaims, TheSettledLoopAllocatesNothingPerFrame) {
+    Start();
+    loop.Step(20);
+    Tarnvale::Testing::AllocationCounter counter;
+    loop.Step(100);
+    if (Tarnvale::Testing::AllocationCounter::IsCounting())
+        EXPECT_EQ(counter.Count(), 0u);
+}
+
+} // namespace
+} // namespace Tarnvale::Gameplay::Quests::Testing
