@@ -9,6 +9,7 @@
 #include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSeed.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/async/CancellationTokenSourceExtension.h"
@@ -37,20 +38,29 @@ namespace {
 constexpr int kProgressPerClaim = 20;
 
 std::int64_t WholeSeconds(double utc) { return static_cast<std::int64_t>(std::trunc(utc)); }
+
+/// From the run-wide seed without drawing from its sequence, so that a seeded run's other draws
+/// (expeditions, shop) stay what they were without quests; unseeded, from the OS entropy.
+std::uint32_t DrawSeed() {
+    constexpr std::uint32_t kQuestsSalt = 0x51e57a11u;
+    const auto seed = Engine::RunSeed::Get();
+    return seed ? *seed ^ kQuestsSalt : Engine::RunSeed::Next();
+}
 } // namespace
 
 QuestsService::QuestsService(std::shared_ptr<Core::IConfigsService> configsService,
                              std::shared_ptr<Persistence::LevelPersistenceService> levelPersistenceService,
                              std::shared_ptr<Core::TimeService> time, Engine::Transform* objectsRoot)
     : _configsService(std::move(configsService)), _levelPersistenceService(std::move(levelPersistenceService)),
-      _time(std::move(time)), _rnd(std::make_shared<Utils::Random::SystemRandom>()) {
-    if (objectsRoot && objectsRoot->GetGameObject())
-        _questsFlow = objectsRoot->GetGameObject()->GetComponentInChildren<QuestsFlow>(false);
-}
+      _time(std::move(time)), _objectsRoot(objectsRoot), _rnd(std::make_shared<Utils::Random::SystemRandom>(DrawSeed())) {}
 
 QuestsService::~QuestsService() { Dispose(); }
 
 void QuestsService::Init() {
+    // Looked up here, not at construction: the kinds resolve the service while the level's tree is
+    // still being built, before anything in it counts as active.
+    if (_objectsRoot && _objectsRoot->GetGameObject())
+        _questsFlow = _objectsRoot->GetGameObject()->GetComponentInChildren<QuestsFlow>(false);
     if (!_questsFlow)
         return;
     if (!_questsFlow->Id() || !_questsFlow->Id()->Id()) {
@@ -83,6 +93,8 @@ void QuestsService::Init() {
         _questsTime->DailyStartTime = now;
     if (_questsTime->WeeklyStartTime > now)
         _questsTime->WeeklyStartTime = now;
+    // The storage writes at a pause or a quit only the files that asked for a save.
+    _questsTime->RequestSave();
     _cts = std::make_unique<Engine::CancellationTokenSource>();
     RunAsync(_cts->Token()).Forget();
     _isInitialized = true;
@@ -175,6 +187,8 @@ void QuestsService::RefreshQuests() {
         _onQuestsRefresh.OnNext(QuestsType::Weekly);
         Engine::Log::Info("restartWeekly");
     }
+    // One request for the whole Quest file: the new records, the removed ones and the starts.
+    _questsTime->RequestSave();
 }
 
 std::vector<std::shared_ptr<QuestId>> QuestsService::CreateQuests(const QuestsInfos& questsInfo, bool restart) {
@@ -288,7 +302,11 @@ bool QuestsService::QuestIsClaim(const QuestId& id) const {
     return record.Progress >= GetQuestConfig(id).MaxProgress && !record.IsComplete;
 }
 
-void QuestsService::GiveQuestProgress(const QuestId& id) { ++GetQuestProgressPersistent(id).Progress; }
+void QuestsService::GiveQuestProgress(const QuestId& id) {
+    auto& record = GetQuestProgressPersistent(id);
+    ++record.Progress;
+    record.RequestSave();
+}
 
 void QuestsService::CompleteQuest(const QuestId& id) {
     auto& record = GetQuestProgressPersistent(id);

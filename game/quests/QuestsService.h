@@ -57,7 +57,7 @@ public:
     static constexpr int WeeklyTime = 604800;
 
     using Inject = Engine::Inject<Core::IConfigsService, Persistence::LevelPersistenceService, Core::TimeService>;
-    /// Finds the first active QuestsFlow on `objectsRoot` or below it (none: the level has no quests).
+    /// `objectsRoot`: where Init looks for the first active QuestsFlow (none: the level has no quests).
     QuestsService(std::shared_ptr<Core::IConfigsService> configsService,
                   std::shared_ptr<Persistence::LevelPersistenceService> levelPersistenceService,
                   std::shared_ptr<Core::TimeService> time, Engine::Transform* objectsRoot);
@@ -65,10 +65,10 @@ public:
     QuestsService(const QuestsService&) = delete;
     QuestsService& operator=(const QuestsService&) = delete;
 
-    /// Replaces the draw's generator (a run-seeded one by default); before Init.
+    /// Replaces the draw's generator (by default one seeded from the run-wide seed); before Init.
     void SetRandom(std::shared_ptr<Utils::Random::ISystemRandom> random) { _rnd = std::move(random); }
 
-    /// Reads the config and the period records, then starts the loop, whose first draw and timer
+    /// Finds the flow, reads the config and the period records, then starts the loop, whose first draw and timer
     /// values are in place when Init returns. Nothing without a flow. A missing config record is
     /// logged and leaves the service uninitialised, so the level still loads. A saved start later
     /// than now (the clock set back) is stamped anew at now, keeping the set and the track.
@@ -100,7 +100,7 @@ public:
     bool QuestIsCompleted(const QuestId& id) const;
     /// Progress at its maximum and not yet claimed.
     bool QuestIsClaim(const QuestId& id) const;
-    /// One counted event: +1, unbounded, whether claimed or not.
+    /// One counted event: +1, unbounded, whether claimed or not; asks the storage to save it.
     void GiveQuestProgress(const QuestId& id);
     /// Marks the quest claimed, adds to its period's track and publishes it; grants nothing (the
     /// screen does) and saves what it changed at once, so a crash cannot hand the reward twice.
@@ -132,6 +132,7 @@ private:
     std::shared_ptr<Core::IConfigsService> _configsService;
     std::shared_ptr<Persistence::LevelPersistenceService> _levelPersistenceService;
     std::shared_ptr<Core::TimeService> _time;
+    Engine::Transform* _objectsRoot = nullptr;
     QuestsFlow* _questsFlow = nullptr;
     std::optional<Persistence::PersistenceId> _flowId;
     std::vector<std::shared_ptr<QuestId>> _activeDailyQuestIds;

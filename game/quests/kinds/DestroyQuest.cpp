@@ -5,7 +5,6 @@
 #include "engine/scene/Transform.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
-#include "game/player/PlayerFlow.h"
 #include "game/progression/ITutorialScreenPresenter.h"
 #include "game/quests/QuestsService.h"
 #include "game/quests/kinds/QuestTargets.h"
@@ -58,7 +57,7 @@ Combat::UpgradeFlow* DestroyQuest::GetUpgradeFlow() const {
 void DestroyQuest::OnClickGo() {
     if (!_world || !_tutorialScreenPresenter)
         return;
-    auto* player = _world->FindFirstOrDefault<Player::PlayerFlow>();
+    World::WorldObjectFlow* player = QuestTargets::GetPlayer(*_world);
     if (!player || !player->GetTransform())
         return;
     Combat::UpgradeFlow* upgrade = GetUpgradeFlow();

@@ -8,14 +8,21 @@
 #include "engine/scene/Transform.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/combat/weapons/WeaponAgent.h"
-#include "game/player/PlayerFlow.h"
+#include "game/world/IPlayerWorldObject.h"
 #include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Gameplay::Quests::QuestTargets {
 
+World::WorldObjectFlow* GetPlayer(const World::WorldObjectsService& world) {
+    for (World::WorldObjectFlow* flow : world.GetObjects())
+        if (dynamic_cast<World::IPlayerFlow*>(flow))
+            return flow;
+    return nullptr;
+}
+
 std::shared_ptr<World::WorldObjectId> GetPlayerWeaponId(const World::WorldObjectsService& world,
                                                        const World::WorldObjectId& weaponTypeId) {
-    auto* player = world.FindFirstOrDefault<Player::PlayerFlow>();
+    auto* player = GetPlayer(world);
     if (!player)
         return nullptr;
     Combat::WeaponAgent* agent = nullptr;

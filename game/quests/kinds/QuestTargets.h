@@ -14,12 +14,12 @@ class WorldObjectsService;
 namespace Tarnvale::Gameplay::Combat {
 class UpgradeFlow;
 }
-namespace Tarnvale::Gameplay::Player {
-class PlayerFlow;
-}
 
 // What the quest kinds look up in the world for their counting and their go buttons.
 namespace Tarnvale::Gameplay::Quests::QuestTargets {
+
+/// The level's player: the first added flow marked as the player's; null before it is added.
+World::WorldObjectFlow* GetPlayer(const World::WorldObjectsService& world);
 
 /// The player's first owned weapon of that type; null without a player, a weapon agent or such a weapon.
 std::shared_ptr<World::WorldObjectId> GetPlayerWeaponId(const World::WorldObjectsService& world,

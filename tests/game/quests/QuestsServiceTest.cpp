@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
 #include <map>
 #include <set>
 #include <memory>
@@ -26,12 +30,19 @@
 #include "game/quests/BaseQuest.h"
 #include "game/quests/QuestsFlow.h"
 #include "game/quests/QuestsService.h"
+#include "game/quests/kinds/DestroyEnemyQuest.h"
+#include "game/quests/kinds/DestroyQuest.h"
+#include "game/quests/kinds/LoginQuest.h"
+#include "game/world/WorldObjectsArgs.h"
+#include "game/world/WorldObjectsService.h"
+#include "engine/di/DiContainer.h"
 #include "game/world/ConfigIdProvider.h"
 #include "tests/game/GameSaves.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopStepper.h"
+#include "tests/support/SettleWrites.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Gameplay::Quests::Testing {
@@ -72,18 +83,6 @@ protected:
         level = std::make_shared<Persistence::LevelPersistenceService>(storage);
         level->SetLevelIndex(0);
         level->Init();
-        Engine::GameObject* questsObject = scene->CreateGameObject("Quests");
-        questsObject->GetTransform()->SetParent(root->GetTransform(), false);
-        auto* configId = questsObject->AddComponent<World::ConfigIdProvider>();
-        configId->SetId("QuestsAllProgress");
-        auto* idProvider = questsObject->AddComponent<Persistence::PersistenceIdProvider>();
-        auto idAsset = std::make_shared<Persistence::PersistenceIdAsset>();
-        idAsset->SetGuid("9a000000000000000000000000000001");
-        idProvider->SetId(idAsset);
-        QuestsInfos daily = Pool(questsObject, "d", {0, 0, 1, 1, 2, 2});
-        QuestsInfos weekly = Pool(questsObject, "w", {0, 0, 1, 1, 2, 2});
-        flow = questsObject->AddComponent<QuestsFlow>();
-        flow->Set(configId, idProvider, daily, weekly);
         nlohmann::json milestones = nlohmann::json::array();
         for (int i = 0; i < 5; ++i)
             milestones.push_back({{"Rewards", nlohmann::json::array({{{"Name", "Coins"}, {"Amount", 10}}})}});
@@ -103,8 +102,15 @@ protected:
             const std::string name = prefix + std::to_string(i);
             Engine::GameObject* object = scene->CreateGameObject(name);
             object->GetTransform()->SetParent(parent->GetTransform(), false);
-            auto* quest = object->AddComponent<RecordingQuest>();
-            kinds[name] = quest;
+            BaseQuest* quest = nullptr;
+            if (name == "d0" && useLogin) {
+                login = object->AddComponent<LoginQuest>();
+                quest = login;
+            } else {
+                auto* recording = object->AddComponent<RecordingQuest>();
+                kinds[name] = recording;
+                quest = recording;
+            }
             auto idAsset = std::make_shared<QuestIdAsset>();
             idAsset->SetGuid("9b0000000000000000000000000000" + std::string(prefix == "d" ? "1" : "2") + std::to_string(i));
             assets.push_back(idAsset);
@@ -117,15 +123,59 @@ protected:
         return pool;
     }
 
+    /// The flow, once: its first daily entry a LoginQuest when `login` is set.
+    void Build() {
+        if (flow)
+            return;
+        Engine::GameObject* questsObject = scene->CreateGameObject("Quests");
+        questsObject->GetTransform()->SetParent(root->GetTransform(), false);
+        auto* configId = questsObject->AddComponent<World::ConfigIdProvider>();
+        configId->SetId("QuestsAllProgress");
+        auto* idProvider = questsObject->AddComponent<Persistence::PersistenceIdProvider>();
+        auto idAsset = std::make_shared<Persistence::PersistenceIdAsset>();
+        idAsset->SetGuid("9a000000000000000000000000000001");
+        idProvider->SetId(idAsset);
+        QuestsInfos daily = Pool(questsObject, "d", {0, 0, 1, 1, 2, 2});
+        QuestsInfos weekly = Pool(questsObject, "w", {0, 0, 1, 1, 2, 2});
+        flow = questsObject->AddComponent<QuestsFlow>();
+        flow->Set(configId, idProvider, daily, weekly);
+    }
+
     /// A new service over the current storage, seeded, Init called.
     void Start(unsigned seed = 1) {
+        Build();
         if (service)
             service->Dispose();
         service = std::make_shared<QuestsService>(configs, level, time, root->GetTransform());
+        if (login)
+            login->Construct(service);
         service->SetRandom(std::make_shared<Utils::Random::SystemRandom>(seed));
         refreshes.clear();
         _refreshSub = service->OnQuestsRefreshAsObservable().Subscribe([this](const QuestsType& type) { refreshes.push_back(type); });
         service->Init();
+    }
+
+    /// Saves the level storage and reads it anew (an app restart); `damage` edits the Quest file
+    /// while the game is closed. The service is gone until the next Start.
+    void Reopen(const std::function<void(std::string&)>& damage) {
+        service->Dispose();
+        service.reset();
+        auto save = level->SaveAsync();
+        Tarnvale::Testing::StepWhile(loop, [&save] { return !save.IsCompleted(); });
+        Tarnvale::Testing::SettleWrites(loop, [this] { return storage->IsSaving(); });
+        const auto path = storage->MainFilePath(Persistence::PersistenceType::Quest);
+        level.reset();
+        storage.reset();
+        loop.Step(1);
+        std::ostringstream text;
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+        std::string file = text.str();
+        damage(file);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
+        storage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
+        level = std::make_shared<Persistence::LevelPersistenceService>(storage);
+        level->SetLevelIndex(0);
+        level->Init();
     }
 
     std::vector<std::string> Drawn(QuestsType type) const {
@@ -148,6 +198,8 @@ protected:
     std::shared_ptr<Persistence::LocalPersistenceStorageService> storage;
     std::shared_ptr<Persistence::LevelPersistenceService> level;
     QuestsFlow* flow = nullptr;
+    bool useLogin = false;
+    LoginQuest* login = nullptr;
     std::map<std::string, RecordingQuest*> kinds;
     std::map<std::string, std::shared_ptr<QuestId>> ids;
     std::vector<std::shared_ptr<QuestIdAsset>> assets;
@@ -269,11 +321,32 @@ TEST_F(QuestsPeriods, AMissingConfigRecordLeavesTheServiceUninitialised) {
     EXPECT_THROW(service->GetTimeLeft(QuestsType::Daily), Engine::InvalidOperationException);
 }
 
+TEST_F(QuestsPeriods, ADamagedQuestRecordIsSkippedAndItsQuestStartsAfresh) {
+    Start();
+    const auto daily = Drawn(QuestsType::Daily);
+    service->GiveQuestProgress(*ids[daily[0]]);
+    bool damaged = false;
+    Reopen([&damaged](std::string& file) {
+        const std::string before = file;
+        file = std::regex_replace(file, std::regex(R"("Progress"\s*:\s*1)"), R"("Progress":"one")",
+                                  std::regex_constants::format_first_only);
+        damaged = file != before;
+    });
+    ASSERT_TRUE(damaged) << "the saved progress was found";
+    Start();
+    ASSERT_TRUE(service->IsInitialized());
+    EXPECT_TRUE(refreshes.empty());
+    EXPECT_EQ(Drawn(QuestsType::Daily).size(), 5u);
+    for (const auto& name : Drawn(QuestsType::Daily))
+        EXPECT_EQ(service->GetQuestProgress(*ids[name]), 0) << name;
+}
+
 // --- The draw ---------------------------------------------------------------------------------
 
 using QuestsDraw = QuestsFixture;
 
 TEST_F(QuestsDraw, LowerOrdersComeFirstAndUnperformableQuestsArePassedOver) {
+    Build();
     kinds["d0"]->canPerform = false;
     Start();
     const auto daily = Drawn(QuestsType::Daily);
@@ -296,6 +369,7 @@ TEST_F(QuestsDraw, EqualOrdersAreDrawnInTheGeneratorsOrder) {
 }
 
 TEST_F(QuestsDraw, SavedRecordsBeyondThePoolSizeAllStay) {
+    Build();
     for (const auto& [name, id] : ids)
         if (name[0] == 'd')
             Persistence::PersistenceServiceExtension::GetOrCreate(*level, *id)->Add<Persistence::QuestProgressPersistentComponent>();
@@ -305,6 +379,51 @@ TEST_F(QuestsDraw, SavedRecordsBeyondThePoolSizeAllStay) {
     times->WeeklyStartTime = -1;
     Start();
     EXPECT_EQ(Drawn(QuestsType::Daily).size(), 6u);
+}
+
+// --- Kinds -----------------------------------------------------------------------------------
+
+using QuestKinds = QuestsFixture;
+
+TEST_F(QuestKinds, TheLoginQuestCountsADailyRestartOnly) {
+    useLogin = true;
+    Start();
+    EXPECT_EQ(service->GetQuestProgress(*ids["d0"]), 1) << "drawn at a daily restart";
+    clock->SetUnixSeconds(kNow + 3600);
+    Start();
+    EXPECT_EQ(service->GetQuestProgress(*ids["d0"]), 1) << "a restart inside the period";
+    clock->SetUnixSeconds(kNow + 86400 + 10);
+    Start();
+    loop.Step(20);
+    EXPECT_EQ(service->GetQuestProgress(*ids["d0"]), 1) << "drawn anew at the next day, counted once";
+}
+
+TEST_F(QuestKinds, DeathsCountForTheirOwnKindOnlyWhileRunning) {
+    Start();
+    auto* args = root->AddComponent<World::WorldObjectsArgs>();
+    args->SetRoot(root->GetTransform());
+    Engine::DiContainer container;
+    auto world = std::make_shared<World::WorldObjectsService>(args, container);
+    const auto drawn = Drawn(QuestsType::Daily);
+    auto* objects = scene->CreateGameObject("Kinds")->AddComponent<DestroyQuest>();
+    auto* enemies = objects->GetGameObject()->AddComponent<DestroyEnemyQuest>();
+    objects->Construct(world, service, nullptr);
+    enemies->Construct(world, service, nullptr);
+    objects->Run(*ids[drawn[0]]);
+    enemies->Run(*ids[drawn[1]]);
+    auto someone = World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid());
+    world->OnObjectDiedEvent(someone);
+    world->OnObjectDiedEvent(someone);
+    world->OnEnemyDiedEvent(someone);
+    EXPECT_EQ(service->GetQuestProgress(*ids[drawn[0]]), 2);
+    EXPECT_EQ(service->GetQuestProgress(*ids[drawn[1]]), 1);
+    objects->Clear();
+    enemies->Clear();
+    world->OnObjectDiedEvent(someone);
+    world->OnEnemyDiedEvent(someone);
+    EXPECT_EQ(service->GetQuestProgress(*ids[drawn[0]]), 2);
+    EXPECT_EQ(service->GetQuestProgress(*ids[drawn[1]]), 1);
+    world->Dispose();
 }
 
 // --- Claims -----------------------------------------------------------------------------------
