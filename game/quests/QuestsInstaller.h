@@ -2,6 +2,7 @@
 
 #include "engine/di/ComponentInstaller.h"
 #include "engine/reflect/FieldListFwd.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Transform.h"
 
 namespace Tarnvale::Gameplay::Quests {

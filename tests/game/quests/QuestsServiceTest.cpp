@@ -18,7 +18,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "game/core/services/configs/IConfigsService.h"
 #include "game/core/services/time/TimeService.h"
 #include "game/core/utils/random/SystemRandom.h"
 #include "game/persistence/LevelPersistenceService.h"
@@ -38,6 +37,7 @@
 #include "engine/di/DiContainer.h"
 #include "game/world/ConfigIdProvider.h"
 #include "tests/game/GameSaves.h"
+#include "tests/game/combat/CombatFixture.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
 #include "tests/support/LogCapture.h"
@@ -50,14 +50,7 @@ namespace {
 
 constexpr double kNow = 1803891600.0; // 2027-03-01T09:00:00Z
 
-class FakeConfigs : public Core::IConfigsService {
-public:
-    nlohmann::json records = nlohmann::json::object();
-    const nlohmann::json* FindRecord(const std::string& configId) const override {
-        auto it = records.find(configId);
-        return it == records.end() ? nullptr : &*it;
-    }
-};
+using Combat::Testing::FakeConfigs;
 
 /// A quest kind that only records how the service drives it.
 class RecordingQuest : public BaseQuest {
