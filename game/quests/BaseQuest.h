@@ -6,6 +6,9 @@
 #include "game/localization/DynamicLocalizationBinding.h"
 #include "game/quests/QuestConfigs.h"
 
+namespace Engine {
+class IResolver;
+}
 namespace Tarnvale::Core {
 class IConfigsService;
 }
@@ -24,7 +27,11 @@ public:
     BaseQuest() = default;
     BaseQuest(const BaseQuest& other) : Engine::Component(other) {}
 
-    /// Reads the quest's config record; ArgumentException "Can not resolve ID = <id>" when none.
+    /// Keeps the level's container: the kind takes its services at Init, once the level's other
+    /// services stand, so resolving them here does not change the order they are made in.
+    void Inject(Engine::IResolver& resolver) override { _resolver = &resolver; }
+    /// Takes the kind's services, then reads the quest's config record; ArgumentException
+    /// "Can not resolve ID = <id>" when none.
     void Init(const Core::IConfigsService& configsService, const std::string& configId,
               const Localization::DynamicLocalizationBinding& tileLocalized);
     void Run(const QuestId& id) { OnRun(id); }
@@ -39,10 +46,13 @@ public:
     virtual bool CanPerform() = 0;
 
 protected:
+    /// Takes the kind's services from the level's container (kinds built by code get Construct).
+    virtual void OnResolve(Engine::IResolver& resolver) { (void)resolver; }
     virtual void OnRun(const QuestId& id) { (void)id; }
     virtual void OnClear() {}
 
 private:
+    Engine::IResolver* _resolver = nullptr;
     Config::QuestConfig _config;
     Localization::DynamicLocalizationBinding _tileLocalized;
 };

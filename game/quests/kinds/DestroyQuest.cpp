@@ -26,7 +26,7 @@ void DestroyQuest::Construct(std::shared_ptr<World::WorldObjectsService> world, 
     _tutorialScreenPresenter = std::move(tutorialScreenPresenter);
 }
 
-void DestroyQuest::Inject(Engine::IResolver& resolver) {
+void DestroyQuest::OnResolve(Engine::IResolver& resolver) {
     Construct(resolver.TryResolve<World::WorldObjectsService>(), resolver.TryResolve<QuestsService>(),
               resolver.TryResolve<Tutorial::ITutorialScreenPresenter>());
 }

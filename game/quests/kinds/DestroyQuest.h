@@ -34,7 +34,6 @@ public:
 
     void Construct(std::shared_ptr<World::WorldObjectsService> world, std::shared_ptr<QuestsService> questsService,
                    std::shared_ptr<Tutorial::ITutorialScreenPresenter> tutorialScreenPresenter);
-    void Inject(Engine::IResolver& resolver) override;
 
     void OnClickGo() override;
     bool CanPerform() override { return true; }
@@ -46,6 +45,7 @@ public:
     static const Engine::FieldList<DestroyQuest>& Fields();
 
 protected:
+    void OnResolve(Engine::IResolver& resolver) override;
     void OnRun(const QuestId& id) override;
     void OnClear() override;
     Combat::UpgradeFlow* GetUpgradeFlow() const;

@@ -27,7 +27,7 @@ void ExpeditionsQuest::Construct(std::shared_ptr<Expeditions::ExpeditionsService
     _tutorialScreenPresenter = std::move(tutorialScreenPresenter);
 }
 
-void ExpeditionsQuest::Inject(Engine::IResolver& resolver) {
+void ExpeditionsQuest::OnResolve(Engine::IResolver& resolver) {
     Construct(resolver.TryResolve<Expeditions::ExpeditionsService>(), resolver.TryResolve<QuestsService>(),
               resolver.TryResolve<World::WorldObjectsService>(), resolver.TryResolve<Tutorial::ITutorialScreenPresenter>());
 }

@@ -12,7 +12,7 @@ const Engine::FieldList<LoginQuest>& LoginQuest::Fields() {
     return fields;
 }
 
-void LoginQuest::Inject(Engine::IResolver& resolver) { Construct(resolver.TryResolve<QuestsService>()); }
+void LoginQuest::OnResolve(Engine::IResolver& resolver) { Construct(resolver.TryResolve<QuestsService>()); }
 
 void LoginQuest::OnRun(const QuestId& id) {
     if (_questsService && _questsService->QuestsTime().DailyStartTime < 0)

@@ -17,7 +17,6 @@ public:
     LoginQuest(const LoginQuest& other) : BaseQuest(other) {}
 
     void Construct(std::shared_ptr<QuestsService> questsService) { _questsService = std::move(questsService); }
-    void Inject(Engine::IResolver& resolver) override;
 
     void OnClickGo() override {}
     bool CanPerform() override { return true; }
@@ -25,6 +24,7 @@ public:
     static const Engine::FieldList<LoginQuest>& Fields();
 
 protected:
+    void OnResolve(Engine::IResolver& resolver) override;
     void OnRun(const QuestId& id) override;
 
 private:

@@ -18,7 +18,7 @@ void RvQuest::Construct(std::shared_ptr<Services::Ads::RewardedAdsService> rewar
     _questsService = std::move(questsService);
 }
 
-void RvQuest::Inject(Engine::IResolver& resolver) {
+void RvQuest::OnResolve(Engine::IResolver& resolver) {
     Construct(resolver.TryResolve<Services::Ads::RewardedAdsService>(), resolver.TryResolve<QuestsService>());
 }
 

@@ -22,7 +22,6 @@ public:
 
     void Construct(std::shared_ptr<Services::Ads::RewardedAdsService> rewardedAdsService,
                    std::shared_ptr<QuestsService> questsService);
-    void Inject(Engine::IResolver& resolver) override;
 
     void OnClickGo() override {}
     bool CanPerform() override { return true; }
@@ -30,6 +29,7 @@ public:
     static const Engine::FieldList<RvQuest>& Fields();
 
 protected:
+    void OnResolve(Engine::IResolver& resolver) override;
     void OnRun(const QuestId& id) override;
     void OnClear() override;
 

@@ -30,7 +30,7 @@ void UpgradeWeaponQuest::Construct(std::shared_ptr<World::WorldObjectsService> w
     _tutorialScreenPresenter = std::move(tutorialScreenPresenter);
 }
 
-void UpgradeWeaponQuest::Inject(Engine::IResolver& resolver) {
+void UpgradeWeaponQuest::OnResolve(Engine::IResolver& resolver) {
     Construct(resolver.TryResolve<World::WorldObjectsService>(), resolver.TryResolve<QuestsService>(),
               resolver.TryResolve<Tutorial::ITutorialScreenPresenter>());
 }

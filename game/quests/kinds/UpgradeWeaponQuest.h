@@ -35,7 +35,6 @@ public:
 
     void Construct(std::shared_ptr<World::WorldObjectsService> world, std::shared_ptr<QuestsService> questsService,
                    std::shared_ptr<Tutorial::ITutorialScreenPresenter> tutorialScreenPresenter);
-    void Inject(Engine::IResolver& resolver) override;
 
     void OnClickGo() override;
     bool CanPerform() override { return true; }
@@ -44,6 +43,7 @@ public:
     static const Engine::FieldList<UpgradeWeaponQuest>& Fields();
 
 protected:
+    void OnResolve(Engine::IResolver& resolver) override;
     void OnRun(const QuestId& id) override;
     void OnClear() override;
 

@@ -32,12 +32,16 @@
 #include "game/quests/kinds/DestroyEnemyQuest.h"
 #include "game/quests/kinds/DestroyQuest.h"
 #include "game/quests/kinds/LoginQuest.h"
+#include "game/quests/kinds/RvQuest.h"
+#include "game/services/ads/RewardedAdsService.h"
+#include "game/services/analytics/ads/IInterstitialService.h"
 #include "game/world/WorldObjectsArgs.h"
 #include "game/world/WorldObjectsService.h"
 #include "engine/di/DiContainer.h"
 #include "game/world/ConfigIdProvider.h"
 #include "tests/game/GameSaves.h"
 #include "tests/game/combat/CombatFixture.h"
+#include "tests/game/services/ads/FakeAdsWrapper.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
 #include "tests/support/LogCapture.h"
@@ -51,6 +55,27 @@ namespace {
 constexpr double kNow = 1803891600.0; // 2027-03-01T09:00:00Z
 
 using Combat::Testing::FakeConfigs;
+
+/// The advert analytics, silent.
+class SilentRewardedVideos final : public Services::Analytics::IRewardedVideoService {
+public:
+    Engine::Observable<Services::Analytics::RewardedVideoStartRequestedEventArgs> RewardedVideoStartRequestedAsObservable() const override { return _a.AsObservable(); }
+    Engine::Observable<Services::Analytics::RewardedVideoHasRevealedEventArgs> RewardedVideoHasRevealedAsObservable() const override { return _b.AsObservable(); }
+    Engine::Observable<Services::Analytics::RewardedVideoRevealFailedEventArgs> RewardedVideoRevealFailedAsObservable() const override { return _c.AsObservable(); }
+    Engine::Observable<Services::Analytics::RewardedVideoClickedEventArgs> RewardedVideoClickedAsObservable() const override { return _d.AsObservable(); }
+    Engine::Observable<Services::Analytics::RewardedVideoDismissedEventArgs> RewardedVideoDismissedAsObservable() const override { return _e.AsObservable(); }
+    Engine::Observable<Services::Analytics::RewardedVideoLoadFailedEventArgs> RewardedVideoLoadFailedAsObservable() const override { return _f.AsObservable(); }
+    bool IsAvailable() const override { return false; }
+    Services::Analytics::RewardedVideoStartResult StartRewardedVideo(const std::optional<std::string>&) override { return {}; }
+
+private:
+    Engine::Subject<Services::Analytics::RewardedVideoStartRequestedEventArgs> _a;
+    Engine::Subject<Services::Analytics::RewardedVideoHasRevealedEventArgs> _b;
+    Engine::Subject<Services::Analytics::RewardedVideoRevealFailedEventArgs> _c;
+    Engine::Subject<Services::Analytics::RewardedVideoClickedEventArgs> _d;
+    Engine::Subject<Services::Analytics::RewardedVideoDismissedEventArgs> _e;
+    Engine::Subject<Services::Analytics::RewardedVideoLoadFailedEventArgs> _f;
+};
 
 /// A quest kind that only records how the service drives it.
 class RecordingQuest : public BaseQuest {
@@ -419,6 +444,28 @@ TEST_F(QuestKinds, DeathsCountForTheirOwnKindOnlyWhileRunning) {
     world->Dispose();
 }
 
+TEST_F(QuestKinds, TheAdvertQuestCountsRewardedAndFailedAdvertsAlike) {
+    Start();
+    auto wrapper = std::make_shared<Tarnvale::Testing::Ads::FakeRewardedWrapper>();
+    auto adverts = std::make_shared<Services::Ads::RewardedAdsService>(time, wrapper, std::make_shared<SilentRewardedVideos>());
+    const auto quest = ids[Drawn(QuestsType::Daily)[0]];
+    auto* rv = scene->CreateGameObject("Rv")->AddComponent<RvQuest>();
+    rv->Construct(adverts, service);
+    rv->Run(*quest);
+    const Core::ScriptableId placement;
+    ASSERT_TRUE(adverts->ShowRewardedAd(placement, "test"));
+    wrapper->Finish(true);
+    EXPECT_EQ(service->GetQuestProgress(*quest), 1) << "a rewarded advert";
+    wrapper->ready = false;
+    EXPECT_FALSE(adverts->ShowRewardedAd(placement, "test"));
+    EXPECT_EQ(service->GetQuestProgress(*quest), 2) << "no advert ready: a failed one counts too";
+    rv->Clear();
+    wrapper->ready = true;
+    adverts->ShowRewardedAd(placement, "test");
+    wrapper->Finish(false);
+    EXPECT_EQ(service->GetQuestProgress(*quest), 2) << "stopped";
+}
+
 // --- Claims -----------------------------------------------------------------------------------
 
 using QuestsClaims = QuestsFixture;
@@ -475,7 +522,10 @@ TEST_F(QuestsClaims, MissingRecordsThrowTheirMessages) {
 
 TEST_F(QuestsClaims, TheSettledLoopAllocatesNothingPerFrame) {
     Start();
-    loop.Step(20);
+    // Settled: a few whole passes, so the frame loop's lists have grown to what a pass needs.
+    loop.Step(60);
+    // The draw's save request writes on the thread pool: that write is not the loop's.
+    Tarnvale::Testing::SettleWrites(loop, [this] { return storage->IsSaving(); });
     Tarnvale::Testing::AllocationCounter counter;
     loop.Step(100);
     if (Tarnvale::Testing::AllocationCounter::IsCounting())
