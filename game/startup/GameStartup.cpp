@@ -38,6 +38,7 @@
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
 #include "game/buildings/BuildingsRegistration.h"
 #include "game/expeditions/ExpeditionsRegistration.h"
+#include "game/quests/QuestsRegistration.h"
 #include "game/shop/ShopRegistration.h"
 #include "game/combat/CombatRegistration.h"
 #include "game/consumables/ConsumablesRegistration.h"
@@ -119,6 +120,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
     Gameplay::Buildings::RegisterBuildingsTypes(components, assets);
     Gameplay::Expeditions::RegisterExpeditionsTypes(components, assets);
     Gameplay::Tutorial::RegisterProgressionTypes(components);
+    Gameplay::Quests::RegisterQuestsTypes(components, assets);
     Shop::RegisterShopTypes(assets);
     Shop::RegisterShopComponents(components);
     if (!components.Find("LocalizationInstaller"))

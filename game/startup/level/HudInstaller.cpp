@@ -271,8 +271,12 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             services.MinimapIndicators = minimap.get();
             services.Interstitials = interstitials.get();
             services.Liveops = liveops.get();
-            // The progress features: quests are not in the game yet (its button stays hidden); the
-            // shop, the boosters and the weapon come from the level when it has them.
+            // The progress features (quests, shop, boosters, weapon) come from the level when it has them.
+            std::shared_ptr<HudQuests> quests;
+            if (auto service = c.TryResolve<Gameplay::Quests::QuestsService>()) {
+                quests = std::make_shared<HudQuests>(std::move(service));
+                services.Quests = quests.get();
+            }
             std::shared_ptr<HudShop> shop;
             if (auto service = c.TryResolve<Shop::ShopService>()) {
                 shop = std::make_shared<HudShop>(std::move(service));
@@ -300,7 +304,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             auto presenter = Owning(new GameplayScreenPresenter(*screen, *consumables, *expeditions, toasts.get(), *factory,
                                                                 services, mainCamera),
                                     consumables, expeditions, toasts, factory, world, minimap, interstitials, liveops,
-                                    boosters, weapons, rewardTexts, cameras, input, shop);
+                                    boosters, weapons, rewardTexts, cameras, input, shop, quests);
             if (auto pause = PauseFactory(c, factory, expeditions))
                 presenter->SetPauseFactory(std::move(pause));
             if (auto rewardCodes = RewardCodeFactory(c, factory))

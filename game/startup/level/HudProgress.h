@@ -12,6 +12,7 @@
 #include "game/presentation/hud/IHudStatus.h"
 #include "game/persistence/catalogue/BoosterPersistentComponents.h"
 #include "game/presentation/hud/IHudProgress.h"
+#include "game/quests/QuestsService.h"
 #include "game/shop/service/ShopService.h"
 
 namespace Tarnvale::Startup {
@@ -43,6 +44,23 @@ public:
 
 private:
     std::shared_ptr<Gameplay::Buildings::BoosterService> _boosters;
+};
+
+/// The HUD quests button's read of the level's quests. Level object scope; main thread only.
+class HudQuests final : public Gameplay::Hud::IHudQuests {
+public:
+    explicit HudQuests(std::shared_ptr<Gameplay::Quests::QuestsService> quests) : _quests(std::move(quests)) {
+        if (!_quests)
+            throw Engine::ArgumentNullException("quests");
+    }
+    bool IsInitialized() const override { return _quests->IsInitialized(); }
+    int WeaponLevel() const override { return _quests->Config().WeaponLevel; }
+    const Engine::IReadOnlyReactiveProperty<bool>& AnyQuestOrProgressIsCompleted() const override {
+        return _quests->AnyQuestOrProgressIsCompleted();
+    }
+
+private:
+    std::shared_ptr<Gameplay::Quests::QuestsService> _quests;
 };
 
 /// The HUD shop button's read of the level's shop. Level object scope; main thread only.

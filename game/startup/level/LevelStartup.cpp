@@ -22,7 +22,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Gameplay::Indicators::OffscreenIndicatorsService> offscreenIndicatorsService,
     std::shared_ptr<Core::VibrationService> vibrationService,
     std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
-    std::shared_ptr<Standins::QuestsService> questsService, std::shared_ptr<Shop::ShopService> shopService,
+    std::shared_ptr<Gameplay::Quests::QuestsService> questsService, std::shared_ptr<Shop::ShopService> shopService,
     std::shared_ptr<Gameplay::Audio::SoundsData> soundsData, std::shared_ptr<Gameplay::Buildings::BoosterService> boosterService,
     std::shared_ptr<Standins::IOneTimeResourceService> oneTimeResourceService,
     std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,

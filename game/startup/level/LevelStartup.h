@@ -20,6 +20,7 @@
 #include "game/presentation/audio/SoundService.h"
 #include "game/presentation/audio/SoundsData.h"
 #include "game/presentation/toasts/ToastsService.h"
+#include "game/quests/QuestsService.h"
 #include "game/services/analytics/IAnalyticsTracker.h"
 #include "game/services/ads/IInterstitialsRewardedAdsService.h"
 #include "game/services/ratings/IRateUsService.h"
@@ -32,7 +33,6 @@
 #include "game/player/input/PlayerInputPresenter.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/shop/service/ShopService.h"
-#include "game/startup/standins/QuestsService.h"
 #include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Startup {
@@ -52,7 +52,7 @@ public:
         Gameplay::Combat::PlayerInventoryService, Gameplay::Combat::NavigationService, Gameplay::Toasts::ToastsService,
         Engine::All<Services::Analytics::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
         Standins::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
-        Gameplay::Combat::EquipmentsService, Standins::QuestsService, Engine::Optional<Shop::ShopService>, Gameplay::Audio::SoundsData,
+        Gameplay::Combat::EquipmentsService, Gameplay::Quests::QuestsService, Engine::Optional<Shop::ShopService>, Gameplay::Audio::SoundsData,
         Gameplay::Buildings::BoosterService, Standins::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Services::Ads::IInterstitialsRewardedAdsService,
         Persistence::IExtraAutoSaveService, Services::Ratings::IRateUsService,
@@ -74,7 +74,7 @@ public:
                  std::shared_ptr<Gameplay::Indicators::OffscreenIndicatorsService> offscreenIndicatorsService,
                  std::shared_ptr<Core::VibrationService> vibrationService,
                  std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
-                 std::shared_ptr<Standins::QuestsService> questsService,
+                 std::shared_ptr<Gameplay::Quests::QuestsService> questsService,
                  std::shared_ptr<Shop::ShopService> shopService, std::shared_ptr<Gameplay::Audio::SoundsData> soundsData,
                  std::shared_ptr<Gameplay::Buildings::BoosterService> boosterService,
                  std::shared_ptr<Standins::IOneTimeResourceService> oneTimeResourceService,
@@ -106,7 +106,7 @@ private:
     std::shared_ptr<Gameplay::Indicators::OffscreenIndicatorsService> _offscreenIndicatorsService;
     std::shared_ptr<Core::VibrationService> _vibrationService;
     std::shared_ptr<Gameplay::Combat::EquipmentsService> _equipmentsService;
-    std::shared_ptr<Standins::QuestsService> _questsService;
+    std::shared_ptr<Gameplay::Quests::QuestsService> _questsService;
     std::shared_ptr<Shop::ShopService> _shopService;
     std::shared_ptr<Gameplay::Audio::SoundsData> _soundsData;
     std::shared_ptr<Gameplay::Buildings::BoosterService> _boosterService;

@@ -11,7 +11,6 @@
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
-#include "game/startup/standins/QuestsService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/startup/standins/TutorialCheatInfo.h"
 
@@ -28,7 +27,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
                    Gameplay::Tutorial::IStartCutscenes>()
         .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
-    container.Bind<QuestsService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();

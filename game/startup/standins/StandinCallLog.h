@@ -5,7 +5,7 @@
 
 namespace Tarnvale::Standins {
 
-/// The calls the least-form services received, in order ("QuestsService.Init"). Bound once per run,
+/// The calls the least-form services received, in order ("TurretsService.Init"). Bound once per run,
 /// so a headless run (or a test) can see which collaborator the start-up reached and when.
 /// Main thread only.
 class StandinCallLog {

@@ -94,7 +94,6 @@ const std::vector<std::string> kRunWideOrder = {
 const std::vector<std::string> kLevelOrder = {
     "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
-    "QuestsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
     "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync",
