@@ -165,6 +165,7 @@ void AppHost::OpenWindow() {
     if (_application.IsDebugBuild() && !_options.Headless) {
         _console = std::make_unique<DebugConsole>(_window->Handle(), _window->Context());
         _frameRenderer->SetConsole(_console.get());
+        _console->SetOptions(&_application.DebugOptions());
     }
 }
 
@@ -369,6 +370,7 @@ int AppHost::Run(IGame& game) {
         services.Loop = &_loop;
         services.Events = &_events;
         services.Keyboard = &_keyboard;
+        services.Options = &_application.DebugOptions();
         services.Scenes = &_scenes;
         services.World = game.ScriptWorld();
         if (_window)

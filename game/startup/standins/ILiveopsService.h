@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/di/Inject.h"
+#include "game/cheats/ILiveopsPacks.h"
 #include "game/startup/standins/StandinService.h"
 
 namespace Tarnvale::Gameplay::Hud {
@@ -23,11 +25,11 @@ public:
 };
 
 /// Least form: no active pack; it only remembers which button it holds (outside the run's call
-/// log, which pins the start-up's service calls).
-class LiveopsService : public StandinService, public ILiveopsService {
+/// log, which pins the start-up's service calls) and records the packs the debug panel asks for.
+class LiveopsService : public StandinService, public ILiveopsService, public Project::Cheats::ILiveopsPacks {
 public:
     using Inject = Engine::Inject<StandinCallLog>;
-    using Interfaces = Engine::Interfaces<ILiveopsService>;
+    using Interfaces = Engine::Interfaces<ILiveopsService, Project::Cheats::ILiveopsPacks>;
     explicit LiveopsService(std::shared_ptr<StandinCallLog> log) : StandinService(std::move(log), "LiveopsService") {}
     Engine::Task<> RunAsync(Engine::CancellationToken) override { return RecordAsync("RunAsync"); }
     void AttachInAppOfferPanel(Gameplay::Hud::InAppButton& button) override {
@@ -40,6 +42,7 @@ public:
             return;
         _attached = nullptr;
     }
+    void ActivatePack(const std::string& packId) override { Record(("ActivatePack(" + packId + ")").c_str()); }
     /// The attached button, or null.
     Gameplay::Hud::InAppButton* AttachedButton() const { return _attached; }
 

@@ -15,7 +15,6 @@
 #include "game/startup/standins/QuestsService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
 #include "game/startup/standins/TutorialAnalyticsTracker.h"
-#include "game/startup/standins/TutorialCheatInfo.h"
 
 namespace Tarnvale::Standins {
 
@@ -39,7 +38,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<Startup::ExtraAutoSaveSources>();
     container.BindInterfacesTo<HighlightInfoComponent>();
-    container.BindInterfacesTo<TutorialCheatInfo>();
     container.BindInterfacesAndSelfTo<TutorialAnalyticsTracker>();
 }
 
