@@ -6,7 +6,10 @@
 #include "engine/platform/Keyboard.h"
 #include "engine/reflect/FieldList.h"
 #include "game/cheats/ConsumablesCheat.h"
+#include "game/cheats/CreativesCheat.h"
 #include "game/cheats/EquipmentsCheat.h"
+#include "game/cheats/ExpeditionsCheat.h"
+#include "game/cheats/ICheatCutscenes.h"
 #include "game/cheats/LevelsCheat.h"
 #include "game/cheats/LiveopsCheat.h"
 #include "game/cheats/PersistenceCheat.h"
@@ -14,6 +17,12 @@
 #include "game/cheats/ILiveopsPacks.h"
 #include "game/cheats/TutorialCheat.h"
 #include "game/buildings/exits/IExitServices.h"
+#include "game/player/input/PlayerInputPresenter.h"
+#include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/indicators/ArrowsPool.h"
+#include "game/progression/screen/TutorialScreenPresenter.h"
+#include "game/services/ads/InterstitialsRewardedAdsService.h"
 #include "game/combat/equipment/EquipmentsData.h"
 #include "game/combat/equipment/EquipmentsService.h"
 #include "game/consumables/ConsumablesData.h"
@@ -28,7 +37,8 @@
 namespace Tarnvale::Project::Cheats {
 
 const Engine::FieldList<LevelCheatsInstaller>& LevelCheatsInstaller::Fields() {
-    static const Engine::FieldList<LevelCheatsInstaller> fields = Engine::FieldList<LevelCheatsInstaller>("LevelCheatsInstaller");
+    static const Engine::FieldList<LevelCheatsInstaller> fields = Engine::FieldList<LevelCheatsInstaller>("LevelCheatsInstaller")
+        .Field("_tutorialCheatArgs", &LevelCheatsInstaller::_tutorialCheatArgs);
     return fields;
 }
 
@@ -37,8 +47,10 @@ void LevelCheatsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<PlayerCheat>().NonLazy();
     container.BindInterfacesTo<ConsumablesCheat>().NonLazy();
     container.BindInterfacesTo<LiveopsCheat>().NonLazy();
+    container.BindInterfacesTo<ExpeditionsCheat>().NonLazy();
     container.BindInterfacesTo<EquipmentsCheat>().NonLazy();
-    container.BindInterfacesTo<TutorialCheat>().NonLazy();
+    container.BindInterfacesTo<TutorialCheat>().WithArguments(_tutorialCheatArgs).NonLazy();
+    container.BindInterfacesTo<CreativesCheat>().NonLazy();
     container.BindInterfacesTo<PersistenceCheat>().NonLazy();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/di/ComponentInstaller.h"
 #include "engine/reflect/FieldListFwd.h"
+#include "game/cheats/TutorialCheatArgs.h"
 
 namespace Tarnvale::Project::Cheats {
 
@@ -14,7 +15,11 @@ public:
 
     void InstallBindings(Engine::DiContainer& container) override;
 
+    const TutorialCheatArgs& Args() const { return _tutorialCheatArgs; }
     static const Engine::FieldList<LevelCheatsInstaller>& Fields();
+
+private:
+    TutorialCheatArgs _tutorialCheatArgs;
 };
 
 } // namespace Tarnvale::Project::Cheats

@@ -4,7 +4,10 @@
 #include "engine/async/PlayerLoop.h"
 #include "engine/scene/Transform.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
+#include "engine/core/Log.h"
 #include "game/cheats/CheatOptions.h"
+#include "game/cheats/ICheatCutscenes.h"
+#include "game/cheats/TargetCheatFlow.h"
 #include "game/core/async/CancellationTokenSourceExtension.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
@@ -16,13 +19,18 @@
 namespace Tarnvale::Project::Cheats {
 
 TutorialCheat::TutorialCheat(std::shared_ptr<World::WorldObjectsService> world, std::shared_ptr<Engine::PlayerLoop> loop,
-                             std::shared_ptr<World::ILevelRun> levelRun)
-    : _world(std::move(world)), _loop(std::move(loop)), _levelRun(std::move(levelRun)) {}
+                             std::shared_ptr<World::ILevelRun> levelRun, std::shared_ptr<ICheatCutscenes> cutscenes,
+                             TutorialCheatArgs args)
+    : _world(std::move(world)), _loop(std::move(loop)), _levelRun(std::move(levelRun)), _cutscenes(std::move(cutscenes)),
+      _args(std::move(args)) {}
 
 void TutorialCheat::Initialize() {
     _options = CheatOptions::Current();
     _subscriptions.Add(_options->TutorialNextRequest, [this] { OnTutorialNextStep(); });
     _subscriptions.Add(_options->TimeScale, [this] { OnTimeScale(); });
+    _subscriptions.Add(_options->StartPoint, [this] { CheatPoint(_args.StartId, "StartId"); });
+    _subscriptions.Add(_options->FeaturePoint, [this] { CheatPoint(_args.FeatureId, "FeatureId"); });
+    _subscriptions.Add(_options->EndPoint, [this] { CheatPoint(_args.EndId, "EndId"); });
     _subscriptions.Add(_options->TutorialPrevRequest, [this] { OnTutorialPrevStep(); });
     _subscriptions.Add(_options->TutorialChangeRequest, [this] { OnTutorialChange(); });
     _subscriptions.Add(_options->TutorialUnlockAll, [this] { UnlockAll(); });
@@ -74,6 +82,34 @@ void TutorialCheat::UnlockAll() {
 void TutorialCheat::OnTimeScale() {
     _loop->SetTimeScale(_scaleTime ? 1.0f : SlowTimeScale);
     _scaleTime = !_scaleTime;
+}
+
+void TutorialCheat::CheatPoint(const std::shared_ptr<CheatWorldObjectIdAsset>& id, const char* which) {
+    if (!id || !id->Id()) {
+        Engine::Log::Warning("[Cheats] The level names no cheat point {}", which);
+        return;
+    }
+    CheatPointAsync(id, _cts->Token()).Forget();
+}
+
+Engine::Task<> TutorialCheat::CheatPointAsync(std::shared_ptr<CheatWorldObjectIdAsset> id, Engine::CancellationToken ct) {
+    if (_cutscenes)
+        _cutscenes->CheatCancel();
+    auto world = _world;
+    TargetCheatFlow* point = nullptr;
+    auto found = [world, id, &point] {
+        point = world->GetObject<TargetCheatFlow>(*id->Id());
+        return point != nullptr;
+    };
+    co_await Engine::WaitUntil(found, ct);
+    TutorialCheatData data;
+    data.TargetFlow = [this](World::WorldObjectFlow* target) { TryPlayerRespawn(target); };
+    co_await point->ApplyCheat(data, ct);
+    Utils::Tutorial::TutorialFlow* runner = nullptr;
+    while (!(runner = world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>()))
+        co_await Engine::Delay(CheatPointRunnerSeconds, ct);
+    if (data.OverideStep)
+        co_await runner->SkipCurrentStep(std::move(data));
 }
 
 void TutorialCheat::TryPlayerRespawn(World::WorldObjectFlow* target) {

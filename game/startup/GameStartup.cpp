@@ -132,7 +132,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
         Persistence::RegisterPersistenceAssets(assets);
     RegisterStartupContent(components, assets);
     RegisterStartupInstallers();
-    Project::Cheats::RegisterCheatsContent(components);
+    Project::Cheats::RegisterCheatsContent(components, assets);
     Services::RegisterServicesInstallers();
     Services::RegisterServicesComponents(components);
     Services::RegisterServicesAssets(assets);

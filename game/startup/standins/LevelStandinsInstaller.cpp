@@ -26,7 +26,7 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene, Gameplay::Buildings::IBuildingCutscenes,
-                   Gameplay::Tutorial::IStartCutscenes>()
+                   Gameplay::Tutorial::IStartCutscenes, Project::Cheats::ICheatCutscenes>()
         .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.Bind<QuestsService>();
