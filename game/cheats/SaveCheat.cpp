@@ -1,5 +1,8 @@
 #include "game/cheats/SaveCheat.h"
 
+#include <exception>
+
+#include "engine/core/Log.h"
 #include "game/cheats/CheatOptions.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/SharedPersistenceService.h"
@@ -43,8 +46,15 @@ void SaveCheat::Save() {
 }
 
 void SaveCheat::CopySaveFile() {
-    _shared->SaveOldFileJson();
-    _level->SaveOldFileJson();
+    // A debug button must not end the run: a storage that cannot write its copy is logged.
+    for (Persistence::PersistenceService* storage :
+         {static_cast<Persistence::PersistenceService*>(_shared.get()), static_cast<Persistence::PersistenceService*>(_level.get())}) {
+        try {
+            storage->SaveOldFileJson();
+        } catch (const std::exception& e) {
+            Engine::Log::Warning("[Cheats] CopySaveFile: {}", e.what());
+        }
+    }
 }
 
 } // namespace Tarnvale::Project::Cheats

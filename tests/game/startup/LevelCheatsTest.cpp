@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "engine/async/PlayerLoop.h"
 #include "engine/di/DiContainer.h"
@@ -13,15 +17,23 @@
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/cheats/CheatOptions.h"
 #include "game/cheats/PlayerCheat.h"
+#include "game/combat/weapons/WeaponAgent.h"
 #include "game/consumables/ConsumablesChangeAmount.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
+#include "game/persistence/LevelPersistenceService.h"
+#include "game/persistence/LocalPersistenceStorageService.h"
+#include "game/persistence/SharedPersistenceService.h"
 #include "game/player/PlayerFlow.h"
+#include "game/progression/TutorialFlow.h"
+#include "engine/scene/Transform.h"
+#include "game/world/WorldObjectFlow.h"
 #include "game/player/PlayerMotion.h"
 #include "game/startup/standins/StandinCallLog.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Testing {
@@ -54,6 +66,39 @@ protected:
         int amount = 0;
         ledger->TryGetAmount(*ledger->Data().GetData(name)->Id(), amount);
         return amount;
+    }
+
+    static bool Saving(StartupHarness& run) {
+        auto storage = [](Persistence::PersistenceService& service) {
+            return dynamic_cast<Persistence::LocalPersistenceStorageService&>(service.Storage()).IsSaving();
+        };
+        return storage(*run.Resolve<Persistence::SharedPersistenceService>()) ||
+               storage(*run.Resolve<Persistence::LevelPersistenceService>());
+    }
+    static void Settle(StartupHarness& run) {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(run.RunUntil([&] { return !Saving(run); }));
+            run.Step(2);
+        }
+    }
+    /// Every save file of the data folder with the time it was last written.
+    std::map<std::string, std::filesystem::file_time_type> Files() const {
+        std::map<std::string, std::filesystem::file_time_type> files;
+        for (const auto& entry : std::filesystem::directory_iterator(_data.Path()))
+            if (entry.is_regular_file() && entry.path().filename().string().starts_with("save_"))
+                files[entry.path().filename().string()] = entry.last_write_time();
+        return files;
+    }
+    /// The files written (or made) since `before`.
+    std::vector<std::string> Written(const std::map<std::string, std::filesystem::file_time_type>& before) const {
+        std::vector<std::string> written;
+        for (const auto& [name, time] : Files())
+            if (!before.contains(name) || before.at(name) != time)
+                written.push_back(name);
+        return written;
+    }
+    static Utils::Tutorial::TutorialFlow* Runner(StartupHarness& run) {
+        return run.LevelContainer()->Resolve<World::WorldObjectsService>()->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>();
     }
 
     TempDir _data;
@@ -148,6 +193,80 @@ TEST_F(LevelCheatsTest, LeftShiftSpeedsThePlayerOnlyInADebugBuildAndItsReleaseRe
     motion->SetSpeed(5.5f);
     run.Step(3);
     EXPECT_FLOAT_EQ(motion->GetSpeed(), 5.5f) << "an upgrade's speed stands while the key is up";
+}
+
+TEST_F(LevelCheatsTest, ManualHoldsEverySaveAndSaveWritesBothStoragesLeavingThemPaused) {
+    StartupHarness run(_data.Path());
+    Boot(run);
+    Settle(run);
+    Press(run, "Manual");
+    const auto before = Files();
+    auto ledger = run.LevelContainer()->Resolve<Consumables::ConsumablesService>();
+    ledger->ChangeAmount("Wood", 7, Consumables::TransactionSource("Test", "Test"));
+    run.Application().RaisePause(true);
+    run.Step(5);
+    run.Application().RaisePause(false);
+    Settle(run);
+    EXPECT_TRUE(Written(before).empty()) << "paused storages write nothing, also on an app pause";
+
+    Press(run, "Save");
+    Settle(run);
+    const auto written = Written(before);
+    EXPECT_TRUE(std::any_of(written.begin(), written.end(), [](const std::string& f) { return f.starts_with("save_shared_"); }));
+    EXPECT_TRUE(std::any_of(written.begin(), written.end(), [](const std::string& f) { return f.starts_with("save_levels_"); }));
+    const auto saved = Files();
+    ledger->ChangeAmount("Wood", 3, Consumables::TransactionSource("Test", "Test"));
+    run.Step(5);
+    Settle(run);
+    EXPECT_TRUE(Written(saved).empty()) << "still manual after the save";
+
+    Press(run, "Auto");
+    EXPECT_TRUE(Written(saved).empty()) << "nothing at once";
+    ledger->ChangeAmount("Wood", 1, Consumables::TransactionSource("Test", "Test"));
+    run.Step(5);
+    Settle(run);
+    EXPECT_FALSE(Written(saved).empty()) << "the next change is written";
+
+    const auto beforeCopy = Files();
+    Press(run, "CopySaveFile");
+    Settle(run);
+    int oldFiles = 0;
+    for (const auto& [name, time] : Files())
+        if (!beforeCopy.contains(name)) {
+            ++oldFiles;
+            const auto json = Shell("gzip -dc '" + (_data.Path() / name).string() + "'");
+            ASSERT_TRUE(json.has_value()) << name;
+            EXPECT_EQ(json->front(), '[') << name;
+        }
+    EXPECT_EQ(oldFiles, 2) << "one old file per storage";
+    Press(run, "CopySaveFileClipboard");
+}
+
+// The shipped chain is still empty: the jumps themselves are the runner's (its own tests).
+TEST_F(LevelCheatsTest, CheatPointsGiveTheirRowsAndTheEndPointTakesThePlayerToTheRoadOutWithAnAxe) {
+    StartupHarness run(_data.Path());
+    Boot(run);
+    const int wood = Amount(run, "Wood");
+    const int stone = Amount(run, "Stone");
+    const glm::vec3 start = Player(run)->GetTransform()->Position();
+    Press(run, "StartPoint_Change");
+    ASSERT_TRUE(run.RunUntil([&] { return Amount(run, "Wood") == wood + 50; }, 60));
+    EXPECT_EQ(Amount(run, "Stone"), stone + 30);
+    run.Step(5);
+    EXPECT_LT(glm::distance(Player(run)->GetTransform()->Position(), start), 1.0f) << "the start point moves no one";
+
+    const int coins = Amount(run, "Coins");
+    Press(run, "FeaturePoint_Change");
+    ASSERT_TRUE(run.RunUntil([&] { return Amount(run, "Coins") == coins + 500; }, 60));
+
+    Gameplay::Combat::WeaponAgent* agent = nullptr;
+    ASSERT_TRUE(Player(run)->TryGet(agent));
+    const size_t weapons = agent->Weapons().size();
+    Press(run, "EndPoint_Change");
+    ASSERT_TRUE(run.RunUntil([&] { return agent->Weapons().size() == weapons + 1; }, 60)) << "the Axe row adds the weapon";
+    run.Step(2);
+    const glm::vec3 end(2.2f, 0.0f, 13.0f);
+    EXPECT_LT(glm::distance(Player(run)->GetTransform()->Position(), end), 1.5f) << "the player stands by the road out";
 }
 
 } // namespace
