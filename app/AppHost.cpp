@@ -118,6 +118,8 @@ AppHost::AppHost(AppOptions options, std::optional<ScriptFile> script)
     _application.SetContentRoot(_options.Content ? *_options.Content : std::filesystem::path(TARN_SOURCE_DIR) / "content");
     if (_options.DataDir)
         _application.SetPersistentDataPath(*_options.DataDir);
+    if (_options.DebugBuild)
+        _application.SetIsDebugBuild(*_options.DebugBuild);
     _sceneSystem = std::make_unique<Engine::SceneLoopSystem>(_loop, _scenes);
     _renderSystem = std::make_unique<Engine::RenderSystem>(_loop);
     _timelineSystem = std::make_unique<Engine::TimelineSystem>(_loop);
