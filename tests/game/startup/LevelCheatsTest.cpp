@@ -21,6 +21,17 @@
 #include "game/consumables/ConsumablesChangeAmount.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
+#include "game/combat/weapons/WeaponFlow.h"
+#include "game/expeditions/ExpeditionsService.h"
+#include "game/player/input/PlayerInputPresenter.h"
+#include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/indicators/ArrowsPool.h"
+#include "game/presentation/ui/JoystickInputView.h"
+#include "game/progression/ITutorialCheatInfo.h"
+#include "game/progression/screen/TutorialScreen.h"
+#include "game/progression/screen/TutorialScreenPresenter.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/SharedPersistenceService.h"
@@ -267,6 +278,84 @@ TEST_F(LevelCheatsTest, CheatPointsGiveTheirRowsAndTheEndPointTakesThePlayerToTh
     run.Step(2);
     const glm::vec3 end(2.2f, 0.0f, 13.0f);
     EXPECT_LT(glm::distance(Player(run)->GetTransform()->Position(), end), 1.5f) << "the player stands by the road out";
+}
+
+TEST_F(LevelCheatsTest, EquipmentsChangeFallsBackToTheHeldWeaponAndAddAllGivesTheFirstOnes) {
+    StartupHarness run(_data.Path());
+    Boot(run);
+    Gameplay::Combat::WeaponAgent* agent = nullptr;
+    ASSERT_TRUE(Player(run)->TryGet(agent));
+    CheatOptions::Current()->SetEquipmentName("Nosuch");
+    CheatOptions::Current()->SetEquipmentUpgradeLevel(2);
+    ASSERT_EQ(agent->Weapon(), nullptr);
+    Press(run, "EquipmentsLevel_Change"); // no weapon held: nothing
+    ASSERT_TRUE(agent->TryAddWeapon("Axe"));
+    // The carrier takes a weapon out by something to hit: stand by a crate.
+    Player(run)->Motion()->Teleport(glm::vec3(4.6f, 0.0f, 0.6f), Player(run)->GetTransform()->Rotation());
+    ASSERT_TRUE(run.RunUntil([&] { return agent->Weapon() != nullptr; }, 300));
+    Press(run, "EquipmentsLevel_Change");
+    EXPECT_EQ(agent->Weapon()->UpgradeLevel().Value(), 1) << "level 2 on the panel is the second level";
+
+    LogCapture log;
+    Press(run, "RateUs");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "[Cheats] RateUsService is not available"));
+
+    auto ledger = run.LevelContainer()->Resolve<Consumables::ConsumablesService>();
+    const auto& catalogue = ledger->Data().GetData();
+    std::vector<int> before;
+    for (const auto& data : catalogue)
+        before.push_back(Amount(run, data.Name()));
+    CheatOptions::Current()->SetFillingAmount(2);
+    Press(run, "Add_All_Consumables_Shared");
+    ASSERT_GT(catalogue.size(), 3u);
+    for (size_t i = 0; i < catalogue.size(); ++i)
+        EXPECT_EQ(Amount(run, catalogue[i].Name()), before[i] + (i < 3 ? 2 : 0)) << catalogue[i].Name();
+}
+
+TEST_F(LevelCheatsTest, UiDisableHidesTheHudLayersAndASecondPressShowsThemAgain) {
+    StartupHarness run(_data.Path());
+    Boot(run);
+    Engine::DiContainer& level = *run.LevelContainer();
+    Engine::CanvasGroup* hud = level.Resolve<Gameplay::Hud::GameplayScreen>()->CanvasGroup();
+    Engine::CanvasGroup* task = level.Resolve<Gameplay::Tutorial::TutorialScreenPresenter>()->Screen().CanvasGroup();
+    Engine::CanvasGroup* joystick = level.Resolve<Gameplay::Player::PlayerInputPresenter>()->View().CanvasGroup();
+    Engine::Transform* arrows = level.Resolve<Gameplay::Indicators::ArrowsPool>()->DefaultParentWhenShowed();
+    ASSERT_TRUE(hud && task && joystick && arrows) << bool(hud) << bool(task) << bool(joystick) << bool(arrows);
+    Press(run, "UI_Disable");
+    EXPECT_EQ(hud->Alpha(), 0.0f);
+    EXPECT_EQ(task->Alpha(), 0.0f);
+    EXPECT_EQ(joystick->Alpha(), 0.0f);
+    EXPECT_FALSE(arrows->GetGameObject()->ActiveSelf());
+    Press(run, "UI_Disable");
+    EXPECT_EQ(hud->Alpha(), 1.0f);
+    EXPECT_EQ(task->Alpha(), 1.0f);
+    EXPECT_EQ(joystick->Alpha(), 1.0f);
+    EXPECT_TRUE(arrows->GetGameObject()->ActiveSelf());
+
+    LogCapture log;
+    Press(run, "AD_Disable");
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "[Cheats]")) << "the level has its interstitial service";
+    CheatOptions::Current()->SetTutorialInfoEnable(true);
+    EXPECT_TRUE(level.Resolve<Gameplay::Tutorial::ITutorialCheatInfo>()->IsTutorialInfoEnabled());
+}
+
+TEST_F(LevelCheatsTest, ExpeditionButtonsOpenOnlyAListTheLevelHasAndLevel2LeavesARunningExpedition) {
+    StartupHarness run(_data.Path());
+    Boot(run);
+    {
+        LogCapture log;
+        Press(run, "Expeditions_Mines_Load");
+        Press(run, "Expeditions_Selection_Screen");
+        EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "[Cheats]"));
+        Press(run, "Expeditions_City_Load");
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "[Cheats] The level has no expedition list 'City'"));
+    }
+    run.Step(5);
+    ASSERT_TRUE(run.EnterExpedition(0));
+    run.Step(5);
+    Press(run, "Level_2");
+    ASSERT_TRUE(run.RunUntil([&] { return run.SceneName() == "Level_2" && !run.Levels().IsLoading() && run.LevelContainer(); }, 1200));
+    EXPECT_FALSE(run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>()->IsExpedition());
 }
 
 } // namespace
