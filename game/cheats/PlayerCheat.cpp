@@ -23,11 +23,11 @@ void PlayerCheat::Initialize() {
 void PlayerCheat::Dispose() { Utils::CancellationTokenSourceExtension::CancelThenDispose(_cts); }
 
 Engine::Task<> PlayerCheat::SpeedKeyLoopAsync(Engine::CancellationToken ct) {
-    Gameplay::Player::PlayerFlow* player = nullptr;
-    auto found = [this, &player] {
-        player = _world->FindFirstOrDefault<Gameplay::Player::PlayerFlow>();
-        return player != nullptr && player->Motion() != nullptr;
+    auto motion = [this]() -> Gameplay::Player::PlayerMotion* {
+        auto* player = _world->FindFirstOrDefault<Gameplay::Player::PlayerFlow>();
+        return player ? player->Motion() : nullptr;
     };
+    auto found = [&motion] { return motion() != nullptr; };
     co_await Engine::WaitUntil(found, ct);
     bool fast = false;
     float before = 0.0f;
@@ -36,10 +36,13 @@ Engine::Task<> PlayerCheat::SpeedKeyLoopAsync(Engine::CancellationToken ct) {
         const bool held = _keyboard->IsHeld(SpeedKey);
         if (held == fast)
             continue;
-        Gameplay::Player::PlayerMotion* motion = player->Motion();
+        // Looked up on a change only: the per-frame test is the key's alone.
+        Gameplay::Player::PlayerMotion* current = motion();
+        if (!current)
+            continue;
         if (held)
-            before = motion->GetSpeed();
-        motion->SetSpeed(held ? SpeedKeySpeed : before);
+            before = current->GetSpeed();
+        current->SetSpeed(held ? SpeedKeySpeed : before);
         fast = held;
     }
 }

@@ -51,7 +51,8 @@ void ProjectStartup::Initialize() {
 void ProjectStartup::Dispose() {
     if (!_disposeCts)
         return;
-    _application->DebugOptions().Remove(*Project::Cheats::CheatOptions::Current());
+    if (_cheatOptions)
+        _application->DebugOptions().Remove(*_cheatOptions);
     _disposeCts->Cancel();
     _disposeCts->Dispose();
     _disposeCts.reset();
@@ -95,7 +96,8 @@ Engine::Task<> ProjectStartup::InitializeAsync(Engine::CancellationToken ct) {
     _application->SetMultiTouchEnabled(false);
     ProjectCultureInfo::SetCurrent(CreateProjectCultureInfo());
     // Every build holds the panel's container; only a debug window run draws the console.
-    _application->DebugOptions().Add(Project::Cheats::CheatOptions::Current());
+    _cheatOptions = Project::Cheats::CheatOptions::Current();
+    _application->DebugOptions().Add(_cheatOptions);
     _persistenceStartup->Run();
     co_await Engine::Yield(ct);
     co_await _remoteConfigsService->InitializeAsync(ct);

@@ -26,7 +26,8 @@
 
 namespace Engine {
 class Application;
-}
+class DebugOptionContainer;
+} // namespace Engine
 
 namespace Tarnvale::Startup {
 
@@ -92,6 +93,8 @@ private:
     std::shared_ptr<Localization::ILocalizationService> _localizationService;
     std::shared_ptr<Services::Analytics::AppMetricaActivator> _appMetricaActivator;
     std::shared_ptr<Engine::Application> _application;
+    /// The panel's container this run handed the application's debug options.
+    std::shared_ptr<Engine::DebugOptionContainer> _cheatOptions;
     // Shared with the running sequence, which may outlive this object by a frame.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     bool _completed = false;

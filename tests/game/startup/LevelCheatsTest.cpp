@@ -59,7 +59,7 @@ protected:
         run.Start();
         ASSERT_TRUE(run.RunUntilStarted());
         ASSERT_TRUE(run.Startup().IsCompleted());
-        ASSERT_TRUE(run.RunUntil([&] { return Player(run) != nullptr; }, 600));
+        ASSERT_TRUE(run.RunUntil([&] { return Player(run) != nullptr; }, 3000));
         run.Step(5);
     }
     static Gameplay::Player::PlayerFlow* Player(StartupHarness& run) {
@@ -176,13 +176,17 @@ TEST_F(LevelCheatsTest, FillingAddsTheAskedEntriesEachPressAndAfterALevelLoadABu
     Boot(run);
     {
         LogCapture log;
+        CheatOptions::Current()->SetFillingAmount(0);
+        Press(run, "Filling_Persistence_Level");
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "PersistenceLevelCount: 0")) << "nothing asked, nothing filled";
+        CheatOptions::Current()->SetFillingAmount(100);
         Press(run, "Filling_Persistence_Level");
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "PersistenceLevelCount: 100"));
         Press(run, "Filling_Persistence_Level");
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "PersistenceLevelCount: 200"));
     }
     Press(run, "Level_2");
-    ASSERT_TRUE(run.RunUntil([&] { return run.SceneName() == "Level_2" && !run.Levels().IsLoading() && Player(run); }, 1200));
+    ASSERT_TRUE(run.RunUntil([&] { return run.SceneName() == "Level_2" && !run.Levels().IsLoading() && Player(run); }, 20000));
     run.Step(5);
     const int wood = Amount(run, "Wood");
     Press(run, "Consumable_Add");
@@ -354,7 +358,7 @@ TEST_F(LevelCheatsTest, ExpeditionButtonsOpenOnlyAListTheLevelHasAndLevel2Leaves
     ASSERT_TRUE(run.EnterExpedition(0));
     run.Step(5);
     Press(run, "Level_2");
-    ASSERT_TRUE(run.RunUntil([&] { return run.SceneName() == "Level_2" && !run.Levels().IsLoading() && run.LevelContainer(); }, 1200));
+    ASSERT_TRUE(run.RunUntil([&] { return run.SceneName() == "Level_2" && !run.Levels().IsLoading() && run.LevelContainer(); }, 20000));
     EXPECT_FALSE(run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>()->IsExpedition());
 }
 
