@@ -3,6 +3,7 @@
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/di/InstallerRegistry.h"
+#include "engine/reflect/FieldList.h"
 #include "game/cheats/LevelCheatsInstaller.h"
 #include "game/cheats/CheatWorldObjectId.h"
 #include "game/cheats/ProjectCheatsInstaller.h"

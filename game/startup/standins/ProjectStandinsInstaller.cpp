@@ -1,6 +1,7 @@
 #include "game/startup/standins/ProjectStandinsInstaller.h"
 
 #include "engine/di/DiContainer.h"
+#include "game/startup/standins/StandinCallLog.h"
 
 namespace Tarnvale::Standins {
 

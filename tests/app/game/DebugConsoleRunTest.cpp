@@ -7,10 +7,9 @@
 #include <SDL.h>
 
 #include "app/AppHost.h"
-#include "app/IGame.h"
-#include "app/game/TarnvaleGame.h"
 #include "engine/async/PlayerLoop.h"
 #include "engine/async/PlayerLoopSystem.h"
+#include "tests/app/game/LoopSystemGame.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
@@ -45,24 +44,6 @@ private:
     int _frames = -1;
 };
 
-class ConsoleGame : public IGame {
-public:
-    explicit ConsoleGame(ConsoleKey& key) : _key(key) {}
-    void Start(AppHost& host) override {
-        _host = &host;
-        _game.Start(host);
-        host.Loop().AddSystem(Engine::PlayerLoopTiming::Update, 0, &_key);
-    }
-    void Stop() override {
-        _host->Loop().RemoveSystem(Engine::PlayerLoopTiming::Update, &_key);
-        _game.Stop();
-    }
-
-private:
-    ConsoleKey& _key;
-    AppHost* _host = nullptr;
-    TarnvaleGame _game;
-};
 
 TEST(DebugConsoleRun, F1OpensTheConsoleOverLevel1WithTheCheatCategories) {
     Testing::TempDir data;
@@ -80,7 +61,7 @@ TEST(DebugConsoleRun, F1OpensTheConsoleOverLevel1WithTheCheatCategories) {
     options.DataDir = data.Path();
     AppHost host(options);
     ConsoleKey key(log);
-    ConsoleGame game(key);
+    Testing::LoopSystemGame game(key);
 
     EXPECT_EQ(host.Run(game), 0);
 
