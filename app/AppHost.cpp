@@ -118,6 +118,8 @@ AppHost::AppHost(AppOptions options, std::optional<ScriptFile> script)
     _application.SetContentRoot(_options.Content ? *_options.Content : std::filesystem::path(TARN_SOURCE_DIR) / "content");
     if (_options.DataDir)
         _application.SetPersistentDataPath(*_options.DataDir);
+    if (_options.DebugBuild)
+        _application.SetIsDebugBuild(*_options.DebugBuild);
     _sceneSystem = std::make_unique<Engine::SceneLoopSystem>(_loop, _scenes);
     _renderSystem = std::make_unique<Engine::RenderSystem>(_loop);
     _timelineSystem = std::make_unique<Engine::TimelineSystem>(_loop);
@@ -165,6 +167,7 @@ void AppHost::OpenWindow() {
     if (_application.IsDebugBuild() && !_options.Headless) {
         _console = std::make_unique<DebugConsole>(_window->Handle(), _window->Context());
         _frameRenderer->SetConsole(_console.get());
+        _console->SetOptions(&_application.DebugOptions());
     }
 }
 
@@ -369,6 +372,7 @@ int AppHost::Run(IGame& game) {
         services.Loop = &_loop;
         services.Events = &_events;
         services.Keyboard = &_keyboard;
+        services.Options = &_application.DebugOptions();
         services.Scenes = &_scenes;
         services.World = game.ScriptWorld();
         if (_window)

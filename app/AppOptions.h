@@ -38,6 +38,8 @@ struct AppOptions {
     std::vector<DeveloperGive> Gives;
     /// The window's size: portrait, as on a phone. A visible window that was not given a size
     /// shrinks to fit the desktop, keeping the shape; pictures keep the size asked.
+    /// Forces the debug-build flag for the run (a test of the debug console); none: the build's.
+    std::optional<bool> DebugBuild;
     int Width = 540;
     int Height = 960;
     /// Set when `--width` or `--height` chose the size.

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class DebugOptionRegistry;
+}
+
 namespace Tarnvale::App {
 
 /// The debug console of debug builds: a Dear ImGui window toggled with F1 or the back-quote key,
@@ -19,6 +23,9 @@ public:
 
     /// Adds a panel drawn inside the console (ImGui calls) under a collapsing header.
     void AddPanel(std::string name, std::function<void()> draw);
+    /// The option containers drawn after the panels: one header per category, its options in the
+    /// container's order. Null: none. The registry must outlive the console.
+    void SetOptions(Engine::DebugOptionRegistry* options) { _options = options; }
     bool IsVisible() const { return _visible; }
     void SetVisible(bool visible) { _visible = visible; }
 
@@ -32,7 +39,10 @@ private:
         std::string name;
         std::function<void()> draw;
     };
+    void DrawOptions();
+
     std::vector<Panel> _panels;
+    Engine::DebugOptionRegistry* _options = nullptr;
     bool _visible = false;
 };
 

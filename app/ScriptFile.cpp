@@ -185,7 +185,7 @@ public:
             auto keyboard = ScriptFile::KeyboardName(text);
             if (!keyboard)
                 Fail(at, "unknown key \"" + text + "\" (expected a letter, a digit, Up, Down, Left, Right, Space, "
-                         "Enter, Escape, Tab, Backspace or F1 to F12)");
+                         "Enter, Escape, Tab, Backspace, LeftShift or F1 to F12)");
             keys.push_back(*keyboard);
         };
         if (value.is_array()) {
@@ -321,11 +321,22 @@ public:
             // A script names a picture beside itself or in the run's folder, never elsewhere.
             if (file.is_absolute() || file.filename() != file || file.extension() != ".png")
                 Fail(at, "expected a file name ending in .png, without folders");
+        } else if (kind == "set") {
+            s.Type = ScriptStep::Kind::Set;
+            if (!body.is_object() || body.size() != 1)
+                Fail(at, "expected {\"OPTION\": VALUE}");
+            s.Target = body.begin().key();
+            s.SetValue = body.begin().value();
+            if (!s.SetValue.is_string() && !s.SetValue.is_boolean() && !s.SetValue.is_number_integer())
+                Fail(at + "/" + s.Target, "expected a text, a whole number, true or false");
+        } else if (kind == "cheat") {
+            s.Type = ScriptStep::Kind::Cheat;
+            s.Target = String(body, at);
         } else if (kind == "expect") {
             s.Type = ScriptStep::Kind::Expect;
             s.Condition = Condition(body, at);
         } else {
-            Fail(at, "unknown step (expected wait, drag, chase, tap, key, hold, give, step, load, screenshot or expect)");
+            Fail(at, "unknown step (expected wait, drag, chase, tap, key, hold, give, step, load, set, cheat, screenshot or expect)");
         }
         return s;
     }
@@ -361,7 +372,7 @@ std::optional<std::string> ScriptFile::KeyboardName(std::string_view name) {
     static constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
         {"Up", "Up"},       {"Down", "Down"},     {"Left", "Left"},     {"Right", "Right"},
         {"Space", "Space"}, {"Enter", "Return"},  {"Escape", "Escape"}, {"Tab", "Tab"},
-        {"Backspace", "Backspace"}};
+        {"Backspace", "Backspace"}, {"LeftShift", "Left Shift"}};
     for (const auto& [script, keyboard] : kNamed)
         if (name == script)
             return std::string(keyboard);
@@ -417,7 +428,7 @@ bool ScriptFile::PictureDue(std::size_t index) const {
         // runner) takes frames,
         // but a picture is drawn a frame early rather than missed.
         const bool frameless = step.Type == Kind::Expect || step.Type == Kind::Give || step.Type == Kind::Step ||
-                               step.Type == Kind::Text || step.Type == Kind::Load ||
+                               step.Type == Kind::Text || step.Type == Kind::Load || step.Type == Kind::Set || step.Type == Kind::Cheat ||
                                (step.Type == Kind::WaitFrames && step.Frames == 0) ||
                                (step.Type == Kind::WaitSeconds && step.Seconds <= 0.0);
         if (!frameless)

@@ -38,7 +38,7 @@ struct ScriptCondition {
 
 /// One step of a script. Times are game seconds.
 struct ScriptStep {
-    enum class Kind { WaitFrames, WaitSeconds, WaitUntil, Drag, DragToward, Chase, Tap, Text, Key, Hold, Give, Step, Load, Screenshot, Expect };
+    enum class Kind { WaitFrames, WaitSeconds, WaitUntil, Drag, DragToward, Chase, Tap, Text, Key, Hold, Give, Step, Load, Screenshot, Expect, Set, Cheat };
 
     Kind Type = Kind::WaitFrames;
     /// Its JSON path ("/steps/3").
@@ -68,6 +68,8 @@ struct ScriptStep {
     std::vector<std::pair<std::string, int>> Gives;
     /// Step: the chain slot (from 0) that runs next.
     int StepIndex = 0;
+    /// Set: the debug option's value (text, whole number or true/false); Target names the option.
+    nlohmann::json SetValue;
     /// Load: a base index (or -1 when Target names the scene).
     int LoadIndex = -1;
     /// Load: the index of the expedition of scene Target to enter (-1: the first one open).

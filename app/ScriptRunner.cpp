@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include <glm/geometric.hpp>
@@ -8,6 +9,7 @@
 
 #include "engine/async/PlayerLoop.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DebugOptions.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Rotation.h"
@@ -58,6 +60,10 @@ const char* KindName(ScriptStep::Kind kind) {
         return "screenshot";
     case ScriptStep::Kind::Expect:
         return "expect";
+    case ScriptStep::Kind::Set:
+        return "set";
+    case ScriptStep::Kind::Cheat:
+        return "cheat";
     }
     return "step";
 }
@@ -314,6 +320,12 @@ void ScriptRunner::Begin() {
         if (!why.empty())
             return FailStep(why);
         break;
+    case ScriptStep::Kind::Set:
+    case ScriptStep::Kind::Cheat:
+        why = ApplyOption(step);
+        if (!why.empty())
+            return FailStep(why);
+        break;
     case ScriptStep::Kind::Load:
         why = _s.World ? _s.World->Load(step.Target, step.LoadIndex, step.LoadExpedition) : "no game to load in";
         if (!why.empty()) {
@@ -457,6 +469,32 @@ void ScriptRunner::End() {
     Engine::Log::Info("Script: {} ({}) ends at frame {}", Current().Path, KindName(Current().Type), _s.Loop->FrameCount());
     ++_index;
     *_progress = Progress{};
+}
+
+std::string ScriptRunner::ApplyOption(const ScriptStep& step) {
+    using OptionKind = Engine::DebugOption::Kind;
+    const Engine::DebugOption* option = _s.Options ? _s.Options->Find(step.Target) : nullptr;
+    if (!option)
+        return "no debug option '" + step.Target + "'";
+    if (step.Type == ScriptStep::Kind::Cheat) {
+        if (option->Type != OptionKind::Button)
+            return "debug option '" + step.Target + "' is a " + Engine::DebugOption::KindName(option->Type) +
+                   ", not a button (use \"set\")";
+        option->Press();
+        return {};
+    }
+    const nlohmann::json& value = step.SetValue;
+    if (option->Type == OptionKind::Text && value.is_string())
+        option->SetText(value.get<std::string>());
+    else if (option->Type == OptionKind::Int && value.is_number_integer() &&
+             value.get<long long>() >= std::numeric_limits<int>::min() && value.get<long long>() <= std::numeric_limits<int>::max())
+        option->SetInt(value.get<int>());
+    else if (option->Type == OptionKind::Toggle && value.is_boolean())
+        option->SetToggle(value.get<bool>());
+    else
+        return "debug option '" + step.Target + "' is a " + Engine::DebugOption::KindName(option->Type) +
+               " and cannot take " + value.dump();
+    return {};
 }
 
 void ScriptRunner::Fail(const std::string& why) {

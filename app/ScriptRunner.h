@@ -14,6 +14,7 @@
 #include "app/ScriptFile.h"
 
 namespace Engine {
+class DebugOptionRegistry;
 enum class LogLevel;
 class EventSystem;
 class GameObject;
@@ -62,6 +63,8 @@ public:
         Engine::Keyboard* Keyboard = nullptr;
         Engine::SceneManager* Scenes = nullptr;
         IScriptWorld* World = nullptr;
+        /// The debug options "set" and "cheat" reach; null: those steps fail.
+        Engine::DebugOptionRegistry* Options = nullptr;
         /// Writes the last drawn picture to a file; null: no window, so a screenshot step fails.
         std::function<void(const std::string& file)> Screenshot;
     };
@@ -96,6 +99,8 @@ private:
     void Begin();
     void End();
     void FailStep(const std::string& why);
+    /// A "set" or "cheat" step on the debug options; why it cannot be done, or empty.
+    std::string ApplyOption(const ScriptStep& step);
     void Press(glm::vec2 point);
     void Release();
     Engine::GameObject* FindObject(const std::string& path) const;

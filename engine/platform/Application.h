@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/Callbacks.h"
+#include "engine/platform/DebugOptions.h"
 
 namespace Engine {
 
@@ -75,7 +76,11 @@ public:
     bool MultiTouchEnabled() const { return _multiTouchEnabled; }
     void SetMultiTouchEnabled(bool value) { _multiTouchEnabled = value; }
 
+    /// The option containers the debug console shows (a window run of a debug build draws it).
+    DebugOptionRegistry& DebugOptions() { return _debugOptions; }
+
 private:
+    DebugOptionRegistry _debugOptions;
     Callbacks<bool> _pause;
     Callbacks<bool> _focus;
     Callbacks<> _quit;

@@ -35,6 +35,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/text/TextFormat.h"
 #include "engine/tween/TweenManager.h"
+#include "game/cheats/CheatsRegistration.h"
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
 #include "game/buildings/BuildingsRegistration.h"
 #include "game/expeditions/ExpeditionsRegistration.h"
@@ -133,6 +134,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
         Persistence::RegisterPersistenceAssets(assets);
     RegisterStartupContent(components, assets);
     RegisterStartupInstallers();
+    Project::Cheats::RegisterCheatsContent(components, assets);
     Services::RegisterServicesInstallers();
     Services::RegisterServicesComponents(components);
     Services::RegisterServicesAssets(assets);

@@ -4,6 +4,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "game/cheats/CheatOptions.h"
 
 namespace Tarnvale::Startup {
 
@@ -21,7 +22,6 @@ ProjectStartup::ProjectStartup(std::shared_ptr<ProjectConfig> projectConfig,
                                std::shared_ptr<Services::Ads::IApplovinStartup> applovinStartup,
                                std::shared_ptr<Localization::ILocalizationService> localizationService,
                                std::shared_ptr<Services::Analytics::AppMetricaActivator> appMetricaActivator,
-                               std::shared_ptr<Standins::DebugConsole> debugConsole,
                                std::shared_ptr<Engine::Application> application)
     : _disposeCts(std::make_unique<Engine::CancellationTokenSource>()), _projectConfig(std::move(projectConfig)),
       _persistenceStartup(std::move(persistenceStartup)), _loadingScreen(std::move(loadingScreen)),
@@ -30,7 +30,7 @@ ProjectStartup::ProjectStartup(std::shared_ptr<ProjectConfig> projectConfig,
       _appStartTracker(std::move(appStartTracker)), _pushNotificationService(std::move(pushNotificationService)),
       _oskeleService(std::move(oskeleService)), _appsflyerService(std::move(appsflyerService)),
       _applovinStartup(std::move(applovinStartup)), _localizationService(std::move(localizationService)),
-      _appMetricaActivator(std::move(appMetricaActivator)), _debugConsole(std::move(debugConsole)),
+      _appMetricaActivator(std::move(appMetricaActivator)),
       _application(std::move(application)) {}
 
 ProjectStartup::~ProjectStartup() {
@@ -51,6 +51,8 @@ void ProjectStartup::Initialize() {
 void ProjectStartup::Dispose() {
     if (!_disposeCts)
         return;
+    if (_cheatOptions)
+        _application->DebugOptions().Remove(*_cheatOptions);
     _disposeCts->Cancel();
     _disposeCts->Dispose();
     _disposeCts.reset();
@@ -93,7 +95,9 @@ Engine::Task<> ProjectStartup::InitializeAsync(Engine::CancellationToken ct) {
     Engine::Log::SetEnabled(_projectConfig->IsLogEnabled());
     _application->SetMultiTouchEnabled(false);
     ProjectCultureInfo::SetCurrent(CreateProjectCultureInfo());
-    _debugConsole->Init();
+    // Every build holds the panel's container; only a debug window run draws the console.
+    _cheatOptions = Project::Cheats::CheatOptions::Current();
+    _application->DebugOptions().Add(_cheatOptions);
     _persistenceStartup->Run();
     co_await Engine::Yield(ct);
     co_await _remoteConfigsService->InitializeAsync(ct);

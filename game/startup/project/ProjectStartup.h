@@ -20,14 +20,14 @@
 #include "game/services/analytics/app/AppStateTrackers.h"
 #include "game/services/attribution/AppsflyerService.h"
 #include "game/services/consent/IOskeleService.h"
-#include "game/startup/standins/DebugConsole.h"
 #include "game/services/ads/IApplovinStartup.h"
 #include "game/localization/ILocalizationService.h"
 #include "game/services/notifications/IPushNotificationService.h"
 
 namespace Engine {
 class Application;
-}
+class DebugOptionContainer;
+} // namespace Engine
 
 namespace Tarnvale::Startup {
 
@@ -39,7 +39,7 @@ public:
                                   LevelsLoadService, Services::Analytics::AnalyticsStartup, Core::AppGlobalServicesStartup,
                                   Services::Analytics::AppStartTracker, Services::Notifications::IPushNotificationService, Services::Consent::IOskeleService,
                                   Services::Attribution::IAppsflyerService, Services::Ads::IApplovinStartup, Localization::ILocalizationService,
-                                  Services::Analytics::AppMetricaActivator, Standins::DebugConsole, Engine::Application>;
+                                  Services::Analytics::AppMetricaActivator, Engine::Application>;
     ProjectStartup(std::shared_ptr<ProjectConfig> projectConfig,
                    std::shared_ptr<Persistence::PersistenceStartup> persistenceStartup,
                    std::shared_ptr<LoadingScreen> loadingScreen,
@@ -54,7 +54,6 @@ public:
                    std::shared_ptr<Services::Ads::IApplovinStartup> applovinStartup,
                    std::shared_ptr<Localization::ILocalizationService> localizationService,
                    std::shared_ptr<Services::Analytics::AppMetricaActivator> appMetricaActivator,
-                   std::shared_ptr<Standins::DebugConsole> debugConsole,
                    std::shared_ptr<Engine::Application> application);
     ~ProjectStartup() override;
 
@@ -93,8 +92,9 @@ private:
     std::shared_ptr<Services::Ads::IApplovinStartup> _applovinStartup;
     std::shared_ptr<Localization::ILocalizationService> _localizationService;
     std::shared_ptr<Services::Analytics::AppMetricaActivator> _appMetricaActivator;
-    std::shared_ptr<Standins::DebugConsole> _debugConsole;
     std::shared_ptr<Engine::Application> _application;
+    /// The panel's container this run handed the application's debug options.
+    std::shared_ptr<Engine::DebugOptionContainer> _cheatOptions;
     // Shared with the running sequence, which may outlive this object by a frame.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     bool _completed = false;

@@ -4,6 +4,7 @@
 
 #include "engine/di/Inject.h"
 #include "game/buildings/exits/IExitServices.h"
+#include "game/cheats/ICheatCutscenes.h"
 #include "game/expeditions/IExpeditionLevels.h"
 #include "game/progression/IStartCutscenes.h"
 #include "game/startup/standins/StandinService.h"
@@ -15,7 +16,8 @@ namespace Tarnvale::Standins {
 class CutsceneService : public StandinService,
                         public Gameplay::Expeditions::IExpeditionsCutscene,
                         public Gameplay::Buildings::IBuildingCutscenes,
-                        public Gameplay::Tutorial::IStartCutscenes {
+                        public Gameplay::Tutorial::IStartCutscenes,
+                        public Project::Cheats::ICheatCutscenes {
 public:
     using Inject = Engine::Inject<StandinCallLog>;
     explicit CutsceneService(std::shared_ptr<StandinCallLog> log) : StandinService(std::move(log), "CutsceneService") {}
@@ -24,6 +26,8 @@ public:
         return RecordAsync("RunAsync");
     }
     bool HasCutScene() const override { return false; }
+    /// No start cutscene runs: nothing to end.
+    void CheatCancel() override { Record("CheatCancel"); }
     bool IsCutSceneFinished() const override { return true; }
     /// Completes at once.
     Engine::Task<> RunGoingExpeditionsCutscene(Engine::CancellationToken ct) override {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/di/Inject.h"
+#include "game/cheats/ILiveopsPacks.h"
 #include "game/presentation/ui/ScreenOpenType.h"
 #include "game/startup/standins/InAppOfferDefinition.h"
 #include "game/startup/standins/StandinService.h"
@@ -31,11 +32,11 @@ public:
 };
 
 /// Least form: no pack, so none activates and none shows; it only remembers which button it holds (outside the run's call
-/// log, which pins the start-up's service calls).
-class LiveopsService : public StandinService, public ILiveopsService {
+/// log, which pins the start-up's service calls) and records the packs asked for (the debug panel's among them).
+class LiveopsService : public StandinService, public ILiveopsService, public Project::Cheats::ILiveopsPacks {
 public:
     using Inject = Engine::Inject<StandinCallLog>;
-    using Interfaces = Engine::Interfaces<ILiveopsService>;
+    using Interfaces = Engine::Interfaces<ILiveopsService, Project::Cheats::ILiveopsPacks>;
     explicit LiveopsService(std::shared_ptr<StandinCallLog> log) : StandinService(std::move(log), "LiveopsService") {}
     Engine::Task<> RunAsync(Engine::CancellationToken) override { return RecordAsync("RunAsync"); }
     void AttachInAppOfferPanel(Gameplay::Hud::InAppButton& button) override {
@@ -48,7 +49,10 @@ public:
             return;
         _attached = nullptr;
     }
-    bool ActivatePack(const std::string&) override { return false; }
+    bool ActivatePack(const std::string& packId) override {
+        Record(("ActivatePack(" + packId + ")").c_str());
+        return false;
+    }
     const std::vector<InAppOfferDefinition>& GetAllPackDefinitions() const override { return _definitions; }
     void ShowInAppOffer(Gameplay::Ui::ScreenOpenType, const InAppOfferDefinition&) override {}
     /// The attached button, or null.

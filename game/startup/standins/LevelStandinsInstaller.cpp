@@ -12,7 +12,6 @@
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
-#include "game/startup/standins/TutorialCheatInfo.h"
 
 namespace Tarnvale::Standins {
 
@@ -24,7 +23,7 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene, Gameplay::Buildings::IBuildingCutscenes,
-                   Gameplay::Tutorial::IStartCutscenes>()
+                   Gameplay::Tutorial::IStartCutscenes, Project::Cheats::ICheatCutscenes>()
         .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.BindInterfacesAndSelfTo<OneTimeResourceService>();
@@ -34,7 +33,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<Startup::ExtraAutoSaveSources>();
     container.BindInterfacesTo<HighlightInfoComponent>();
-    container.BindInterfacesTo<TutorialCheatInfo>();
 }
 
 } // namespace Tarnvale::Standins

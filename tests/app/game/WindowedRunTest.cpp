@@ -11,12 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppHost.h"
-#include "app/IGame.h"
-#include "app/game/TarnvaleGame.h"
 #include "engine/async/PlayerLoop.h"
 #include "engine/async/PlayerLoopSystem.h"
 #include "engine/async/ThreadPool.h"
 #include "game/persistence/PersistenceType.h"
+#include "tests/app/game/LoopSystemGame.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -109,24 +108,6 @@ private:
     size_t _sent = 0;
 };
 
-class ScriptedGame : public IGame {
-public:
-    explicit ScriptedGame(WindowScript& script) : _script(script) {}
-    void Start(AppHost& host) override {
-        _host = &host;
-        _game.Start(host);
-        host.Loop().AddSystem(Engine::PlayerLoopTiming::Update, 0, &_script);
-    }
-    void Stop() override {
-        _host->Loop().RemoveSystem(Engine::PlayerLoopTiming::Update, &_script);
-        _game.Stop();
-    }
-
-private:
-    WindowScript& _script;
-    AppHost* _host = nullptr;
-    TarnvaleGame _game;
-};
 
 TEST(WindowedRun, EachPauseAndResumeOfTheWindowSavesBothStoragesAndTheCloseSavesLast) {
     Testing::TempDir data;
@@ -145,7 +126,7 @@ TEST(WindowedRun, EachPauseAndResumeOfTheWindowSavesBothStoragesAndTheCloseSaves
     WindowScript script(data.Path(), log,
                         {SDL_WINDOWEVENT_NONE, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED,
                          SDL_WINDOWEVENT_RESTORED});
-    ScriptedGame game(script);
+    Testing::LoopSystemGame game(script);
 
     EXPECT_EQ(host.Run(game), 0);
 

@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(ScriptFile, ScriptFileErrors, testing::Values(
     BadScript{"step_zero", R"({"steps": [{"step": 0}]})", "s.json: /steps/0/step: expected a whole number from 1"},
     BadScript{"step_of_a_name", R"({"steps": [{"step": "Gather"}]})", "s.json: /steps/0/step: expected a whole number"},
     BadScript{"give_of_nothing", R"({"steps": [{"give": {"Wood": 0}}]})", "s.json: /steps/0/give/Wood: expected a whole number from 1"},
+    BadScript{"set_of_two_options", R"({"steps": [{"set": {"ConsumableName": "Stone", "ConsumableAmount": 5}}]})",
+              "s.json: /steps/0/set: expected {\"OPTION\": VALUE}"},
+    BadScript{"set_of_a_fraction", R"({"steps": [{"set": {"ConsumableAmount": 1.5}}]})",
+              "s.json: /steps/0/set/ConsumableAmount: expected a text, a whole number, true or false"},
+    BadScript{"cheat_of_a_number", R"({"steps": [{"cheat": 3}]})", "s.json: /steps/0/cheat: expected a text"},
     BadScript{"chase_without_probe", R"({"steps": [{"chase": {"within": 1, "until": {"level": "L"}}}]})",
               "s.json: /steps/0/chase: expected \"probe\""},
     BadScript{"chase_without_end", R"({"steps": [{"chase": {"probe": "P", "within": 1}}]})",
@@ -151,10 +156,23 @@ INSTANTIATE_TEST_SUITE_P(ScriptFile, ScriptFileErrors, testing::Values(
               "s.json: /steps/0/chase/range: expected a range beyond \"within\""}),
     [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
+TEST(ScriptFile, ReadsTheDebugOptionSteps) {
+    const ScriptFile s = ScriptFile::Parse(R"({"steps": [{"set": {"ConsumableName": "Stone"}}, {"set": {"TutorialInfoEnable": true}},
+        {"cheat": "Consumable_Add"}]})", "cheats.json");
+    ASSERT_EQ(s.Steps.size(), 3u);
+    EXPECT_EQ(s.Steps[0].Type, ScriptStep::Kind::Set);
+    EXPECT_EQ(s.Steps[0].Target, "ConsumableName");
+    EXPECT_EQ(s.Steps[0].SetValue, "Stone");
+    EXPECT_EQ(s.Steps[1].SetValue, true);
+    EXPECT_EQ(s.Steps[2].Type, ScriptStep::Kind::Cheat);
+    EXPECT_EQ(s.Steps[2].Target, "Consumable_Add");
+}
+
 TEST(ScriptFile, KeyNamesComeFromOneTable) {
     const std::pair<const char*, const char*> known[] = {{"A", "A"}, {"z", "Z"}, {"7", "7"}, {"Up", "Up"},
                                                          {"Space", "Space"}, {"Enter", "Return"}, {"Escape", "Escape"},
-                                                         {"Tab", "Tab"}, {"F1", "F1"}, {"F12", "F12"}};
+                                                         {"Tab", "Tab"}, {"F1", "F1"}, {"F12", "F12"},
+                                                         {"LeftShift", "Left Shift"}};
     for (const auto& [script, keyboard] : known)
         EXPECT_EQ(ScriptFile::KeyboardName(script), std::optional<std::string>(keyboard)) << script;
     for (const char* unknown : {"", "F0", "F13", "F01", "Shift", "WW", "up"})

@@ -87,7 +87,7 @@ protected:
 };
 
 const std::vector<std::string> kRunWideOrder = {
-    "DebugConsole.Init", "Consent", "GetUserId", "GetUserId",
+    "Consent", "GetUserId", "GetUserId",
 };
 
 // The level's stand-in services, in the order the level's start-up calls them.
