@@ -25,6 +25,7 @@
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/player/input/PlayerInputPresenter.h"
 #include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/indicators/ArrowsPool.h"
 #include "game/presentation/ui/JoystickInputView.h"
 #include "game/progression/ITutorialCheatInfo.h"
@@ -300,9 +301,11 @@ TEST_F(LevelCheatsTest, EquipmentsChangeFallsBackToTheHeldWeaponAndAddAllGivesTh
     Press(run, "EquipmentsLevel_Change");
     EXPECT_EQ(agent->Weapon()->UpgradeLevel().Value(), 1) << "level 2 on the panel is the second level";
 
-    LogCapture log;
     Press(run, "RateUs");
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "[Cheats] RateUsService is not available"));
+    run.Step(2);
+    const auto hud = run.LevelContainer()->Resolve<Gameplay::Hud::GameplayScreenPresenter>();
+    const auto& rateUs = hud->Presenter(Gameplay::Hud::HudScreenKind::RateUs);
+    EXPECT_TRUE(rateUs && rateUs->IsRunning()) << "the rate-us button opens the prompt whatever its saved state";
 
     auto ledger = run.LevelContainer()->Resolve<Consumables::ConsumablesService>();
     const auto& catalogue = ledger->Data().GetData();
