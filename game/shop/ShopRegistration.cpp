@@ -5,6 +5,9 @@
 #include "engine/reflect/FieldList.h"
 #include "game/shop/ShopData.h"
 #include "game/shop/ShopInstaller.h"
+#include "game/shop/screens/CrystalSpecialScreen.h"
+#include "game/shop/screens/ShopHardCurrencyPanelView.h"
+#include "game/shop/screens/ShopScreen.h"
 
 namespace Tarnvale::Shop {
 
@@ -12,6 +15,10 @@ void RegisterShopTypes(Engine::AssetTypeRegistry& assets) { assets.RegisterOnce<
 
 void RegisterShopComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<ShopInstaller>("ShopInstaller");
+    components.RegisterOnce<Screens::ShopScreen>("ShopScreen");
+    components.RegisterOnce<Screens::ShopHardCurrencyPanelView>("ShopHardCurrencyPanelView");
+    components.RegisterOnce<Screens::ShopHardCurrencyPanelItem>("ShopHardCurrencyPanelItem");
+    components.RegisterOnce<Screens::CrystalSpecialScreen>("CrystalSpecialScreen");
 }
 
 } // namespace Tarnvale::Shop

@@ -123,7 +123,9 @@ Engine::Task<> GameplayScreenPresenter::RunShopAsync(Engine::CancellationToken t
         co_return;
     co_await Engine::WaitUntil([shop] { return shop->IsShopAvailable(); }, token);
     co_await WaitForWeaponLevel(shop->WeaponLevel(), token);
-    // The shop's presenter is handed in by the shop; until then the button opens nothing.
+    // The shop's presenter is built only now: a counter press before the button shows opens nothing.
+    if (const auto& factory = _factories[static_cast<std::size_t>(HudScreenKind::Shop)]; factory && !Slot(HudScreenKind::Shop).Presenter())
+        SetPresenter(HudScreenKind::Shop, factory());
     button->SetActive(true);
     _disposable->Add(button->OnButtonClickAsObservable().Subscribe(
         [this](const Engine::Unit&) { RunShopScreen(ScreenOpenType::RequiredClick, ShopScreenParameters::None); }));

@@ -55,6 +55,7 @@
 #include "game/startup/level/HudMinimapIndicators.h"
 #include "game/startup/level/EnemyIndicators.h"
 #include "game/startup/level/ExpeditionScreensBinding.h"
+#include "game/startup/level/ShopScreensBinding.h"
 #include "game/startup/level/HudResourcePopups.h"
 #include "game/startup/level/HudSpeechBubbles.h"
 #include "game/startup/level/PickupFeedback.h"
@@ -338,6 +339,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                                            c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>());
     });
     BindExpeditionScreens(container);
+    BindShopScreens(container);
 }
 
 } // namespace Tarnvale::Startup

@@ -152,9 +152,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 32},
-                                           LevelCase{"second_base_level", "Level_2", 32},
-                                           LevelCase{"expedition", "Mines", 24}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 34},
+                                           LevelCase{"second_base_level", "Level_2", 34},
+                                           LevelCase{"expedition", "Mines", 26}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace
