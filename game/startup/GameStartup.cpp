@@ -37,6 +37,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
 #include "game/buildings/BuildingsRegistration.h"
+#include "game/offers/OffersRegistration.h"
 #include "game/expeditions/ExpeditionsRegistration.h"
 #include "game/shop/ShopRegistration.h"
 #include "game/combat/CombatRegistration.h"
@@ -117,6 +118,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
     Gameplay::Player::RegisterPlayerTypes(components, assets);
     Gameplay::Combat::RegisterCombatTypes(components, assets);
     Gameplay::Buildings::RegisterBuildingsTypes(components, assets);
+    Gameplay::OneTimeResource::Consumable::RegisterOffersTypes(components);
     Gameplay::Expeditions::RegisterExpeditionsTypes(components, assets);
     Gameplay::Tutorial::RegisterProgressionTypes(components);
     Shop::RegisterShopTypes(assets);

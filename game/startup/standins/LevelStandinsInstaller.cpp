@@ -7,7 +7,6 @@
 #include "game/startup/level/ExtraAutoSaveSources.h"
 #include "game/startup/standins/HighlightInfoComponent.h"
 #include "game/startup/standins/ILiveopsService.h"
-#include "game/startup/standins/IOneTimeResourceService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
@@ -29,7 +28,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
         .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.Bind<QuestsService>();
-    container.BindInterfacesAndSelfTo<OneTimeResourceService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
     container.BindInterfacesAndSelfTo<TurretsService>();
