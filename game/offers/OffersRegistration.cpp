@@ -1,6 +1,7 @@
 #include "game/offers/OffersRegistration.h"
 
 #include "engine/content/ComponentTypeRegistry.h"
+#include "engine/reflect/FieldList.h"
 #include "game/offers/OneTimeResourceInstaller.h"
 #include "game/offers/PickupOneTimeResourceFlow.h"
 #include "game/offers/PickupOneTimeResourceView.h"
