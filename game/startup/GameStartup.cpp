@@ -38,6 +38,7 @@
 #include "game/cheats/CheatsRegistration.h"
 #include "game/core/utils/numbers/AcronymedPrintCustomFormatter.h"
 #include "game/buildings/BuildingsRegistration.h"
+#include "game/offers/OffersRegistration.h"
 #include "game/expeditions/ExpeditionsRegistration.h"
 #include "game/quests/QuestsRegistration.h"
 #include "game/shop/ShopRegistration.h"
@@ -119,6 +120,7 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
     Gameplay::Player::RegisterPlayerTypes(components, assets);
     Gameplay::Combat::RegisterCombatTypes(components, assets);
     Gameplay::Buildings::RegisterBuildingsTypes(components, assets);
+    Gameplay::OneTimeResource::Consumable::RegisterOffersTypes(components);
     Gameplay::Expeditions::RegisterExpeditionsTypes(components, assets);
     Gameplay::Tutorial::RegisterProgressionTypes(components);
     Gameplay::Quests::RegisterQuestsTypes(components, assets);

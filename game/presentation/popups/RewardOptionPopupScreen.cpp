@@ -1,11 +1,16 @@
 #include "game/presentation/popups/RewardOptionPopupScreen.h"
 
+#include <cstddef>
+#include <string>
 #include <utility>
 
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/consumables/TransactionSource.h"
+#include "game/core/utils/random/IRandom.h"
 #include "game/localization/DynamicLocalizationExtension.h"
 #include "game/presentation/ads/RewardedAdButton.h"
 #include "game/presentation/widgets/ClickStreams.h"
@@ -89,7 +94,50 @@ void RewardOptionPopupScreen::Run(const Localization::DynamicLocalizationBinding
                          }));
 }
 
+void RewardOptionPopupScreen::Run(const Consumables::ConsumablesData& consumablesData,
+                                  std::vector<Consumables::RewardAmountConfig> rewards,
+                                  const Consumables::RewardAmountConfig& price, const std::string& location,
+                                  std::function<void()> onSuccess, bool isNoAds) {
+    (void)consumablesData;
+    Clear();
+    _price = price;
+    _rewards = std::move(rewards);
+    _labelBinding = Localization::DynamicLocalizationBinding();
+    if (_label)
+        _label->SetText(_rewards.empty() ? std::string() : "+" + std::to_string(_rewards.front().Amount));
+    if (_freeButton)
+        _freeButton->GetGameObject()->SetActive(false);
+    if (_rewardedAdButton)
+        _rewardedAdButton->SetActive(!isNoAds);
+    if (isNoAds || !_rewardedAdButton || !_rewardedAdsService || _rewards.empty())
+        return;
+    auto callback = std::make_shared<std::function<void()>>(std::move(onSuccess));
+    _rewardedAdButton->Init(_rewardedAdsService, _rewardAdId, location);
+    _rewardedAdButton->Run();
+    _disposables.Add(_rewardedAdButton->OnRewardedAdShownAsObservable()
+                         .Where([](const Services::Ads::RewardedAdResult& r) {
+                             return r.State == Services::Ads::RewardedAdResultState::Success;
+                         })
+                         .Subscribe([this, callback](const Services::Ads::RewardedAdResult&) {
+                             if (_consumablesService && !_rewards.empty())
+                                 _consumablesService->TryGiveAmount(_rewards[DrawReward()],
+                                                                    Consumables::TransactionSource("RewardedAd", "RV"), 1.0f);
+                             if (*callback)
+                                 (*callback)();
+                         }));
+}
+
+std::size_t RewardOptionPopupScreen::DrawReward() const {
+    if (_rewards.size() < 2 || !_random)
+        return 0;
+    const float draw = _random->NextFloat(static_cast<float>(_rewards.size()));
+    // The source may include its upper end.
+    const auto index = draw > 0.0f ? static_cast<std::size_t>(draw) : 0;
+    return index < _rewards.size() ? index : _rewards.size() - 1;
+}
+
 void RewardOptionPopupScreen::Clear() {
+    _rewards.clear();
     _disposables.Clear();
     if (_rewardedAdButton)
         _rewardedAdButton->Clear();

@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/rx/CompositeDisposable.h"
@@ -21,13 +23,17 @@ class GameObject;
 class Text;
 } // namespace Engine
 namespace Tarnvale::Consumables {
+class ConsumablesData;
 class ConsumablesService;
-}
+} // namespace Tarnvale::Consumables
 namespace Tarnvale::Services::Ads {
 class RewardedAdsService;
 }
 namespace Tarnvale::Gameplay::Hud {
 class GameplayScreenPresenter;
+}
+namespace Tarnvale::Utils::Random {
+class IRandom;
 }
 namespace Tarnvale::Gameplay::Ui::Ads {
 class RewardedAdButton;
@@ -35,10 +41,10 @@ class RewardedAdButton;
 
 namespace Tarnvale::Gameplay::Ui {
 
-/// The world popup that offers a named item: free (one button), or for a rewarded advert. It
-/// gives nothing itself and never closes itself; its owner decides both through the callback.
-// NOTE: least form until the shop's hard-currency buttons land: the price is kept but offered by
-// no button yet, and the consumables form of the offer is not built.
+/// The world popup that offers a named item (free, or for a rewarded advert; it gives nothing
+/// itself) or consumables (a rewarded advert gives one of them). It never closes itself; its owner
+/// decides through the callback.
+// NOTE: the hard-currency button is not built yet: the price is kept but offered by no button.
 class RewardOptionPopupScreen : public PopupScreenBase {
 public:
     RewardOptionPopupScreen() = default;
@@ -58,8 +64,18 @@ public:
     void Run(const Localization::DynamicLocalizationBinding* label, const std::string& fallback,
              const Consumables::RewardAmountConfig& price, const std::string& location, std::function<void()> onSuccess,
              bool isNoAds);
+    /// The consumables form: the label shows the first reward's amount; a successful advert for
+    /// `location` gives one reward (the only one, else drawn at random) under ("RewardedAd", "RV")
+    /// and then calls `onSuccess`, once per press.
+    void Run(const Consumables::ConsumablesData& consumablesData, std::vector<Consumables::RewardAmountConfig> rewards,
+             const Consumables::RewardAmountConfig& price, const std::string& location, std::function<void()> onSuccess,
+             bool isNoAds);
+    /// The draw of the advert's reward among several; without one the first reward is given.
+    void SetRandom(std::shared_ptr<Utils::Random::IRandom> random) { _random = std::move(random); }
     /// Ends the run's buttons and subscriptions.
     void Clear();
+    /// The rewards of the consumables form's run; empty for the named-item form.
+    const std::vector<Consumables::RewardAmountConfig>& Rewards() const { return _rewards; }
 
     Engine::Text* Label() const { return _label; }
     Engine::Button* FreeButton() const { return _freeButton; }
@@ -73,6 +89,8 @@ protected:
     void OnDispose() override { Clear(); }
 
 private:
+    std::size_t DrawReward() const;
+
     Engine::Text* _label = nullptr;
     Engine::Button* _freeButton = nullptr;
     Localization::DynamicLocalizedField _freeField;
@@ -84,6 +102,8 @@ private:
     Core::ScriptableId _rewardAdId;
     Localization::DynamicLocalizationBinding _labelBinding;
     Consumables::RewardAmountConfig _price;
+    std::vector<Consumables::RewardAmountConfig> _rewards;
+    std::shared_ptr<Utils::Random::IRandom> _random;
     Engine::CompositeDisposable _disposables;
 };
 

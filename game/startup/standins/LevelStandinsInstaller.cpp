@@ -7,7 +7,6 @@
 #include "game/startup/level/ExtraAutoSaveSources.h"
 #include "game/startup/standins/HighlightInfoComponent.h"
 #include "game/startup/standins/ILiveopsService.h"
-#include "game/startup/standins/IOneTimeResourceService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
@@ -26,7 +25,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
                    Gameplay::Tutorial::IStartCutscenes, Project::Cheats::ICheatCutscenes>()
         .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
-    container.BindInterfacesAndSelfTo<OneTimeResourceService>();
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
     container.BindInterfacesAndSelfTo<TurretsService>();

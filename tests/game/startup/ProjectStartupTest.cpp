@@ -92,10 +92,9 @@ const std::vector<std::string> kRunWideOrder = {
 
 // The level's stand-in services, in the order the level's start-up calls them.
 const std::vector<std::string> kLevelOrder = {
-    "OneTimeResourceService.Init",
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
     "CutsceneService.RunAsync", "LiveopsService.RunAsync",
-    "OneTimeResourceService.RunAsync", "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
+    "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync",
 };
 
