@@ -30,7 +30,11 @@ void DebugOptionContainer::Add(DebugOption option) {
 
 void DebugOptionContainer::AddText(std::string name, std::string category, std::optional<int> priority,
                                    std::function<std::string()> get, std::function<void(const std::string&)> set) {
-    DebugOption option{std::move(name), DebugOption::Kind::Text, std::move(category), priority};
+    DebugOption option;
+    option.Name = std::move(name);
+    option.Type = DebugOption::Kind::Text;
+    option.Category = std::move(category);
+    option.Priority = priority;
     option.GetText = std::move(get);
     option.SetText = std::move(set);
     Add(std::move(option));
@@ -38,7 +42,11 @@ void DebugOptionContainer::AddText(std::string name, std::string category, std::
 
 void DebugOptionContainer::AddInt(std::string name, std::string category, std::optional<int> priority,
                                   std::function<int()> get, std::function<void(int)> set) {
-    DebugOption option{std::move(name), DebugOption::Kind::Int, std::move(category), priority};
+    DebugOption option;
+    option.Name = std::move(name);
+    option.Type = DebugOption::Kind::Int;
+    option.Category = std::move(category);
+    option.Priority = priority;
     option.GetInt = std::move(get);
     option.SetInt = std::move(set);
     Add(std::move(option));
@@ -46,7 +54,11 @@ void DebugOptionContainer::AddInt(std::string name, std::string category, std::o
 
 void DebugOptionContainer::AddToggle(std::string name, std::string category, std::optional<int> priority,
                                      std::function<bool()> get, std::function<void(bool)> set) {
-    DebugOption option{std::move(name), DebugOption::Kind::Toggle, std::move(category), priority};
+    DebugOption option;
+    option.Name = std::move(name);
+    option.Type = DebugOption::Kind::Toggle;
+    option.Category = std::move(category);
+    option.Priority = priority;
     option.GetToggle = std::move(get);
     option.SetToggle = std::move(set);
     Add(std::move(option));
@@ -54,7 +66,11 @@ void DebugOptionContainer::AddToggle(std::string name, std::string category, std
 
 void DebugOptionContainer::AddButton(std::string name, std::string category, std::optional<int> priority,
                                      std::function<void()> press) {
-    DebugOption option{std::move(name), DebugOption::Kind::Button, std::move(category), priority};
+    DebugOption option;
+    option.Name = std::move(name);
+    option.Type = DebugOption::Kind::Button;
+    option.Category = std::move(category);
+    option.Priority = priority;
     option.Press = std::move(press);
     Add(std::move(option));
 }

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(QuestGoButtons, OfEqualDistancesTheFirstInTheRegistryIsTheNearest) {
     auto first = At("First", {2, 0, 0}, 0);
-    auto second = At("Second", {-2, 0, 0}, 0);
+    At("Second", {-2, 0, 0}, 0);
     At("Far", {5, 0, 0}, 0);
     auto* quest = root->CreateChild("Quest")->AddComponent<DestroyQuest>();
     quest->Construct(world, nullptr, screen);

@@ -528,8 +528,9 @@ TEST_F(QuestsClaims, TheSettledLoopAllocatesNothingPerFrame) {
     Tarnvale::Testing::SettleWrites(loop, [this] { return storage->IsSaving(); });
     Tarnvale::Testing::AllocationCounter counter;
     loop.Step(100);
-    if (Tarnvale::Testing::AllocationCounter::IsCounting())
+    if (Tarnvale::Testing::AllocationCounter::IsCounting()) {
         EXPECT_EQ(counter.Count(), 0u);
+    }
 }
 
 } // namespace

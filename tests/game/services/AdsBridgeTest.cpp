@@ -88,18 +88,18 @@ TEST_F(AdsWrappers, FailedLoadsWaitLongerUpToAMinuteAndASuccessStartsOver) {
     rewarded->Init();
     std::vector<int> waits;
     for (int failure = 0; failure < 7; ++failure) {
-        rewarded->OnAdLoadFailed(kUnit, {Engine::AdMediationErrorInfo::NoFill, "No fill"});
+        rewarded->OnAdLoadFailed(kUnit, {Engine::AdMediationErrorInfo::NoFill, "No fill", ""});
         waits.push_back(FramesToNextLoad());
     }
     EXPECT_EQ(waits, (std::vector<int>{2, 4, 8, 16, 32, 64, 64}));
     rewarded->OnAdLoaded(kUnit, info);
-    rewarded->OnAdLoadFailed(kUnit, {Engine::AdMediationErrorInfo::NoFill, "No fill"});
+    rewarded->OnAdLoadFailed(kUnit, {Engine::AdMediationErrorInfo::NoFill, "No fill", ""});
     EXPECT_EQ(FramesToNextLoad(), 2);
 }
 
 TEST_F(AdsWrappers, ALoadThatSucceedsStopsThePendingRetry) {
     rewarded->Init();
-    rewarded->OnAdLoadFailed(kUnit, {Engine::AdMediationErrorInfo::NoFill, "No fill"});
+    rewarded->OnAdLoadFailed(kUnit, {Engine::AdMediationErrorInfo::NoFill, "No fill", ""});
     rewarded->OnAdLoaded(kUnit, info);
     EXPECT_EQ(FramesToNextLoad(10), -1);
 }
@@ -132,7 +132,7 @@ TEST_P(AdsCompletion, EachShowEndsInOneCompletion) {
         else if (note == Note::Close)
             rewarded->OnAdHidden(kUnit, info);
         else
-            rewarded->OnAdDisplayFailed(kUnit, {Engine::AdMediationErrorInfo::DisplayFailed, "failed"}, info);
+            rewarded->OnAdDisplayFailed(kUnit, {Engine::AdMediationErrorInfo::DisplayFailed, "failed", ""}, info);
     }
     EXPECT_EQ(completions, GetParam().completions);
     EXPECT_EQ(finished, GetParam().finished);

@@ -101,8 +101,9 @@ TEST_F(ShopPackPanel, ACrossedAmountShowsItsLabelAndBadgeAndNoneShowsNeither) {
         const bool crossed = packs[i].Data->CrossedAmount > 0;
         EXPECT_EQ(Item(i)->CrossedOutAmountText()->GetGameObject()->ActiveSelf(), crossed) << packs[i].Data->Name;
         EXPECT_EQ(Item(i)->Badge()->ActiveSelf(), crossed) << packs[i].Data->Name;
-        if (crossed)
+        if (crossed) {
             EXPECT_EQ(Item(i)->CrossedOutAmountText()->GetText(), "was " + packs[i].CrossedOutPrice);
+        }
     }
 }
 

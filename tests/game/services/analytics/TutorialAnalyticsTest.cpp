@@ -149,8 +149,9 @@ TEST_P(TutorialTriggerTest, TriggerFlagsActivateAndShowThePack) {
     auto tracker = Make();
     flow->Start.OnNext({"Fill the tank", 21, row.trigger, row.packId});
     EXPECT_EQ(liveops->Calls, row.calls);
-    if (*row.logLine)
+    if (*row.logLine) {
         EXPECT_TRUE(logs.Contains(Engine::LogLevel::Info, row.logLine));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
