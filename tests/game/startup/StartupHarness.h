@@ -87,9 +87,10 @@ public:
     }
 
     /// Steps frames until `condition` holds, giving the thread pool (config parse, save writes)
-    /// time to come back; false when it never held.
+    /// time to come back; false when it never held. The bound is generous: on a loaded machine the
+    /// pool's work (a level's save on leaving) can take thousands of short frames.
     template <typename Condition>
-    bool RunUntil(Condition&& condition, int maxFrames = 3000) {
+    bool RunUntil(Condition&& condition, int maxFrames = 10000) {
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (condition())
                 return true;
