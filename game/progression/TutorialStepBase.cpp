@@ -34,6 +34,10 @@
 #include "game/progression/ITutorialCheatInfo.h"
 #include "game/progression/ITutorialScreenPresenter.h"
 #include "game/progression/TutorialInfo.h"
+#include "game/interaction/interactables/InteractableBase.h"
+#include "game/persistence/PersistentObject.h"
+#include "game/persistence/ReactiveValuePersistentComponent.h"
+#include "game/progression/SubTaskOverrideView.h"
 #include "game/world/IPlayerWorldObject.h"
 #include "game/world/WorldObjectIdProvider.h"
 
@@ -310,6 +314,41 @@ bool TutorialStepBase::SkipByAmount(Buildings::IConsumableFlow& consumableFlow, 
             return false;
     }
     return true;
+}
+
+Engine::Transform* TutorialStepBase::GetTargetPoint(World::WorldObjectFlow* worldObjectFlow) {
+    if (!worldObjectFlow)
+        return nullptr;
+    Interaction::InteractableBase* interactable = nullptr;
+    if (worldObjectFlow->TryGet(interactable))
+        return interactable->GetTransform();
+    return worldObjectFlow->GetTransform();
+}
+
+bool TutorialStepBase::IsSavedGoalReached(const World::WorldObjectId* id) const {
+    if (!id || !_levelPersistenceService)
+        return false;
+    std::shared_ptr<Persistence::PersistentObject> object;
+    if (!_levelPersistenceService->TryGet(*id, object))
+        return false;
+    std::shared_ptr<Persistence::ReactiveValuePersistentComponent<bool>> flag;
+    return object->TryGetFirst(flag) && flag->Value();
+}
+
+Engine::Task<> TutorialStepBase::CollectConsumableSubTask(Buildings::IConsumableFlow& consumableFlow,
+                                                          const std::vector<SubTaskOverrideView>&,
+                                                          const Persistence::PersistenceId*, int, Engine::Transform*,
+                                                          Engine::CancellationToken ct) {
+    if (!consumableFlow.Price())
+        co_return;
+    auto* bench = dynamic_cast<Buildings::UpgradeBuildingFlow*>(&consumableFlow);
+    TutorialInfo* info = GetTutorialInfo();
+    auto done = [&consumableFlow, bench, info] {
+        if (consumableFlow.GetConsumableFlowState() != Buildings::ConsumableFlowState::Idle)
+            return true;
+        return bench && info && bench->WeaponUpgrade() && bench->WeaponUpgrade()->GetLevel() >= info->RequiredWeaponLevel();
+    };
+    co_await Engine::WaitUntil(done, ct);
 }
 
 std::vector<OneTimeResource::Consumable::OneTimeResourceReward> TutorialStepBase::SetPriceFlowReward(

@@ -74,6 +74,8 @@ namespace Tarnvale::Gameplay::Tutorial {
 
 class IHighlightInfoComponent;
 class ITutorialCheatInfo;
+class StepTargetScope;
+struct SubTaskOverrideView;
 class ITutorialInfo;
 class ITutorialScreenPresenter;
 class ITutorialTargetProvider;
@@ -153,6 +155,11 @@ public:
     /// for anything else. A price without that consumable's row throws naming step, building and consumable.
     std::pair<bool, int> IsValueFromFlow(const Persistence::PersistenceId* id,
                                          const Consumables::ConsumablePersistenceId& consumableValue);
+    /// Where the player is led for a world object: its interactable's transform, else its own; null for none.
+    static Engine::Transform* GetTargetPoint(World::WorldObjectFlow* worldObjectFlow);
+    /// The goal was reached before the level was last left: the saved object of `id` has a first
+    /// one-value bool component and it is true. False for no id or no saved object.
+    bool IsSavedGoalReached(const World::WorldObjectId* id) const;
     /// One reward per price row of the object, in order; empty for none, a non-price object or no price.
     static std::vector<OneTimeResource::Consumable::OneTimeResourceReward> SetPriceFlowReward(
         World::WorldObjectFlow* worldObjectFlow);
@@ -224,6 +231,14 @@ protected:
     /// A signed change of the stock with no source; only the debug hooks use it.
     void ChangeCheatAmount(const Consumables::ConsumablePersistenceId& id, int value);
 
+    /// Waits, once per frame, until the building has left Idle or, for a weapon bench, its weapon
+    /// has the task's RequiredWeaponLevel; at once for a building without a price. The per-row
+    /// guidance to what the price still lacks is the price guidance's.
+    Engine::Task<> CollectConsumableSubTask(Buildings::IConsumableFlow& consumableFlow,
+                                            const std::vector<SubTaskOverrideView>& subTaskOverrideViews,
+                                            const Persistence::PersistenceId* buildingId, int maxAmountToCollect,
+                                            Engine::Transform* target, Engine::CancellationToken ct);
+
     /// Every price row holds at least `maxAmountToCollect` times its amount; true for an empty price.
     bool SkipByAmount(Buildings::IConsumableFlow& consumableFlow, int maxAmountToCollect);
 
@@ -235,11 +250,18 @@ protected:
     Utils::Tutorial::TutorialFlow* Flow() const { return _tutorialFlow; }
     Persistence::TutorialPersistentComponent* State() const { return _state.get(); }
 
-private:
-    Engine::Task<> WaitRunAsync(Engine::CancellationToken ct);
-    Engine::Task<> RunSubStepAsync(TutorialSubStep& subStep);
+    IHighlightInfoComponent* HighlightInfoComponent() const { return _highlightInfoComponent.get(); }
+    Consumables::ConsumablesService* ConsumablesService() const { return _consumablesService.get(); }
+    Hud::GameplayScreenPresenter* GameplayScreenPresenter() const { return _gameplayScreenPresenter.get(); }
+    ITutorialScreenPresenter* ScreenPresenter() const { return _screenPresenter.get(); }
     /// The step's object path, for messages.
     std::string Path() const;
+
+private:
+    friend class StepTargetScope;
+
+    Engine::Task<> WaitRunAsync(Engine::CancellationToken ct);
+    Engine::Task<> RunSubStepAsync(TutorialSubStep& subStep);
 
     World::WorldObjectIdProvider* _id = nullptr;
     std::string _uniqueId;
