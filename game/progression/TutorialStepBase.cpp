@@ -1,6 +1,7 @@
 #include "game/progression/TutorialStepBase.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
@@ -52,7 +53,24 @@ const Engine::FieldList<TutorialStepBase>& TutorialStepBase::Fields() {
 TutorialStepBase::~TutorialStepBase() = default;
 
 void TutorialStepBase::Inject(Engine::IResolver& resolver) {
-    Engine::DiDetail::CallConstruct(*this, &TutorialStepBase::Construct, resolver);
+    // The services come from the level's container at Init: several (the toasts, the arrow
+    // pools) stand on the level's pools, filled only after the scene has loaded.
+    _resolver = &resolver;
+}
+
+void TutorialStepBase::ResolveServices() {
+    Engine::IResolver& resolver = *_resolver;
+    Engine::DiContainer::ResolveFrame frame(typeid(*this));
+    // The arrow pools are received and never kept: they are not resolved.
+    Construct(resolver.Resolve<Persistence::LevelPersistenceService>(), resolver.Resolve<ITutorialScreenPresenter>(),
+              resolver.Resolve<Interaction::ICameraTargetingService>(), resolver.Resolve<Indicators::OffscreenIndicatorsService>(),
+              nullptr, nullptr, resolver.Resolve<Player::PlayerInputService>(), resolver.Resolve<World::WorldObjectsService>(),
+              resolver.Resolve<Consumables::ConsumablesData>(), resolver.Resolve<Consumables::ConsumablesService>(),
+              resolver.Resolve<Toasts::ToastsService>(), resolver.Resolve<Expeditions::ExpeditionsService>(),
+              resolver.Resolve<Combat::WeaponsData>(), resolver.Resolve<Hud::GameplayScreenPresenter>(),
+              resolver.Resolve<IHighlightInfoComponent>(), resolver.Resolve<ITutorialCheatInfo>(),
+              resolver.Resolve<Localization::UiScreensTutorialData>());
+    OnConstruct(resolver);
 }
 
 void TutorialStepBase::OnCopied(const Engine::CopyMap& map) { _id = map.MapAs(_id); }
@@ -97,6 +115,10 @@ Core::Guid TutorialStepBase::CalcGuidFromName() const { return Core::GuidFromObj
 std::string TutorialStepBase::Path() const { return GetGameObject() ? GetGameObject()->Path() : std::string(); }
 
 void TutorialStepBase::Init(int index) {
+    if (_resolver) {
+        ResolveServices();
+        _resolver = nullptr;
+    }
     _tutorialIndex = index;
     if (const World::WorldObjectId* id = Id()) {
         try {

@@ -118,10 +118,12 @@ public:
                    std::shared_ptr<IHighlightInfoComponent> highlightInfoComponent,
                    std::shared_ptr<ITutorialCheatInfo> tutorialCheat,
                    std::shared_ptr<Localization::UiScreensTutorialData> uiScreensTutorialData);
-    /// Resolves the Construct arguments; a kind's override calls this one first.
+    /// Keeps the level's container: Init resolves the Construct arguments from it, then calls
+    /// OnConstruct for the kind's own services.
     void Inject(Engine::IResolver& resolver) override;
 
-    /// Once, after injection and after the runner's saved object exists: looks up the saved
+    /// Once, after injection and after the runner's saved object exists: resolves the services
+    /// (a step constructed by hand keeps its own), looks up the saved
     /// position for the id (the storage's error when its object or component is missing), the
     /// runner and the UniqueId, then OnInit.
     void Init(int index);
@@ -169,6 +171,8 @@ public:
     static const Engine::FieldList<TutorialStepBase>& Fields();
 
 protected:
+    /// A kind's own services, from the container the base resolved from.
+    virtual void OnConstruct(Engine::IResolver&) {}
     virtual void OnInit() {}
     /// After each completed sub-step: the kind sends its end event and lets go of what it held.
     virtual void OnSubStepComplete() = 0;
@@ -260,10 +264,13 @@ protected:
 private:
     friend class StepTargetScope;
 
+    void ResolveServices();
     Engine::Task<> WaitRunAsync(Engine::CancellationToken ct);
     Engine::Task<> RunSubStepAsync(TutorialSubStep& subStep);
 
     World::WorldObjectIdProvider* _id = nullptr;
+    /// The level's container, from Inject until Init.
+    Engine::IResolver* _resolver = nullptr;
     std::string _uniqueId;
     int _tutorialIndex = 0;
     std::deque<TutorialSubStep> _queue;

@@ -71,6 +71,8 @@ const World::WorldObjectId* PickupTutorialStep::WorldObjectId() const { return I
 
 const Consumables::ConsumablePersistenceId* PickupTutorialStep::PickupableId() const { return IdOf(_pickupableId); }
 
+const World::WorldObjectId* PickupTutorialStep::PickupWorldObjectId() const { return IdOf(_pickupWorldObjectId); }
+
 const Consumables::ConsumablePersistenceId& PickupTutorialStep::RequirePickupableId() const {
     const Consumables::ConsumablePersistenceId* id = PickupableId();
     if (!id)
@@ -189,12 +191,17 @@ const Engine::FieldList<PickupEquipmentTutorialStep>& PickupEquipmentTutorialSte
     return fields;
 }
 
+const World::WorldObjectId* PickupEquipmentTutorialStep::WorldObjectId() const { return IdOf(_worldObjectId); }
+
+const World::WorldObjectId* PickupEquipmentTutorialStep::PickupableId() const {
+    return _pickupableId && _pickupableId->Id() ? _pickupableId->Id().get() : nullptr;
+}
+
 void PickupEquipmentTutorialStep::Construct(std::shared_ptr<Combat::EquipmentsService> equipmentsService) {
     _equipmentsService = std::move(equipmentsService);
 }
 
-void PickupEquipmentTutorialStep::Inject(Engine::IResolver& resolver) {
-    TutorialStepBase::Inject(resolver);
+void PickupEquipmentTutorialStep::OnConstruct(Engine::IResolver& resolver) {
     Engine::DiDetail::CallConstruct(*this, &PickupEquipmentTutorialStep::Construct, resolver);
 }
 
@@ -249,6 +256,8 @@ const Engine::FieldList<PickupWeaponTutorialStep>& PickupWeaponTutorialStep::Fie
                                                    .Field("_info", &S::_info);
     return fields;
 }
+
+const World::WorldObjectId* PickupWeaponTutorialStep::WorldObjectId() const { return IdOf(_worldObjectId); }
 
 std::vector<TutorialSubStep> PickupWeaponTutorialStep::CreateSubSteps(Engine::CancellationToken ct) {
     return {[this, ct] { return CollectWeaponAsync(ct); }};

@@ -42,6 +42,7 @@ public:
     /// Read by the runner's notifications when the step starts.
     const World::WorldObjectId* WorldObjectId() const;
     const Consumables::ConsumablePersistenceId* PickupableId() const;
+    const World::WorldObjectId* PickupWorldObjectId() const;
 
     /// Authoring, for objects built by code.
     void SetWorldObject(std::shared_ptr<World::WorldObjectIdAsset> id) { _worldObjectId = std::move(id); }
@@ -80,9 +81,12 @@ private:
 class PickupEquipmentTutorialStep : public TutorialStepBase {
 public:
     void Construct(std::shared_ptr<Combat::EquipmentsService> equipmentsService);
-    void Inject(Engine::IResolver& resolver) override;
 
     TutorialInfo* GetTutorialInfo() override { return &_info; }
+
+    /// The authored ids; null when unset.
+    const World::WorldObjectId* WorldObjectId() const;
+    const World::WorldObjectId* PickupableId() const;
 
     /// Authoring, for objects built by code.
     void SetWorldObject(std::shared_ptr<World::WorldObjectIdAsset> id) { _worldObjectId = std::move(id); }
@@ -95,6 +99,7 @@ public:
     static const Engine::FieldList<PickupEquipmentTutorialStep>& Fields();
 
 protected:
+    void OnConstruct(Engine::IResolver& resolver) override;
     void OnSubStepComplete() override { SendStepEndAnalytics(&_info); }
     std::vector<TutorialSubStep> CreateSubSteps(Engine::CancellationToken ct) override;
 
@@ -117,6 +122,9 @@ public:
     TutorialInfo* GetTutorialInfo() override { return &_info; }
     /// Hands over the pickup, then pays its rewards to the player at once.
     void CheatSkip(const Project::Cheats::TutorialCheatData& cheatData) override;
+
+    /// The authored pickup; null when unset.
+    const World::WorldObjectId* WorldObjectId() const;
 
     /// Authoring, for objects built by code.
     void SetWorldObject(std::shared_ptr<World::WorldObjectIdAsset> id) { _worldObjectId = std::move(id); }

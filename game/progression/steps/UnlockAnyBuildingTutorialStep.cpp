@@ -27,8 +27,7 @@ void UnlockAnyBuildingTutorialStep::Construct(std::shared_ptr<Services::Analytic
     _analyticsService = std::move(analyticsService);
 }
 
-void UnlockAnyBuildingTutorialStep::Inject(Engine::IResolver& resolver) {
-    TutorialStepBase::Inject(resolver);
+void UnlockAnyBuildingTutorialStep::OnConstruct(Engine::IResolver& resolver) {
     Engine::DiDetail::CallConstruct(*this, &UnlockAnyBuildingTutorialStep::Construct, resolver);
 }
 

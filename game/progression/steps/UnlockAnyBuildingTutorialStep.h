@@ -28,9 +28,11 @@ public:
     UnlockAnyBuildingTutorialStep() = default;
 
     void Construct(std::shared_ptr<Services::Analytics::IAnalyticsService> analyticsService);
-    void Inject(Engine::IResolver& resolver) override;
 
     TutorialInfo* GetTutorialInfo() override { return &_info; }
+
+    /// The authored list, unset ids included.
+    const std::vector<std::shared_ptr<World::WorldObjectIdAsset>>& BuildingIds() const { return _buildingIdList; }
 
     /// Authoring, for objects built by code.
     void SetBuildings(std::vector<std::shared_ptr<World::WorldObjectIdAsset>> ids) { _buildingIdList = std::move(ids); }
@@ -40,6 +42,7 @@ public:
     static const Engine::FieldList<UnlockAnyBuildingTutorialStep>& Fields();
 
 protected:
+    void OnConstruct(Engine::IResolver& resolver) override;
     void OnSubStepComplete() override { SendStepEndAnalytics(&_info); }
     std::vector<TutorialSubStep> CreateSubSteps(Engine::CancellationToken ct) override;
 

@@ -68,13 +68,16 @@ void UnlockBuildingTutorialStep::Construct(std::shared_ptr<Services::Analytics::
     _analyticsService = std::move(analyticsService);
 }
 
-void UnlockBuildingTutorialStep::Inject(Engine::IResolver& resolver) {
-    TutorialStepBase::Inject(resolver);
+void UnlockBuildingTutorialStep::OnConstruct(Engine::IResolver& resolver) {
     Engine::DiDetail::CallConstruct(*this, &UnlockBuildingTutorialStep::Construct, resolver);
 }
 
 const World::WorldObjectId* UnlockBuildingTutorialStep::WeaponId() const {
     return _weaponId && _weaponId->Id() ? _weaponId->Id().get() : nullptr;
+}
+
+const World::WorldObjectId* UnlockBuildingTutorialStep::BuildingId() const {
+    return _buildingId && _buildingId->Id() ? _buildingId->Id().get() : nullptr;
 }
 
 std::vector<TutorialSubStep> UnlockBuildingTutorialStep::CreateSubSteps(Engine::CancellationToken ct) {

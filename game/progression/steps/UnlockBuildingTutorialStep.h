@@ -36,11 +36,15 @@ public:
     UnlockBuildingTutorialStep();
 
     void Construct(std::shared_ptr<Services::Analytics::IAnalyticsService> analyticsService);
-    void Inject(Engine::IResolver& resolver) override;
 
     TutorialInfo* GetTutorialInfo() override { return &_info; }
     void Clear() override {}
     void CheatSkip(const Project::Cheats::TutorialCheatData& cheatData) override;
+
+    /// The authored ids; null when unset.
+    const World::WorldObjectId* BuildingId() const;
+    const World::WorldObjectId* WeaponId() const;
+    const CollectOneTimeResource& OneTimeResource() const { return _collectOneTimeResource; }
 
     /// Authoring, for objects built by code.
     void SetBuilding(std::shared_ptr<World::WorldObjectIdAsset> buildingId) { _buildingId = std::move(buildingId); }
@@ -50,12 +54,12 @@ public:
     static const Engine::FieldList<UnlockBuildingTutorialStep>& Fields();
 
 protected:
+    void OnConstruct(Engine::IResolver& resolver) override;
     void OnSubStepComplete() override { SendStepEndAnalytics(&_info); }
     std::vector<TutorialSubStep> CreateSubSteps(Engine::CancellationToken ct) override;
 
 private:
     Engine::Task<> UnlockBuildingAsync(Engine::CancellationToken ct);
-    const World::WorldObjectId* WeaponId() const;
 
     std::shared_ptr<World::WorldObjectIdAsset> _buildingId;
     std::shared_ptr<World::WorldObjectIdAsset> _weaponId;

@@ -35,6 +35,10 @@ const Engine::FieldList<UpgradeTutorialStep>& UpgradeTutorialStep::Fields() {
 
 UpgradeTutorialStep::UpgradeTutorialStep() : StepOneTimeOffer(OneTimeResource::Consumable::MissionType::UpgradeBuilding) {}
 
+const World::WorldObjectId* UpgradeTutorialStep::WeaponId() const {
+    return _weaponId && _weaponId->Id() ? _weaponId->Id().get() : nullptr;
+}
+
 const World::WorldObjectId& UpgradeTutorialStep::RequireWeaponId() const {
     if (!_weaponId || !_weaponId->Id())
         throw Engine::InvalidOperationException("Step '" + Path() + "': _weaponId is not set.");

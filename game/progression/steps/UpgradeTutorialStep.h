@@ -29,6 +29,10 @@ public:
     void CheatSkip(const Project::Cheats::TutorialCheatData& cheatData) override;
     void CheatUndo(const Project::Cheats::TutorialCheatData& cheatData) override;
 
+    /// The authored weapon; null when unset.
+    const World::WorldObjectId* WeaponId() const;
+    const CollectOneTimeResource& OneTimeResource() const { return _collectOneTimeResource; }
+
     /// Authoring, for objects built by code.
     void SetWeapon(std::shared_ptr<World::WorldObjectIdAsset> weaponId) { _weaponId = std::move(weaponId); }
     TutorialInfo& UpgradeInfo() { return _upgradeInfo; }

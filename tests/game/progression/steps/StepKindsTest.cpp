@@ -13,6 +13,7 @@
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
 #include "game/progression/steps/UpgradeTutorialStep.h"
 #include "tests/game/progression/steps/StepsFixture.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/LogCapture.h"
 
 namespace Tarnvale::Gameplay::Tutorial::Testing {
@@ -396,6 +397,59 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EquipmentStepTest,
                                            EquipmentCase{"unlock_building_unlocked", -1, 0, true, true},
                                            EquipmentCase{"none_of_them", -1, 0, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Every kind's wait ---------------------------------------------------------------------
+
+class WaitingStepTest : public StepKindsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    /// The kind named by the row, waiting on a goal nothing reaches.
+    void AddWaiting(const std::string& kind) {
+        if (kind == "unlock") {
+            UnlockStep(Plot("SawmillPlot", "Plot"));
+        } else if (kind == "any") {
+            auto* step = AddStep<UnlockAnyBuildingTutorialStep>("Either");
+            step->SetBuildings({Asset(*Plot("Campfire", "Free")->Id()), Asset(*Plot("FallenLog", "Paid")->Id())});
+            step->Construct(analytics);
+        } else if (kind == "upgrade") {
+            MakeBench(0);
+            auto* step = AddStep<UpgradeTutorialStep>("Upgrade");
+            step->SetWeapon(Asset(*axeId));
+            step->UpgradeInfo() = Info("Upgrade", R"({"_requiredWeaponLevel": 3})");
+        } else if (kind == "pickup") {
+            auto* pile = MakePickup("WoodPile");
+            auto* step = AddStep<PickupTutorialStep>("Wood");
+            step->SetPickupable(ConsumableAsset("Wood"));
+            step->SetWorldObject(Asset(*pile->Id()));
+            step->SetPickupWorldObject(Asset(*pile->Id()));
+            step->SetUnlockWorld(Asset(*Plot("SawmillPlot", "Paid")->Id()));
+            step->Info() = Info("Wood", R"({"_maxAmountToCollect": 10})");
+        } else if (kind == "weapon") {
+            auto* step = AddStep<PickupWeaponTutorialStep>("Axe");
+            step->SetWorldObject(Asset(*MakePickup("CampAxe")->Id()));
+        } else {
+            auto* step = AddStep<PickupEquipmentTutorialStep>("Backpack");
+            auto asset = std::make_shared<Combat::EquipmentIdAsset>();
+            asset->SetGuid(backpackId->GetGuid().ToString());
+            step->SetPickupable(asset);
+            step->SetCraftConsumable(ConsumableAsset("Stone"));
+            step->Construct(equipments);
+        }
+    }
+};
+
+TEST_P(WaitingStepTest, AWaitingStepAllocatesNothingPerFrame) {
+    ASSERT_TRUE(Tarnvale::Testing::AllocationCounter::IsCounting());
+    AddWaiting(GetParam());
+    Start(30);
+    ASSERT_TRUE(ends.empty());
+    Tarnvale::Testing::AllocationCounter counter;
+    loop.Step(100);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_TRUE(ends.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WaitingStepTest, ::testing::Values("unlock", "any", "upgrade", "pickup", "weapon", "equipment"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // ---- Bad content ---------------------------------------------------------------------------
 
