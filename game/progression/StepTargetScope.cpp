@@ -5,6 +5,8 @@
 
 namespace Tarnvale::Gameplay::Tutorial {
 
+StepTargetScope::StepTargetScope(TutorialStepBase& step) : _step(&step), _stepHandle(step.GetHandle()) {}
+
 StepTargetScope& StepTargetScope::ShowArrow(Engine::Transform* target, int offsetY) {
     IHighlightInfoComponent* highlight = _step->HighlightInfoComponent();
     if (!target || !highlight || _arrow)
@@ -22,13 +24,15 @@ StepTargetScope& StepTargetScope::ShowIndicator(Engine::Transform* target, const
 }
 
 void StepTargetScope::HideIndicator() {
-    if (!_indicator)
+    if (!_indicator || _stepHandle.IsDestroyed())
         return;
     _indicator = false;
     _step->HideOffscreenIndicator();
 }
 
 void StepTargetScope::Release() {
+    if (_stepHandle.IsDestroyed())
+        return;
     HideIndicator();
     if (Indicators::IArrowHandle* arrow = _arrow) {
         _arrow = nullptr;

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "engine/scene/Handle.h"
+
 namespace Engine {
+class Component;
 class Transform;
-}
+} // namespace Engine
 namespace Tarnvale::Gameplay::Indicators {
 class IArrowHandle;
 }
@@ -18,7 +21,7 @@ class TutorialStepBase;
 /// cancellation, a failure), so a debug skip never leaves them on a reached goal.
 class StepTargetScope {
 public:
-    explicit StepTargetScope(TutorialStepBase& step) : _step(&step) {}
+    explicit StepTargetScope(TutorialStepBase& step);
     ~StepTargetScope() { Release(); }
     StepTargetScope(const StepTargetScope&) = delete;
     StepTargetScope& operator=(const StepTargetScope&) = delete;
@@ -35,6 +38,8 @@ public:
 
 private:
     TutorialStepBase* _step;
+    /// A level unloaded under the routine has destroyed the step, and its arrow and indicator with it.
+    Engine::Handle<Engine::Component> _stepHandle;
     Indicators::IArrowHandle* _arrow = nullptr;
     bool _indicator = false;
 };

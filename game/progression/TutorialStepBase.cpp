@@ -4,6 +4,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/FieldList.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/buildings/IConsumableFlow.h"
@@ -158,6 +159,11 @@ Engine::Task<> TutorialStepBase::RunSubStepAsync(TutorialSubStep& subStep) {
 Engine::Task<> TutorialStepBase::RunAsync(Engine::CancellationToken ct) {
     if (!_state)
         co_return;
+    // A level unloaded while a sub-step waits destroys the step before the cancellation resumes
+    // this run: after each wait only the frame's own copies may be touched until the handle says
+    // the step still lives.
+    const Engine::Handle<Engine::Component> self = GetHandle();
+    const std::shared_ptr<Persistence::TutorialPersistentComponent> state = _state;
     co_await WaitRunAsync(ct);
     // Closures of a run a debug request cancelled belong to a dead token: every run starts empty.
     _queue.clear();
@@ -171,9 +177,13 @@ Engine::Task<> TutorialStepBase::RunAsync(Engine::CancellationToken ct) {
         if (k < _state->Progress() + 1)
             continue;
         co_await RunSubStepAsync(subStep);
-        _state->SetProgress(_state->Progress() + 1);
+        state->SetProgress(state->Progress() + 1);
+        if (self.IsDestroyed())
+            co_return;
         OnSubStepComplete();
         co_await _screenPresenter->RunCompleteAsync();
+        if (self.IsDestroyed())
+            co_return;
         auto inputFree = [input = _playerInputService.get()] { return !input || !input->IsBlocked(); };
         co_await Engine::WaitUntil(inputFree, ct);
         ct.ThrowIfCancellationRequested();

@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "engine/platform/RecordingHaptics.h"
-#include "engine/rx/Subject.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/buildings/upgrade/UpgradeBuildingFlow.h"
+#include "game/combat/equipment/EquipmentId.h"
 #include "game/combat/equipment/EquipmentsService.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
+#include "game/consumables/ConsumablePersistenceIdAsset.h"
 #include "game/core/ids/ScriptableIdAsset.h"
 #include "game/core/services/vibration/VibrationService.h"
 #include "game/interaction/pickups/PickupFlow.h"
-#include "game/presentation/hud/IHudConsumables.h"
-#include "game/presentation/hud/IHudWorld.h"
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/progression/IHighlightInfoComponent.h"
 #include "game/progression/TutorialStepContext.h"
@@ -25,6 +24,7 @@
 #include "game/services/analytics/IAnalyticsService.h"
 #include "game/world/WorldObjectIdAsset.h"
 #include "tests/game/progression/ProgressionFixture.h"
+#include "tests/support/NoHud.h"
 
 namespace Tarnvale::Gameplay::Tutorial::Testing {
 
@@ -57,24 +57,6 @@ public:
     std::vector<std::string> Of(const std::string& key) const;
 };
 
-class NoHudWorld final : public Hud::IHudWorld {
-public:
-    bool AnyCraftBuildingWorkingOrDone() const override { return false; }
-    std::vector<Hud::IHudTradeBuilding*> TradeBuildings() const override { return {}; }
-    Engine::Observable<Hud::IHudTradeBuilding*> OnTradeBuildingAddedAsObservable() const override { return _added.AsObservable(); }
-    Hud::IHudPlayer* FindPlayer() const override { return nullptr; }
-
-private:
-    Engine::Subject<Hud::IHudTradeBuilding*> _added;
-};
-
-class NoHudExpeditions final : public Hud::IHudExpeditions {
-public:
-    bool IsExpedition() const override { return false; }
-    bool ShouldShowRevive() const override { return false; }
-    float ExpeditionEnemyIndicatorLimit() const override { return 0.0f; }
-    Engine::Task<> LeaveExpeditionAsync(bool) override { co_return; }
-};
 
 /// The runner's level with real step kinds: a recording highlight, the off-screen indicators of
 /// the runner's kind, recorded analytics, plots "Plot" (Wood 5, 30 s), "Paid" (Wood 5) and "Free",
@@ -121,7 +103,6 @@ protected:
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::shared_ptr<Indicators::OffscreenIndicatorsService> indicators;
     std::shared_ptr<Combat::EquipmentsService> equipments;
-    std::shared_ptr<Combat::EquipmentData> backpack;
     std::shared_ptr<Combat::EquipmentId> backpackId;
     std::shared_ptr<World::WorldObjectId> axeId;
     Combat::UpgradeFlow* axe = nullptr;
@@ -130,8 +111,8 @@ protected:
 private:
     void ConstructBase(TutorialStepBase& step);
 
-    NoHudWorld _hudWorld;
-    NoHudExpeditions _hudExpeditions;
+    Tarnvale::Testing::NoHudWorld _hudWorld;
+    Tarnvale::Testing::NoHudExpeditions _hudExpeditions;
     std::shared_ptr<Core::ScriptableIdAsset> _indicatorKind;
     std::shared_ptr<Engine::RecordingHaptics> _haptics = std::make_shared<Engine::RecordingHaptics>();
     std::shared_ptr<Core::VibrationService> _vibration;
