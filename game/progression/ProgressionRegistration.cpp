@@ -20,6 +20,7 @@
 #include "game/progression/screen/TutorialScreenPresenter.h"
 #include "game/progression/screen/TutorialUiInstaller.h"
 #include "game/progression/screen/TutorialView.h"
+#include "game/progression/steps/StepsRegistration.h"
 #include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Gameplay::Tutorial {
@@ -33,6 +34,7 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<TutorialScreenFocusButton>("TutorialScreenFocusButton");
     components.RegisterOnce<TutorialUiInstaller>("TutorialUiInstaller");
     components.RegisterOnce<TutorialView>("TutorialView");
+    RegisterStepKinds(components);
     // The running slot's index (from 0); none before the first step or in a level without a runner.
     Utils::ScriptProbes::Register("TutorialSlot", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
         auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;

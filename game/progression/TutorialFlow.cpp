@@ -8,6 +8,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldList.h"
+#include "engine/scene/Handle.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/catalogue/ProgressionPersistentComponents.h"
@@ -139,6 +140,8 @@ Engine::Task<> TutorialFlow::OnRunAsync(Engine::CancellationToken ct) {
     ResetLinkedSource(ct);
     const int n = static_cast<int>(_steps.size());
     int i = CalcCompletedStepsCount();
+    // A level unloaded under a running step destroys the runner before the step's run resumes it.
+    const Engine::Handle<Engine::Component> self = GetHandle();
     while (i < n) {
         _current = _steps[i];
         StepOf(_current)->SetCheatInfo(std::string());
@@ -150,6 +153,8 @@ Engine::Task<> TutorialFlow::OnRunAsync(Engine::CancellationToken ct) {
             cancelled = true;
             message = e.what();
         }
+        if (self.IsDestroyed())
+            co_return;
         if (!cancelled) {
             if (CurrentHasId()) {
                 _state->SetStep(_state->Step() + 1);

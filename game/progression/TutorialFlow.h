@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Cancellation.h"
@@ -82,6 +83,7 @@ public:
     void SetSteps(std::vector<TutorialStepContext*> steps) { _steps = std::move(steps); }
     void SetStartDelay(float seconds) { _startDelay = seconds; }
     void SetStartStep(int step) { _startStep = step; }
+    void SetOffscreenIndicatorId(std::shared_ptr<Core::ScriptableIdAsset> id) { _offscreenIndicatorId = std::move(id); }
     int StartStep() const { return _startStep; }
 
     void OnCopied(const Engine::CopyMap& map) override;

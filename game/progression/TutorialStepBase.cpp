@@ -1,8 +1,10 @@
 #include "game/progression/TutorialStepBase.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/FieldList.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/buildings/IConsumableFlow.h"
@@ -34,6 +36,10 @@
 #include "game/progression/ITutorialCheatInfo.h"
 #include "game/progression/ITutorialScreenPresenter.h"
 #include "game/progression/TutorialInfo.h"
+#include "game/interaction/interactables/InteractableBase.h"
+#include "game/persistence/PersistentObject.h"
+#include "game/persistence/ReactiveValuePersistentComponent.h"
+#include "game/progression/SubTaskOverrideView.h"
 #include "game/world/IPlayerWorldObject.h"
 #include "game/world/WorldObjectIdProvider.h"
 
@@ -48,7 +54,24 @@ const Engine::FieldList<TutorialStepBase>& TutorialStepBase::Fields() {
 TutorialStepBase::~TutorialStepBase() = default;
 
 void TutorialStepBase::Inject(Engine::IResolver& resolver) {
-    Engine::DiDetail::CallConstruct(*this, &TutorialStepBase::Construct, resolver);
+    // The services come from the level's container at Init: several (the toasts, the arrow
+    // pools) stand on the level's pools, filled only after the scene has loaded.
+    _resolver = &resolver;
+}
+
+void TutorialStepBase::ResolveServices() {
+    Engine::IResolver& resolver = *_resolver;
+    Engine::DiContainer::ResolveFrame frame(typeid(*this));
+    // The arrow pools are received and never kept: they are not resolved.
+    Construct(resolver.Resolve<Persistence::LevelPersistenceService>(), resolver.Resolve<ITutorialScreenPresenter>(),
+              resolver.Resolve<Interaction::ICameraTargetingService>(), resolver.Resolve<Indicators::OffscreenIndicatorsService>(),
+              nullptr, nullptr, resolver.Resolve<Player::PlayerInputService>(), resolver.Resolve<World::WorldObjectsService>(),
+              resolver.Resolve<Consumables::ConsumablesData>(), resolver.Resolve<Consumables::ConsumablesService>(),
+              resolver.Resolve<Toasts::ToastsService>(), resolver.Resolve<Expeditions::ExpeditionsService>(),
+              resolver.Resolve<Combat::WeaponsData>(), resolver.Resolve<Hud::GameplayScreenPresenter>(),
+              resolver.Resolve<IHighlightInfoComponent>(), resolver.Resolve<ITutorialCheatInfo>(),
+              resolver.Resolve<Localization::UiScreensTutorialData>());
+    OnConstruct(resolver);
 }
 
 void TutorialStepBase::OnCopied(const Engine::CopyMap& map) { _id = map.MapAs(_id); }
@@ -93,6 +116,10 @@ Core::Guid TutorialStepBase::CalcGuidFromName() const { return Core::GuidFromObj
 std::string TutorialStepBase::Path() const { return GetGameObject() ? GetGameObject()->Path() : std::string(); }
 
 void TutorialStepBase::Init(int index) {
+    if (_resolver) {
+        ResolveServices();
+        _resolver = nullptr;
+    }
     _tutorialIndex = index;
     if (const World::WorldObjectId* id = Id()) {
         try {
@@ -132,6 +159,11 @@ Engine::Task<> TutorialStepBase::RunSubStepAsync(TutorialSubStep& subStep) {
 Engine::Task<> TutorialStepBase::RunAsync(Engine::CancellationToken ct) {
     if (!_state)
         co_return;
+    // A level unloaded while a sub-step waits destroys the step before the cancellation resumes
+    // this run: after each wait only the frame's own copies may be touched until the handle says
+    // the step still lives.
+    const Engine::Handle<Engine::Component> self = GetHandle();
+    const std::shared_ptr<Persistence::TutorialPersistentComponent> state = _state;
     co_await WaitRunAsync(ct);
     // Closures of a run a debug request cancelled belong to a dead token: every run starts empty.
     _queue.clear();
@@ -145,9 +177,13 @@ Engine::Task<> TutorialStepBase::RunAsync(Engine::CancellationToken ct) {
         if (k < _state->Progress() + 1)
             continue;
         co_await RunSubStepAsync(subStep);
-        _state->SetProgress(_state->Progress() + 1);
+        state->SetProgress(state->Progress() + 1);
+        if (self.IsDestroyed())
+            co_return;
         OnSubStepComplete();
         co_await _screenPresenter->RunCompleteAsync();
+        if (self.IsDestroyed())
+            co_return;
         auto inputFree = [input = _playerInputService.get()] { return !input || !input->IsBlocked(); };
         co_await Engine::WaitUntil(inputFree, ct);
         ct.ThrowIfCancellationRequested();
@@ -310,6 +346,41 @@ bool TutorialStepBase::SkipByAmount(Buildings::IConsumableFlow& consumableFlow, 
             return false;
     }
     return true;
+}
+
+Engine::Transform* TutorialStepBase::GetTargetPoint(World::WorldObjectFlow* worldObjectFlow) {
+    if (!worldObjectFlow)
+        return nullptr;
+    Interaction::InteractableBase* interactable = nullptr;
+    if (worldObjectFlow->TryGet(interactable))
+        return interactable->GetTransform();
+    return worldObjectFlow->GetTransform();
+}
+
+bool TutorialStepBase::IsSavedGoalReached(const World::WorldObjectId* id) const {
+    if (!id || !_levelPersistenceService)
+        return false;
+    std::shared_ptr<Persistence::PersistentObject> object;
+    if (!_levelPersistenceService->TryGet(*id, object))
+        return false;
+    std::shared_ptr<Persistence::ReactiveValuePersistentComponent<bool>> flag;
+    return object->TryGetFirst(flag) && flag->Value();
+}
+
+Engine::Task<> TutorialStepBase::CollectConsumableSubTask(Buildings::IConsumableFlow& consumableFlow,
+                                                          const std::vector<SubTaskOverrideView>&,
+                                                          const Persistence::PersistenceId*, int, Engine::Transform*,
+                                                          Engine::CancellationToken ct) {
+    if (!consumableFlow.Price())
+        co_return;
+    auto* bench = dynamic_cast<Buildings::UpgradeBuildingFlow*>(&consumableFlow);
+    TutorialInfo* info = GetTutorialInfo();
+    auto done = [&consumableFlow, bench, info] {
+        if (consumableFlow.GetConsumableFlowState() != Buildings::ConsumableFlowState::Idle)
+            return true;
+        return bench && info && bench->WeaponUpgrade() && bench->WeaponUpgrade()->GetLevel() >= info->RequiredWeaponLevel();
+    };
+    co_await Engine::WaitUntil(done, ct);
 }
 
 std::vector<OneTimeResource::Consumable::OneTimeResourceReward> TutorialStepBase::SetPriceFlowReward(

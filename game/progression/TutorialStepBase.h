@@ -74,6 +74,8 @@ namespace Tarnvale::Gameplay::Tutorial {
 
 class IHighlightInfoComponent;
 class ITutorialCheatInfo;
+class StepTargetScope;
+struct SubTaskOverrideView;
 class ITutorialInfo;
 class ITutorialScreenPresenter;
 class ITutorialTargetProvider;
@@ -116,10 +118,12 @@ public:
                    std::shared_ptr<IHighlightInfoComponent> highlightInfoComponent,
                    std::shared_ptr<ITutorialCheatInfo> tutorialCheat,
                    std::shared_ptr<Localization::UiScreensTutorialData> uiScreensTutorialData);
-    /// Resolves the Construct arguments; a kind's override calls this one first.
+    /// Keeps the level's container: Init resolves the Construct arguments from it, then calls
+    /// OnConstruct for the kind's own services.
     void Inject(Engine::IResolver& resolver) override;
 
-    /// Once, after injection and after the runner's saved object exists: looks up the saved
+    /// Once, after injection and after the runner's saved object exists: resolves the services
+    /// (a step constructed by hand keeps its own), looks up the saved
     /// position for the id (the storage's error when its object or component is missing), the
     /// runner and the UniqueId, then OnInit.
     void Init(int index);
@@ -153,6 +157,11 @@ public:
     /// for anything else. A price without that consumable's row throws naming step, building and consumable.
     std::pair<bool, int> IsValueFromFlow(const Persistence::PersistenceId* id,
                                          const Consumables::ConsumablePersistenceId& consumableValue);
+    /// Where the player is led for a world object: its interactable's transform, else its own; null for none.
+    static Engine::Transform* GetTargetPoint(World::WorldObjectFlow* worldObjectFlow);
+    /// The goal was reached before the level was last left: the saved object of `id` has a first
+    /// one-value bool component and it is true. False for no id or no saved object.
+    bool IsSavedGoalReached(const World::WorldObjectId* id) const;
     /// One reward per price row of the object, in order; empty for none, a non-price object or no price.
     static std::vector<OneTimeResource::Consumable::OneTimeResourceReward> SetPriceFlowReward(
         World::WorldObjectFlow* worldObjectFlow);
@@ -162,6 +171,8 @@ public:
     static const Engine::FieldList<TutorialStepBase>& Fields();
 
 protected:
+    /// A kind's own services, from the container the base resolved from.
+    virtual void OnConstruct(Engine::IResolver&) {}
     virtual void OnInit() {}
     /// After each completed sub-step: the kind sends its end event and lets go of what it held.
     virtual void OnSubStepComplete() = 0;
@@ -224,6 +235,14 @@ protected:
     /// A signed change of the stock with no source; only the debug hooks use it.
     void ChangeCheatAmount(const Consumables::ConsumablePersistenceId& id, int value);
 
+    /// Waits, once per frame, until the building has left Idle or, for a weapon bench, its weapon
+    /// has the task's RequiredWeaponLevel; at once for a building without a price. The per-row
+    /// guidance to what the price still lacks is the price guidance's.
+    Engine::Task<> CollectConsumableSubTask(Buildings::IConsumableFlow& consumableFlow,
+                                            const std::vector<SubTaskOverrideView>& subTaskOverrideViews,
+                                            const Persistence::PersistenceId* buildingId, int maxAmountToCollect,
+                                            Engine::Transform* target, Engine::CancellationToken ct);
+
     /// Every price row holds at least `maxAmountToCollect` times its amount; true for an empty price.
     bool SkipByAmount(Buildings::IConsumableFlow& consumableFlow, int maxAmountToCollect);
 
@@ -235,13 +254,23 @@ protected:
     Utils::Tutorial::TutorialFlow* Flow() const { return _tutorialFlow; }
     Persistence::TutorialPersistentComponent* State() const { return _state.get(); }
 
-private:
-    Engine::Task<> WaitRunAsync(Engine::CancellationToken ct);
-    Engine::Task<> RunSubStepAsync(TutorialSubStep& subStep);
+    IHighlightInfoComponent* HighlightInfoComponent() const { return _highlightInfoComponent.get(); }
+    Consumables::ConsumablesService* ConsumablesService() const { return _consumablesService.get(); }
+    Hud::GameplayScreenPresenter* GameplayScreenPresenter() const { return _gameplayScreenPresenter.get(); }
+    ITutorialScreenPresenter* ScreenPresenter() const { return _screenPresenter.get(); }
     /// The step's object path, for messages.
     std::string Path() const;
 
+private:
+    friend class StepTargetScope;
+
+    void ResolveServices();
+    Engine::Task<> WaitRunAsync(Engine::CancellationToken ct);
+    Engine::Task<> RunSubStepAsync(TutorialSubStep& subStep);
+
     World::WorldObjectIdProvider* _id = nullptr;
+    /// The level's container, from Inject until Init.
+    Engine::IResolver* _resolver = nullptr;
     std::string _uniqueId;
     int _tutorialIndex = 0;
     std::deque<TutorialSubStep> _queue;

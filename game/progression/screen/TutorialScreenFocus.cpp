@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/async/Awaiters.h"
 #include "engine/async/PlayerLoop.h"
+#include "engine/scene/Handle.h"
 #include "engine/rx/Unit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -106,9 +107,13 @@ Engine::Task<> TutorialScreenFocus::FocusTargetAsync(Engine::Transform* target, 
     // Every exit, a cancelled one too, leaves the camera, the input, the cinematic object and both
     // buttons as they were, and tells the end stream: a focus left half done would refuse every
     // later one for the level.
+    // A level unloaded during the focus has destroyed the screen, this focus and the cinematic
+    // object before the cancellation resumes this: the exit then touches none of them.
     struct Exit {
         TutorialScreenFocus& self;
         Engine::Handle<Engine::Transform> target;
+        Engine::Handle<Engine::Component> screen;
+        Engine::Handle<Engine::Component> cinematic;
         std::shared_ptr<Engine::IDisposable> block;
         std::shared_ptr<Interaction::ICameraTargetingHandle> camera;
         ~Exit() {
@@ -116,16 +121,20 @@ Engine::Task<> TutorialScreenFocus::FocusTargetAsync(Engine::Transform* target, 
                 camera->Finish();
             if (block)
                 block->Dispose();
-            if (World::WorldObjectFlow* cinematic = self._cinematicInteractable) {
-                cinematic->Stop();
-                cinematic->GetTransform()->SetPosition(kCinematicParking);
+            // The focus belongs to the level's screen: with the screen gone, so is the focus.
+            if (screen.IsDestroyed())
+                return;
+            if (World::WorldObjectFlow* flow = self._cinematicInteractable; flow && !cinematic.IsDestroyed()) {
+                flow->Stop();
+                flow->GetTransform()->SetPosition(kCinematicParking);
             }
             self._isFocused = false;
             self._screen.FocusButtonActive(!target.IsDestroyed());
             self._screen.RequiredItems().RequiredItemsButtonActive(true);
             self._onEndFocusSubjects.OnNext(target.IsDestroyed() ? nullptr : target.Get());
         }
-    } exit{*this, handle, nullptr, nullptr};
+    } exit{*this, handle, _screen.GetHandle(),
+           _cinematicInteractable ? _cinematicInteractable->GetHandle() : Engine::Handle<Engine::Component>(), nullptr, nullptr};
 
     if (_cinematicInteractable) {
         _cinematicInteractable->RunAsync().Forget();

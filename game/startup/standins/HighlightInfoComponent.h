@@ -3,18 +3,26 @@
 #include <memory>
 #include <string>
 
+#include <utility>
+
+#include <glm/vec3.hpp>
+
 #include "engine/di/Inject.h"
 #include "engine/rx/Disposable.h"
+#include "engine/scene/Transform.h"
+#include "game/presentation/indicators/ArrowsPool.h"
 #include "game/progression/IHighlightInfoComponent.h"
 
 namespace Tarnvale::Standins {
 
-/// Least form of the arrows and resource popups over goals: shows nothing, hands out no arrow
-/// and ends every wait at once.
+/// Least form of the arrows and resource popups over goals: a world arrow from the level's pool
+/// over a step's target (hidden at once), no UI arrow or popup, and every wait ended at once.
 class HighlightInfoComponent : public Gameplay::Tutorial::IHighlightInfoComponent {
 public:
-    using Inject = Engine::Inject<>;
+    using Inject = Engine::Inject<Gameplay::Indicators::ArrowsPool>;
     using Interfaces = Engine::Interfaces<Gameplay::Tutorial::IHighlightInfoComponent>;
+
+    explicit HighlightInfoComponent(std::shared_ptr<Gameplay::Indicators::ArrowsPool> arrows) : _arrows(std::move(arrows)) {}
 
     std::shared_ptr<Engine::IDisposable> SetHighlightInfoIcon(World::WorldObjectFlow*, const std::string&,
                                                               Engine::CancellationToken) override {
@@ -26,12 +34,24 @@ public:
     Engine::Task<> HighlightInfoIcon(World::WorldObjectFlow*, const std::string&, Engine::CancellationToken) override {
         co_return;
     }
-    Gameplay::Indicators::IArrowHandle* ShowTargetArrow(Engine::Transform*, float) override { return nullptr; }
+    Gameplay::Indicators::IArrowHandle* ShowTargetArrow(Engine::Transform* target, float offsetY) override {
+        auto arrows = _arrows.lock();
+        if (!arrows || !target)
+            return nullptr;
+        return arrows->PopAndShowArrowAdvanced(target, target->Position() + glm::vec3(0.0f, offsetY, 0.0f));
+    }
     Gameplay::Indicators::IArrowHandle* ShowTargetUiArrow(Engine::Transform*, float, bool) override { return nullptr; }
-    void HideTargetArrow(Gameplay::Indicators::IArrowHandle*) override {}
+    /// Nothing once the level's pool is gone: its arrows went with it.
+    void HideTargetArrow(Gameplay::Indicators::IArrowHandle* handle) override {
+        if (auto arrows = _arrows.lock(); arrows && handle)
+            arrows->HideImmediately(handle);
+    }
     Engine::Task<> HideTargetArrowAsync(Gameplay::Indicators::IArrowHandle*) override { co_return; }
     void HideTargetUIArrow(Gameplay::Indicators::IArrowHandle*, bool) override {}
     Engine::Task<> HideTargetUIArrowAsync(Gameplay::Indicators::IArrowHandle*) override { co_return; }
+
+private:
+    std::weak_ptr<Gameplay::Indicators::ArrowsPool> _arrows;
 };
 
 } // namespace Tarnvale::Standins

@@ -76,7 +76,7 @@ ProgressionFixture::~ProgressionFixture() {
 
 void ProgressionFixture::Chain(const std::vector<SlotRow>& rows) {
     auto data = CatalogueOf(*consumables);
-    std::vector<Utils::Tutorial::TutorialStepContext*> slots;
+    std::vector<Utils::Tutorial::TutorialStepContext*> slots = flow->Steps();
     for (const auto& row : rows) {
         auto* object = flow->GetGameObject()->CreateChild(row.name);
         auto* step = object->AddComponent<FakeStep>(&journal, row.subs);

@@ -103,7 +103,7 @@ protected:
     ProgressionFixture();
     ~ProgressionFixture() override;
 
-    /// Adds the slots under the runner, in order.
+    /// Adds the slots under the runner, in order, after those already there.
     void Chain(const std::vector<SlotRow>& rows);
     /// Writes a saved position before the start.
     void Save(int step, int progress = 0);

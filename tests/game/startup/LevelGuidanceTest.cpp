@@ -41,14 +41,14 @@ protected:
     std::vector<Gameplay::Tutorial::TutorialSubStep> CreateSubSteps(Engine::CancellationToken) override { return {}; }
 };
 
-/// The shipped game booted headless into Level_1, whose runner plays its empty chain.
+/// The shipped game booted headless into Level_1, whose runner shows its first step's task.
 class LevelGuidanceTest : public ::testing::Test {
 protected:
     void Boot() {
         _run.Start({});
         ASSERT_TRUE(_run.RunUntilStarted());
         ASSERT_TRUE(_run.Startup().IsCompleted());
-        ASSERT_TRUE(_run.RunUntil([&] { return Runner() && Runner()->IsChainEnded(); }, 300)) << "the chain ends";
+        ASSERT_TRUE(_run.RunUntilGuidanceSettled()) << "the first step's task shows";
     }
     TutorialFlow* Runner() {
         auto* level = _run.LevelContainer();
@@ -81,11 +81,11 @@ TEST_F(LevelGuidanceTest, TheRunnerSavesItsPositionOnItsOwnIdAndOpensAndHidesThe
         *level, *Runner()->Id());
     EXPECT_EQ(state->Step(), 0);
     EXPECT_EQ(state->Progress(), 0);
-    // The empty chain opened the task screen (its focus exists) and hid it again.
+    // The chain opened the task screen (its focus exists) on its first step.
     auto presenter = _run.LevelContainer()->Resolve<Gameplay::Tutorial::TutorialScreenPresenter>();
     EXPECT_NE(presenter->ScreenFocus(), nullptr);
-    EXPECT_FALSE(presenter->Screen().IsShowing());
-    EXPECT_FALSE(presenter->Screen().Task().TaskActivePanel->ActiveSelf());
+    EXPECT_TRUE(presenter->Screen().IsShowing());
+    EXPECT_EQ(Runner()->CurrentTutorialStepIndex(), 0);
 }
 
 TEST_F(LevelGuidanceTest, AStepEndSavesBothStorages) {
@@ -102,9 +102,7 @@ TEST_F(LevelGuidanceTest, AStepEndSavesBothStorages) {
 TEST_F(LevelGuidanceTest, TheLastMissionCarriesTheSavedStepsText) {
     Boot();
     auto tracker = _run.LevelContainer()->Resolve<Services::Analytics::ITutorialAnalyticsTracker>();
-    EXPECT_EQ(tracker->LastMission(), "LVL 1: ");
-    AddStep();
-    EXPECT_EQ(tracker->LastMission(), "LVL 1: Walk to the fire");
+    EXPECT_EQ(tracker->LastMission(), "LVL 1: Pick up the axe");
 }
 
 TEST_F(LevelGuidanceTest, AStepShowsItsOffscreenIndicatorOnABaseLevelAndNoneInAnExpedition) {

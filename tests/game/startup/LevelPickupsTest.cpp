@@ -51,6 +51,7 @@ struct Level1 {
     explicit Level1(const std::filesystem::path& data) : run(data) {
         run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
         EXPECT_TRUE(run.RunUntilStarted());
+        EXPECT_TRUE(run.StopGuidance());
         EXPECT_TRUE(run.RunUntil([&] { return Player() != nullptr; }, 600));
         run.Step(10);
     }

@@ -36,6 +36,7 @@ protected:
         ASSERT_TRUE(run.RunUntilStarted());
         ASSERT_TRUE(run.Startup().IsCompleted());
         ASSERT_TRUE(run.RunUntil([&] { return FindPlayer(run) != nullptr; }, 600));
+        ASSERT_TRUE(run.RunUntilGuidanceSettled());
         run.Step(10);
     }
     static PlayerFlow* FindPlayer(StartupHarness& run) {

@@ -42,6 +42,7 @@ protected:
         _run.Start();
         ASSERT_TRUE(_run.RunUntilStarted());
         ASSERT_TRUE(_run.Startup().IsCompleted());
+        ASSERT_TRUE(_run.StopGuidance());
         _level = _run.LevelContainer();
         ASSERT_NE(_level, nullptr);
         Engine::GameObject* root = nullptr;

@@ -89,7 +89,7 @@ TEST(PickupContent, EveryShippedPickupHasItsOwnIdASkinAndRowsNamingKnownItems) {
         Collect(root, level, pickups);
         skins[level] = SkinKeys(root);
     }
-    ASSERT_EQ(pickups.size(), 27u);
+    ASSERT_EQ(pickups.size(), 29u);
     std::set<std::string> guids;
     for (const ShippedPickup& p : pickups) {
         SCOPED_TRACE(p.level + "/" + p.name);

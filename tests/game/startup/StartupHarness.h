@@ -18,6 +18,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Keyboard.h"
+#include "engine/render/CameraBrain.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoopSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -27,6 +28,11 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/utils/random/EngineRandom.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/progression/TutorialFlow.h"
+#include "game/progression/screen/TutorialScreen.h"
+#include "game/progression/screen/TutorialScreenFocus.h"
+#include "game/progression/screen/TutorialScreenPresenter.h"
+#include "game/world/WorldObjectsService.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/levels/LevelsLoadService.h"
 #include "game/startup/project/LoadingScreen.h"
@@ -101,6 +107,49 @@ public:
     }
     bool RunUntilStarted() {
         return RunUntil([this] { return Startup().IsCompleted() || Startup().IsFailed(); });
+    }
+    /// Steps until the level's guided chain has ended or shows its step's task with no start focus
+    /// running (a focus holds the player's input for its second), as a player waits for it. The
+    /// harness draws no frames, so the camera's blend to the focus is moved on here.
+    bool RunUntilGuidanceSettled() {
+        return RunUntil(
+            [this] {
+                for (Engine::Scene* scene : Scenes().LoadedScenes())
+                    for (Engine::GameObject* root : scene->GetRootGameObjects())
+                        for (auto* brain : root->GetComponentsInChildren<Engine::CameraBrain>(false))
+                            brain->UpdateBrain(0.1f);
+                Engine::DiContainer* level = LevelContainer();
+                auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
+                auto* flow = world ? world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>() : nullptr;
+                if (!flow)
+                    return false;
+                if (flow->IsChainEnded())
+                    return true;
+                auto presenter = level->TryResolve<Gameplay::Tutorial::TutorialScreenPresenter>();
+                if (!presenter || !presenter->Screen().IsShowing())
+                    return false;
+                return !presenter->ScreenFocus() || !presenter->ScreenFocus()->IsFocused();
+            },
+            600);
+    }
+    /// For tests of what the chain does not touch: the level's runner is stopped as its first step
+    /// begins (the task screen open for the focuses others ask of it), before that step asks for
+    /// the camera or the player's input; the chain then ends.
+    bool StopGuidance() {
+        Utils::Tutorial::TutorialFlow* flow = nullptr;
+        const bool begun = RunUntil(
+            [this, &flow] {
+                Engine::DiContainer* level = LevelContainer();
+                auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
+                flow = world ? world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>() : nullptr;
+                return flow && (flow->IsChainEnded() || flow->CurrentTutorialStepIndex() >= 0);
+            },
+            600);
+        if (!begun)
+            return false;
+        if (!flow->IsChainEnded())
+            flow->Stop();
+        return RunUntil([flow] { return flow->IsChainEnded(); }, 60);
     }
     /// Runs `task` to its end; false when it did not end.
     bool Complete(Engine::Task<>& task) {

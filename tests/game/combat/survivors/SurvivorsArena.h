@@ -35,6 +35,7 @@
 #include "tests/engine/localization/ControlledTableSource.h"
 #include "game/combat/enemies/EnemySpawner.h"
 #include "tests/game/combat/enemies/EnemiesArena.h"
+#include "tests/support/NoHud.h"
 
 namespace Tarnvale::Gameplay::Combat::Testing {
 
@@ -69,24 +70,6 @@ private:
     std::function<void()> _pending;
 };
 
-class NoHudWorld final : public Hud::IHudWorld {
-public:
-    bool AnyCraftBuildingWorkingOrDone() const override { return false; }
-    std::vector<Hud::IHudTradeBuilding*> TradeBuildings() const override { return {}; }
-    Engine::Observable<Hud::IHudTradeBuilding*> OnTradeBuildingAddedAsObservable() const override { return _added.AsObservable(); }
-    Hud::IHudPlayer* FindPlayer() const override { return nullptr; }
-
-private:
-    Engine::Subject<Hud::IHudTradeBuilding*> _added;
-};
-
-class NoHudExpeditions final : public Hud::IHudExpeditions {
-public:
-    bool IsExpedition() const override { return false; }
-    bool ShouldShowRevive() const override { return false; }
-    float ExpeditionEnemyIndicatorLimit() const override { return 0.0f; }
-    Engine::Task<> LeaveExpeditionAsync(bool) override { co_return; }
-};
 
 /// The enemies' arena with what survivors need: the Mechanic's record ("Mechanic": "Help!",
 /// "Not yet", "Thanks"), a skin pool holding the Mechanic's skin (and a skin without its view
@@ -170,8 +153,8 @@ protected:
     SurvivorSkinsPool* skins = nullptr;
     Engine::RectTransform* screenParent = nullptr;
     std::unique_ptr<Ui::ScreenFactory> screenFactory;
-    NoHudWorld hudWorld;
-    NoHudExpeditions hudExpeditions;
+    Tarnvale::Testing::NoHudWorld hudWorld;
+    Tarnvale::Testing::NoHudExpeditions hudExpeditions;
     std::shared_ptr<CreatureId> crawler;
     int spawners = 0;
 };

@@ -20,6 +20,8 @@
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/startup/GameStartup.h"
+#include "game/progression/TutorialFlow.h"
+#include "game/world/WorldObjectsService.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -134,6 +136,18 @@ private:
                 hud = level->TryResolve<Hud::GameplayScreenPresenter>();
         }
         (void)hud;
+        // The picture is of the HUD alone: the chain's runner stops as its first step begins, so
+        // no task card lies over the counters.
+        for (;;) {
+            auto world = _shipped.Game().LevelContainer()->TryResolve<World::WorldObjectsService>();
+            auto* flow = world ? world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>() : nullptr;
+            if (flow && (flow->IsChainEnded() || flow->CurrentTutorialStepIndex() >= 0)) {
+                if (!flow->IsChainEnded())
+                    flow->Stop();
+                break;
+            }
+            co_await Engine::Yield(ct);
+        }
         // The loading screen fades and the given amounts' counters show.
         for (int i = 0; i < 150; ++i)
             co_await Engine::Yield(ct);

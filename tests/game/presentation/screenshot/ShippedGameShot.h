@@ -9,10 +9,14 @@
 #include "app/AppHost.h"
 #include "app/IGame.h"
 #include "app/game/TarnvaleGame.h"
+#include "engine/async/Awaiters.h"
 #include "engine/async/Cancellation.h"
+#include "engine/di/DiContainer.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "game/progression/TutorialFlow.h"
+#include "game/world/WorldObjectsService.h"
 #include "tests/game/presentation/screenshot/PortraitScreenshot.h"
 
 namespace Tarnvale::Testing {
@@ -25,6 +29,7 @@ public:
     void Start(App::AppHost& host) override {
         _host = &host;
         _shipped.Start(host);
+        StopGuidanceAsync(_cts.Token()).Forget();
         ScriptAsync(_cts.Token()).Forget();
     }
     void Stop() override {
@@ -46,6 +51,22 @@ protected:
     App::TarnvaleGame _shipped;
 
 private:
+    /// The pictures are of what the guided chain does not touch: the first level's runner is
+    /// stopped as its first step begins, before it asks for the camera or the player's input.
+    Engine::Task<> StopGuidanceAsync(Engine::CancellationToken ct) {
+        for (;;) {
+            Engine::DiContainer* level = _shipped.Game().LevelContainer();
+            auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
+            auto* flow = world ? world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>() : nullptr;
+            if (flow && (flow->IsChainEnded() || flow->CurrentTutorialStepIndex() >= 0)) {
+                if (!flow->IsChainEnded())
+                    flow->Stop();
+                co_return;
+            }
+            co_await Engine::Yield(ct);
+        }
+    }
+
     Engine::CancellationTokenSource _cts;
 };
 

@@ -10,9 +10,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/progression/ITutorialInfo.h"
+#include "game/progression/TutorialFlow.h"
 #include "game/progression/screen/TutorialScreen.h"
 #include "game/progression/screen/TutorialScreenFocus.h"
 #include "game/progression/screen/TutorialScreenPresenter.h"
+#include "game/world/WorldObjectsService.h"
 #include "tests/game/presentation/screenshot/ShippedGameShot.h"
 
 namespace Tarnvale::Gameplay::Tutorial {
@@ -62,6 +64,14 @@ private:
             if (Engine::DiContainer* level = _shipped.Game().LevelContainer())
                 presenter = level->TryResolve<TutorialScreenPresenter>();
         }
+        // The shot's own task, once the level's chain (stopped for the shot) has hidden its screen.
+        auto chainEnded = [this] {
+            auto world = _shipped.Game().LevelContainer()->TryResolve<World::WorldObjectsService>();
+            auto* flow = world ? world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>() : nullptr;
+            return flow && flow->IsChainEnded();
+        };
+        while (!chainEnded())
+            co_await Engine::Yield(ct);
         presenter->Show(_task, nullptr, presenter->Screen().GetTransform(), false);
         presenter->SetCollectedAmount(3);
         presenter->Screen().FocusImageActive(true);

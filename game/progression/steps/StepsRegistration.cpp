@@ -1,0 +1,21 @@
+#include "game/progression/steps/StepsRegistration.h"
+
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/reflect/FieldList.h"
+#include "game/progression/steps/PickupTutorialStep.h"
+#include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
+#include "game/progression/steps/UnlockBuildingTutorialStep.h"
+#include "game/progression/steps/UpgradeTutorialStep.h"
+
+namespace Tarnvale::Gameplay::Tutorial {
+
+void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
+    components.RegisterOnce<UnlockBuildingTutorialStep>("UnlockBuildingTutorialStep");
+    components.RegisterOnce<UnlockAnyBuildingTutorialStep>("UnlockAnyBuildingTutorialStep");
+    components.RegisterOnce<UpgradeTutorialStep>("UpgradeTutorialStep");
+    components.RegisterOnce<PickupTutorialStep>("PickupTutorialStep");
+    components.RegisterOnce<PickupEquipmentTutorialStep>("PickupEquipmentTutorialStep");
+    components.RegisterOnce<PickupWeaponTutorialStep>("PickupWeaponTutorialStep");
+}
+
+} // namespace Tarnvale::Gameplay::Tutorial
