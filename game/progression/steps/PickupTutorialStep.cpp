@@ -140,7 +140,7 @@ Engine::Task<> PickupTutorialStep::PickupWorldObjectAsync(Engine::CancellationTo
         co_return;
 
     Engine::Transform* target = nullptr;
-    if (const World::WorldObjectId* worldId = WorldObjectId())
+    if (WorldObjectId())
         target = GetTargetPoint(co_await GetObjectAsync<World::WorldObjectFlow>(_worldObjectId->Id(), ct));
 
     Expeditions::ExpeditionsService* expeditions = ExpeditionsService();

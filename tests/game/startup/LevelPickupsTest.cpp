@@ -244,6 +244,8 @@ TEST(LevelPickups, TheDepotGateFocusesTheOutpostPlotWithTwoFlashesThenATrailRuns
     TempDir data;
     Level1 level(data.Path());
     ASSERT_TRUE(level.GoToLevel2());
+    // The gate's focus is the one under test: the chain's own start focus would hold the camera.
+    ASSERT_TRUE(level.run.StopGuidance());
     Engine::Transform* plot = level.Find("World/OutpostPlot");
     ASSERT_NE(plot, nullptr);
     auto* scaffolding = plot->Find("Scaffolding")->GetGameObject()->GetComponent<Engine::MeshRenderer>();

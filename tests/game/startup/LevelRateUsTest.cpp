@@ -35,6 +35,8 @@ protected:
         _run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
         ASSERT_TRUE(_run.RunUntilStarted());
         ASSERT_TRUE(_run.Startup().IsCompleted());
+        // The chain's start focus holds the player's input for its second; the prompt's own block is under test.
+        ASSERT_TRUE(_run.StopGuidance());
         _run.Step(5);
         auto* level = _run.LevelContainer();
         _service = level->Resolve<Services::Ratings::IRateUsService>();
