@@ -109,6 +109,7 @@ public:
     void VfxEnabled(bool active);
     void SetNotificationIcon(Engine::GameObject* icon) { _notificationIcon = icon; }
     void SetVfxObject(Engine::GameObject* vfx) { _vfxObject = vfx; }
+    Engine::GameObject* VfxObject() const { return _vfxObject; }
     static const Engine::FieldList<ShopButton>& Fields();
 
 private:

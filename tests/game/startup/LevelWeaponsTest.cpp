@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/IStreamingAssets.h"
+#include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/IDisposable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -22,6 +23,8 @@
 #include "game/expeditions/world/AcidObjectFlow.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
+#include "game/combat/weapons/CleanerVisual.h"
+#include "game/combat/weapons/VacuumCleanerSuction.h"
 #include "game/combat/weapons/WeaponAgent.h"
 #include "game/combat/weapons/WeaponFlow.h"
 #include "game/combat/weapons/WeaponsData.h"
@@ -273,6 +276,64 @@ struct LevelBreakables {
     std::string scene;
     int trees, rocks, crates;
 };
+
+/// The City's Vacuum as the player takes it from the plaza: the first suction after the pickup, and
+/// every one after it, takes a blob whole in the machine's authored time (and the end effect's
+/// tenth of a second), instead of two back-to-back suctions that read as one twice as long.
+TEST_F(LevelWeaponsTest, EachCityBlobGoesInOneSuctionOfTheVacuumsAuthoredTime) {
+    TempDir data;
+    StartupHarness run(data.Path());
+    run.Start();
+    ASSERT_TRUE(run.RunUntilStarted());
+    auto enter = run.Levels().LoadLevelAllAsync("City");
+    ASSERT_TRUE(run.Complete(enter));
+    enter.GetResult();
+    ASSERT_TRUE(run.RunUntil([&] { return FindPlayer(run) != nullptr; }, 600));
+    run.Step(20);
+    auto find = [&](const std::string& path) -> Engine::Transform* {
+        for (Engine::Scene* scene : run.Scenes().LoadedScenes())
+            for (Engine::GameObject* root : scene->GetRootGameObjects())
+                if (root->Name() == "City")
+                    if (Engine::Transform* found = root->GetTransform()->Find(path))
+                        return found;
+        return nullptr;
+    };
+    Engine::Transform* pickup = find("World/Pickups/PlazaVacuum");
+    ASSERT_NE(pickup, nullptr);
+    FindPlayer(run)->Motion()->Teleport(pickup->Position(), glm::quat(1, 0, 0, 0));
+    Gameplay::Combat::VacuumCleanerSuction* suction = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            Gameplay::Combat::WeaponFlow* weapon = Carrier(run)->Weapon();
+            suction = weapon ? weapon->GetGameObject()->GetComponentInChildren<Gameplay::Combat::VacuumCleanerSuction>(true)
+                             : nullptr;
+            return suction != nullptr;
+        },
+        300))
+        << "the pickup hands the Vacuum over";
+    const float authored = suction->Visual()->Duration() + 0.1f;
+    int frame = 0;
+    std::vector<int> starts;
+    Engine::CompositeDisposable watch;
+    watch.Add(suction->OnStartViewAsObservable().Subscribe([&](Engine::Unit) { starts.push_back(frame); }));
+    for (const char* blob : {"World/AcidBlobs/AcidBlob_3", "World/AcidBlobs/AcidBlob_2"}) {
+        SCOPED_TRACE(blob);
+        Engine::Transform* target = find(blob);
+        ASSERT_NE(target, nullptr);
+        Health* health = target->GetGameObject()->GetComponentInChildren<Health>(true);
+        ASSERT_NE(health, nullptr);
+        glm::vec3 at = target->Position() + glm::vec3(1.5f, 0, 0);
+        at.y = 0;
+        FindPlayer(run)->Motion()->Teleport(at, glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
+        starts.clear();
+        for (frame = 0; frame < 600 && health->HealthProp().Value() > 0; ++frame)
+            run.Step();
+        ASSERT_EQ(health->HealthProp().Value(), 0) << "the blob was never sucked up";
+        ASSERT_EQ(starts.size(), 1u) << "one suction takes the blob";
+        EXPECT_NEAR((frame - starts[0]) * StartupHarness::kFrameTime, authored, 3 * StartupHarness::kFrameTime);
+    }
+    watch.Dispose();
+}
 
 class EveryLevel : public ::testing::TestWithParam<LevelBreakables> {
 protected:

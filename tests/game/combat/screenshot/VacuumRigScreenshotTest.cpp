@@ -10,6 +10,7 @@
 #include "app/IGame.h"
 #include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
+#include "engine/async/PlayerLoop.h"
 #include "engine/di/DiContainer.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -17,9 +18,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/weapons/CleanerVisual.h"
+#include "game/combat/weapons/VacuumCleanerSuction.h"
 #include "game/combat/weapons/WeaponAgent.h"
 #include "game/combat/weapons/WeaponFlow.h"
-#include "game/combat/weapons/WeaponView.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
 #include "game/startup/GameStartup.h"
@@ -74,32 +75,42 @@ private:
             _host->RequestQuit();
             co_return;
         }
-        // The Vacuum as a player gets it: from its pickup on the plaza.
+        // The Vacuum as a player gets it: from its pickup on the plaza, which has AcidBlob_3 in
+        // reach, so the first suction may start there.
         player->Motion()->Teleport(pickup->Position(), glm::quat(1, 0, 0, 0));
-        co_await Engine::DelayFrame(90, ct);
-        blob = target->Position();
-        // Beside it, so that the arms show past his own body.
-        player->Motion()->Teleport(blob + glm::vec3(2, 0, 0), glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
-        CleanerVisual* visual = nullptr;
-        for (int frame = 0; frame < 600; ++frame) {
-            // The machine rides in the player's hand with the weapon's view.
+        VacuumCleanerSuction* suction = nullptr;
+        for (int frame = 0; frame < 600 && !suction; ++frame) {
             WeaponFlow* weapon = carrier->Weapon();
-            WeaponView* view = weapon ? weapon->Get<WeaponView>() : nullptr;
-            Engine::GameObject* object = view ? view->GetGameObject() : nullptr;
-            visual = object ? object->GetComponentInChildren<CleanerVisual>(true) : nullptr;
-            // Sucking: the machine is out and its target point detached over the blob.
-            if (visual && visual->GetGameObject()->ActiveInHierarchy() &&
-                visual->DefaultTarget()->Parent() != visual->GetTransform())
-                break;
-            visual = nullptr;
-            co_await Engine::Yield(ct);
+            suction = weapon ? weapon->GetGameObject()->GetComponentInChildren<VacuumCleanerSuction>(true) : nullptr;
+            if (!suction)
+                co_await Engine::Yield(ct);
         }
-        if (!visual) {
+        if (!suction) {
             _host->RequestQuit();
             co_return;
         }
-        // Half of the 1.5 s: the arms have reached (their curve is whole from 0.45 s on).
-        co_await Engine::DelayFrame(45, ct);
+        // Timed from the suction's start, wherever the player stood for it: a rendered frame runs
+        // longer than a tick, so frames would not tell where the suction is.
+        double startedAt = -1;
+        auto started = suction->OnStartViewAsObservable().Subscribe([&startedAt](Engine::Unit) {
+            if (startedAt < 0)
+                startedAt = Engine::PlayerLoop::Current()->Time();
+        });
+        blob = target->Position();
+        // Beside it, so that the arms show past his own body.
+        player->Motion()->Teleport(blob + glm::vec3(2, 0, 0), glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
+        for (int frame = 0; frame < 600 && startedAt < 0; ++frame)
+            co_await Engine::Yield(ct);
+        started->Dispose();
+        CleanerVisual* visual = suction->Visual();
+        if (startedAt < 0 || !visual) {
+            _host->RequestQuit();
+            co_return;
+        }
+        // Half of the suction: the arms have reached (their curve is whole from 0.45 s on).
+        const double half = startedAt + visual->Duration() * 0.5 - Engine::PlayerLoop::Current()->Time();
+        if (half > 0)
+            co_await Engine::Delay(static_cast<float>(half), ct);
         const char* names[2] = {"Hand_L", "Hand_R"};
         for (int i = 0; i < 2; ++i)
             if (Engine::Transform* hand = visual->GetTransform()->Find(names[i])) {

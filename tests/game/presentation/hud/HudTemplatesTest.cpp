@@ -3,16 +3,23 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimRegistration.h"
 #include "engine/content/AssetTypeRegistry.h"
 #include "game/core/pools/PoolsRegistration.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/localization/TimeData.h"
 #include "game/presentation/ads/RewardedAdButton.h"
 #include "game/presentation/hud/BoosterPanels.h"
+#include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/hud/HudButtons.h"
 #include "game/presentation/status/CraftStatusPanel.h"
+#include "game/presentation/widgets/BaseButton.h"
 #include "game/presentation/status/CraftStatusScreen.h"
 #include "game/presentation/status/WeaponUpgradeStatusPanel.h"
 #include "tests/game/presentation/hud/HudFixture.h"
@@ -133,6 +140,49 @@ TEST_F(HudTemplatesTest, TheAuthoredHudRunsWithFingerSizedButtonsAndCountersTopL
     _driver.Click("ConsumableCounterHard");
     EXPECT_TRUE(shop->IsRunning()) << "the crystal counter opens the shop";
     (void)crystals;
+}
+
+TEST_F(HudTemplatesTest, TheShopButtonsAuthoredEffectShowsWithItsMarkAndCoversNoOtherControl) {
+    Engine::GameObject* hud = Engine::GameObject::Instantiate(*_content->LoadTemplate("GameplayScreen"), *_scene);
+    hud->GetTransform()->SetParent(_canvasRect, false);
+    auto* screen = hud->GetComponent<GameplayScreen>();
+    ASSERT_NE(screen, nullptr);
+    ShopButton* shop = screen->ShopButton();
+    ASSERT_NE(shop, nullptr);
+    Engine::GameObject* vfx = shop->VfxObject();
+    ASSERT_NE(vfx, nullptr) << "the button names its effect";
+    EXPECT_FALSE(vfx->ActiveSelf()) << "hidden until a special item is free";
+    shop->NotificationActive(true);
+    EXPECT_TRUE(vfx->ActiveSelf());
+
+    // The effect and every part of it stay clear of the HUD's other buttons.
+    struct Box {
+        float left, bottom, right, top;
+    };
+    auto boxOf = [](const Engine::Transform* transform) {
+        const auto corners = static_cast<const Engine::RectTransform*>(transform)->GetWorldCorners();
+        return Box{corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+    };
+    std::vector<Engine::RectTransform*> parts;
+    vfx->GetComponentsInChildren(parts, true);
+    ASSERT_FALSE(parts.empty());
+    std::vector<Ui::BaseButton*> buttons;
+    hud->GetComponentsInChildren(buttons, true);
+    for (Ui::BaseButton* other : buttons) {
+        if (other == shop)
+            continue;
+        const Box b = boxOf(other->GetTransform());
+        for (Engine::RectTransform* part : parts) {
+            const Box a = boxOf(part);
+            const bool overlaps = a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+            EXPECT_FALSE(overlaps) << part->GetGameObject()->Path() << " covers " << other->GetGameObject()->Path();
+        }
+    }
+
+    shop->VfxEnabled(false);
+    EXPECT_FALSE(vfx->ActiveSelf()) << "effects off: only the mark shows";
+    shop->VfxEnabled(true);
+    EXPECT_TRUE(vfx->ActiveSelf());
 }
 
 TEST_F(HudTemplatesTest, TheCraftStatusScreenAndItsRowCarryTheirParts) {
