@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/async/PlayerLoop.h"
+#include "engine/async/ThreadPool.h"
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/content/ContentDatabase.h"
@@ -274,6 +275,15 @@ void GameStartup::Stop() {
     _scenes->TickEndOfFrame();
     for (int frame = 0; frame < StopFrames; ++frame)
         _loop->Step(frameTime);
+    // The unload's own last writes (a level's saves as its objects go) resume on this loop when they
+    // end: the loop must outlive them too, or their return lands on a loop already gone.
+    Engine::ThreadPool& pool = Engine::ThreadPool::Shared();
+    const auto drainDeadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(StopSaveWaitSeconds);
+    while (!pool.IsIdle() && std::chrono::steady_clock::now() < drainDeadline) {
+        _loop->Step(frameTime);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    _loop->Step(frameTime);
 }
 
 Engine::DiContainer* GameStartup::ProjectContainer() const {

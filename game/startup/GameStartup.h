@@ -96,7 +96,9 @@ public:
     /// Ends the run; called outside a frame, after the last one, while the loop, scenes and content
     /// still exist. Steps the loop itself: while a save write runs (at most StopSaveWaitSeconds),
     /// then, after destroying the loaded level scenes and the run-wide scope (services disposed,
-    /// the level token and the storages' save loops cancelled), StopFrames more frames.
+    /// the level token and the storages' save loops cancelled), StopFrames more frames, and then
+    /// until the shared thread pool is idle (at most StopSaveWaitSeconds again), so that a write
+    /// the unload started comes back to a loop that still exists.
     void Stop();
     /// True while a storage writes a save file on the thread pool.
     bool IsSaving() const;
