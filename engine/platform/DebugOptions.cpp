@@ -22,6 +22,19 @@ const char* DebugOption::KindName(Kind kind) {
     return "button";
 }
 
+namespace {
+
+DebugOption Make(std::string name, DebugOption::Kind kind, std::string category, std::optional<int> priority) {
+    DebugOption option;
+    option.Name = std::move(name);
+    option.Type = kind;
+    option.Category = std::move(category);
+    option.Priority = priority;
+    return option;
+}
+
+} // namespace
+
 void DebugOptionContainer::Add(DebugOption option) {
     if (Find(option.Name))
         throw InvalidOperationException("Debug option '" + option.Name + "' is already in " + _name);
@@ -30,11 +43,7 @@ void DebugOptionContainer::Add(DebugOption option) {
 
 void DebugOptionContainer::AddText(std::string name, std::string category, std::optional<int> priority,
                                    std::function<std::string()> get, std::function<void(const std::string&)> set) {
-    DebugOption option;
-    option.Name = std::move(name);
-    option.Type = DebugOption::Kind::Text;
-    option.Category = std::move(category);
-    option.Priority = priority;
+    DebugOption option = Make(std::move(name), DebugOption::Kind::Text, std::move(category), priority);
     option.GetText = std::move(get);
     option.SetText = std::move(set);
     Add(std::move(option));
@@ -42,11 +51,7 @@ void DebugOptionContainer::AddText(std::string name, std::string category, std::
 
 void DebugOptionContainer::AddInt(std::string name, std::string category, std::optional<int> priority,
                                   std::function<int()> get, std::function<void(int)> set) {
-    DebugOption option;
-    option.Name = std::move(name);
-    option.Type = DebugOption::Kind::Int;
-    option.Category = std::move(category);
-    option.Priority = priority;
+    DebugOption option = Make(std::move(name), DebugOption::Kind::Int, std::move(category), priority);
     option.GetInt = std::move(get);
     option.SetInt = std::move(set);
     Add(std::move(option));
@@ -54,11 +59,7 @@ void DebugOptionContainer::AddInt(std::string name, std::string category, std::o
 
 void DebugOptionContainer::AddToggle(std::string name, std::string category, std::optional<int> priority,
                                      std::function<bool()> get, std::function<void(bool)> set) {
-    DebugOption option;
-    option.Name = std::move(name);
-    option.Type = DebugOption::Kind::Toggle;
-    option.Category = std::move(category);
-    option.Priority = priority;
+    DebugOption option = Make(std::move(name), DebugOption::Kind::Toggle, std::move(category), priority);
     option.GetToggle = std::move(get);
     option.SetToggle = std::move(set);
     Add(std::move(option));
@@ -66,11 +67,7 @@ void DebugOptionContainer::AddToggle(std::string name, std::string category, std
 
 void DebugOptionContainer::AddButton(std::string name, std::string category, std::optional<int> priority,
                                      std::function<void()> press) {
-    DebugOption option;
-    option.Name = std::move(name);
-    option.Type = DebugOption::Kind::Button;
-    option.Category = std::move(category);
-    option.Priority = priority;
+    DebugOption option = Make(std::move(name), DebugOption::Kind::Button, std::move(category), priority);
     option.Press = std::move(press);
     Add(std::move(option));
 }
