@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -442,9 +445,15 @@ TEST_P(WaitingStepTest, AWaitingStepAllocatesNothingPerFrame) {
     AddWaiting(GetParam());
     Start(30);
     ASSERT_TRUE(ends.empty());
-    Tarnvale::Testing::AllocationCounter counter;
-    loop.Step(100);
-    EXPECT_EQ(counter.Count(), 0u);
+    // The counter sees every thread, so work the start left on the pool (a save write) can land in
+    // a window; a step that allocated per frame would show in every one.
+    std::uint64_t fewest = std::numeric_limits<std::uint64_t>::max();
+    for (int window = 0; window < 3 && fewest != 0; ++window) {
+        Tarnvale::Testing::AllocationCounter counter;
+        loop.Step(100);
+        fewest = std::min<std::uint64_t>(fewest, counter.Count());
+    }
+    EXPECT_EQ(fewest, 0u);
     EXPECT_TRUE(ends.empty());
 }
 
