@@ -30,7 +30,10 @@ TutorialScreenPresenter::TutorialScreenPresenter(std::shared_ptr<TutorialScreen>
                                                  std::shared_ptr<Interaction::ICameraTargetingService> cameras,
                                                  std::shared_ptr<Hud::GameplayScreen> gameplayScreen)
     : _screen(std::move(screen)), _input(std::move(input)), _cameras(std::move(cameras)),
-      _gameplayScreen(std::move(gameplayScreen)) {}
+      _gameplayScreen(std::move(gameplayScreen)) {
+    if (_screen)
+        _screenAlive = _screen->GetHandleAs<TutorialScreen>();
+}
 
 TutorialScreenPresenter::~TutorialScreenPresenter() { Dispose(); }
 
@@ -131,7 +134,8 @@ void TutorialScreenPresenter::HideCheatText() {
 }
 
 void TutorialScreenPresenter::Dispose() {
-    if (_screen)
+    // The level's scope can outlive its objects: a screen already destroyed with them is not touched.
+    if (_screen && _screenAlive)
         _screen->Hide();
     CancelAndDrop(_runCompeteCts);
     if (auto focus = std::move(_screenFocus))

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/Handle.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/di/Inject.h"
@@ -59,6 +60,8 @@ public:
 
 private:
     std::shared_ptr<TutorialScreen> _screen;
+    /// Whether the screen's object still stands (the shared pointer above does not own it).
+    Engine::Handle<TutorialScreen> _screenAlive;
     std::shared_ptr<Player::PlayerInputService> _input;
     std::shared_ptr<Interaction::ICameraTargetingService> _cameras;
     std::shared_ptr<Hud::GameplayScreen> _gameplayScreen;
