@@ -33,12 +33,12 @@ std::optional<Services::Ads::WeaponUpgradeInfo> GameplayScreenPresenter::GetInve
 }
 
 Engine::Task<> GameplayScreenPresenter::WaitForWeaponLevel(int weaponLevel, Engine::CancellationToken token) {
-    co_await Engine::WaitUntil(
-        [this, weaponLevel] {
-            const std::optional<Services::Ads::WeaponUpgradeInfo> info = GetInventoryWeaponInfo();
-            return info && info->Level && info->Level->Value() + 1 >= weaponLevel;
-        },
-        token);
+    // The weapon's level property is looked up once and then only read: the look-up copies ids,
+    // and this wait polls every frame of a fight.
+    std::optional<Services::Ads::WeaponUpgradeInfo> info;
+    co_await Engine::WaitUntil([this, &info] { return (info = GetInventoryWeaponInfo()).has_value(); }, token);
+    const std::shared_ptr<const Engine::IReadOnlyReactiveProperty<int>> level = info->Level;
+    co_await Engine::WaitUntil([&level, weaponLevel] { return level && level->Value() + 1 >= weaponLevel; }, token);
 }
 
 Engine::Task<> GameplayScreenPresenter::RunWeaponAsync(Engine::CancellationToken token) {
