@@ -70,7 +70,18 @@ public:
                 co_return;
             _showSubject.OnNext(_screen);
             RunObservables();
-            co_await RunCloseButtonAsync(run, ct);
+            // A stop from anywhere ends the wait for the close button, so the run ends with its
+            // screen and its coroutines do not outlive it.
+            _runStop = std::make_shared<Engine::CancellationTokenSource>();
+            Engine::CancellationTokenSource closeWait =
+                Engine::CancellationTokenSource::CreateLinkedTokenSource(ct, _runStop->Token());
+            try {
+                co_await RunCloseButtonAsync(run, closeWait.Token());
+            } catch (...) {
+                closeWait.Dispose();
+                throw;
+            }
+            closeWait.Dispose();
         } catch (const Engine::OperationCanceledException&) {
             // A token left over from an earlier run must not close a later one.
             if (*alive && run == _run)
@@ -87,7 +98,13 @@ public:
         if (!IsRunning() || _stopping)
             return;
         _stopping = true;
+        // Taken out first: a stop handler may start the next run, with a source of its own.
+        std::shared_ptr<Engine::CancellationTokenSource> runStop = std::move(_runStop);
         StopAsync(_run).Forget();
+        if (runStop) {
+            runStop->Cancel();
+            runStop->Dispose();
+        }
     }
 
     Engine::Observable<Engine::Unit> OnStopAsObservable() const override { return _stopSubject.AsObservable(); }
@@ -163,6 +180,8 @@ private:
     Engine::Subject<T*> _showSubject;
     Engine::Subject<Engine::Unit> _stopSubject;
     std::shared_ptr<Engine::CompositeDisposable> _disposable;
+    /// Cancelled by Stop: ends the current run's wait for its close button.
+    std::shared_ptr<Engine::CancellationTokenSource> _runStop;
     std::uint64_t _run = 0;
     bool _stopping = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -248,6 +248,29 @@ TEST_F(ScreenPresenterTest, RunWithoutACloseButtonCompletesRightAfterShowing) {
     EXPECT_TRUE(presenter.IsRunning());
 }
 
+TEST_F(ScreenPresenterTest, AStopFromCodeEndsTheRunThatWaitsForTheCloseButton) {
+    BuildStandardViews();
+    RecordingPresenter<TestScreen> presenter(*_factory);
+    Engine::CancellationTokenSource cts;
+    Engine::Task<> run = presenter.RunAsync(ScreenOpenType::Interactable, cts.Token());
+    ASSERT_FALSE(run.IsCompleted()) << "the run waits for the close button";
+    TestScreen* view = presenter.Screen();
+    presenter.Stop();
+    EXPECT_TRUE(run.IsCompleted()) << "no wait is left behind on the pooled view";
+    EXPECT_EQ(run.Status(), Engine::TaskStatus::Succeeded);
+
+    // The view goes back to the pool and serves the next run; a close there ends that run only.
+    std::vector<std::string> actions;
+    auto forwarded = presenter.OnActionAsObservable().Subscribe(
+        [&](const ScreenActionInfo& info) { actions.push_back(info.ActionName()); });
+    Engine::Task<> next = presenter.RunAsync(ScreenOpenType::Interactable, cts.Token());
+    ASSERT_EQ(presenter.Screen(), view);
+    view->CloseInteract();
+    EXPECT_TRUE(next.IsCompleted());
+    EXPECT_EQ(actions, std::vector<std::string>{"close"}) << "one close, from the run that is current";
+    forwarded->Dispose();
+}
+
 TEST_F(ScreenPresenterTest, AStopHandlerThatRunsAgainGetsAFreshRunWithItsActions) {
     BuildStandardViews();
     RecordingPresenter<TestScreen> presenter(*_factory);
