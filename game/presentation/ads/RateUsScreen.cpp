@@ -120,6 +120,11 @@ void RateUsScreen::ListRewards() {
     }
 }
 
+void RateUsScreen::OnDestroy() {
+    _rewardShow.Cancel();
+    ScreenBase::OnDestroy();
+}
+
 void RateUsScreen::Clear() {
     _rewardShow.Cancel();
     if (_adOfferScreenRewardPanel)

@@ -92,6 +92,10 @@ public:
 
     static const Engine::FieldList<RateUsScreen>& Fields();
 
+protected:
+    /// A reward show still waiting would wake on a destroyed screen.
+    void OnDestroy() override;
+
 private:
     void ListRewards();
 
