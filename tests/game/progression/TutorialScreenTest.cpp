@@ -113,7 +113,11 @@ protected:
         flow = scene->CreateGameObject("Tutorial")->AddComponent<Utils::Tutorial::TutorialFlow>();
         target = scene->CreateGameObject("Target")->GetTransform();
     }
-    ~TutorialScreenTest() override { presenter->Dispose(); }
+    ~TutorialScreenTest() override {
+        presenter->Dispose();
+        // The cancelled waits end on the next frame and free their coroutines.
+        loop.Step(1);
+    }
 
     Engine::GameObject* Child(Engine::GameObject* parent, const std::string& name) {
         Engine::GameObject* child = scene->CreateGameObject(name);

@@ -47,6 +47,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/SettleWrites.h"
+#include "tests/support/SettleWrites.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Gameplay::Quests::Testing {
@@ -110,6 +111,15 @@ protected:
         if (service)
             service->Dispose();
         service.reset();
+        // A save running on the pool comes back to this loop: it must land before the loop goes.
+        Tarnvale::Testing::SettleWrites(loop, [this] { return storage && storage->IsSaving(); });
+        // The storage's queue loops end on the frame after it goes; the quests' objects hold it too.
+        if (_refreshSub)
+            _refreshSub->Dispose();
+        manager.UnloadScene(scene);
+        manager.TickEndOfFrame();
+        level.reset();
+        storage.reset();
         loop.Step(1);
     }
 

@@ -28,6 +28,7 @@
 #include "tests/game/services/ServicesFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopStepper.h"
+#include "tests/support/SettleWrites.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Testing {
@@ -78,7 +79,13 @@ protected:
         data->SetName("PushNotificationsData");
         OpenStorage();
     }
-    ~PushNotifications() override {
+    ~PushNotifications() override { CloseStorage(); }
+    /// A write on the pool comes back to this loop: it lands before the storage and loop go.
+    void CloseStorage() {
+        SettleWrites(loop, [this] {
+            auto* local = shared ? dynamic_cast<Persistence::LocalPersistenceStorageService*>(&shared->Storage()) : nullptr;
+            return local && local->IsSaving();
+        });
         shared.reset();
         loop.Step(3);
     }
@@ -123,8 +130,7 @@ TEST_F(PushNotifications, AFirstRunSchedulesEachDelayEntryOnceAndARestartFromDis
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {}).find("NameHashToId") != std::string::npos;
     }, 400);
-    shared.reset();
-    loop.Step(3);
+    CloseStorage();
     OpenStorage();
     EXPECT_EQ(Record().size(), 2u) << "the record is on disk without another save";
     sdk->sent.clear();

@@ -160,8 +160,10 @@ TEST_F(RangedAttackTest, TheOwnersHealthPopupStaysWhileTheGunRunsAndGoesWithIt) 
     EXPECT_FLOAT_EQ(HealthPopupStage::Fill(*popup), 0.7f);
 
     world->RemoveObject(*weapon.flow);
+    // The stopped presenter leaves the popups and is freed: only what outlives it is read.
     EXPECT_FALSE(ownView->IsHealthPopupShown());
-    EXPECT_FALSE(popup->IsRunning());
+    EXPECT_EQ(ownView->HealthPopupScreenPresenter(), nullptr);
+    EXPECT_EQ(stage->popups->Count(), 0u);
     EXPECT_FALSE(screen->ActiveInHierarchy()) << "the bar goes with the gun";
 }
 

@@ -33,7 +33,12 @@ protected:
             std::make_shared<RecordingAnalytics>(log), bridges, bridges, bridges, connection, "StandInMediation");
         funnel->Run();
     }
-    ~AdvertFunnelTest() override { funnel->Dispose(); }
+    ~AdvertFunnelTest() override {
+        funnel->Dispose();
+        // A probe left open holds the funnel's waiting coroutine, which holds the probe.
+        for (auto& probe : connection->pending)
+            probe.TrySetCanceled();
+    }
 
     std::vector<std::string> Take() { return std::exchange(log->Calls, {}); }
 
