@@ -96,6 +96,9 @@ protected:
 
     int Indicators() const { return static_cast<int>(indicators->Count()); }
     int Arrows() const { return static_cast<int>(highlight->live.size()); }
+    /// Haptic pulses played so far, and the service that plays them.
+    int Pulses() const { return static_cast<int>(_haptics->Played().size()); }
+    const std::shared_ptr<Core::VibrationService>& Vibration() const { return _vibration; }
     /// Sends the runner's debug skip of the running step and steps a few frames.
     void Skip(std::function<void(World::WorldObjectFlow*)> next = {});
 
