@@ -28,6 +28,7 @@
 #include "game/localization/DynamicLocalizationBinding.h"
 #include "game/localization/ExpeditionLocalizedData.h"
 #include "game/localization/UiScreensTutorialData.h"
+#include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/progression/ConsumableSubTaskInfo.h"
 #include "game/progression/IHighlightInfoComponent.h"
 #include "game/progression/ITutorialScreenPresenter.h"
@@ -88,6 +89,10 @@ TutorialStepBase::EntrySource TutorialStepBase::FindEntrySource(const Consumable
         if (craft->Config().CraftResult.Name == name)
             return {Localize(texts, &Texts::CraftArticle, CraftArticle), RequiredItemType::Craft, craft, GetTargetPoint(craft)};
     for (auto* pickup : GetObjects<Pickup::PickupFlow>()) {
+        // A pickup already taken stays registered but has nothing left to give.
+        const auto* collected = pickup->IsDeactivatePersistence();
+        if (!collected || collected->Value())
+            continue;
         const auto& rewards = pickup->Config().Rewards;
         if (std::any_of(rewards.begin(), rewards.end(), [&name](const auto& row) { return row.Name == name; }))
             return {Localize(texts, &Texts::PickupArticle, PickupArticle), RequiredItemType::None, nullptr, GetTargetPoint(pickup)};

@@ -23,6 +23,7 @@ public:
     std::string cheatText;
     bool bannerCancels = false;
     bool waitClickPanel = false;
+    std::string lastIcon;
     std::vector<std::function<void(Engine::Transform*)>> focusStarts;
 
     int Count(const std::string& call) const {
@@ -37,6 +38,7 @@ public:
     void Show(Gameplay::Tutorial::ITutorialInfo& info, Gameplay::Tutorial::ITutorialUnlockPriceFlow*, Engine::Transform*,
               bool) override {
         calls.push_back("Show " + info.TaskText());
+        lastIcon = info.Icon();
     }
     void Hide() override { calls.push_back("Hide"); }
     void SetCollectedAmount(int amount) override { calls.push_back("SetCollectedAmount " + std::to_string(amount)); }

@@ -31,10 +31,7 @@ HighlightInfoComponent::HighlightInfoComponent(std::shared_ptr<ITutorialScreenPr
       _levelRun(std::move(levelRun)) {}
 
 Indicators::IArrowHandle* HighlightInfoComponent::ShowTargetArrow(Engine::Transform* target, float offsetY) {
-    auto arrows = _arrowsPool.lock();
-    if (!arrows || !target)
-        return nullptr;
-    return arrows->PopAndShowArrow(target->Position() + glm::vec3(0.0f, offsetY, 0.0f));
+    return Arrows().Show(target, offsetY);
 }
 
 Indicators::IArrowHandle* HighlightInfoComponent::ShowTargetUiArrow(Engine::Transform* target, float offsetY,
@@ -75,8 +72,41 @@ Engine::Task<> HighlightInfoComponent::HideTargetUIArrowAsync(Indicators::IArrow
         co_await arrows->HideAsync(handle);
 }
 
+namespace {
+
+/// The arrow object behind a handle, to tell later whether the scene still holds it.
+Engine::Handle<Engine::Component> ViewOf(Indicators::IArrowHandle* handle) {
+    auto* shown = dynamic_cast<Indicators::ArrowHandle*>(handle);
+    return shown && shown->Arrow() ? shown->Arrow()->GetHandle() : Engine::Handle<Engine::Component>();
+}
+
+} // namespace
+
+Engine::CancellationToken HighlightInfoComponent::WorldArrows::LevelToken() const {
+    return levelRun ? levelRun->LevelToken() : Engine::CancellationToken();
+}
+
+Indicators::IArrowHandle* HighlightInfoComponent::WorldArrows::Show(Engine::Transform* target, float offsetY) const {
+    auto arrows = pool.lock();
+    if (!arrows || !target || LevelToken().IsCancellationRequested())
+        return nullptr;
+    return arrows->PopAndShowArrow(target->Position() + glm::vec3(0.0f, offsetY, 0.0f));
+}
+
+void HighlightInfoComponent::WorldArrows::Hide(Indicators::IArrowHandle* handle, const Engine::Handle<Engine::Component>& view) const {
+    auto arrows = pool.lock();
+    if (!arrows || !handle || view.IsDestroyed() || LevelToken().IsCancellationRequested())
+        return;
+    arrows->HideAsync(handle).Forget();
+}
+
 Engine::Task<> HighlightInfoComponent::HighlightInfoIcon(World::WorldObjectFlow* targetFlow, const std::string& sprite,
                                                          Engine::CancellationToken ct) {
+    co_await PopupAsync(Arrows(), targetFlow, sprite, ct);
+}
+
+Engine::Task<> HighlightInfoComponent::PopupAsync(WorldArrows arrows, World::WorldObjectFlow* targetFlow, std::string sprite,
+                                                  Engine::CancellationToken ct) {
     Interaction::ResourceHighlightItem* item = nullptr;
     if (!targetFlow || !targetFlow->TryGet(item) || !item) {
         Engine::Log::Error("{} ResourceHighlightItem not found", targetFlow ? targetFlow->ObjectName() : std::string("(none)"));
@@ -85,66 +115,66 @@ Engine::Task<> HighlightInfoComponent::HighlightInfoIcon(World::WorldObjectFlow*
     Engine::Transform* transform = targetFlow->GetTransform();
     // Every way out, a cancelled popup too, takes the arrow down with its animation.
     struct ArrowScope {
-        HighlightInfoComponent& self;
-        Indicators::IArrowHandle* arrow;
-        ~ArrowScope() { self.HideTargetArrow(arrow); }
-    } scope{*this, ShowTargetArrow(transform, ResourceArrowOffsetY)};
+        const WorldArrows& arrows;
+        Indicators::IArrowHandle* handle;
+        Engine::Handle<Engine::Component> view;
+        ~ArrowScope() { arrows.Hide(handle, view); }
+    } scope{arrows, nullptr, {}};
+    scope.handle = arrows.Show(transform, ResourceArrowOffsetY);
+    scope.view = ViewOf(scope.handle);
     co_await item->ShowItem(sprite, transform, ct);
 }
 
-void HighlightInfoComponent::HighlightIfHealthy(World::WorldObjectFlow* flow, const std::string& sprite,
+void HighlightInfoComponent::HighlightIfHealthy(const WorldArrows& arrows, World::WorldObjectFlow* flow, const std::string& sprite,
                                                 Engine::CancellationToken ct) {
     Combat::Health* health = nullptr;
     if (!flow || !flow->TryGet(health) || !health || health->HealthProp().Value() < 0.0f)
         return;
-    HighlightInfoIcon(flow, sprite, ct).Forget();
+    PopupAsync(arrows, flow, sprite, ct).Forget();
 }
 
 std::shared_ptr<Engine::IDisposable> HighlightInfoComponent::SetHighlightInfoIcon(World::WorldObjectFlow* targetFlow,
                                                                                   const std::string& sprite,
                                                                                   Engine::CancellationToken ct) {
     Engine::Handle<Engine::Component> target = targetFlow ? targetFlow->GetHandle() : Engine::Handle<Engine::Component>();
-    return _screenPresenter->SubscribeFocusStart([this, target, sprite, ct](Engine::Transform*) {
+    return _screenPresenter->SubscribeFocusStart([arrows = Arrows(), target, sprite, ct](Engine::Transform*) {
         if (!target.IsDestroyed())
-            HighlightIfHealthy(static_cast<World::WorldObjectFlow*>(target.Get()), sprite, ct);
+            HighlightIfHealthy(arrows, static_cast<World::WorldObjectFlow*>(target.Get()), sprite, ct);
     });
 }
 
 std::shared_ptr<Engine::IDisposable> HighlightInfoComponent::SetHighlightInfoIcon(const std::string& sprite,
                                                                                   Engine::CancellationToken ct) {
-    return _screenPresenter->SubscribeFocusStart([this, sprite, ct](Engine::Transform* focused) {
+    return _screenPresenter->SubscribeFocusStart([arrows = Arrows(), sprite, ct](Engine::Transform* focused) {
         if (!focused || focused->IsDestroyed())
             return;
         if (Interaction::WorldObjectComponentVisual* visual = GetVisualTargetExtension::GetVisualTarget(*focused)) {
-            HighlightIfHealthy(visual->GetFlow(), sprite, ct);
+            HighlightIfHealthy(arrows, visual->GetFlow(), sprite, ct);
             return;
         }
         // The step's token does not shorten the fallback arrow; the level's does.
-        FallbackArrowAsync(_arrowsPool, focused, _levelRun ? _levelRun->LevelToken() : Engine::CancellationToken())
-            .Forget();
+        FallbackArrowAsync(arrows, focused).Forget();
     });
 }
 
-Engine::Task<> HighlightInfoComponent::FallbackArrowAsync(std::weak_ptr<Indicators::ArrowsPool> arrowsPool,
-                                                          Engine::Transform* target, Engine::CancellationToken levelToken) {
-    Indicators::IArrowHandle* arrow = nullptr;
-    if (auto arrows = arrowsPool.lock())
-        arrow = arrows->PopAndShowArrow(target->Position() + glm::vec3(0.0f, UI_ARROW_OFFSET_BUILDING_Y, 0.0f));
+Engine::Task<> HighlightInfoComponent::FallbackArrowAsync(WorldArrows arrows, Engine::Transform* target) {
+    Indicators::IArrowHandle* arrow = arrows.Show(target, UI_ARROW_OFFSET_BUILDING_Y);
     if (!arrow)
         co_return;
+    const Engine::Handle<Engine::Component> view = ViewOf(arrow);
     bool levelLeft = false;
     try {
-        co_await Engine::Delay(FallbackArrowSeconds, levelToken);
+        co_await Engine::Delay(FallbackArrowSeconds, arrows.LevelToken());
     } catch (const Engine::OperationCanceledException&) {
         levelLeft = true;
     }
-    auto arrows = arrowsPool.lock();
-    if (!arrows)
+    if (!levelLeft) {
+        arrows.Hide(arrow, view);
         co_return;
-    if (levelLeft)
-        arrows->HideImmediately(arrow);
-    else
-        arrows->HideAsync(arrow).Forget();
+    }
+    // The level is being left: its pool still stands, and takes the arrow back at once.
+    if (auto pool = arrows.pool.lock(); pool && !view.IsDestroyed())
+        pool->HideImmediately(arrow);
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

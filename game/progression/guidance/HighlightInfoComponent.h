@@ -7,8 +7,13 @@
 #include "engine/async/Task.h"
 #include "engine/di/Inject.h"
 #include "engine/rx/IDisposable.h"
+#include "engine/scene/Handle.h"
 #include "game/progression/IHighlightInfoComponent.h"
 
+namespace Engine {
+class Component;
+class Transform;
+} // namespace Engine
 namespace Tarnvale::Gameplay::Indicators {
 class ArrowsPool;
 class ArrowsPoolBase;
@@ -54,11 +59,25 @@ public:
     Engine::Task<> HideTargetUIArrowAsync(Indicators::IArrowHandle* handle) override;
 
 private:
+    /// What a popup or fallback routine keeps across its waits: never the component itself, which
+    /// goes with the level's container while such a routine may still wait.
+    struct WorldArrows {
+        std::weak_ptr<Indicators::ArrowsPool> pool;
+        std::shared_ptr<World::ILevelRun> levelRun;
+        Engine::CancellationToken LevelToken() const;
+        Indicators::IArrowHandle* Show(Engine::Transform* target, float offsetY) const;
+        /// The animated hide, started without waiting; nothing once the level or the arrow is gone.
+        void Hide(Indicators::IArrowHandle* handle, const Engine::Handle<Engine::Component>& view) const;
+    };
+
+    WorldArrows Arrows() const { return {_arrowsPool, _levelRun}; }
     /// The popup when the object has a Health not below 0 (at 0 too).
-    void HighlightIfHealthy(World::WorldObjectFlow* flow, const std::string& sprite, Engine::CancellationToken ct);
+    static void HighlightIfHealthy(const WorldArrows& arrows, World::WorldObjectFlow* flow, const std::string& sprite,
+                                   Engine::CancellationToken ct);
+    static Engine::Task<> PopupAsync(WorldArrows arrows, World::WorldObjectFlow* targetFlow, std::string sprite,
+                                     Engine::CancellationToken ct);
     /// The fallback arrow for its 2 s, on the level's token: a level left meanwhile takes it down at once.
-    static Engine::Task<> FallbackArrowAsync(std::weak_ptr<Indicators::ArrowsPool> arrowsPool, Engine::Transform* target,
-                                             Engine::CancellationToken levelToken);
+    static Engine::Task<> FallbackArrowAsync(WorldArrows arrows, Engine::Transform* target);
 
     std::shared_ptr<ITutorialScreenPresenter> _screenPresenter;
     std::weak_ptr<Indicators::ArrowsPool> _arrowsPool;

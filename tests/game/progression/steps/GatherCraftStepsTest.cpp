@@ -13,7 +13,6 @@
 #include "game/progression/steps/CollectConsumableTutorialStep.h"
 #include "game/progression/steps/CraftSpecialTutorialStep.h"
 #include "game/progression/steps/CraftTutorialStep.h"
-#include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "tests/game/progression/steps/StepsFixture.h"
 #include "tests/support/LogCapture.h"
@@ -35,16 +34,6 @@ public:
 
 class GatherCraftStepsTest : public StepsFixture {
 protected:
-    GatherCraftStepsTest() {
-        configs->records["Sawmill"] = nlohmann::json::parse(
-            R"({"CraftPrice": [{"Name": "Wood", "Amount": 4}], "CraftDuration": 30, "CraftResult": {"Name": "Stone", "Amount": 1}})");
-        configs->records["Gate"] = nlohmann::json::parse(R"({"UnlockPrice": [{"Name": "Wood", "Amount": 10}]})");
-    }
-    ~GatherCraftStepsTest() override {
-        for (auto* craft : crafts)
-            craft->Clear();
-    }
-
     BringConsumablesUnlockTutorialStep* BringStep(Buildings::UnlockBuildingFlow* plot, int amount, bool existing = false) {
         auto* step = AddStep<BringConsumablesUnlockTutorialStep>("Bring");
         step->SetConsumable(ConsumableAsset("Wood"));
@@ -61,18 +50,6 @@ protected:
         step->SetUseExistingAmount(existing);
         return step;
     }
-    Buildings::CraftBuildingFlow* Sawmill() {
-        auto* object = root->CreateChild("Sawmill");
-        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
-        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
-        auto* config = object->AddComponent<World::ConfigIdProvider>();
-        config->SetId("Sawmill");
-        auto* craft = object->AddComponent<Buildings::CraftBuildingFlow>();
-        craft->SetIdProvider(provider);
-        craft->SetConfigIdProvider(config);
-        crafts.push_back(craft);
-        return craft;
-    }
     template <typename K>
     K* CraftStep(int amount) {
         auto* step = AddStep<K>("Produce");
@@ -88,20 +65,6 @@ protected:
         craft->Collect();
         loop.Step(2);
     }
-    std::string LastShow() const {
-        for (auto it = presenter->calls.rbegin(); it != presenter->calls.rend(); ++it)
-            if (it->rfind("Show ", 0) == 0)
-                return *it;
-        return {};
-    }
-    std::string LastCount() const {
-        for (auto it = presenter->calls.rbegin(); it != presenter->calls.rend(); ++it)
-            if (it->rfind("SetCollectedAmount ", 0) == 0)
-                return *it;
-        return {};
-    }
-
-    std::vector<Buildings::CraftBuildingFlow*> crafts;
 };
 
 // ---- Bring step -----------------------------------------------------------------------------
