@@ -11,8 +11,9 @@
 #include "game/progression/ITutorialTargetProvider.h"
 
 namespace Engine {
+class Component;
 class Transform;
-}
+} // namespace Engine
 namespace Tarnvale::Consumables {
 class ConsumablesData;
 }
