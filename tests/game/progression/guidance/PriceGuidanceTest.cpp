@@ -7,6 +7,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/buildings/trade/TradeBuildingFlow.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/combat/health/Health.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
@@ -15,6 +16,7 @@
 #include "game/progression/guidance/TargetArrowStateDispose.h"
 #include "game/progression/guidance/TutorialTargetProvider.h"
 #include "game/world/ConfigIdProvider.h"
+#include "game/world/WorldObjectIdProvider.h"
 #include "tests/game/progression/steps/StepsFixture.h"
 
 namespace Tarnvale::Gameplay::Tutorial::Testing {
@@ -80,6 +82,7 @@ struct SourceCase {
     const char* name;
     bool craft;
     bool pickup;
+    bool trade;
     const char* text;
 };
 
@@ -96,16 +99,32 @@ TEST_P(GuidanceSourceTest, TheFirstSourceThatYieldsTheConsumableNamesTheEntry) {
         auto* pickup = MakePickup("StonePile");
         pickup->GetGameObject()->GetComponent<World::ConfigIdProvider>()->SetId("Pickup_Stone");
     }
+    Buildings::TradeBuildingFlow* trade = nullptr;
+    if (c.trade) {
+        configs->records["StoneTrade"] = nlohmann::json::parse(
+            R"({"TradeInfoList": [{"TradePrice": [{"Name": "Wood", "Amount": 2}], "TradeDuration": 10, "TradeResult": {"Name": "Stone", "Amount": 1}}]})");
+        auto* object = root->CreateChild("TradePost");
+        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+        auto* config = object->AddComponent<World::ConfigIdProvider>();
+        config->SetId("StoneTrade");
+        trade = object->AddComponent<Buildings::TradeBuildingFlow>();
+        trade->SetIdProvider(provider);
+        trade->SetConfigIdProvider(config);
+    }
     Guide(gate);
     Start(30);
     EXPECT_EQ(LastShow(), std::string("Show ") + c.text);
     EXPECT_EQ(presenter->Count("SetFocusProvider"), 1);
+    if (trade)
+        trade->Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Guidance, GuidanceSourceTest,
-                         ::testing::Values(SourceCase{"craft_beats_pickup", true, true, "Produce Stone"},
-                                           SourceCase{"pickup", false, true, "Pick Up The Stone"},
-                                           SourceCase{"nothing_gathers", false, false, "Gather Stone"}),
+                         ::testing::Values(SourceCase{"craft_beats_pickup", true, true, true, "Produce Stone"},
+                                           SourceCase{"pickup_beats_trade", false, true, true, "Pick Up The Stone"},
+                                           SourceCase{"trade", false, false, true, "Trade Stone"},
+                                           SourceCase{"nothing_gathers", false, false, false, "Gather Stone"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PriceGuidanceTest, AMetPriceSkipsThePassAndTheOwnTaskIsNotShownAgain) {
