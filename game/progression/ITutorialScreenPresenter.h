@@ -50,6 +50,11 @@ public:
     virtual std::shared_ptr<Engine::IDisposable> SubscribeFocusPanelClick(std::function<void()> onClick) = 0;
     /// `onFocusEnd` runs at the end of each camera focus until the subscription is disposed.
     virtual std::shared_ptr<Engine::IDisposable> SubscribeFocusEnd(std::function<void()> onFocusEnd) = 0;
+    /// `onFocusStart` runs with the focused transform at the start of each camera focus until the
+    /// subscription is disposed; before Run nothing is ever told.
+    virtual std::shared_ptr<Engine::IDisposable> SubscribeFocusStart(std::function<void(Engine::Transform*)> onFocusStart) = 0;
+    /// The click-here panel is up, waiting for the player's tap (false before Run).
+    virtual bool IsWaitClickPanelState() const = 0;
 
     /// The screen has a debug line at all.
     virtual bool HasCheatText() const = 0;

@@ -2,7 +2,11 @@
 
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
+#include "game/presentation/indicators/ArrowsPool.h"
+#include "game/presentation/indicators/UiArrowsPool.h"
+#include "game/progression/guidance/HighlightInfoComponent.h"
 #include "game/progression/screen/TutorialScreenPresenter.h"
+#include "game/world/ILevelRun.h"
 
 namespace Tarnvale::Gameplay::Tutorial {
 
@@ -13,6 +17,7 @@ const Engine::FieldList<TutorialInstaller>& TutorialInstaller::Fields() {
 
 void TutorialInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<TutorialScreenPresenter>();
+    container.BindInterfacesTo<HighlightInfoComponent>();
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -289,16 +289,50 @@ void TutorialStepBase::ChangeCheatAmount(const Consumables::ConsumablePersistenc
     _consumablesService->ChangeAmount(id, value, Consumables::TransactionSource(std::string(), std::string()));
 }
 
+Buildings::CraftBuildingFlow* TutorialStepBase::FindCraftBuildingCached(const std::string& consumableName) {
+    if (!_world)
+        return nullptr;
+    // Tested every frame: the registry's scan runs only when its objects or the name change.
+    if (_craftCache.version != _world->ObjectsVersion() || _craftCache.key != consumableName || !_craftCache.valid) {
+        _craftCache.version = _world->ObjectsVersion();
+        _craftCache.key = consumableName;
+        _craftCache.valid = true;
+        _craftCache.craft = nullptr;
+        for (World::WorldObjectFlow* flow : _world->GetObjects())
+            if (auto* craft = dynamic_cast<Buildings::CraftBuildingFlow*>(flow); craft && craft->Config().CraftResult.Name == consumableName) {
+                _craftCache.craft = craft;
+                break;
+            }
+    }
+    return _craftCache.craft;
+}
+
+Buildings::UpgradeBuildingFlow* TutorialStepBase::FindWeaponBenchCached(const World::WorldObjectId& weaponId) {
+    if (!_world)
+        return nullptr;
+    if (_benchCache.version != _world->ObjectsVersion() || _benchCache.guid != weaponId.GetGuid() || !_benchCache.valid) {
+        _benchCache.version = _world->ObjectsVersion();
+        _benchCache.guid = weaponId.GetGuid();
+        _benchCache.valid = true;
+        _benchCache.bench = nullptr;
+        for (World::WorldObjectFlow* flow : _world->GetObjects()) {
+            auto* bench = dynamic_cast<Buildings::UpgradeBuildingFlow*>(flow);
+            if (bench && bench->WeaponId() && bench->WeaponId()->GetGuid() == weaponId.GetGuid()) {
+                _benchCache.bench = bench;
+                break;
+            }
+        }
+    }
+    return _benchCache.bench;
+}
+
 bool TutorialStepBase::ShouldBeSkippedFromFlow(const Persistence::PersistenceId* id) {
     if (!id)
         return false;
     if (const auto* worldId = dynamic_cast<const World::WorldObjectId*>(id)) {
         if (auto* unlock = GetObject<Buildings::UnlockBuildingFlow>(*worldId))
             return static_cast<int>(unlock->GetState()) > 0;
-        for (auto* upgrade : GetObjects<Buildings::UpgradeBuildingFlow>()) {
-            const auto weapon = upgrade->WeaponId();
-            if (!weapon || weapon->GetGuid() != worldId->GetGuid())
-                continue;
+        if (auto* upgrade = FindWeaponBenchCached(*worldId)) {
             TutorialInfo* info = GetTutorialInfo();
             if (!info)
                 throw Engine::InvalidOperationException("Step '" + Path() + "' has no task record to test the upgrade of '" +
@@ -312,10 +346,8 @@ bool TutorialStepBase::ShouldBeSkippedFromFlow(const Persistence::PersistenceId*
         const Consumables::ConsumableData* data = GetConsumableData(*consumableId);
         if (!data)
             return false;
-        for (auto* craft : GetObjects<Buildings::CraftBuildingFlow>())
-            if (craft->Config().CraftResult.Name == data->Name())
-                return static_cast<int>(craft->GetState()) > 0;
-        return false;
+        auto* craft = FindCraftBuildingCached(data->Name());
+        return craft && static_cast<int>(craft->GetState()) > 0;
     }
     return false;
 }
@@ -365,22 +397,6 @@ bool TutorialStepBase::IsSavedGoalReached(const World::WorldObjectId* id) const 
         return false;
     std::shared_ptr<Persistence::ReactiveValuePersistentComponent<bool>> flag;
     return object->TryGetFirst(flag) && flag->Value();
-}
-
-Engine::Task<> TutorialStepBase::CollectConsumableSubTask(Buildings::IConsumableFlow& consumableFlow,
-                                                          const std::vector<SubTaskOverrideView>&,
-                                                          const Persistence::PersistenceId*, int, Engine::Transform*,
-                                                          Engine::CancellationToken ct) {
-    if (!consumableFlow.Price())
-        co_return;
-    auto* bench = dynamic_cast<Buildings::UpgradeBuildingFlow*>(&consumableFlow);
-    TutorialInfo* info = GetTutorialInfo();
-    auto done = [&consumableFlow, bench, info] {
-        if (consumableFlow.GetConsumableFlowState() != Buildings::ConsumableFlowState::Idle)
-            return true;
-        return bench && info && bench->WeaponUpgrade() && bench->WeaponUpgrade()->GetLevel() >= info->RequiredWeaponLevel();
-    };
-    co_await Engine::WaitUntil(done, ct);
 }
 
 std::vector<OneTimeResource::Consumable::OneTimeResourceReward> TutorialStepBase::SetPriceFlowReward(

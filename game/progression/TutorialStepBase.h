@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -39,11 +40,17 @@ class PersistenceId;
 class TutorialPersistentComponent;
 } // namespace Tarnvale::Persistence
 namespace Tarnvale::Gameplay::Buildings {
+class CraftBuildingFlow;
 class IConsumableFlow;
+class UpgradeBuildingFlow;
+} // namespace Tarnvale::Gameplay::Buildings
+namespace Tarnvale::Consumables {
+struct RewardAmountConfig;
 }
 namespace Tarnvale::Gameplay::Combat {
+class WeaponAttackTarget;
 class WeaponsData;
-}
+} // namespace Tarnvale::Gameplay::Combat
 namespace Tarnvale::Gameplay::Expeditions {
 class ExpeditionsService;
 }
@@ -235,13 +242,40 @@ protected:
     /// A signed change of the stock with no source; only the debug hooks use it.
     void ChangeCheatAmount(const Consumables::ConsumablePersistenceId& id, int value);
 
-    /// Waits, once per frame, until the building has left Idle or, for a weapon bench, its weapon
-    /// has the task's RequiredWeaponLevel; at once for a building without a price. The per-row
-    /// guidance to what the price still lacks is the price guidance's.
+    /// The price guidance: after the click-here panel and 2 s, a pass over the price entries still
+    /// short (each told where its consumable comes from, counted live, ended with the banner), then
+    /// the step's own task again; then, once per frame until the building leaves Idle or the bench's
+    /// weapon has the task's RequiredWeaponLevel, a new pass whenever the price falls short again.
+    /// At once for a building without a price.
     Engine::Task<> CollectConsumableSubTask(Buildings::IConsumableFlow& consumableFlow,
                                             const std::vector<SubTaskOverrideView>& subTaskOverrideViews,
                                             const Persistence::PersistenceId* buildingId, int maxAmountToCollect,
                                             Engine::Transform* target, Engine::CancellationToken ct);
+    /// One guidance pass over the price entries, in order.
+    Engine::Task<> ShowCollectTutorial(Buildings::IConsumableFlow& priceFlow,
+                                       const std::vector<SubTaskOverrideView>& subTaskOverrideViews,
+                                       const Persistence::PersistenceId* buildingId, int maxAmountToCollect,
+                                       Engine::CancellationToken ct);
+    /// The guidance of one price row (a row of priceFlow's Price): nothing, and no frame, when it
+    /// is met; else until it is met or the goal `buildingId` moves on. An entry naming no
+    /// catalogue consumable throws naming step, building and name.
+    Engine::Task<> ShowConsumableItem(Buildings::IConsumableFlow& priceFlow,
+                                      const std::vector<SubTaskOverrideView>& subTaskOverrideViews,
+                                      const Persistence::PersistenceId* buildingId, int maxAmountToCollect,
+                                      Engine::CancellationToken ct, const Consumables::RewardAmountConfig& buildingPrice);
+    /// The nearest target the runner's melee weapon can damage that rewards the consumable (the
+    /// earlier on a tie); null at once without that weapon, else once the player exists.
+    Engine::Task<Combat::WeaponAttackTarget*> GetWeaponAttackTarget(const std::string& consumableName, Engine::CancellationToken ct);
+    /// The live targets the player's weapon of the type can damage, into `targets` (reused);
+    /// false without such a weapon.
+    bool GetWeaponAttackTargets(const World::WorldObjectId& weaponTypeId, std::vector<Combat::WeaponAttackTarget*>& targets) const;
+    /// The player's weapon type that the object's attack target accepts; null for none.
+    std::shared_ptr<World::WorldObjectId> GetWeaponTypeIdByWorldObjectId(const World::WorldObjectId& worldObjectId) const;
+
+    /// The first craft building making the consumable, and the bench of the weapon; looked up
+    /// again only when the registry's objects change, so a per-frame test allocates nothing.
+    Buildings::CraftBuildingFlow* FindCraftBuildingCached(const std::string& consumableName);
+    Buildings::UpgradeBuildingFlow* FindWeaponBenchCached(const World::WorldObjectId& weaponId);
 
     /// Every price row holds at least `maxAmountToCollect` times its amount; true for an empty price.
     bool SkipByAmount(Buildings::IConsumableFlow& consumableFlow, int maxAmountToCollect);
@@ -265,6 +299,11 @@ private:
     friend class StepTargetScope;
 
     void ResolveServices();
+    /// The step's own task again, after a guidance pass.
+    void ShowOwnTask(Engine::Transform* target);
+    /// Where an entry's consumable comes from, by the guidance's order of sources.
+    struct EntrySource;
+    EntrySource FindEntrySource(const Consumables::ConsumableData& data);
     Engine::Task<> WaitRunAsync(Engine::CancellationToken ct);
     Engine::Task<> RunSubStepAsync(TutorialSubStep& subStep);
 
@@ -293,6 +332,20 @@ private:
     std::shared_ptr<IHighlightInfoComponent> _highlightInfoComponent;
     std::shared_ptr<ITutorialCheatInfo> _tutorialCheat;
     std::shared_ptr<Localization::UiScreensTutorialData> _uiScreensTutorialData;
+    struct CraftCache {
+        std::uint64_t version = 0;
+        bool valid = false;
+        std::string key;
+        Buildings::CraftBuildingFlow* craft = nullptr;
+    } _craftCache;
+    struct BenchCache {
+        std::uint64_t version = 0;
+        bool valid = false;
+        Core::Guid guid;
+        Buildings::UpgradeBuildingFlow* bench = nullptr;
+    } _benchCache;
+    /// The targets search's buffer, kept across calls.
+    std::vector<Combat::WeaponAttackTarget*> _attackTargets;
     /// Read at Init through the runner: whether the debug line may show.
     bool _isDebugBuild = false;
 };

@@ -22,6 +22,9 @@ public:
     bool cheatTextShown = false;
     std::string cheatText;
     bool bannerCancels = false;
+    bool waitClickPanel = false;
+    std::string lastIcon;
+    std::vector<std::function<void(Engine::Transform*)>> focusStarts;
 
     int Count(const std::string& call) const {
         int n = 0;
@@ -35,6 +38,7 @@ public:
     void Show(Gameplay::Tutorial::ITutorialInfo& info, Gameplay::Tutorial::ITutorialUnlockPriceFlow*, Engine::Transform*,
               bool) override {
         calls.push_back("Show " + info.TaskText());
+        lastIcon = info.Icon();
     }
     void Hide() override { calls.push_back("Hide"); }
     void SetCollectedAmount(int amount) override { calls.push_back("SetCollectedAmount " + std::to_string(amount)); }
@@ -61,6 +65,18 @@ public:
     std::shared_ptr<Engine::IDisposable> SubscribeFocusEnd(std::function<void()>) override {
         calls.push_back("SubscribeFocusEnd");
         return Engine::Disposable::Empty();
+    }
+    std::shared_ptr<Engine::IDisposable> SubscribeFocusStart(std::function<void(Engine::Transform*)> onFocusStart) override {
+        calls.push_back("SubscribeFocusStart");
+        focusStarts.push_back(std::move(onFocusStart));
+        return Engine::Disposable::Create([this, index = focusStarts.size() - 1] { focusStarts[index] = nullptr; });
+    }
+    bool IsWaitClickPanelState() const override { return waitClickPanel; }
+    /// Tells every live focus-start subscriber that a focus on `target` starts.
+    void StartFocus(Engine::Transform* target) {
+        for (size_t i = 0; i < focusStarts.size(); ++i)
+            if (auto onStart = focusStarts[i])
+                onStart(target);
     }
     bool HasCheatText() const override { return hasCheatText; }
     void ShowCheatText(const std::string& text) override {

@@ -119,6 +119,16 @@ std::shared_ptr<Engine::IDisposable> TutorialScreenPresenter::SubscribeFocusEnd(
         });
 }
 
+std::shared_ptr<Engine::IDisposable> TutorialScreenPresenter::SubscribeFocusStart(
+    std::function<void(Engine::Transform*)> onFocusStart) {
+    if (!_screenFocus || !onFocusStart)
+        return Engine::Disposable::Empty();
+    return _screenFocus->OnStartFocusSubjectsAsObservable().Subscribe(
+        [onFocusStart = std::move(onFocusStart)](Engine::Transform* const& target) { onFocusStart(target); });
+}
+
+bool TutorialScreenPresenter::IsWaitClickPanelState() const { return _screenFocus && _screenFocus->IsWaitClickPanelState(); }
+
 bool TutorialScreenPresenter::HasCheatText() const { return _screen->CheatText() != nullptr; }
 
 void TutorialScreenPresenter::ShowCheatText(const std::string& text) {

@@ -53,6 +53,8 @@ public:
     void SetFocusProvider(std::shared_ptr<ITutorialTargetProvider> provider) override;
     std::shared_ptr<Engine::IDisposable> SubscribeFocusPanelClick(std::function<void()> onClick) override;
     std::shared_ptr<Engine::IDisposable> SubscribeFocusEnd(std::function<void()> onFocusEnd) override;
+    std::shared_ptr<Engine::IDisposable> SubscribeFocusStart(std::function<void(Engine::Transform*)> onFocusStart) override;
+    bool IsWaitClickPanelState() const override;
     bool HasCheatText() const override;
     void ShowCheatText(const std::string& text) override;
     void HideCheatText() override;

@@ -2,6 +2,10 @@
 
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/progression/steps/BringConsumablesUnlockTutorialStep.h"
+#include "game/progression/steps/CollectConsumableTutorialStep.h"
+#include "game/progression/steps/CraftSpecialTutorialStep.h"
+#include "game/progression/steps/CraftTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
@@ -16,6 +20,10 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<PickupTutorialStep>("PickupTutorialStep");
     components.RegisterOnce<PickupEquipmentTutorialStep>("PickupEquipmentTutorialStep");
     components.RegisterOnce<PickupWeaponTutorialStep>("PickupWeaponTutorialStep");
+    components.RegisterOnce<BringConsumablesUnlockTutorialStep>("BringConsumablesUnlockTutorialStep");
+    components.RegisterOnce<CollectConsumableTutorialStep>("CollectConsumableTutorialStep");
+    components.RegisterOnce<CraftSpecialTutorialStep>("CraftSpecialTutorialStep");
+    components.RegisterOnce<CraftTutorialStep>("CraftTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

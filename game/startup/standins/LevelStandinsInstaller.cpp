@@ -5,7 +5,6 @@
 #include "game/startup/level/SurvivorExpeditions.h"
 #include "game/startup/standins/CutsceneService.h"
 #include "game/startup/level/ExtraAutoSaveSources.h"
-#include "game/startup/standins/HighlightInfoComponent.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
@@ -30,7 +29,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<TurretsService>();
     container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<Startup::ExtraAutoSaveSources>();
-    container.BindInterfacesTo<HighlightInfoComponent>();
 }
 
 } // namespace Tarnvale::Standins

@@ -25,8 +25,8 @@ std::shared_ptr<const Consumables::ConsumablesData> Catalogue() {
     using Consumables::ConsumableData;
     using Consumables::ConsumableType;
     return std::make_shared<Consumables::ConsumablesData>(std::vector<ConsumableData>{
-        ConsumableData("Wood", id(1), 0, ConsumableType::Regular),
-        ConsumableData("Stone", id(2), 0, ConsumableType::Regular),
+        ConsumableData("Wood", id(1), 0, ConsumableType::Regular, "Wood"),
+        ConsumableData("Stone", id(2), 0, ConsumableType::Regular, "Stone"),
         ConsumableData("Coins", id(3), 0, ConsumableType::Soft),
         ConsumableData("Crystals", id(4), 0, ConsumableType::Hard),
     });

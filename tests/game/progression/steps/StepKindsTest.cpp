@@ -35,12 +35,12 @@ protected:
         step->Construct(analytics);
         return step;
     }
-    /// Pays the plot's whole price from fresh stock.
+    /// Pays the plot's whole price from fresh stock, and lets the price guidance's 2 s wait run out.
     void Pay(Buildings::UnlockBuildingFlow* plot, int wood) {
         Give("Wood", wood);
         plot->BringConsumables(0, wood);
         plot->CompletePrice();
-        loop.Step(3);
+        loop.Step(23);
     }
     /// Game time at the loop's 0.1 s a frame.
     void Wait(double seconds) { loop.Step(static_cast<int>(seconds * 10) + 3); }
@@ -199,7 +199,8 @@ protected:
         ASSERT_TRUE(bench->StartUpgrade());
         loop.Step(3);
         bench->SpeedUp(31);
-        loop.Step(3);
+        // The price guidance's 2 s wait runs out before the step sees the bench move on.
+        loop.Step(23);
         ASSERT_EQ(bench->GetState(), UpgradeBuildingStates::Done);
     }
 };
@@ -258,7 +259,7 @@ TEST_F(UpgradeStepTest, TheLevelReachedElsewhereWhileGuidedEndsTheStep) {
     Start(10);
     ASSERT_EQ(Indicators(), 1);
     axe->Upgrade(1, false);
-    loop.Step(5);
+    loop.Step(25);
     EXPECT_EQ(ends.size(), 1u);
     EXPECT_EQ(Indicators(), 0);
     EXPECT_EQ(Arrows(), 0);

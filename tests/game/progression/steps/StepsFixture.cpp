@@ -91,6 +91,9 @@ StepsFixture::StepsFixture() {
     configs->records["Plot"] = nlohmann::json::parse(R"({"UnlockDuration": 30, "UnlockPrice": [{"Name": "Wood", "Amount": 5}]})");
     configs->records["Paid"] = nlohmann::json::parse(R"({"UnlockPrice": [{"Name": "Wood", "Amount": 5}]})");
     configs->records["Free"] = nlohmann::json::parse(R"({"UnlockDuration": 30})");
+    configs->records["Gate"] = nlohmann::json::parse(R"({"UnlockPrice": [{"Name": "Wood", "Amount": 10}]})");
+    configs->records["Sawmill"] = nlohmann::json::parse(
+        R"({"CraftPrice": [{"Name": "Wood", "Amount": 4}], "CraftDuration": 30, "CraftResult": {"Name": "Stone", "Amount": 1}})");
     configs->records["Pickup_Wood"] = nlohmann::json::parse(R"({"Rewards": [{"Name": "Wood", "Amount": 10}]})");
     configs->records["Axe"] = nlohmann::json::parse(R"({"RotationSpeed": 10, "Upgrade": {"Levels": [
         {"Price": [], "Damage": 10},
@@ -136,6 +139,8 @@ StepsFixture::StepsFixture() {
 }
 
 StepsFixture::~StepsFixture() {
+    for (auto* craft : crafts)
+        craft->Clear();
     equipments->Dispose();
     if (bench)
         bench->Clear();
@@ -206,6 +211,26 @@ Pickup::PickupFlow* StepsFixture::MakePickup(const std::string& name) {
     pickup->SetIdProvider(provider);
     pickup->SetConfigIdProvider(config);
     return pickup;
+}
+
+Buildings::CraftBuildingFlow* StepsFixture::Sawmill() {
+    auto* object = root->CreateChild("Sawmill");
+    auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+    provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+    auto* config = object->AddComponent<World::ConfigIdProvider>();
+    config->SetId("Sawmill");
+    auto* craft = object->AddComponent<Buildings::CraftBuildingFlow>();
+    craft->SetIdProvider(provider);
+    craft->SetConfigIdProvider(config);
+    crafts.push_back(craft);
+    return craft;
+}
+
+std::string StepsFixture::LastCall(const std::string& prefix) const {
+    for (auto it = presenter->calls.rbegin(); it != presenter->calls.rend(); ++it)
+        if (it->rfind(prefix, 0) == 0)
+            return *it;
+    return {};
 }
 
 World::WorldObjectFlow* StepsFixture::Marker(const std::string& name, float x) {

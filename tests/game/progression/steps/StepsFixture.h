@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/RecordingHaptics.h"
+#include "game/buildings/craft/CraftBuildingFlow.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/buildings/upgrade/UpgradeBuildingFlow.h"
 #include "game/combat/equipment/EquipmentId.h"
@@ -59,7 +60,8 @@ public:
 
 
 /// The runner's level with real step kinds: a recording highlight, the off-screen indicators of
-/// the runner's kind, recorded analytics, plots "Plot" (Wood 5, 30 s), "Paid" (Wood 5) and "Free",
+/// the runner's kind, recorded analytics, plots "Plot" (Wood 5, 30 s), "Paid" (Wood 5), "Gate"
+/// (Wood 10) and "Free", the craft record "Sawmill" (Wood 4 -> Stone 1, 30 s a unit),
 /// an Axe of four levels (to 2: Wood 20; to 3: Wood 40; to 4: Wood 60, 30 s each) with its bench,
 /// pickups "Pickup_Wood" (Wood 10) and a Backpack in the equipment catalogue.
 class StepsFixture : public ProgressionFixture {
@@ -91,11 +93,20 @@ protected:
     /// The Axe and its bench, the weapon saved at `stored`.
     void MakeBench(int stored = 0);
     Pickup::PickupFlow* MakePickup(const std::string& name);
+    /// A craft building "Sawmill" on the "Sawmill" record, cleared at the fixture's end.
+    Buildings::CraftBuildingFlow* Sawmill();
+    /// The last "Show <text>" and "SetCollectedAmount <n>" the screen was told; empty for none.
+    std::string LastShow() const { return LastCall("Show "); }
+    std::string LastCount() const { return LastCall("SetCollectedAmount "); }
+    std::string LastCall(const std::string& prefix) const;
     /// A marker for offers.
     World::WorldObjectFlow* Marker(const std::string& name, float x);
 
     int Indicators() const { return static_cast<int>(indicators->Count()); }
     int Arrows() const { return static_cast<int>(highlight->live.size()); }
+    /// Haptic pulses played so far, and the service that plays them.
+    int Pulses() const { return static_cast<int>(_haptics->Played().size()); }
+    const std::shared_ptr<Core::VibrationService>& Vibration() const { return _vibration; }
     /// Sends the runner's debug skip of the running step and steps a few frames.
     void Skip(std::function<void(World::WorldObjectFlow*)> next = {});
 
@@ -107,6 +118,7 @@ protected:
     std::shared_ptr<World::WorldObjectId> axeId;
     Combat::UpgradeFlow* axe = nullptr;
     Buildings::UpgradeBuildingFlow* bench = nullptr;
+    std::vector<Buildings::CraftBuildingFlow*> crafts;
 
 private:
     void ConstructBase(TutorialStepBase& step);
