@@ -59,6 +59,11 @@ public:
     int ViewCount() const { return static_cast<int>(_rewardInfos.size()); }
     const std::vector<QuestsScreenProgressPanelReward*>& RewardInfos() const { return _rewardInfos; }
     Engine::Image* ProgressImage() const { return _progressImage; }
+    /// Authoring, for tracks made by code.
+    void SetParts(std::vector<QuestsScreenProgressPanelReward*> rewardInfos, Engine::Image* progressImage) {
+        _rewardInfos = std::move(rewardInfos);
+        _progressImage = progressImage;
+    }
     static const Engine::FieldList<QuestsScreenProgressPanel>& Fields();
 
 private:
