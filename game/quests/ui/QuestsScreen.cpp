@@ -166,42 +166,32 @@ void QuestsScreen::Run() {
     if (_dailyButton)
         _disposable->Add(_dailyButton->OnButtonClickAsObservable().Subscribe([this](const Engine::Unit&) {
             ScreenAction("daily");
-            ShowDailyTab();
+            ShowTab(QuestsType::Daily);
         }));
     if (_weeklyButton)
         _disposable->Add(_weeklyButton->OnButtonClickAsObservable().Subscribe([this](const Engine::Unit&) {
             ScreenAction("weekly");
-            ShowWeeklyTab();
+            ShowTab(QuestsType::Weekly);
         }));
     _disposable->Add(ClickStreams::Of(_backgroundButton).Subscribe([this](const Engine::Unit&) {
         if (_questsScreenProgressPanel)
             _questsScreenProgressPanel->HideRewardContents();
     }));
-    ShowDailyTab();
+    ShowTab(QuestsType::Daily);
 }
 
-void QuestsScreen::ShowDailyTab() {
-    SetShown(_weeklyTitleObject, false);
+void QuestsScreen::ShowTab(QuestsType type) {
+    const bool daily = type == QuestsType::Daily;
+    SetShown(_weeklyTitleObject, !daily);
     if (_weeklyButton)
-        _weeklyButton->SetActive(true);
-    SetShown(_dailyTitleObject, true);
+        _weeklyButton->SetActive(daily);
+    SetShown(_dailyTitleObject, daily);
     if (_dailyButton)
-        _dailyButton->SetActive(false);
-    SetInfo(QuestsType::Daily);
-    if (_weeklyButton)
-        _weeklyButton->NotificationActive(HasSomethingToTake(QuestsType::Weekly));
-}
-
-void QuestsScreen::ShowWeeklyTab() {
-    SetShown(_weeklyTitleObject, true);
-    if (_weeklyButton)
-        _weeklyButton->SetActive(false);
-    SetShown(_dailyTitleObject, false);
-    if (_dailyButton)
-        _dailyButton->SetActive(true);
-    SetInfo(QuestsType::Weekly);
-    if (_dailyButton)
-        _dailyButton->NotificationActive(HasSomethingToTake(QuestsType::Daily));
+        _dailyButton->SetActive(!daily);
+    SetInfo(type);
+    // The other tab's badge is set here only, at the opening and at a switch.
+    if (Hud::QuestsButton* other = daily ? _weeklyButton : _dailyButton)
+        other->NotificationActive(HasSomethingToTake(daily ? QuestsType::Weekly : QuestsType::Daily));
 }
 
 void QuestsScreen::ClosePendingReward() {

@@ -103,8 +103,8 @@ public:
     std::vector<Localization::DynamicLocalizedField> WeeklyText;
 
 private:
-    void ShowDailyTab();
-    void ShowWeeklyTab();
+    /// Selects the tab, fills it and marks the other tab's button.
+    void ShowTab(Quests::QuestsType type);
     bool AnyClaimable(Quests::QuestsType type) const;
     bool HasSomethingToTake(Quests::QuestsType type) const { return AnyClaimable(type) || IsLootedExist(type); }
     int MilestoneCount(Quests::QuestsType type) const;
