@@ -259,6 +259,10 @@ TEST_F(LevelQuestsScreenTest, APanelPendingAcrossARefreshClosesWithoutGivingAndA
     _run.Loop().SetTimeScale(1.0f);
     _run.Step(2);
     EXPECT_FALSE(Shown(claim)) << "the redraw closed the panel";
+    // The shown tab is rebuilt with the new set: five rows, the new day's login to claim, an empty track.
+    EXPECT_EQ(screen.Panels().size(), 5u);
+    EXPECT_TRUE(Shown(screen.Panels().front()->ClaimButton()));
+    EXPECT_FLOAT_EQ(screen.ProgressPanel()->ProgressImage()->FillAmount(), 0.0f);
     claim->InvokeClick();
     _run.Step(1);
     EXPECT_EQ(Amount("Coins"), coins);
