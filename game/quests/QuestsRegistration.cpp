@@ -19,6 +19,12 @@
 #include "game/quests/kinds/LoginQuest.h"
 #include "game/quests/kinds/RvQuest.h"
 #include "game/quests/kinds/UpgradeWeaponQuest.h"
+#include "game/quests/ui/QuestsScreen.h"
+#include "game/quests/ui/QuestsScreenPanel.h"
+#include "game/quests/ui/QuestsScreenProgressPanel.h"
+#include "game/quests/ui/QuestsScreenProgressPanelReward.h"
+#include "game/quests/ui/QuestsScreenRewardPanel.h"
+#include "game/quests/ui/QuestsScreenTimePanel.h"
 
 namespace Tarnvale::Gameplay::Quests {
 
@@ -32,6 +38,12 @@ void RegisterQuestsTypes(Engine::ComponentTypeRegistry& components, Engine::Asse
     components.RegisterOnce<LoginQuest>("LoginQuest");
     components.RegisterOnce<RvQuest>("RvQuest");
     components.RegisterOnce<UpgradeWeaponQuest>("UpgradeWeaponQuest");
+    components.RegisterOnce<Ui::QuestsScreen>("QuestsScreen");
+    components.RegisterOnce<Ui::QuestsScreenPanel>("QuestsScreenPanel");
+    components.RegisterOnce<Ui::QuestsScreenProgressPanel>("QuestsScreenProgressPanel");
+    components.RegisterOnce<Ui::QuestsScreenProgressPanelReward>("QuestsScreenProgressPanelReward");
+    components.RegisterOnce<Ui::QuestsScreenRewardPanel>("QuestsScreenRewardPanel");
+    components.RegisterOnce<Ui::QuestsScreenTimePanel>("QuestsScreenTimePanel");
     RegisterQuestsProbes();
 }
 

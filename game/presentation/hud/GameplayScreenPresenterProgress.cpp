@@ -103,6 +103,9 @@ Engine::Task<> GameplayScreenPresenter::RunQuests(Engine::CancellationToken toke
         button->SetActive(false);
         co_return;
     }
+    // One quests presenter for the level, made once the service is known to run.
+    if (const auto& factory = _factories[static_cast<std::size_t>(HudScreenKind::Quests)]; factory && !Slot(HudScreenKind::Quests).Presenter())
+        SetPresenter(HudScreenKind::Quests, factory());
     button->SetActive(false);
     co_await WaitForWeaponLevel(quests->WeaponLevel(), token);
     button->SetActive(true);

@@ -12,6 +12,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/rx/IDisposable.h"
 #include "engine/scene/GameObject.h"
+#include "game/consumables/ConsumablesData.h"
 #include "game/persistence/SharedPersistenceService.h"
 #include "game/services/ads/IInterstitialsRewardedAdsService.h"
 #include "game/services/ratings/RateUsService.h"
@@ -36,10 +37,12 @@ void RateUsInstaller::InstallBindings(Engine::DiContainer& container) {
         auto application = c.TryResolve<Engine::Application>();
         StorePageAddress address{values.TryGet(DeepLinkPrefixSetting).value_or(""), values.TryGet(WebPrefixSetting).value_or(""),
                                  application ? application->ApplicationIdentifier() : std::string()};
-        return std::make_shared<RateUsService>(c.Resolve<Persistence::SharedPersistenceService>(), args,
-                                               c.Resolve<IRateUsScreenOpener>(), c.Resolve<Ads::IInterstitialRateUs>(),
-                                               c.Resolve<Engine::IStorePage>(), c.Resolve<Engine::IUtcClock>(),
-                                               c.Resolve<Engine::PlayerLoop>(), std::move(address));
+        auto service = std::make_shared<RateUsService>(c.Resolve<Persistence::SharedPersistenceService>(), args,
+                                                       c.Resolve<IRateUsScreenOpener>(), c.Resolve<Ads::IInterstitialRateUs>(),
+                                                       c.Resolve<Engine::IStorePage>(), c.Resolve<Engine::IUtcClock>(),
+                                                       c.Resolve<Engine::PlayerLoop>(), std::move(address));
+        service->SetCatalogue(c.TryResolve<Consumables::ConsumablesData>());
+        return service;
     });
 }
 

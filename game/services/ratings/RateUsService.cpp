@@ -1,6 +1,7 @@
 #include "game/services/ratings/RateUsService.h"
 
 #include <cctype>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/IStorePage.h"
+#include "game/consumables/ConsumablesData.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/SharedPersistenceService.h"
 #include "game/persistence/catalogue/ServicePersistentComponents.h"
@@ -51,7 +53,21 @@ bool RateUsService::IsValidApplicationIdentifier(const std::string& identifier) 
     return true;
 }
 
+int RateUsService::ReportUnknownRewards(const Ads::InterstitialConfig& config, const Consumables::ConsumablesData& catalogue) {
+    int unknown = 0;
+    for (std::size_t i = 0; i < config.RateUsRewards.size(); ++i) {
+        const std::string& name = config.RateUsRewards[i].Name;
+        if (catalogue.Contains(name))
+            continue;
+        Engine::Log::Error("[RateUs] InterstitialConfig: RateUsRewards[{}] names '{}', which the level's catalogue lacks", i, name);
+        ++unknown;
+    }
+    return unknown;
+}
+
 Engine::Task<> RateUsService::Run(Engine::CancellationToken ct) {
+    if (_catalogue)
+        ReportUnknownRewards(_interstitialRateUs->RateUsConfig(), *_catalogue);
     _rateUsPersistent.reset();
     auto& state = State();
     if (state.HasShowed)

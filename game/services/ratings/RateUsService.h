@@ -19,9 +19,14 @@ class RateUsPersistentComponent;
 class SharedPersistenceService;
 } // namespace Tarnvale::Persistence
 
+namespace Tarnvale::Consumables {
+class ConsumablesData;
+}
+
 namespace Tarnvale::Services::Ads {
 class IInterstitialRateUs;
-}
+struct InterstitialConfig;
+} // namespace Tarnvale::Services::Ads
 
 namespace Tarnvale::Services::Ratings {
 
@@ -57,6 +62,12 @@ public:
     void TestShow() override;
     void Dispose() override {}
 
+    /// The level's catalogue, against which each run checks the configured rewards (none: no check).
+    void SetCatalogue(std::shared_ptr<const Consumables::ConsumablesData> catalogue) { _catalogue = std::move(catalogue); }
+    /// Logs each rate-us reward whose consumable the catalogue lacks, naming the config record;
+    /// returns how many. The prompt still runs: such a reward is skipped when given.
+    static int ReportUnknownRewards(const Ads::InterstitialConfig& config, const Consumables::ConsumablesData& catalogue);
+
     /// Letters, digits, dots and underscores only: an identifier that could add a query key, a
     /// fragment or a path to the store address is never opened.
     static bool IsValidApplicationIdentifier(const std::string& identifier);
@@ -76,6 +87,7 @@ private:
     std::shared_ptr<Engine::IUtcClock> _clock;
     std::shared_ptr<Engine::PlayerLoop> _loop;
     StorePageAddress _address;
+    std::shared_ptr<const Consumables::ConsumablesData> _catalogue;
     std::shared_ptr<Persistence::RateUsPersistentComponent> _rateUsPersistent;
     Engine::IUtcClock::TimePoint _lastShowedTime{};
 };

@@ -65,6 +65,7 @@
 #include "game/localization/RewardOptionPopupData.h"
 #include "game/services/ads/RewardedAdsService.h"
 #include "game/world/pools/GameplayPoolsService.h"
+#include "game/quests/ui/QuestsScreenPresenter.h"
 
 namespace Tarnvale::Startup {
 
@@ -136,6 +137,24 @@ std::function<std::shared_ptr<Gameplay::Hud::AnyScreenPresenter>()> RewardCodeFa
     return [factory, input, services]() -> std::shared_ptr<Gameplay::Hud::AnyScreenPresenter> {
         auto* made = new Gameplay::Ui::Ads::RewardCodeScreenPresenter(*factory, services);
         return std::shared_ptr<Gameplay::Ui::Ads::RewardCodeScreenPresenter>(made, [factory, input](auto* p) { delete p; });
+    };
+}
+
+/// Makes the quests screen's presenter, which the HUD builds once the level's quests run; none
+/// without the quests or the ledger.
+std::function<std::shared_ptr<Gameplay::Hud::AnyScreenPresenter>()> QuestsFactory(Engine::DiContainer& c,
+                                                                                 const std::shared_ptr<ScreenFactory>& factory) {
+    auto quests = c.TryResolve<Gameplay::Quests::QuestsService>();
+    auto consumables = c.TryResolve<Consumables::ConsumablesService>();
+    auto data = c.TryResolve<Consumables::ConsumablesData>();
+    auto pools = c.TryResolve<World::GameplayPoolsService>();
+    if (!quests || !consumables || !data || !pools)
+        return {};
+    auto input = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
+    return [factory, input, quests, consumables, data, pools]() -> std::shared_ptr<Gameplay::Hud::AnyScreenPresenter> {
+        auto* made = new Gameplay::Ui::QuestsScreenPresenter(input.get(), *factory, data, *consumables, *quests, *pools);
+        return std::shared_ptr<Gameplay::Ui::QuestsScreenPresenter>(
+            made, [factory, input, quests, consumables, data, pools](auto* p) { delete p; });
     };
 }
 
@@ -310,6 +329,8 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
                 presenter->SetPauseFactory(std::move(pause));
             if (auto rewardCodes = RewardCodeFactory(c, factory))
                 presenter->SetPresenterFactory(Gameplay::Hud::HudScreenKind::RewardCode, std::move(rewardCodes));
+            if (auto questsScreen = QuestsFactory(c, factory))
+                presenter->SetPresenterFactory(Gameplay::Hud::HudScreenKind::Quests, std::move(questsScreen));
             BindHudInventory(*presenter, c, factory);
             // The craft status screen lists the base's craft buildings; an expedition has none.
             if (!expeditions->IsExpedition()) {

@@ -9,6 +9,9 @@
 #include "engine/platform/FakeUtcClock.h"
 #include "engine/platform/IStorePage.h"
 #include "engine/platform/RecordingStorePage.h"
+#include "game/consumables/ConsumableData.h"
+#include "game/consumables/ConsumablesData.h"
+#include "game/core/ids/Guid.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/PersistenceData.h"
 #include "game/persistence/PersistenceServiceExtension.h"
@@ -20,6 +23,7 @@
 #include "game/services/ads/InterstitialConfig.h"
 #include "game/services/ratings/RateUsService.h"
 #include "tests/game/services/ServicesFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
 
@@ -170,6 +174,46 @@ TEST_F(RateUs, ALowerStarEndsThePromptAndTestShowOpensWhateverTheState) {
     EXPECT_EQ(screens->opened, 0);
     service->TestShow();
     EXPECT_EQ(screens->opened, 1);
+}
+
+TEST_F(RateUs, ARewardTheCatalogueLacksIsLoggedAtEachRunNamingTheRecordAndThePromptStillComes) {
+    using Consumables::ConsumableData;
+    auto catalogue = std::make_shared<Consumables::ConsumablesData>(std::vector<ConsumableData>{
+        ConsumableData("Crystals", Consumables::ConsumablePersistenceId::CreateWithGuid(Core::Guid::FromName("Crystals")), 0,
+                       Consumables::ConsumableType::Hard)});
+    struct Case {
+        const char* name;
+        std::vector<std::string> rewards;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"shipped", {"Crystals"}, {}},
+        {"unknown", {"Crystals", "Gems"}, {"[RateUs] InterstitialConfig: RateUsRewards[1] names 'Gems', which the level's catalogue lacks"}},
+        {"unnamed", {""}, {"[RateUs] InterstitialConfig: RateUsRewards[0] names '', which the level's catalogue lacks"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sessions->config.RateUsRewards.clear();
+        for (const auto& name : c.rewards)
+            sessions->config.RateUsRewards.push_back({name, 10});
+        LogCapture log;
+        cancel.Cancel();
+        loop.Step(2);
+        cancel = Engine::CancellationTokenSource();
+        service = std::make_shared<RateUsService>(shared, RateUsArgs{id}, screens, sessions, page, clock, Borrow(loop.Loop()),
+                                                  StorePageAddress{});
+        service->SetCatalogue(catalogue);
+        service->Run(cancel.Token()).Forget();
+        std::vector<std::string> errors;
+        for (const auto& line : log.Lines())
+            if (line.level == Engine::LogLevel::Error)
+                errors.push_back(line.text);
+        EXPECT_EQ(errors, c.logged);
+        EXPECT_EQ(RateUsService::ReportUnknownRewards(sessions->config, *catalogue), static_cast<int>(c.logged.size()));
+    }
+    const int opened = screens->opened;
+    Play(301);
+    EXPECT_EQ(screens->opened, opened + 1) << "a bad reward stops nothing";
 }
 
 } // namespace

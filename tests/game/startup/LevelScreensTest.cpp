@@ -152,8 +152,8 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 34},
-                                           LevelCase{"second_base_level", "Level_2", 34},
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 35},
+                                           LevelCase{"second_base_level", "Level_2", 35},
                                            LevelCase{"expedition", "Mines", 26}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 

@@ -437,13 +437,34 @@ TEST_F(HudProgressTest, TheQuestsButtonShowsAtItsWeaponLevelAndFollowsCompletedQ
     EXPECT_TRUE(quests->IsRunning());
 }
 
-TEST_F(HudProgressTest, QuestsWithoutAnInitialisedServiceStayHidden) {
-    WithProgress();
-    _quests.initialized = false;
-    _weapons.level->SetValue(9);
-    RunHud();
-    _loop.Step(3);
-    EXPECT_FALSE(_parts.Quests->IsActive());
+TEST_F(HudProgressTest, TheQuestsScreenIsMadeOnceOnlyForAnInitialisedServiceOutsideAnExpedition) {
+    struct Case {
+        const char* name;
+        bool initialized;
+        bool expedition;
+        int made;
+    };
+    for (const Case& c : {Case{"running", true, false, 1}, Case{"uninitialised", false, false, 0}, Case{"expedition", true, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        WithProgress();
+        _quests.initialized = c.initialized;
+        _expeditions.expedition = c.expedition;
+        _weapons.level->SetValue(9);
+        MakeHud();
+        int made = 0;
+        _presenter->SetPresenterFactory(HudScreenKind::Quests, [this, &made]() -> std::shared_ptr<AnyScreenPresenter> {
+            ++made;
+            return std::make_shared<KeptPresenter>(*_factory);
+        });
+        RunHud();
+        _loop.Step(3);
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(_presenter->Presenter(HudScreenKind::Quests) != nullptr, c.made > 0);
+        EXPECT_EQ(_parts.Quests->IsActive(), c.made > 0);
+        _presenter->Dispose();
+        _presenter.reset();
+        _toasts.reset();
+    }
 }
 
 TEST_F(HudProgressTest, AShopAvailableBeforeTheWeaponLevelShowsOnlyWhenBothHold) {
