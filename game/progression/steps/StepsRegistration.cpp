@@ -2,6 +2,10 @@
 
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/progression/steps/ExpeditionBossTutorialStep.h"
+#include "game/progression/steps/ExpeditionChestsCollectTutorialStep.h"
+#include "game/progression/steps/ExpeditionCompleteTutorialStep.h"
+#include "game/progression/steps/ExpeditionTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
@@ -16,6 +20,10 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<PickupTutorialStep>("PickupTutorialStep");
     components.RegisterOnce<PickupEquipmentTutorialStep>("PickupEquipmentTutorialStep");
     components.RegisterOnce<PickupWeaponTutorialStep>("PickupWeaponTutorialStep");
+    components.RegisterOnce<ExpeditionTutorialStep>("ExpeditionTutorialStep");
+    components.RegisterOnce<ExpeditionBossTutorialStep>("ExpeditionBossTutorialStep");
+    components.RegisterOnce<ExpeditionChestsCollectTutorialStep>("ExpeditionChestsCollectTutorialStep");
+    components.RegisterOnce<ExpeditionCompleteTutorialStep>("ExpeditionCompleteTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial
