@@ -25,6 +25,8 @@ Engine::Task<> ExpeditionCompleteTutorialStep::ExpeditionCompleteAsync(Engine::C
     SendStepStartAnalytics(&_info);
     co_await LeaveWaitAsync(ct);
     Expeditions().CompleteExpedition();
+    // Whatever card an earlier step left would lie over the result's title.
+    HideScreen();
     MakeResult()->RunAsync(Ui::ScreenOpenType::Auto, ct).Forget();
     ArmLeaveButton();
 }

@@ -151,11 +151,14 @@ Engine::Task<> ExpeditionTutorialStep::ExpeditionCompleteAsync(Engine::Cancellat
         screen->ShowLeaveButton(false);
     expeditions.CompleteExpedition();
 
+    // The task card would lie over the result's title: it steps aside while the result is open.
+    HideScreen();
     const std::shared_ptr<Ex::Ui::ExpeditionResultScreenPresenter> result = MakeResult();
     co_await result->RunAsync(Ui::ScreenOpenType::Auto, ct);
     // A run cancelled with the level leaves the overlay alone.
     if (ct.IsCancellationRequested())
         co_return;
+    ShowScreen(_info, nullptr, false, nullptr);
     ArmLeaveButton();
 }
 
