@@ -86,6 +86,7 @@ Engine::Task<> ExpeditionChestsCollectTutorialStep::RunChestsCollectAsync(Engine
         Engine::Log::Warning("[Tutorial] Step '{}': {} chests asked for, {} listed in this run; it ends at {}", Path(), target,
                              chests.size(), chests.size());
         target = static_cast<int>(chests.size());
+        _info.SetMaxAmountToCollect(target);
     }
     if (collected >= target)
         co_return;

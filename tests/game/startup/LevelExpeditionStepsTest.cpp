@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
+#include "game/combat/health/Health.h"
 #include "game/combat/survivors/SurvivorFlow.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
@@ -42,6 +43,7 @@
 #include "game/progression/steps/ExpeditionChestsCollectTutorialStep.h"
 #include "game/progression/steps/ExpeditionCompleteTutorialStep.h"
 #include "game/progression/steps/ExpeditionTutorialStep.h"
+#include "game/world/WorldObjectIdAsset.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/TempDir.h"
@@ -358,6 +360,117 @@ TEST_P(CityChainTest, TwoPlazaChestsTheBrutesDeathAndTheLeaveButtonCompleteTheRu
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, CityChainTest, ::testing::Values(0, 1));
+
+// ---- City's chest step, its list and target rewritten before the chain starts --------------------
+
+constexpr const char* kPlaza[] = {"25f54a306c0741f2a1e09e2b3d6907b1", "8c1e1c1d94354d839801fbcb297dffed", "389f668b4b724e318195033ff3591f8a"};
+constexpr const char* kTownHallChest = "17365c7e9a3b474aaa5ea45f27a467e2";
+constexpr const char* kNoChest = "0f0e0d0c0b0a49388776655443322110";
+
+struct ChestCase {
+    const char* name;
+    std::vector<const char*> ids;
+    int target;
+    std::vector<int> collectedBefore;
+    /// Plaza chests opened together once the task shows (or 3 s in when none shows).
+    std::vector<int> open;
+    bool ends;
+    /// What the card reads while the step waits: "" for no counter, "-" for no task at all.
+    const char* counter;
+};
+
+class CityChestStepTest : public ::testing::TestWithParam<ChestCase> {};
+
+TEST_P(CityChestStepTest, TheListedChestsAreGatheredCountedAndTheTargetEndsTheStep) {
+    const ChestCase& c = GetParam();
+    TempDir data;
+    ExpeditionRun r(data.Path());
+    ASSERT_TRUE(r.Enter(1, 0));
+    auto* step = r.Step<Gameplay::Tutorial::ExpeditionChestsCollectTutorialStep>();
+    ASSERT_NE(step, nullptr);
+    std::vector<std::shared_ptr<World::WorldObjectIdAsset>> ids;
+    for (const char* guid : c.ids) {
+        auto asset = std::make_shared<World::WorldObjectIdAsset>();
+        asset->SetGuid(guid);
+        ids.push_back(asset);
+    }
+    step->SetChestIds(ids);
+    step->Info().SetMaxAmountToCollect(c.target);
+    std::vector<ExpeditionChestFlow*> plaza(3, nullptr);
+    for (auto* chest : r.world->GetObjects<ExpeditionChestFlow>())
+        for (int i = 0; i < 3; ++i)
+            if (chest->Id() && chest->Id()->GetGuid() == *Core::Guid::TryParse(kPlaza[i]))
+                plaza[static_cast<std::size_t>(i)] = chest;
+    for (auto* chest : plaza)
+        ASSERT_NE(chest, nullptr);
+    for (int i : c.collectedBefore)
+        plaza[static_cast<std::size_t>(i)]->CollectedPersistence()->SetValue(true);
+
+    ASSERT_TRUE(r.run.RunUntil([&] { return r.runner->CurrentTutorialStepIndex() >= 0; }, 600));
+    const int slot = r.runner->CurrentTutorialStepIndex();
+    auto moved = [&] { return r.runner->CurrentTutorialStepIndex() != slot; };
+    const bool shown = r.run.RunUntil([&] { return r.TaskText() == "Open the chests" || moved(); }, 60 * 3);
+    const bool taskShown = shown && !moved() && r.TaskText() == "Open the chests";
+    if (std::string(c.counter) == "-") {
+        EXPECT_FALSE(taskShown);
+    } else {
+        ASSERT_TRUE(taskShown);
+        const bool counterShown = r.screen->Task().CollectTaskPanel->ActiveSelf();
+        EXPECT_EQ(counterShown ? r.screen->Task().TaskAmountText->GetText() : std::string(), c.counter);
+    }
+    for (int i : c.open)
+        plaza[static_cast<std::size_t>(i)]->CollectedPersistence()->SetValue(true);
+    EXPECT_EQ(r.run.RunUntil(moved, 60 * 5), c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CityChestStepTest,
+    ::testing::Values(
+        ChestCase{"three_listed_target_two_one_collected_counts_one_and_any_next_ends", {kPlaza[0], kPlaza[1], kPlaza[2]}, 2, {1}, {2},
+                  true, "1 / 2"},
+        ChestCase{"target_one_shows_no_counter_and_ends_with_the_first", {kPlaza[0], kPlaza[1], kPlaza[2]}, 1, {}, {0}, true, ""},
+        ChestCase{"target_zero_ends_after_gathering_without_a_task", {kPlaza[0], kPlaza[1]}, 0, {}, {}, true, "-"},
+        ChestCase{"two_in_one_frame_reach_the_target", {kPlaza[0], kPlaza[1], kPlaza[2]}, 2, {}, {0, 1}, true, "0 / 2"},
+        ChestCase{"a_missing_id_holds_the_gathering", {kPlaza[0], kNoChest, kPlaza[2]}, 1, {}, {0, 2}, false, "-"},
+        ChestCase{"a_chest_the_run_did_not_choose_is_passed_over", {kPlaza[0], kTownHallChest}, 1, {}, {0}, true, ""},
+        ChestCase{"a_target_above_the_listed_is_capped", {kPlaza[0], kPlaza[1]}, 5, {}, {0, 1}, true, "0 / 2"}),
+    [](const ::testing::TestParamInfo<ChestCase>& info) { return std::string(info.param.name); });
+
+TEST(CityBossStep, ASpawnerWithNoDeathWaitsForItsEnemyToComeAndGo) {
+    TempDir data;
+    ExpeditionRun r(data.Path());
+    ASSERT_TRUE(r.Enter(1, 0));
+    r.Step<Gameplay::Tutorial::ExpeditionChestsCollectTutorialStep>()->Info().SetMaxAmountToCollect(0);
+    // A street spawner stands in for the Brute, who waits for the Depot's arena.
+    Gameplay::Combat::EnemySpawnerFlow* spawner = nullptr;
+    for (auto* candidate : r.world->GetObjects<Gameplay::Combat::EnemySpawnerFlow>())
+        if (!spawner && candidate->GetGameObject()->Path().find("/Streets/") != std::string::npos && candidate->DiedCount() == 0)
+            spawner = candidate;
+    ASSERT_NE(spawner, nullptr);
+    auto id = std::make_shared<World::WorldObjectIdAsset>();
+    id->SetGuid(spawner->Id()->GetGuid().ToString());
+    auto* boss = r.Step<Gameplay::Tutorial::ExpeditionBossTutorialStep>();
+    ASSERT_NE(boss, nullptr);
+    boss->SetSpawnerId(id);
+    auto* player = r.world->FindFirstOrDefault<Gameplay::Player::PlayerFlow>();
+    if (auto* health = player ? player->Get<Gameplay::Combat::Health>() : nullptr)
+        health->SetShield(100000.0f);
+
+    ASSERT_TRUE(r.run.RunUntil([&] { return r.runner->CurrentTutorialStepIndex() >= 1; }, 60 * 10)) << "the chest step ends at once";
+    const int slot = r.runner->CurrentTutorialStepIndex();
+    ASSERT_TRUE(r.run.RunUntil([&] { return !spawner->Objects().empty(); }, 60 * 30)) << "the spawner spawns";
+    r.run.Step(30);
+    EXPECT_EQ(r.runner->CurrentTutorialStepIndex(), slot) << "its enemy is there";
+    ASSERT_TRUE(r.run.RunUntil(
+        [&] {
+            for (auto* enemy : spawner->Objects())
+                if (auto* health = enemy->Get<Gameplay::Combat::Health>(); health && health->HealthProp().Value() > 0)
+                    health->ApplyDamage(nullptr, 10000.0f);
+            return r.runner->CurrentTutorialStepIndex() != slot;
+        },
+        60 * 20))
+        << "gone again: the step ends";
+}
 
 // ---- the base level's notification --------------------------------------------------------------
 
