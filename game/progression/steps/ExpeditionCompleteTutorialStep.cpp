@@ -16,6 +16,15 @@ const Engine::FieldList<ExpeditionCompleteTutorialStep>& ExpeditionCompleteTutor
     return fields;
 }
 
+namespace {
+
+// Holds the presenter for as long as its screen runs, whatever becomes of the step.
+Engine::Task<> RunResultAsync(std::shared_ptr<Expeditions::Ui::ExpeditionResultScreenPresenter> result, Engine::CancellationToken ct) {
+    co_await result->RunAsync(Ui::ScreenOpenType::Auto, ct);
+}
+
+} // namespace
+
 std::vector<TutorialSubStep> ExpeditionCompleteTutorialStep::CreateSubSteps(Engine::CancellationToken ct) {
     return {[this, ct] { return ExpeditionCompleteAsync(ct); }};
 }
@@ -27,7 +36,7 @@ Engine::Task<> ExpeditionCompleteTutorialStep::ExpeditionCompleteAsync(Engine::C
     Expeditions().CompleteExpedition();
     // Whatever card an earlier step left would lie over the result's title.
     HideScreen();
-    MakeResult()->RunAsync(Ui::ScreenOpenType::Auto, ct).Forget();
+    RunResultAsync(MakeResult(), ct).Forget();
     ArmLeaveButton();
 }
 

@@ -48,11 +48,8 @@ ExpeditionLeaveStepBase::ExpeditionLeaveStepBase(const ExpeditionLeaveStepBase& 
       _leaveButtonDelay(other._leaveButtonDelay),
       _info(other._info) {}
 
-ExpeditionLeaveStepBase::~ExpeditionLeaveStepBase() {
-    // The scene's UI may be gone already: a presenter of a destroyed overlay is only dropped.
-    if (_result && _result->IsRunning() && !_tutorialScreenHandle.IsDestroyed())
-        _result->Stop();
-}
+// The result screen closes with the run's token; the scene's UI may be gone already here.
+ExpeditionLeaveStepBase::~ExpeditionLeaveStepBase() = default;
 
 void ExpeditionLeaveStepBase::Construct(std::shared_ptr<Ex::ExpeditionsService> expeditionsService,
                                         std::shared_ptr<Ui::ScreenFactory> screenFactory,
