@@ -27,6 +27,7 @@
 #include "game/interaction/interactables/SimpleInteractable.h"
 #include "game/interaction/pickups/PickupFlow.h"
 #include "game/persistence/LevelPersistenceService.h"
+#include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/PersistentObject.h"
 #include "game/persistence/catalogue/ExpeditionPersistentComponents.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
@@ -235,6 +236,18 @@ INSTANTIATE_TEST_SUITE_P(
                          survivor->SetUnlocked();
                  },
                  {}, 1, false, false, true},
+        GoalCase{"flags_of_an_earlier_run_skip_their_goals",
+                 [](ExpeditionRun& r) {
+                     r.Config().Quest.Collect = std::vector<std::string>{"Metal"};
+                     r.Config().Quest.Pickups = std::vector<Consumables::RewardAmountConfig>{{"Compass", 1}};
+                     r.Config().Quest.Survivors = 1;
+                     auto storage = r.level->Resolve<Persistence::LevelPersistenceService>();
+                     auto object = Persistence::PersistenceServiceExtension::GetOrCreate(*storage, r.groupId);
+                     auto flags = object->GetOrAdd<Persistence::ExpeditionsTutorialStepPersistentComponent>();
+                     flags->Expeditions.emplace();
+                     (*flags->Expeditions)[0] = ExpeditionTutorialStepPersistentComponent{true, true, true};
+                 },
+                 {}, 0, true, true, true},
         GoalCase{"chests_above_the_placed_ones_end_when_all_are_open",
                  [](ExpeditionRun& r) {
                      r.Config().Chests.assign(4, {});
