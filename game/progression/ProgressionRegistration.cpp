@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/utils/ScriptProbes.h"
 #include "game/progression/TutorialFlow.h"
+#include "game/progression/TutorialNotificationComponent.h"
 #include "game/progression/TutorialInstaller.h"
 #include "game/progression/TutorialStepContext.h"
 #include "game/progression/offers/TargetResourceFlow.h"
@@ -34,6 +35,7 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<TutorialScreenFocusButton>("TutorialScreenFocusButton");
     components.RegisterOnce<TutorialUiInstaller>("TutorialUiInstaller");
     components.RegisterOnce<TutorialView>("TutorialView");
+    components.RegisterOnce<Utils::Tutorial::TutorialNotificationComponent>("TutorialNotificationComponent");
     RegisterStepKinds(components);
     // The running slot's index (from 0); none before the first step or in a level without a runner.
     Utils::ScriptProbes::Register("TutorialSlot", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {

@@ -34,7 +34,6 @@
 #include "game/startup/standins/LevelCatalogues.h"
 #include "game/startup/standins/DialogView.h"
 #include "game/startup/standins/LevelStandinsInstaller.h"
-#include "game/startup/standins/ExpeditionTutorialStep.h"
 #include "game/startup/standins/ProjectStandinsInstaller.h"
 #include "game/world/WorldObjectIdAsset.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -58,7 +57,6 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<VibrationInstaller>("VibrationInstaller");
     components.RegisterOnce<HudInstaller>("HudInstaller");
     components.RegisterOnce<Standins::LevelStandinsInstaller>("LevelStandinsInstaller");
-    components.RegisterOnce<Standins::ExpeditionTutorialStep>("ExpeditionTutorialStep");
     components.RegisterOnce<Standins::DialogView>("DialogView");
     components.RegisterOnce<Persistence::PersistenceIdProvider>("PersistenceIdProvider");
     components.RegisterOnce<Utils::SingleInstanceLight>("SingleInstanceLight");

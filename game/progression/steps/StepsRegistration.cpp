@@ -6,6 +6,10 @@
 #include "game/progression/steps/CollectConsumableTutorialStep.h"
 #include "game/progression/steps/CraftSpecialTutorialStep.h"
 #include "game/progression/steps/CraftTutorialStep.h"
+#include "game/progression/steps/ExpeditionBossTutorialStep.h"
+#include "game/progression/steps/ExpeditionChestsCollectTutorialStep.h"
+#include "game/progression/steps/ExpeditionCompleteTutorialStep.h"
+#include "game/progression/steps/ExpeditionTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
@@ -24,6 +28,10 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<CollectConsumableTutorialStep>("CollectConsumableTutorialStep");
     components.RegisterOnce<CraftSpecialTutorialStep>("CraftSpecialTutorialStep");
     components.RegisterOnce<CraftTutorialStep>("CraftTutorialStep");
+    components.RegisterOnce<ExpeditionTutorialStep>("ExpeditionTutorialStep");
+    components.RegisterOnce<ExpeditionBossTutorialStep>("ExpeditionBossTutorialStep");
+    components.RegisterOnce<ExpeditionChestsCollectTutorialStep>("ExpeditionChestsCollectTutorialStep");
+    components.RegisterOnce<ExpeditionCompleteTutorialStep>("ExpeditionCompleteTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -5,6 +5,8 @@
 #include "game/buildings/exits/UnlockExpeditionsBuildingView.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/buildings/unlock/UnlockBuildingInteractable.h"
+#include "game/progression/TutorialFlow.h"
+#include "game/progression/TutorialNotificationComponent.h"
 #include "game/world/IPlayerWorldObject.h"
 
 namespace Tarnvale::Startup {
@@ -96,6 +98,12 @@ IHudPlayer* HudWorld::FindPlayer() const {
         _playerVersion = _world->ObjectsVersion();
     }
     return _player;
+}
+
+Gameplay::Hud::IHudTutorialNotification* HudWorld::FindTutorialNotification() const {
+    auto* runner = _world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>();
+    Utils::Tutorial::TutorialNotificationComponent* component = nullptr;
+    return runner && runner->TryGet(component) ? component : nullptr;
 }
 
 Gameplay::Hud::IHudUnlockBuilding* HudWorld::FindUnlockBuilding(const World::WorldObjectId& id) const {

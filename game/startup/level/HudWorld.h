@@ -29,6 +29,8 @@ public:
     Gameplay::Hud::IHudPlayer* FindPlayer() const override;
     /// Walks the registry comparing ids; an answer is made once per building and kept.
     Gameplay::Hud::IHudUnlockBuilding* FindUnlockBuilding(const World::WorldObjectId& id) const override;
+    /// The first runner's notification component; null before the runner is initialised.
+    Gameplay::Hud::IHudTutorialNotification* FindTutorialNotification() const override;
 
 private:
     std::shared_ptr<World::WorldObjectsService> _world;

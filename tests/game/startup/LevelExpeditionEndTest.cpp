@@ -34,8 +34,13 @@
 #include "game/presentation/widgets/ConsumablesAmountPanel.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/services/ads/RewardedAdsService.h"
-#include "game/startup/standins/ExpeditionTutorialStep.h"
 #include "game/progression/TutorialFlow.h"
+#include "game/progression/steps/ExpeditionTutorialStep.h"
+#include "game/combat/enemies/EnemySpawnerFlow.h"
+#include "game/combat/survivors/SurvivorFlow.h"
+#include "game/interaction/interactables/SimpleInteractable.h"
+#include "game/interaction/pickups/PickupFlow.h"
+#include "game/persistence/PersistentObject.h"
 #include "game/world/WorldObjectId.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -263,41 +268,86 @@ TEST_F(LevelExpeditionEndTest, TheResultHidesAnEmptyFindsRowAndMovesTheGatheredU
     ASSERT_TRUE(_run.RunUntil([&] { return !result->IsRunning(); }, 60));
 }
 
-TEST_F(LevelExpeditionEndTest, TheCompletionStepWaitsForTheChestsAndKillsThenCompletesAndShowsTheResult) {
+TEST_F(LevelExpeditionEndTest, TheRunStepWalksTheQuestGoalsThenTheLeaveButtonCompletesAndShowsTheResult) {
     EnterMines();
     auto world = _level->Resolve<World::WorldObjectsService>();
     auto* runner = world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>();
     ASSERT_NE(runner, nullptr);
-    auto* step = runner->GetGameObject()->GetComponent<Standins::ExpeditionTutorialStep>();
+    auto* step = runner->GetGameObject()->GetComponentInChildren<Gameplay::Tutorial::ExpeditionTutorialStep>();
     ASSERT_NE(step, nullptr);
+    ASSERT_NE(step->ExitInteractable(), nullptr) << "the car carries the exit";
+    EXPECT_FALSE(step->ExitInteractable()->GetGameObject()->ActiveSelf()) << "hidden until the leave phase";
     auto overlay = _level->Resolve<Gameplay::Expeditions::Ui::ExpeditionTutorialScreen>();
     ASSERT_TRUE(_run.RunUntil([&] { return overlay->GetGameObject()->ActiveSelf(); }, 600)) << "the overlay shows";
     EXPECT_FALSE(overlay->PanelsRoot()->ActiveSelf());
     EXPECT_FALSE(overlay->LeaveButtonShown());
 
-    // Every chest and all kills but one: the step still waits.
+    const auto entry = Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kEndMinesEntry), Persistence::PersistenceType::Expedition);
+    auto storage = _level->Resolve<Persistence::LevelPersistenceService>();
+    auto flags = [&] {
+        std::shared_ptr<Persistence::PersistentObject> object;
+        Persistence::ExpeditionTutorialStepPersistentComponent record;
+        if (storage->TryGet(entry, object) && object)
+            if (auto steps = object->FirstOrDefault<Persistence::ExpeditionsTutorialStepPersistentComponent>(); steps && steps->Expeditions)
+                if (auto it = steps->Expeditions->find(0); it != steps->Expeditions->end())
+                    record = it->second;
+        return record;
+    };
+
+    // The resource: any gain of Metal.
+    _run.Step(30);
+    EXPECT_FALSE(flags().CollectCompleted);
+    Hold("Metal", Amount("Metal") + 1);
+    ASSERT_TRUE(_run.RunUntil([&] { return flags().CollectCompleted; }, 600));
+
+    // The kills counted before the chests are done pass the enemy goal over; the chests count.
     const auto& quest = _expeditions->GetExpeditionInfo().Config.Quest;
+    auto spawners = world->GetObjects<Gameplay::Combat::EnemySpawnerFlow>();
+    ASSERT_FALSE(spawners.empty());
+    for (int i = 0; i < quest.Enemies; ++i)
+        spawners.front()->AddDied();
     const auto chests = world->GetObjects<Gameplay::Expeditions::ExpeditionChestFlow>();
     ASSERT_GE(static_cast<int>(chests.size()), quest.Chests);
-    for (int i = 0; i < quest.Chests; ++i)
+    _run.Step(60 * 3);
+    chests.front()->CollectedPersistence()->SetValue(true);
+    _run.Step();
+    EXPECT_EQ(step->Chests(), 1);
+    for (int i = 1; i < quest.Chests; ++i)
         chests[static_cast<std::size_t>(i)]->CollectedPersistence()->SetValue(true);
-    auto kill = [&] { world->OnEnemyDiedEvent(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid())); };
-    for (int i = 1; i < quest.Enemies; ++i)
-        kill();
-    _run.Step(60 * 7);
-    EXPECT_EQ(step->Chests(), quest.Chests);
-    EXPECT_EQ(step->Enemies(), quest.Enemies - 1);
-    EXPECT_FALSE(overlay->LeaveButtonShown());
+    ASSERT_TRUE(_run.RunUntil([&] { return step->Chests() >= quest.Chests; }, 600));
 
-    // The last kill: the leave button after 5 s; its click completes and opens the result.
-    kill();
+    // The find: the Compass of the Tunnels.
+    Gameplay::Pickup::PickupFlow* compass = nullptr;
+    for (auto* pickup : world->GetObjects<Gameplay::Pickup::PickupFlow>())
+        if (pickup->GetGameObject()->Name() == "TunnelsCompass")
+            compass = pickup;
+    ASSERT_NE(compass, nullptr);
+    _run.Step(60 * 3);
+    EXPECT_FALSE(flags().PickupsCompleted);
+    compass->IsDeactivatePersistence()->SetValue(true);
+    ASSERT_TRUE(_run.RunUntil([&] { return flags().PickupsCompleted; }, 600));
+
+    // The survivor: the first not yet rescued, in the walk's order.
+    Gameplay::Combat::SurvivorFlow* survivor = nullptr;
+    for (auto* candidate : world->GetObjects<Gameplay::Combat::SurvivorFlow>())
+        if (!candidate->IsUnlocked() && !survivor)
+            survivor = candidate;
+    ASSERT_NE(survivor, nullptr);
+    _run.Step(60);
+    survivor->SetUnlocked();
+    ASSERT_TRUE(_run.RunUntil([&] { return flags().SurvivalsCompleted; }, 600));
+    EXPECT_TRUE(flags().CollectCompleted);
+    EXPECT_TRUE(flags().PickupsCompleted);
+
+    // The leave phase: the car's exit shows, the leave button after 5 s; its click completes.
+    ASSERT_TRUE(_run.RunUntil([&] { return step->ExitInteractable()->GetGameObject()->ActiveSelf(); }, 600));
+    EXPECT_FALSE(overlay->LeaveButtonShown());
     _run.Step(60 * 4);
     EXPECT_FALSE(overlay->LeaveButtonShown());
     ASSERT_TRUE(_run.RunUntil([&] { return overlay->LeaveButtonShown(); }, 60 * 2));
-    EXPECT_FALSE(step->IsCompleted());
+    EXPECT_EQ(step->ResultPresenter(), nullptr);
     overlay->LeaveButton()->InvokeClick();
     ASSERT_TRUE(_run.RunUntil([&] { return step->ResultPresenter() && step->ResultPresenter()->Screen(); }, 60));
-    EXPECT_TRUE(step->IsCompleted());
     EXPECT_FALSE(overlay->LeaveButtonShown());
     EXPECT_EQ(_run.Loop().TimeScale(), 0.0f);
     EXPECT_EQ(_run.SceneName(), "Mines");
@@ -311,12 +361,15 @@ TEST_F(LevelExpeditionEndTest, TheCompletionStepWaitsForTheChestsAndKillsThenCom
     overlay->LeaveButton()->InvokeClick();
     ASSERT_TRUE(_run.RunUntil([&] { return _run.SceneName() == "Level_1" && !_run.Levels().IsLoading() && _run.LevelContainer(); }));
     Bind();
-    const auto entry = Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kEndMinesEntry), Persistence::PersistenceType::Expedition);
     const auto* infos = _expeditions->GetExpeditions(entry);
     ASSERT_NE(infos, nullptr);
     ASSERT_GE(infos->size(), 2u);
     EXPECT_EQ((*infos)[0].State, Gameplay::Expeditions::ExpeditionState::Completed);
     EXPECT_EQ((*infos)[1].State, Gameplay::Expeditions::ExpeditionState::Unlocked);
+    // The flags outlive the run: the expedition's clear leaves them.
+    storage = _level->Resolve<Persistence::LevelPersistenceService>();
+    const auto kept = flags();
+    EXPECT_TRUE(kept.CollectCompleted && kept.PickupsCompleted && kept.SurvivalsCompleted);
 }
 
 TEST_F(LevelExpeditionEndTest, OutsideAnExpeditionBothScreensFailAndChangeNothing) {

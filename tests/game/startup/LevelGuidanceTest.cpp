@@ -116,7 +116,8 @@ TEST_F(LevelGuidanceTest, AStepShowsItsOffscreenIndicatorOnABaseLevelAndNoneInAn
     EXPECT_EQ(indicators->Count(), before);
 
     ASSERT_TRUE(_run.EnterExpedition(0));
-    ASSERT_TRUE(_run.RunUntil([&] { return Runner() && Runner()->IsChainEnded(); }, 300));
+    // The Mines' chain plays its expedition step meanwhile.
+    ASSERT_TRUE(_run.RunUntil([&] { return Runner() && (Runner()->IsChainEnded() || Runner()->CurrentTutorialStepIndex() >= 0); }, 300));
     auto* inExpedition = AddStep();
     auto expeditionIndicators = _run.LevelContainer()->Resolve<Gameplay::Indicators::OffscreenIndicatorsService>();
     const std::size_t shown = expeditionIndicators->Count();
