@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/reflect/FieldList.h"
+#include "game/progression/steps/CutSceneTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
@@ -16,6 +17,7 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<PickupTutorialStep>("PickupTutorialStep");
     components.RegisterOnce<PickupEquipmentTutorialStep>("PickupEquipmentTutorialStep");
     components.RegisterOnce<PickupWeaponTutorialStep>("PickupWeaponTutorialStep");
+    components.RegisterOnce<CutSceneTutorialStep>("CutSceneTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial
