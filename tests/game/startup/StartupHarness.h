@@ -105,8 +105,9 @@ public:
         }
         return condition();
     }
+    /// As a player waits: until the first level runs, past its start cutscenes.
     bool RunUntilStarted() {
-        return RunUntil([this] { return Startup().IsCompleted() || Startup().IsFailed(); });
+        return RunUntil([this] { return (Startup().IsCompleted() && !Levels().IsLoading()) || Startup().IsFailed(); });
     }
     /// Steps until the level's guided chain has ended or shows its step's task with no start focus
     /// running (a focus holds the player's input for its second), as a player waits for it. The
@@ -160,8 +161,10 @@ public:
         auto* entry = expeditions->GetExpeditionsFlowFirst();
         const std::string scene = entry->GetExpeditions().at(static_cast<size_t>(index)).Config.SceneName;
         expeditions->LoadExpedition(index, entry->GetId());
+        const std::string from = SceneName();
         return RunUntil([&] {
-            AdvanceCameraBlends();
+            if (SceneName() == from)
+                AdvanceCameraBlends();
             return SceneName() == scene && !Levels().IsLoading() && LevelContainer();
         });
     }
