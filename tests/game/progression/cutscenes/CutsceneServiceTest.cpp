@@ -67,9 +67,12 @@ protected:
         Engine::RenderSettings::SetSkybox(valley);
     }
     ~CutsceneServiceTest() override {
-        if (running)
-            running->Forget();
+        // The roofs' run goes on unawaited after RunAsync: end it before the service goes.
+        source.Cancel();
+        loop.Step(2);
+        running.reset();
         service.reset();
+        source.Dispose();
         Engine::RenderSettings::SetSkybox(nullptr);
     }
 
@@ -184,6 +187,7 @@ TEST_F(CutsceneServiceTest, ADontSaveCutscenePlaysOnEveryLoad) {
         loop.Step(11);
         EXPECT_TRUE(running->IsCompleted());
         EXPECT_FALSE(Recorded(info));
+        loop.Step(2); // the roofs' run (none here) ends before the next load's service
         service = std::make_shared<CutsceneService>(level, world, cameras, targeting, args);
     }
 }
