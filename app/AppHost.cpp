@@ -127,7 +127,7 @@ AppHost::AppHost(AppOptions options, std::optional<ScriptFile> script)
     Engine::RegisterUiTypes(_components);
     Engine::RegisterRenderTypes(_components, _assets);
     Engine::RegisterAudioTypes(_components, _assets);
-    Engine::RegisterTimelineTypes(_components);
+    Engine::RegisterTimelineTypes(_components, _assets);
     {
         Engine::ContentDatabase content(_application.ContentRoot(), _components, _assets, _scenes);
         _sprites.Load(content, TARN_ART_DIR);
@@ -164,6 +164,7 @@ void AppHost::OpenWindow() {
     _application.SetHasWindow(!_options.Headless);
     _application.SetDrawsFrames(true);
     _frameRenderer = std::make_unique<FrameRenderer>(_loop, *_window, DefaultFontFile(_application.ContentRoot()), _sprites);
+    _frameRenderer->SetDebugLines(_application.IsDebugBuild());
     if (_application.IsDebugBuild() && !_options.Headless) {
         _console = std::make_unique<DebugConsole>(_window->Handle(), _window->Context());
         _frameRenderer->SetConsole(_console.get());

@@ -19,6 +19,8 @@ FrameRenderer::FrameRenderer(Engine::PlayerLoop& loop, Window& window, const std
     _loop.AddSystem(Engine::PlayerLoopTiming::PostLateUpdate, Engine::PlayerLoopOrder::Render, this);
 }
 
+void FrameRenderer::SetDebugLines(bool draw) { _world->SetDebugLines(draw); }
+
 FrameRenderer::~FrameRenderer() { _loop.RemoveSystem(Engine::PlayerLoopTiming::PostLateUpdate, this); }
 
 void FrameRenderer::OnPlayerLoop(Engine::PlayerLoop& loop, Engine::PlayerLoopTiming timing) {

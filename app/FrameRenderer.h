@@ -29,6 +29,8 @@ public:
     void SetConsole(DebugConsole* console) { _console = console; }
     /// Off: frames pass undrawn (a headless script draws only the frames its pictures may take).
     void SetDrawing(bool drawing) { _drawing = drawing; }
+    /// Debug builds only: the debug lines over the world.
+    void SetDebugLines(bool draw);
     void OnPlayerLoop(Engine::PlayerLoop& loop, Engine::PlayerLoopTiming timing) override;
 
 private:

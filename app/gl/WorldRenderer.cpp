@@ -8,6 +8,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -326,6 +327,11 @@ void WorldRenderer::DrawStrips(const Engine::Camera& camera, const glm::mat4& vi
                        WorldRgba(line->ColorAt(ta)), WorldRgba(line->ColorAt(tb)), eye);
         }
     }
+    if (_debugLines)
+        for (const Engine::DebugLine& line : Engine::DebugLines::Lines()) {
+            const glm::vec4 colour = WorldRgba(line.colour);
+            AddSegment(line.a, line.b, 0.05f, 0.05f, colour, colour, eye);
+        }
     for (const Engine::TrailRenderer* trail : Engine::TrailRenderer::ActiveTrails()) {
         const int count = trail->PositionCount();
         for (int i = 0; i + 1 < count; ++i) {

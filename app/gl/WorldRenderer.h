@@ -31,6 +31,8 @@ public:
     /// Draws what `camera` sees into the bound framebuffer of `width` x `height` pixels; the
     /// post-process pass only when `postProcess` (the screen, not render textures).
     void Draw(const Engine::Camera& camera, int width, int height, bool postProcess);
+    /// Draws Engine::DebugLines too (debug builds).
+    void SetDebugLines(bool draw) { _debugLines = draw; }
 
 private:
     struct ShapeBuffers {
@@ -56,6 +58,7 @@ private:
     void AddBillboard(const glm::vec3& center, float size, const glm::vec4& color, const glm::vec3& right,
                       const glm::vec3& up);
 
+    bool _debugLines = false;
     GlProgram _lit;
     GlProgram _sky;
     GlProgram _strip;

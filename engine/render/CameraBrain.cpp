@@ -58,9 +58,11 @@ void CameraBrain::SwitchTo(VirtualCamera* next) {
         _blend.reset();
         return;
     }
-    CameraBlendDefinition definition = _defaultBlend;
+    // A camera's own blend-in is the default for blends into it; the global hook still has its say.
+    const CameraBlendDefinition& defaultBlend = next->BlendIn() ? *next->BlendIn() : _defaultBlend;
+    CameraBlendDefinition definition = defaultBlend;
     if (const BlendOverride& hook = OverrideHook())
-        definition = hook(previous, next, _defaultBlend, this);
+        definition = hook(previous, next, defaultBlend, this);
     if (definition.IsCut()) {
         _blend.reset();
         return;

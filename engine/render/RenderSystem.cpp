@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/render/CameraBrain.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -23,6 +24,7 @@ void RenderSystem::Update(float deltaTime, float unscaledDeltaTime) {
     const auto& brains = CameraBrain::ActiveBrains();
     for (size_t i = 0; i < brains.size(); ++i)
         brains[i]->UpdateBrain(brains[i]->IgnoreTimeScale() ? unscaledDeltaTime : deltaTime);
+    DebugLines::Update(unscaledDeltaTime);
 }
 
 void RenderSystem::OnPlayerLoop(PlayerLoop& loop, PlayerLoopTiming timing) {

@@ -25,13 +25,15 @@ const FieldList<VirtualCamera>& VirtualCamera::Fields() {
         .Field("_priority", &VirtualCamera::_priority)
         .Field("_follow", &VirtualCamera::_follow)
         .Field("_lookAt", &VirtualCamera::_lookAt)
-        .Field("_lens", &VirtualCamera::_lens);
+        .Field("_lens", &VirtualCamera::_lens)
+        .Field("_hasBlendIn", &VirtualCamera::_hasBlendIn)
+        .Field("_blendIn", &VirtualCamera::_blendIn);
     return fields;
 }
 
 VirtualCamera::VirtualCamera(const VirtualCamera& other)
-    : Component(other), _priority(other._priority), _follow(other._follow), _lookAt(other._lookAt),
-      _lens(other._lens) {}
+    : Component(other), _priority(other._priority), _hasBlendIn(other._hasBlendIn), _blendIn(other._blendIn),
+      _follow(other._follow), _lookAt(other._lookAt), _lens(other._lens) {}
 
 VirtualCamera::~VirtualCamera() { VirtualCameras().Remove(this); }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/reflect/FieldListFwd.h"
+#include "engine/render/CameraBlend.h"
 #include "engine/render/CameraState.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -28,6 +29,13 @@ public:
 
     int Priority() const { return _priority; }
     void SetPriority(int priority) { _priority = priority; }
+    /// How the brain blends into this camera in place of its default; null for the default.
+    const CameraBlendDefinition* BlendIn() const { return _hasBlendIn ? &_blendIn : nullptr; }
+    void SetBlendIn(const CameraBlendDefinition& blend) {
+        _blendIn = blend;
+        _hasBlendIn = true;
+    }
+    void ClearBlendIn() { _hasBlendIn = false; }
     /// The target the body follows; not owned (null: none).
     Transform* Follow() const { return _follow; }
     void SetFollow(Transform* target) { _follow = target; }
@@ -74,6 +82,8 @@ protected:
 
 private:
     int _priority = 10;
+    bool _hasBlendIn = false;
+    CameraBlendDefinition _blendIn;
     Transform* _follow = nullptr;
     Transform* _lookAt = nullptr;
     LensSettings _lens;

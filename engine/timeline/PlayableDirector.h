@@ -1,12 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/platform/Callbacks.h"
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Ease.h"
 
 namespace Engine {
+
+class Animator;
+class GameObject;
+class TimelineAsset;
+struct TimelineTrack;
+class Transform;
+class VirtualCamera;
 
 /// Whether a director's time is running.
 enum class PlayState { Paused, Playing };
@@ -29,6 +38,11 @@ enum class DirectorUpdateMode {
 /// playing director each frame at the Update timing by its clock's delta times `Speed`, and
 /// raises Evaluated with the new time, where tracks set their objects.
 ///
+/// With a TimelineAsset its tracks are bound by object path under the director's object when it
+/// starts playing (a track that cannot be bound fails Play, naming it) and set at the director's
+/// time after every advance and on SetTime/Evaluate, so scrubbing gives the pose playing gives;
+/// Stop puts back the activation and cameras the tracks changed. Evaluating allocates nothing.
+///
 /// Play starts from the current time (from Initial Time when stopped) and raises Played; Pause
 /// keeps the time and raises Paused; Stop rewinds to 0 and raises Stopped. Disabling the
 /// component stops it. Handlers are owned by whoever adds them; they remove them by id.
@@ -39,6 +53,11 @@ public:
     ~PlayableDirector() override;
 
     double Duration() const { return _duration; }
+    /// The asset's own length; the director's Duration when it has none.
+    double AssetDuration() const;
+    const std::shared_ptr<TimelineAsset>& Asset() const { return _asset; }
+    /// Takes effect at the next Play from stopped.
+    void SetAsset(std::shared_ptr<TimelineAsset> asset);
     /// At least 0.
     void SetDuration(double seconds);
     /// Seconds into the timeline.
@@ -86,12 +105,30 @@ protected:
     void OnDisable() override;
 
 private:
+    /// One track and what it drives, found when playing starts.
+    struct BoundTrack {
+        const TimelineTrack* Track = nullptr;
+        GameObject* Object = nullptr;
+        Transform* TargetTransform = nullptr;
+        Animator* TargetAnimator = nullptr;
+        VirtualCamera* Camera = nullptr;
+        bool WasActive = false;
+        Ease KeyEase = Ease::Linear;
+    };
+    void BindTracks();
+    void EvaluateTracks();
+    void RestoreTracks();
+
     double _duration = 1.0;
     double _initialTime = 0.0;
     double _speed = 1.0;
     DirectorWrapMode _wrapMode = DirectorWrapMode::Hold;
     DirectorUpdateMode _updateMode = DirectorUpdateMode::GameTime;
     bool _playOnAwake = false;
+    std::shared_ptr<TimelineAsset> _asset;
+    std::vector<BoundTrack> _tracks;
+    /// The time tracks were last set at; below 0 before the first evaluation of a play.
+    double _evaluatedTime = -1.0;
 
     double _time = 0.0;
     PlayState _state = PlayState::Paused;

@@ -2,9 +2,10 @@
 
 namespace Engine {
 
+class AssetTypeRegistry;
 class ComponentTypeRegistry;
 
-/// Registers "PlayableDirector" for content.
-void RegisterTimelineTypes(ComponentTypeRegistry& components);
+/// Registers "PlayableDirector" and the "TimelineAsset" data asset for content.
+void RegisterTimelineTypes(ComponentTypeRegistry& components, AssetTypeRegistry& assets);
 
 } // namespace Engine

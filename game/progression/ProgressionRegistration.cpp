@@ -22,6 +22,7 @@
 #include "game/progression/screen/TutorialUiInstaller.h"
 #include "game/progression/screen/TutorialView.h"
 #include "game/progression/steps/StepsRegistration.h"
+#include "game/progression/cutscenes/CutsceneInstaller.h"
 #include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Gameplay::Tutorial {
@@ -30,6 +31,7 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Utils::Tutorial::TutorialFlow>("TutorialFlow");
     components.RegisterOnce<Utils::Tutorial::TutorialStepContext>("TutorialStepContext");
     components.RegisterOnce<TutorialInstaller>("TutorialInstaller");
+    components.RegisterOnce<Cutscene::CutsceneInstaller>("CutsceneInstaller");
     components.RegisterOnce<OneTimeResource::Consumable::TargetResourceFlow>("TargetResourceFlow");
     components.RegisterOnce<TutorialScreen>("TutorialScreen");
     components.RegisterOnce<TutorialScreenFocusButton>("TutorialScreenFocusButton");

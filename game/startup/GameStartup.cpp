@@ -1,6 +1,7 @@
 #include "game/startup/GameStartup.h"
 
 #include "engine/platform/Keyboard.h"
+#include "engine/timeline/TimelineRegistration.h"
 #include "engine/ui/EventSystem.h"
 
 #include <chrono>
@@ -110,6 +111,8 @@ void GameStartup::RegisterContentTypes(Engine::ComponentTypeRegistry& components
         Engine::RegisterNavTypes(components);
     if (!components.Find("Animator"))
         Engine::RegisterAnimTypes(components, assets);
+    if (!components.Find("PlayableDirector"))
+        Engine::RegisterTimelineTypes(components, assets);
     if (!components.Find("WorldObjectFlow"))
         World::RegisterWorldTypes(components, assets);
     if (!components.Find("SimplePopupScreen"))

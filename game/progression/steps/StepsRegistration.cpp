@@ -6,6 +6,7 @@
 #include "game/progression/steps/CollectConsumableTutorialStep.h"
 #include "game/progression/steps/CraftSpecialTutorialStep.h"
 #include "game/progression/steps/CraftTutorialStep.h"
+#include "game/progression/steps/CutSceneTutorialStep.h"
 #include "game/progression/steps/ExpeditionBossTutorialStep.h"
 #include "game/progression/steps/ExpeditionChestsCollectTutorialStep.h"
 #include "game/progression/steps/ExpeditionCompleteTutorialStep.h"
@@ -32,6 +33,7 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<ExpeditionBossTutorialStep>("ExpeditionBossTutorialStep");
     components.RegisterOnce<ExpeditionChestsCollectTutorialStep>("ExpeditionChestsCollectTutorialStep");
     components.RegisterOnce<ExpeditionCompleteTutorialStep>("ExpeditionCompleteTutorialStep");
+    components.RegisterOnce<CutSceneTutorialStep>("CutSceneTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -18,7 +18,7 @@ LevelStartup::LevelStartup(
     std::vector<std::shared_ptr<Services::Analytics::IAnalyticsTracker>> analyticsTrackers,
     std::shared_ptr<Gameplay::Audio::SoundService> soundService,
     std::shared_ptr<World::WorldObjectsService> worldObjectsService,
-    std::shared_ptr<Standins::CutsceneService> cutsceneService,
+    std::shared_ptr<Cutscene::CutsceneService> cutsceneService,
     std::shared_ptr<Gameplay::Indicators::OffscreenIndicatorsService> offscreenIndicatorsService,
     std::shared_ptr<Core::VibrationService> vibrationService,
     std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,

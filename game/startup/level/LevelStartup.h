@@ -13,7 +13,7 @@
 #include "game/buildings/boosters/BoosterService.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/startup/standins/LevelCatalogues.h"
-#include "game/startup/standins/CutsceneService.h"
+#include "game/progression/cutscenes/CutsceneService.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/world/pools/GameplayPoolsService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
@@ -51,7 +51,7 @@ public:
         Gameplay::Hud::GameplayScreenPresenter, Gameplay::Player::PlayerInputService, Gameplay::Player::PlayerInputPresenter,
         Gameplay::Combat::PlayerInventoryService, Gameplay::Combat::NavigationService, Gameplay::Toasts::ToastsService,
         Engine::All<Services::Analytics::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
-        Standins::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
+        Cutscene::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
         Gameplay::Combat::EquipmentsService, Gameplay::Quests::QuestsService, Engine::Optional<Shop::ShopService>, Gameplay::Audio::SoundsData,
         Gameplay::Buildings::BoosterService, Gameplay::OneTimeResource::Consumable::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Services::Ads::IInterstitialsRewardedAdsService,
@@ -70,7 +70,7 @@ public:
                  std::vector<std::shared_ptr<Services::Analytics::IAnalyticsTracker>> analyticsTrackers,
                  std::shared_ptr<Gameplay::Audio::SoundService> soundService,
                  std::shared_ptr<World::WorldObjectsService> worldObjectsService,
-                 std::shared_ptr<Standins::CutsceneService> cutsceneService,
+                 std::shared_ptr<Cutscene::CutsceneService> cutsceneService,
                  std::shared_ptr<Gameplay::Indicators::OffscreenIndicatorsService> offscreenIndicatorsService,
                  std::shared_ptr<Core::VibrationService> vibrationService,
                  std::shared_ptr<Gameplay::Combat::EquipmentsService> equipmentsService,
@@ -102,7 +102,7 @@ private:
     std::vector<std::shared_ptr<Services::Analytics::IAnalyticsTracker>> _analyticsTrackers;
     std::shared_ptr<Gameplay::Audio::SoundService> _soundService;
     std::shared_ptr<World::WorldObjectsService> _worldObjectsService;
-    std::shared_ptr<Standins::CutsceneService> _cutsceneService;
+    std::shared_ptr<Cutscene::CutsceneService> _cutsceneService;
     std::shared_ptr<Gameplay::Indicators::OffscreenIndicatorsService> _offscreenIndicatorsService;
     std::shared_ptr<Core::VibrationService> _vibrationService;
     std::shared_ptr<Gameplay::Combat::EquipmentsService> _equipmentsService;

@@ -7,6 +7,7 @@
 #include "game/startup/level/AnalyticsLevel.h"
 #include "game/startup/level/AnalyticsLiveops.h"
 #include "game/startup/level/BuildingExits.h"
+#include "game/startup/level/CheatCutscenes.h"
 #include "game/startup/level/ExpeditionLevels.h"
 #include "game/startup/level/LevelSpeedUpConfigId.h"
 #include "game/startup/level/LevelStartup.h"
@@ -55,6 +56,7 @@ void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<Services::Analytics::ITutorialAnalyticsFlows>().To<TutorialAnalyticsFlows>();
     container.Bind<Services::Analytics::IAnalyticsLevel>().To<AnalyticsLevel>();
     container.Bind<Services::Analytics::IAnalyticsLiveops>().To<AnalyticsLiveops>();
+    container.Bind<Project::Cheats::ICheatCutscenes>().To<CheatCutscenes>();
     container.BindInterfacesAndSelfTo<LevelStartup>();
 }
 

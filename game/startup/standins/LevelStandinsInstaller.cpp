@@ -3,7 +3,6 @@
 #include "engine/di/DiContainer.h"
 #include "engine/reflect/FieldList.h"
 #include "game/startup/level/SurvivorExpeditions.h"
-#include "game/startup/standins/CutsceneService.h"
 #include "game/startup/level/ExtraAutoSaveSources.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
@@ -20,9 +19,6 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 }
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
-    container.Bind<CutsceneService, Gameplay::Expeditions::IExpeditionsCutscene, Gameplay::Buildings::IBuildingCutscenes,
-                   Gameplay::Tutorial::IStartCutscenes, Project::Cheats::ICheatCutscenes>()
-        .To<CutsceneService>();
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();

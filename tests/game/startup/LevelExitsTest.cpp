@@ -120,7 +120,10 @@ protected:
         ASSERT_NE(motion, nullptr);
         motion->Teleport(zone->GetGameObject()->GetTransform()->Position(), glm::quat(1, 0, 0, 0));
         ASSERT_TRUE(_run.RunUntil([&] { return view->IsPopupShown(); }, 120));
-        const int cutscenes = CallCount("CutsceneService.PlayCutsceneAsync");
+        // The road's cutscene stands under the level's Cutscenes: Drive out, or Drive back.
+        Engine::GameObject* cutscene = Find(level + "/Cutscenes/" + (road == "RoadOut" ? "DriveOut" : "DriveBack"));
+        ASSERT_NE(cutscene, nullptr);
+        Engine::GameObject* car = level == "Level_1" ? Find("Level_1/World/Garage/Car") : nullptr;
         int presses = 0;
         auto counted = view->OnLevelLeaveButtonClickAsObservable().Subscribe([&](const Engine::Unit&) { ++presses; });
         Engine::Button* button = view->Screen()->LevelLeaveButton();
@@ -133,8 +136,12 @@ protected:
         button->InvokeClick();
         EXPECT_EQ(presses, 1);
         counted->Dispose();
-        EXPECT_EQ(CallCount("CutsceneService.PlayCutsceneAsync"), cutscenes + 1)
-            << "the cutscene runs once, with saving on and game time running";
+        EXPECT_TRUE(cutscene->ActiveSelf()) << "the road's cutscene plays";
+        if (car) {
+            EXPECT_FALSE(car->ActiveSelf()) << "the garage's car is off while its double drives";
+        }
+        _run.Step(5);
+        EXPECT_TRUE(cutscene->ActiveSelf()) << "the cutscene plays once: the second press started nothing";
         ASSERT_TRUE(_run.RunUntil([&] { return _run.SceneName() == scene && !_run.Levels().IsLoading() && _run.LevelContainer(); }));
         _run.Step(3);
     }

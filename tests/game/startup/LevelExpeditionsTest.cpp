@@ -108,8 +108,11 @@ TEST(LevelExpeditions, TheMinesAreEnteredPlayedAcrossARestartAndLeftThroughTheSh
         EXPECT_FALSE(camp.Expeditions().IsExpedition());
         EXPECT_EQ(camp.Expeditions().GetCompletedExpeditionsCount(EntryId()), -1);
         camp.EnterMines();
-        const auto& calls = camp.run.Calls().Calls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CutsceneService.RunGoingExpeditionsCutscene"), 1);
+        // "To the mines" played on the way and is recorded in the camp's storage, which the Mines share.
+        const auto toTheMines = Persistence::PersistenceId::CreateWithGuidString("b981107db49a4d7881e02c392d3592b7",
+                                                                                  Persistence::PersistenceType::Default);
+        EXPECT_TRUE(Persistence::PersistenceServiceExtension::HasComponent<Persistence::CutscenePersistentComponent>(
+            camp.Storage(), toTheMines));
         EXPECT_EQ(camp.Count("expedition_start"), 1);
         EXPECT_NE(LevelExpeditionFile(data.Path()).find(R"({"N":"Expedition","C":{"V":0}})"), std::string::npos)
             << "the index reached Level_1's file before the Mines read it: " << LevelExpeditionFile(data.Path());

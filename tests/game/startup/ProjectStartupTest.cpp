@@ -93,7 +93,7 @@ const std::vector<std::string> kRunWideOrder = {
 // The level's stand-in services, in the order the level's start-up calls them.
 const std::vector<std::string> kLevelOrder = {
     "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
-    "CutsceneService.RunAsync", "LiveopsService.RunAsync",
+    "LiveopsService.RunAsync",
     "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync",
 };

@@ -105,8 +105,9 @@ public:
         }
         return condition();
     }
+    /// As a player waits: until the first level runs, past its start cutscenes.
     bool RunUntilStarted() {
-        return RunUntil([this] { return Startup().IsCompleted() || Startup().IsFailed(); });
+        return RunUntil([this] { return (Startup().IsCompleted() && !Levels().IsLoading()) || Startup().IsFailed(); });
     }
     /// Steps until the level's guided chain has ended or shows its step's task with no start focus
     /// running (a focus holds the player's input for its second), as a player waits for it. The
@@ -114,10 +115,7 @@ public:
     bool RunUntilGuidanceSettled() {
         return RunUntil(
             [this] {
-                for (Engine::Scene* scene : Scenes().LoadedScenes())
-                    for (Engine::GameObject* root : scene->GetRootGameObjects())
-                        for (auto* brain : root->GetComponentsInChildren<Engine::CameraBrain>(false))
-                            brain->UpdateBrain(0.1f);
+                AdvanceCameraBlends();
                 Engine::DiContainer* level = LevelContainer();
                 auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
                 auto* flow = world ? world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>() : nullptr;
@@ -157,12 +155,25 @@ public:
     }
     /// Enters expedition `index` of the running level's first expedition entry, as its enter
     /// button does, and runs until that scene plays; false when it never did.
+    /// The way out shows the going-to-expeditions cutscene after the camera's blend to the car.
     bool EnterExpedition(int index = 0) {
         auto expeditions = LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>();
         auto* entry = expeditions->GetExpeditionsFlowFirst();
         const std::string scene = entry->GetExpeditions().at(static_cast<size_t>(index)).Config.SceneName;
         expeditions->LoadExpedition(index, entry->GetId());
-        return RunUntil([&] { return SceneName() == scene && !Levels().IsLoading() && LevelContainer(); });
+        const std::string from = SceneName();
+        return RunUntil([&] {
+            if (SceneName() == from)
+                AdvanceCameraBlends();
+            return SceneName() == scene && !Levels().IsLoading() && LevelContainer();
+        });
+    }
+    /// The harness draws no frames: camera blends are moved on by hand.
+    void AdvanceCameraBlends() {
+        for (Engine::Scene* scene : Scenes().LoadedScenes())
+            for (Engine::GameObject* root : scene->GetRootGameObjects())
+                for (auto* brain : root->GetComponentsInChildren<Engine::CameraBrain>(false))
+                    brain->UpdateBrain(0.1f);
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
