@@ -77,6 +77,8 @@ public:
     bool IsOn() const { return _on; }
     /// The saved pending offers (for the probe and tests).
     int SavedCount() const;
+    /// The saved records of the pending offers; null while the service is off.
+    Persistence::ResourcePersistentComponent* SavedRecords() const { return _persistentComponent.get(); }
     const std::vector<std::shared_ptr<StatusView>>& CurrentViews() const { return _currentViews; }
     const OneTimeResourceConfig& Config() const { return _config; }
 

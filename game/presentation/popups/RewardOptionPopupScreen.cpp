@@ -8,12 +8,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
 #include "game/core/utils/random/IRandom.h"
 #include "game/localization/DynamicLocalizationExtension.h"
 #include "game/presentation/ads/RewardedAdButton.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/widgets/ClickStreams.h"
+#include "game/presentation/widgets/HardCurrencyView.h"
 #include "game/services/ads/RewardedAdResult.h"
 
 namespace Tarnvale::Gameplay::Ui {
@@ -25,13 +28,14 @@ const Engine::FieldList<RewardOptionPopupScreen>& RewardOptionPopupScreen::Field
                                                    .Field("_label", &S::_label)
                                                    .Field("_freeButton", &S::_freeButton)
                                                    .Field("_freeField", &S::_freeField)
-                                                   .Field("_rewardedAdButton", &S::_rewardedAdButton);
+                                                   .Field("_rewardedAdButton", &S::_rewardedAdButton)
+                                                   .Field("_priceButton", &S::_priceButton);
     return fields;
 }
 
 RewardOptionPopupScreen::RewardOptionPopupScreen(const RewardOptionPopupScreen& other)
     : PopupScreenBase(other), _label(other._label), _freeButton(other._freeButton), _freeField(other._freeField),
-      _rewardedAdButton(other._rewardedAdButton) {}
+      _rewardedAdButton(other._rewardedAdButton), _priceButton(other._priceButton) {}
 
 RewardOptionPopupScreen::~RewardOptionPopupScreen() {
     _disposables.Clear();
@@ -43,6 +47,7 @@ void RewardOptionPopupScreen::OnCopied(const Engine::CopyMap& map) {
     _freeButton = map.MapAs(_freeButton);
     _freeField.Text = map.MapAs(_freeField.Text);
     _rewardedAdButton = map.MapAs(_rewardedAdButton);
+    _priceButton = map.MapAs(_priceButton);
 }
 
 void RewardOptionPopupScreen::Init(std::shared_ptr<Hud::GameplayScreenPresenter> gameplayScreenPresenter,
@@ -72,6 +77,7 @@ void RewardOptionPopupScreen::Run(const Localization::DynamicLocalizationBinding
         _freeButton->GetGameObject()->SetActive(isNoAds);
     if (_rewardedAdButton)
         _rewardedAdButton->SetActive(!isNoAds);
+    RunPrice(_consumablesService ? &_consumablesService->Data() : nullptr, {}, isNoAds, callback);
     if (isNoAds) {
         _freeField.SetLocalizedText();
         _disposables.Add(ClickStreams::Of(_freeButton).Subscribe([callback](const Engine::Unit&) {
@@ -98,7 +104,6 @@ void RewardOptionPopupScreen::Run(const Consumables::ConsumablesData& consumable
                                   std::vector<Consumables::RewardAmountConfig> rewards,
                                   const Consumables::RewardAmountConfig& price, const std::string& location,
                                   std::function<void()> onSuccess, bool isNoAds) {
-    (void)consumablesData;
     Clear();
     _price = price;
     _rewards = std::move(rewards);
@@ -109,9 +114,10 @@ void RewardOptionPopupScreen::Run(const Consumables::ConsumablesData& consumable
         _freeButton->GetGameObject()->SetActive(false);
     if (_rewardedAdButton)
         _rewardedAdButton->SetActive(!isNoAds);
+    auto callback = std::make_shared<std::function<void()>>(std::move(onSuccess));
+    RunPrice(&consumablesData, _rewards, isNoAds || _rewards.empty(), callback);
     if (isNoAds || !_rewardedAdButton || !_rewardedAdsService || _rewards.empty())
         return;
-    auto callback = std::make_shared<std::function<void()>>(std::move(onSuccess));
     _rewardedAdButton->Init(_rewardedAdsService, _rewardAdId, location);
     _rewardedAdButton->Run();
     _disposables.Add(_rewardedAdButton->OnRewardedAdShownAsObservable()
@@ -122,6 +128,27 @@ void RewardOptionPopupScreen::Run(const Consumables::ConsumablesData& consumable
                              if (_consumablesService && !_rewards.empty())
                                  _consumablesService->TryGiveAmount(_rewards[DrawReward()],
                                                                     Consumables::TransactionSource("RewardedAd", "RV"), 1.0f);
+                             if (*callback)
+                                 (*callback)();
+                         }));
+}
+
+void RewardOptionPopupScreen::RunPrice(const Consumables::ConsumablesData* consumablesData,
+                                       std::vector<Consumables::RewardAmountConfig> rewards, bool isNoAds,
+                                       std::shared_ptr<std::function<void()>> callback) {
+    if (!_priceButton)
+        return;
+    _priceButton->GetGameObject()->SetActive(!isNoAds);
+    if (isNoAds || !_consumablesService)
+        return;
+    std::weak_ptr<Hud::GameplayScreenPresenter> hud = _gameplayScreenPresenter;
+    auto notEnough = [hud] {
+        if (auto presenter = hud.lock())
+            presenter->ShowCrystalSpecial();
+    };
+    _disposables.Add(HardCurrencyComponent::OnClick(*_priceButton, *_consumablesService, consumablesData, notEnough,
+                                                    std::move(rewards), _price)
+                         .Subscribe([callback](const Engine::Unit&) {
                              if (*callback)
                                  (*callback)();
                          }));

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/platform/FakeUtcClock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/consumables/ConsumableData.h"
+#include "game/consumables/ConsumablesData.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/consumables/TransactionSource.h"
+#include "game/offers/IOneTimeResourceService.h"
+#include "game/offers/OneTimeResourceService.h"
+#include "game/offers/PickupOneTimeResourceFlow.h"
+#include "game/offers/PickupOneTimeResourceView.h"
+#include "game/persistence/LevelPersistenceService.h"
+#include "game/persistence/catalogue/ResourcePersistentComponents.h"
+#include "game/player/PlayerFlow.h"
+#include "game/player/PlayerMotion.h"
+#include "game/presentation/ads/RewardedAdButton.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
+#include "game/presentation/popups/RewardOptionPopupScreen.h"
+#include "game/presentation/widgets/HardCurrencyView.h"
+#include "game/progression/TutorialCheatData.h"
+#include "game/progression/TutorialFlow.h"
+#include "game/world/WorldObjectsService.h"
+#include "tests/game/startup/StartupHarness.h"
+#include "tests/support/TempDir.h"
+
+namespace Tarnvale::Testing {
+namespace {
+
+using Gameplay::OneTimeResource::Consumable::ConsumableStatus;
+using Gameplay::OneTimeResource::Consumable::IOneTimeResourceService;
+using Gameplay::OneTimeResource::Consumable::OneTimeResourceService;
+using Gameplay::OneTimeResource::Consumable::PickupOneTimeResourceFlow;
+using Gameplay::OneTimeResource::Consumable::PickupOneTimeResourceView;
+
+/// Level_1 booted in a data folder that outlives it, so a second boot restores what the first saved.
+class LevelOffers {
+public:
+    explicit LevelOffers(const std::filesystem::path& data) : _run(data) {
+        _run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
+    }
+    bool Boot() { return _run.RunUntilStarted() && _run.Startup().IsCompleted() && _run.RunUntilGuidanceSettled(); }
+
+    World::WorldObjectsService& World() { return *_run.LevelContainer()->Resolve<World::WorldObjectsService>(); }
+    OneTimeResourceService* Offers() {
+        return dynamic_cast<OneTimeResourceService*>(_run.LevelContainer()->Resolve<IOneTimeResourceService>().get());
+    }
+    Consumables::ConsumablesService& Ledger() { return *_run.LevelContainer()->Resolve<Consumables::ConsumablesService>(); }
+    int Amount(const std::string& name) {
+        int now = 0;
+        Ledger().TryGetAmount(*Ledger().Data().GetData(name)->Id(), now);
+        return now;
+    }
+    void SetAmount(const std::string& name, int amount) {
+        Ledger().ChangeAmount(name, amount - Amount(name), Consumables::TransactionSource("Test", "Test"));
+    }
+    /// The runner's next step is chain slot `slot`, as the debug panel moves it.
+    void RunSlot(int slot) {
+        Project::Cheats::TutorialCheatData data;
+        data.OverideStep = true;
+        data.OverrideIndex = slot - 1;
+        World().FindFirstOrDefault<Utils::Tutorial::TutorialFlow>()->SkipCurrentStep(std::move(data)).Forget();
+    }
+    /// The first offer's consumable once it stands at a spot; null until then.
+    ConsumableStatus* Placed() {
+        auto* offers = Offers();
+        if (!offers || offers->CurrentViews().empty() || offers->CurrentViews().front()->Consumables.empty())
+            return nullptr;
+        ConsumableStatus* consumable = offers->CurrentViews().front()->Consumables.front().get();
+        return consumable->Live() ? consumable : nullptr;
+    }
+    void StandAt(const glm::vec3& point) {
+        World().FindFirstOrDefault<Gameplay::Player::PlayerFlow>()->Motion()->Teleport(point, glm::quat(1, 0, 0, 0));
+    }
+    /// Writes the level's storage, as a quit does.
+    bool Save() {
+        auto save = _run.LevelContainer()->Resolve<Persistence::LevelPersistenceService>()->SaveAsync();
+        return _run.Complete(save);
+    }
+    Engine::GameObject* Spot(const std::string& name) {
+        for (auto* flow : World().GetObjects<PickupOneTimeResourceFlow>())
+            if (flow->GetGameObject()->Name() == name)
+                return flow->GetGameObject();
+        return nullptr;
+    }
+
+    StartupHarness& Run() { return _run; }
+
+private:
+    StartupHarness _run;
+};
+
+TEST(LevelOffersTest, TheSawmillStepsOfferStandsAtItsSpotComesBackAfterARestartAndIsBoughtWithCrystals) {
+    TempDir data;
+    std::string recordId;
+    {
+        LevelOffers level(data.Path());
+        ASSERT_TRUE(level.Boot());
+        OneTimeResourceService* offers = level.Offers();
+        ASSERT_NE(offers, nullptr);
+        ASSERT_TRUE(offers->IsOn());
+        EXPECT_EQ(level.World().GetObjects<PickupOneTimeResourceFlow>().size(), 4u) << "two by Tree_3, the sawmill's, the bench's";
+        EXPECT_EQ(offers->SavedCount(), 0);
+
+        // "Build the sawmill" asks for Wood: the offer is placed at the free spot nearest its marker.
+        level.RunSlot(2);
+        ASSERT_TRUE(level.Run().RunUntil([&] { return level.Placed() != nullptr; }, 2000)) << "an offer is placed";
+        ConsumableStatus* wood = level.Placed();
+        EXPECT_EQ(wood->View()->GetGameObject(), level.Spot("Spot_Sawmill"));
+        EXPECT_EQ(wood->View()->CurrentConsumable()->Name(), "Wood");
+        EXPECT_NE(wood->View()->Skin(), nullptr) << "a log lies on the spot";
+        ASSERT_EQ(offers->SavedCount(), 1);
+        const auto& record = offers->SavedRecords()->ResourceRVs->front();
+        recordId = record.Id;
+        EXPECT_EQ(record.Name, "Wood");
+        EXPECT_EQ(record.Amount, 5);
+        // The record keeps the sawmill marker's point, not the world origin.
+        EXPECT_FLOAT_EQ(record.PositionX, 6.5f);
+        EXPECT_FLOAT_EQ(record.PositionZ, 3.0f);
+
+        // A record naming a consumable the catalogue no longer has, as an older version may leave.
+        Persistence::ResourceRVPersistent stale = record;
+        stale.Id = "stale";
+        stale.Name = "Moonstone";
+        offers->SavedRecords()->ResourceRVs->push_back(stale);
+        ASSERT_TRUE(level.Save());
+    }
+
+    LevelOffers level(data.Path());
+    ASSERT_TRUE(level.Boot());
+    OneTimeResourceService* offers = level.Offers();
+    ASSERT_TRUE(level.Run().RunUntil([&] { return level.Placed() != nullptr; }, 2000))
+        << "the saved offer comes back";
+    // The stale record is dropped, the rest restored as the offer it was.
+    EXPECT_EQ(offers->SavedCount(), 1);
+    ConsumableStatus* wood = level.Placed();
+    EXPECT_EQ(wood->RecordId(), recordId);
+    EXPECT_EQ(wood->View()->GetGameObject(), level.Spot("Spot_Sawmill"));
+
+    level.RunSlot(2);
+    ASSERT_TRUE(level.Run().RunUntil([&] { return level.Placed() == wood; }, 60));
+    PickupOneTimeResourceView* view = wood->View();
+    level.StandAt(view->Position());
+    ASSERT_TRUE(level.Run().RunUntil([&] { return view->RewardOptionPopupScreen() != nullptr; }, 120)) << "the popup opens";
+    Gameplay::Ui::RewardOptionPopupScreen* popup = view->RewardOptionPopupScreen();
+    EXPECT_FALSE(popup->FreeButton()->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(popup->RewardedAdButton()->GetGameObject()->ActiveSelf());
+    ASSERT_TRUE(popup->PriceButton()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(popup->PriceButton()->PriceLabel()->GetText(), "5");
+    ASSERT_EQ(popup->Rewards().size(), 1u);
+    const int offered = popup->Rewards().front().Amount;
+    EXPECT_EQ(offered, offers->OfferedAmount(*offers->CurrentViews().front(), *wood));
+
+    // Short of the price: the crystal special opens, nothing is given and the offer stays.
+    auto hud = level.Run().LevelContainer()->Resolve<Gameplay::Hud::GameplayScreenPresenter>();
+    const int woodBefore = level.Amount("Wood");
+    level.SetAmount("Crystals", 4);
+    popup->PriceButton()->Button()->InvokeClick();
+    EXPECT_TRUE(hud->HasRun(Gameplay::Hud::HudScreenKind::CrystalSpecial));
+    EXPECT_EQ(level.Amount("Wood"), woodBefore);
+    EXPECT_EQ(level.Amount("Crystals"), 4);
+    EXPECT_EQ(offers->SavedCount(), 1);
+    EXPECT_TRUE(wood->Live());
+    hud->EndKind(Gameplay::Hud::HudScreenKind::CrystalSpecial);
+
+    // Held: every reward given, the price withdrawn, the offer gone from the spot and the save.
+    level.SetAmount("Crystals", 7);
+    popup->PriceButton()->Button()->InvokeClick();
+    EXPECT_EQ(level.Amount("Wood"), woodBefore + offered);
+    EXPECT_EQ(level.Amount("Crystals"), 2);
+    EXPECT_EQ(offers->SavedCount(), 0);
+    EXPECT_TRUE(wood->Stopped());
+    ASSERT_TRUE(level.Run().RunUntil([&] { return view->RewardOptionPopupScreen() == nullptr; }, 60)) << "the popup closes";
+    EXPECT_EQ(view->Skin(), nullptr) << "the log went back to its pool";
+
+    // The step whose offer was taken gets none again in this visit.
+    level.Run().Step(60 * 8);
+    EXPECT_EQ(offers->SavedCount(), 0);
+    EXPECT_EQ(level.Placed(), nullptr);
+}
+
+} // namespace
+} // namespace Tarnvale::Testing
