@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
+#include "engine/async/Cancellation.h"
+#include "engine/async/Task.h"
+#include "engine/core/Exceptions.h"
+#include "engine/di/DiContainer.h"
 #include "engine/platform/FakeUtcClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -15,11 +22,14 @@
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
+#include "game/core/services/configs/IConfigsService.h"
 #include "game/offers/IOneTimeResourceService.h"
+#include "game/offers/OneTimeResourceArgs.h"
 #include "game/offers/OneTimeResourceService.h"
 #include "game/offers/PickupOneTimeResourceFlow.h"
 #include "game/offers/PickupOneTimeResourceView.h"
 #include "game/persistence/LevelPersistenceService.h"
+#include "game/persistence/PersistenceIdAsset.h"
 #include "game/persistence/catalogue/ResourcePersistentComponents.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
@@ -186,6 +196,112 @@ TEST(LevelOffersTest, TheSawmillStepsOfferStandsAtItsSpotComesBackAfterARestartA
     level.Run().Step(60 * 8);
     EXPECT_EQ(offers->SavedCount(), 0);
     EXPECT_EQ(level.Placed(), nullptr);
+}
+
+/// The level's configs with the offers' record changed (or taken away when `offers` is null).
+class OffersConfig : public Core::IConfigsService {
+public:
+    OffersConfig(std::shared_ptr<Core::IConfigsService> inner, std::optional<nlohmann::json> offers)
+        : _inner(std::move(inner)), _offers(std::move(offers)) {}
+    const nlohmann::json* FindRecord(const std::string& configId) const override {
+        if (configId != "OneTimeResourceConfig")
+            return _inner->FindRecord(configId);
+        return _offers ? &*_offers : nullptr;
+    }
+
+private:
+    std::shared_ptr<Core::IConfigsService> _inner;
+    std::optional<nlohmann::json> _offers;
+};
+
+/// A second offer service over Level_1's scope and spots, reading `configs`.
+std::unique_ptr<OneTimeResourceService> MakeService(Engine::DiContainer& scope, std::shared_ptr<Core::IConfigsService> configs) {
+    auto id = std::make_shared<Persistence::PersistenceIdAsset>();
+    id->SetGuid("5b3e9d2c7a1f4e6b8c0d2e4f6a8b0c12");
+    Gameplay::OneTimeResource::Consumable::OneTimeResourceArgs args;
+    args.ConfigId = "OneTimeResourceConfig";
+    args.ResourceOneTimeId = id;
+    return std::make_unique<OneTimeResourceService>(
+        scope.Resolve<Consumables::ConsumablesData>(), std::move(configs), scope.Resolve<World::WorldObjectsService>(),
+        scope.Resolve<Consumables::ConsumablesService>(), nullptr, scope.Resolve<Persistence::LevelPersistenceService>(), nullptr,
+        nullptr, args);
+}
+
+TEST(LevelOffersTest, FewerSpotsThanTheLiveMostEndTheRunAndAMissingConfigLeavesTheServiceOff) {
+    TempDir data;
+    LevelOffers level(data.Path());
+    ASSERT_TRUE(level.Boot());
+    Engine::DiContainer& scope = *level.Run().LevelContainer();
+    auto configs = scope.Resolve<Core::IConfigsService>();
+
+    nlohmann::json record = *configs->FindRecord("OneTimeResourceConfig");
+    record["MaxResources"] = 5;
+    auto service = MakeService(scope, std::make_shared<OffersConfig>(configs, record));
+    service->Init();
+    ASSERT_TRUE(service->IsOn());
+    Engine::CancellationTokenSource cts;
+    auto run = service->RunAsync(cts.Token());
+    ASSERT_TRUE(level.Run().RunUntil([&] { return run.IsCompleted(); }, 120));
+    try {
+        run.GetResult();
+        ADD_FAILURE() << "four spots against five live offers must end the run";
+    } catch (const Engine::ArgumentOutOfRangeException& e) {
+        EXPECT_STREQ(e.what(), "OneTimeResources should be not less then MaxResources from config 5, current amount is 4");
+    }
+    service->Dispose();
+
+    // No record: logged, the service stays off, and its run ends at once.
+    auto off = MakeService(scope, std::make_shared<OffersConfig>(configs, std::nullopt));
+    EXPECT_NO_THROW(off->Init());
+    EXPECT_FALSE(off->IsOn());
+    auto idle = off->RunAsync(cts.Token());
+    EXPECT_TRUE(idle.IsCompleted());
+    off->Dispose();
+}
+
+TEST(LevelOffersTest, AFourthLiveOfferRetiresTheEarliestPlacedInOnePass) {
+    TempDir data;
+    LevelOffers level(data.Path());
+    ASSERT_TRUE(level.Boot());
+    Engine::DiContainer& scope = *level.Run().LevelContainer();
+    auto service = MakeService(scope, scope.Resolve<Core::IConfigsService>());
+    service->Init();
+    ASSERT_TRUE(service->IsOn());
+    ASSERT_EQ(service->Config().MaxResources, 3);
+    // Four saved offers, one by each spot of the level, as four earlier steps may leave them.
+    const auto spots = level.World().GetObjects<PickupOneTimeResourceFlow>();
+    ASSERT_EQ(spots.size(), 4u);
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        Persistence::ResourceRVPersistent record;
+        record.Id = "offer-" + std::to_string(i);
+        record.MissionId = "step-" + std::to_string(i);
+        record.Name = i % 2 ? "Stone" : "Wood";
+        record.Amount = 5;
+        const glm::vec3 at = spots[i]->GetTransform()->Position();
+        record.PositionX = at.x;
+        record.PositionY = at.y;
+        record.PositionZ = at.z;
+        service->SavedRecords()->ResourceRVs->push_back(record);
+    }
+
+    Engine::CancellationTokenSource cts;
+    auto run = service->RunAsync(cts.Token());
+    ASSERT_TRUE(level.Run().RunUntil([&] { return service->SavedCount() < 4; }, 120)) << "one is retired";
+    EXPECT_EQ(service->SavedCount(), 3);
+    EXPECT_EQ(service->SavedRecords()->ResourceRVs->front().Id, "offer-1") << "the earliest placed went";
+    ASSERT_EQ(service->CurrentViews().size(), 4u);
+    const auto& first = *service->CurrentViews().front()->Consumables.front();
+    EXPECT_TRUE(first.Stopped());
+    EXPECT_EQ(first.View()->Skin(), nullptr) << "its model went back to the pool";
+    int live = 0;
+    for (const auto& offer : service->CurrentViews())
+        live += offer->Consumables.front()->Live() ? 1 : 0;
+    EXPECT_EQ(live, 3);
+    level.Run().Step(30);
+    EXPECT_EQ(service->SavedCount(), 3) << "one pass retires one";
+    cts.Cancel();
+    service->Dispose();
+    EXPECT_TRUE(level.Run().RunUntil([&] { return run.IsCompleted(); }, 30));
 }
 
 } // namespace
