@@ -7,7 +7,9 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/consumables/ConsumableData.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
@@ -26,6 +28,7 @@ const Engine::FieldList<RewardOptionPopupScreen>& RewardOptionPopupScreen::Field
     static const Engine::FieldList<S> fields = Engine::FieldList<S>("RewardOptionPopupScreen")
                                                    .Base(PopupScreenBase::Fields())
                                                    .Field("_label", &S::_label)
+                                                   .Field("_rewardIcon", &S::_rewardIcon)
                                                    .Field("_freeButton", &S::_freeButton)
                                                    .Field("_freeField", &S::_freeField)
                                                    .Field("_rewardedAdButton", &S::_rewardedAdButton)
@@ -34,7 +37,7 @@ const Engine::FieldList<RewardOptionPopupScreen>& RewardOptionPopupScreen::Field
 }
 
 RewardOptionPopupScreen::RewardOptionPopupScreen(const RewardOptionPopupScreen& other)
-    : PopupScreenBase(other), _label(other._label), _freeButton(other._freeButton), _freeField(other._freeField),
+    : PopupScreenBase(other), _label(other._label), _rewardIcon(other._rewardIcon), _freeButton(other._freeButton), _freeField(other._freeField),
       _rewardedAdButton(other._rewardedAdButton), _priceButton(other._priceButton) {}
 
 RewardOptionPopupScreen::~RewardOptionPopupScreen() {
@@ -44,6 +47,7 @@ RewardOptionPopupScreen::~RewardOptionPopupScreen() {
 void RewardOptionPopupScreen::OnCopied(const Engine::CopyMap& map) {
     PopupScreenBase::OnCopied(map);
     _label = map.MapAs(_label);
+    _rewardIcon = map.MapAs(_rewardIcon);
     _freeButton = map.MapAs(_freeButton);
     _freeField.Text = map.MapAs(_freeField.Text);
     _rewardedAdButton = map.MapAs(_rewardedAdButton);
@@ -66,6 +70,7 @@ void RewardOptionPopupScreen::Run(const Localization::DynamicLocalizationBinding
     Clear();
     _price = price;
     _labelBinding = label ? *label : Localization::DynamicLocalizationBinding();
+    ShowRewardIcon(nullptr);
     if (_label) {
         if (label)
             Localization::DynamicLocalizationExtension::TryLocalizeAndAssignText(_labelBinding, _label, fallback);
@@ -110,6 +115,7 @@ void RewardOptionPopupScreen::Run(const Consumables::ConsumablesData& consumable
     _labelBinding = Localization::DynamicLocalizationBinding();
     if (_label)
         _label->SetText(_rewards.empty() ? std::string() : "+" + std::to_string(_rewards.front().Amount));
+    ShowRewardIcon(_rewards.empty() ? nullptr : consumablesData.GetData(_rewards.front().Name));
     if (_freeButton)
         _freeButton->GetGameObject()->SetActive(false);
     if (_rewardedAdButton)
@@ -152,6 +158,15 @@ void RewardOptionPopupScreen::RunPrice(const Consumables::ConsumablesData* consu
                              if (*callback)
                                  (*callback)();
                          }));
+}
+
+void RewardOptionPopupScreen::ShowRewardIcon(const Consumables::ConsumableData* consumable) {
+    if (!_rewardIcon)
+        return;
+    const bool shown = consumable && !consumable->Sprite().empty();
+    if (shown)
+        _rewardIcon->SetSpriteName(consumable->Sprite());
+    _rewardIcon->GetGameObject()->SetActive(shown);
 }
 
 std::size_t RewardOptionPopupScreen::DrawReward() const {

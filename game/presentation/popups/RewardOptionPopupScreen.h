@@ -20,9 +20,11 @@
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class Text;
 } // namespace Engine
 namespace Tarnvale::Consumables {
+class ConsumableData;
 class ConsumablesData;
 class ConsumablesService;
 } // namespace Tarnvale::Consumables
@@ -67,7 +69,7 @@ public:
     void Run(const Localization::DynamicLocalizationBinding* label, const std::string& fallback,
              const Consumables::RewardAmountConfig& price, const std::string& location, std::function<void()> onSuccess,
              bool isNoAds);
-    /// The consumables form: the label shows the first reward's amount; a successful advert for
+    /// The consumables form: the label shows the first reward's amount beside its icon; a successful advert for
     /// `location` gives one reward (the only one, else drawn at random) under ("RewardedAd", "RV")
     /// and then calls `onSuccess`, once per press; the price button gives every reward under
     /// ("RewardedAd", "RV") before it withdraws the price and calls `onSuccess`.
@@ -82,6 +84,7 @@ public:
     const std::vector<Consumables::RewardAmountConfig>& Rewards() const { return _rewards; }
 
     Engine::Text* Label() const { return _label; }
+    Engine::Image* RewardIcon() const { return _rewardIcon; }
     Engine::Button* FreeButton() const { return _freeButton; }
     Ads::RewardedAdButton* RewardedAdButton() const { return _rewardedAdButton; }
     HardCurrencyView* PriceButton() const { return _priceButton; }
@@ -95,12 +98,15 @@ protected:
 
 private:
     std::size_t DrawReward() const;
+    /// Shows `consumable`'s icon beside the label; hides it for none (the named-item form).
+    void ShowRewardIcon(const Consumables::ConsumableData* consumable);
     /// Shows the price button (or hides it with `isNoAds`) and calls `callback` after a paid click
     /// that first gave `rewards`.
     void RunPrice(const Consumables::ConsumablesData* consumablesData, std::vector<Consumables::RewardAmountConfig> rewards,
                   bool isNoAds, std::shared_ptr<std::function<void()>> callback);
 
     Engine::Text* _label = nullptr;
+    Engine::Image* _rewardIcon = nullptr;
     Engine::Button* _freeButton = nullptr;
     Localization::DynamicLocalizedField _freeField;
     Ads::RewardedAdButton* _rewardedAdButton = nullptr;

@@ -21,6 +21,7 @@
 #include "game/consumables/ConsumableData.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
+#include "game/consumables/RewardAmountConfig.h"
 #include "game/consumables/TransactionSource.h"
 #include "game/core/services/configs/IConfigsService.h"
 #include "game/offers/IOneTimeResourceService.h"
@@ -302,6 +303,53 @@ TEST(LevelOffersTest, AFourthLiveOfferRetiresTheEarliestPlacedInOnePass) {
     cts.Cancel();
     service->Dispose();
     EXPECT_TRUE(level.Run().RunUntil([&] { return run.IsCompleted(); }, 30));
+}
+
+TEST(LevelOffersTest, ASpotSwapsItsModelOpensOnePopupAndStopsWaitingOnCancellation) {
+    TempDir data;
+    LevelOffers level(data.Path());
+    ASSERT_TRUE(level.Boot());
+    auto* view = level.Spot("Spot_Bench")->GetComponent<PickupOneTimeResourceView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->PushToPool(nullptr)) << "no skin, no pool touched";
+    const Consumables::ConsumablesData& catalogue = level.Ledger().Data();
+
+    view->Active(*catalogue.GetData("Wood"));
+    Engine::GameObject* log = view->Skin();
+    ASSERT_NE(log, nullptr);
+    EXPECT_NE(log->GetTransform()->Find("Log_1"), nullptr);
+    view->Active(*catalogue.GetData("Stone"));
+    ASSERT_NE(view->Skin(), nullptr);
+    EXPECT_NE(view->Skin()->GetTransform()->Find("Stone_1"), nullptr) << "the stone replaced the log";
+    EXPECT_FALSE(log->ActiveSelf()) << "the log went back to its pool";
+
+    // A second show while the popup is open keeps the first run.
+    int taken = 0;
+    const Consumables::RewardAmountConfig price{"Crystals", 5};
+    view->ShowPopup({}, catalogue, {{"Stone", 3}}, price, "test", [&taken] { ++taken; });
+    Gameplay::Ui::RewardOptionPopupScreen* popup = view->RewardOptionPopupScreen();
+    ASSERT_NE(popup, nullptr);
+    view->ShowPopup({}, catalogue, {{"Stone", 9}}, price, "test", [&taken] { taken += 10; });
+    EXPECT_EQ(view->RewardOptionPopupScreen(), popup);
+    ASSERT_EQ(popup->Rewards().size(), 1u);
+    EXPECT_EQ(popup->Rewards().front().Amount, 3);
+    level.SetAmount("Crystals", 5);
+    popup->PriceButton()->Button()->InvokeClick();
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(level.Amount("Stone"), 3);
+    view->HidePopup();
+    EXPECT_EQ(view->RewardOptionPopupScreen(), nullptr);
+
+    // The wait for the player to leave ends when its offer is cancelled.
+    Engine::CancellationTokenSource cts;
+    auto exit = view->WaitExit(cts.Token());
+    level.Run().Step(5);
+    EXPECT_FALSE(exit.IsCompleted());
+    cts.Cancel();
+    ASSERT_TRUE(level.Run().RunUntil([&] { return exit.IsCompleted(); }, 5));
+    EXPECT_THROW(exit.GetResult(), Engine::OperationCanceledException);
+    view->Deactivate();
+    EXPECT_EQ(view->Skin(), nullptr);
 }
 
 } // namespace
