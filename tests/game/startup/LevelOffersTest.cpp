@@ -15,6 +15,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/platform/FakeUtcClock.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -35,8 +36,12 @@
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
 #include "game/presentation/ads/RewardedAdButton.h"
+#include "game/presentation/audio/SoundService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/popups/RewardOptionPopupScreen.h"
+#include "game/presentation/toasts/ConsumableFlyToast.h"
+#include "game/presentation/toasts/ToastsService.h"
+#include "game/presentation/vfx/VfxService.h"
 #include "game/presentation/widgets/HardCurrencyView.h"
 #include "game/progression/TutorialCheatData.h"
 #include "game/progression/TutorialFlow.h"
@@ -224,8 +229,9 @@ std::unique_ptr<OneTimeResourceService> MakeService(Engine::DiContainer& scope, 
     args.ResourceOneTimeId = id;
     return std::make_unique<OneTimeResourceService>(
         scope.Resolve<Consumables::ConsumablesData>(), std::move(configs), scope.Resolve<World::WorldObjectsService>(),
-        scope.Resolve<Consumables::ConsumablesService>(), nullptr, scope.Resolve<Persistence::LevelPersistenceService>(), nullptr,
-        nullptr, args);
+        scope.Resolve<Consumables::ConsumablesService>(), scope.Resolve<Gameplay::Toasts::ToastsService>(),
+        scope.Resolve<Persistence::LevelPersistenceService>(), scope.Resolve<Gameplay::Audio::SoundService>(),
+        scope.Resolve<Gameplay::Vfx::VfxService>(), args);
 }
 
 TEST(LevelOffersTest, FewerSpotsThanTheLiveMostEndTheRunAndAMissingConfigLeavesTheServiceOff) {
@@ -304,6 +310,72 @@ TEST(LevelOffersTest, AFourthLiveOfferRetiresTheEarliestPlacedInOnePass) {
     service->Dispose();
     EXPECT_TRUE(level.Run().RunUntil([&] { return run.IsCompleted(); }, 30));
 }
+
+struct FlyupRow {
+    const char* name;
+    int fieldAmount;
+    int flyups;
+};
+
+class LevelOfferFlyups : public ::testing::TestWithParam<FlyupRow> {};
+
+TEST_P(LevelOfferFlyups, ARestoredFixedAmountIsOfferedAsSavedAndItsTakeFliesAtMostFiveIcons) {
+    const FlyupRow& row = GetParam();
+    TempDir data;
+    LevelOffers level(data.Path());
+    ASSERT_TRUE(level.Boot());
+    Engine::DiContainer& scope = *level.Run().LevelContainer();
+    auto service = MakeService(scope, scope.Resolve<Core::IConfigsService>());
+    service->Init();
+    ASSERT_TRUE(service->IsOn());
+    ASSERT_EQ(service->Config().MaxFlyups, 5);
+    // A step's fixed amount, saved with its offer.
+    Persistence::ResourceRVPersistent record;
+    record.Id = "fixed";
+    record.MissionId = "a-step";
+    record.Name = "Stone";
+    record.Amount = 40;
+    record.SetValueFromField = true;
+    record.FieldAmount = row.fieldAmount;
+    const glm::vec3 at = level.Spot("Spot_Bench")->GetTransform()->Position();
+    record.PositionX = at.x;
+    record.PositionZ = at.z;
+    service->SavedRecords()->ResourceRVs->push_back(record);
+
+    Engine::CancellationTokenSource cts;
+    auto run = service->RunAsync(cts.Token());
+    ASSERT_TRUE(level.Run().RunUntil([&] { return !service->CurrentViews().empty(); }, 120)) << "restored";
+    ConsumableStatus& stone = *service->CurrentViews().front()->Consumables.front();
+    ASSERT_TRUE(stone.Live());
+    PickupOneTimeResourceView* view = stone.View();
+    level.StandAt(view->Position());
+    ASSERT_TRUE(level.Run().RunUntil([&] { return view->RewardOptionPopupScreen() != nullptr; }, 120)) << "the popup opens";
+    Gameplay::Ui::RewardOptionPopupScreen* popup = view->RewardOptionPopupScreen();
+    ASSERT_EQ(popup->Rewards().size(), 1u);
+    EXPECT_EQ(popup->Rewards().front().Amount, row.fieldAmount) << "the saved fixed amount, not a share of the need";
+
+    // The icons in flight, wherever their pool keeps them.
+    const auto flying = [&level] {
+        std::size_t count = 0;
+        for (Engine::Scene* scene : level.Run().Scenes().LoadedScenes())
+            for (Engine::GameObject* root : scene->GetRootGameObjects())
+                count += root->GetComponentsInChildren<Gameplay::Toasts::ConsumableFlyToast>(false).size();
+        return count;
+    };
+    const std::size_t before = flying();
+    level.SetAmount("Crystals", 5);
+    popup->PriceButton()->Button()->InvokeClick();
+    EXPECT_EQ(level.Amount("Stone"), row.fieldAmount);
+    EXPECT_EQ(flying() - before, static_cast<std::size_t>(row.flyups));
+    EXPECT_EQ(service->SavedCount(), 0);
+    cts.Cancel();
+    service->Dispose();
+    EXPECT_TRUE(level.Run().RunUntil([&] { return run.IsCompleted(); }, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelOfferFlyups,
+                         ::testing::Values(FlyupRow{"twelve_fly_five", 12, 5}, FlyupRow{"three_fly_three", 3, 3}),
+                         [](const ::testing::TestParamInfo<FlyupRow>& info) { return std::string(info.param.name); });
 
 TEST(LevelOffersTest, ASpotSwapsItsModelOpensOnePopupAndStopsWaitingOnCancellation) {
     TempDir data;
