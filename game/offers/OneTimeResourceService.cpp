@@ -186,32 +186,22 @@ bool OneTimeResourceService::TryBuildOffer(Engine::CancellationToken ct) {
             statusView->SetValueFromFieldValue = true;
             statusView->FieldAmountValue = fixed->FieldAmount();
         }
-        std::vector<OneTimeResourceReward> candidates;
-        for (const auto& reward : rewards) {
-            const Consumables::ConsumableData* data = _consumablesData->GetData(reward.Name);
-            int held = 0;
+        const auto held = [this](const std::string& name) {
+            const Consumables::ConsumableData* data = _consumablesData->GetData(name);
             try {
                 if (!data || !data->Id())
-                    throw Engine::KeyNotFoundException(reward.Name);
-                held = _consumables->GetAmountProp(*data->Id()).Value();
+                    throw Engine::KeyNotFoundException(name);
+                return _consumables->GetAmountProp(*data->Id()).Value();
             } catch (const std::exception&) {
-                const std::string message = "#OneTimeResourceService reward " + reward.Name + " not found in consumableDatas";
+                const std::string message = "#OneTimeResourceService reward " + name + " not found in consumableDatas";
                 Engine::Log::Error(message);
                 throw Engine::InvalidOperationException(message);
             }
-            if (held < reward.Amount && Contains(_config.ResourceTypes, reward.Name))
-                candidates.push_back(reward);
-        }
-        if (candidates.empty())
-            candidates.push_back(rewards.front());
-        const std::size_t count = std::min<std::size_t>(std::max(_config.MaxResourcesPerMission, 0), candidates.size());
+        };
         // The offer's point goes into its records at once: an offer left unplaced (the level left
         // during the delay, or no free spot) comes back there, not at the origin.
         const glm::vec3 point = statusView->GetPosition();
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto& reward = candidates[i];
-            if (!Contains(_config.ResourceTypes, reward.Name))
-                continue;
+        for (const auto& reward : SelectRewards(rewards, _config, held)) {
             Persistence::ResourceRVPersistent record;
             record.Id = Core::Guid::NewGuid().ToString();
             record.MissionId = statusView->Id;
@@ -282,6 +272,22 @@ Engine::Task<> OneTimeResourceService::ProcessResource(std::shared_ptr<StatusVie
         }
     } catch (const Engine::OperationCanceledException&) {
     }
+}
+
+std::vector<OneTimeResourceReward> OneTimeResourceService::SelectRewards(const std::vector<OneTimeResourceReward>& rewards,
+                                                                       const OneTimeResourceConfig& config,
+                                                                       const std::function<int(const std::string&)>& held) {
+    std::vector<OneTimeResourceReward> candidates;
+    for (const auto& reward : rewards)
+        if (held(reward.Name) < reward.Amount && Contains(config.ResourceTypes, reward.Name))
+            candidates.push_back(reward);
+    if (candidates.empty() && !rewards.empty())
+        candidates.push_back(rewards.front());
+    const std::size_t count = std::min<std::size_t>(std::max(config.MaxResourcesPerMission, 0), candidates.size());
+    candidates.resize(count);
+    // The fallback is offered only when it is of an offered kind.
+    std::erase_if(candidates, [&config](const auto& reward) { return !Contains(config.ResourceTypes, reward.Name); });
+    return candidates;
 }
 
 int OneTimeResourceService::OfferedAmount(const StatusView& statusView, const ConsumableStatus& current) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "game/offers/OneTimeResourceArgs.h"
 #include "game/offers/OneTimeResourceConfig.h"
 #include "game/offers/StatusView.h"
+#include "game/progression/offers/OneTimeResourceReward.h"
 
 namespace Tarnvale::Core {
 class IConfigsService;
@@ -77,6 +79,8 @@ public:
     bool IsOn() const { return _on; }
     /// The saved pending offers (for the probe and tests).
     int SavedCount() const;
+    /// The saved records of the pending offers; null while the service is off.
+    Persistence::ResourcePersistentComponent* SavedRecords() const { return _persistentComponent.get(); }
     const std::vector<std::shared_ptr<StatusView>>& CurrentViews() const { return _currentViews; }
     const OneTimeResourceConfig& Config() const { return _config; }
 
@@ -84,6 +88,12 @@ public:
     int OfferedAmount(const StatusView& statusView, const ConsumableStatus& current) const;
     /// (share, is extra) of the consumable.
     std::pair<float, bool> GetPercentage(const Consumables::ConsumablePersistenceId& consumableId) const;
+    /// What an offer for `rewards` is made of: the rewards still short (`held` below the need) of
+    /// the config's kinds, in the step's order, at most `MaxResourcesPerMission`; with none short,
+    /// the first reward when it is of those kinds. `held` may throw for a name it lacks.
+    static std::vector<OneTimeResourceReward> SelectRewards(const std::vector<OneTimeResourceReward>& rewards,
+                                                            const OneTimeResourceConfig& config,
+                                                            const std::function<int(const std::string&)>& held);
     /// The free spot nearest `position`; null when none is free.
     PickupOneTimeResourceView* GetPickupView(const glm::vec3& position) const;
 

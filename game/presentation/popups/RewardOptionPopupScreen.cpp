@@ -7,13 +7,18 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/consumables/ConsumableData.h"
+#include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionSource.h"
 #include "game/core/utils/random/IRandom.h"
 #include "game/localization/DynamicLocalizationExtension.h"
 #include "game/presentation/ads/RewardedAdButton.h"
+#include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/widgets/ClickStreams.h"
+#include "game/presentation/widgets/HardCurrencyView.h"
 #include "game/services/ads/RewardedAdResult.h"
 
 namespace Tarnvale::Gameplay::Ui {
@@ -23,15 +28,17 @@ const Engine::FieldList<RewardOptionPopupScreen>& RewardOptionPopupScreen::Field
     static const Engine::FieldList<S> fields = Engine::FieldList<S>("RewardOptionPopupScreen")
                                                    .Base(PopupScreenBase::Fields())
                                                    .Field("_label", &S::_label)
+                                                   .Field("_rewardIcon", &S::_rewardIcon)
                                                    .Field("_freeButton", &S::_freeButton)
                                                    .Field("_freeField", &S::_freeField)
-                                                   .Field("_rewardedAdButton", &S::_rewardedAdButton);
+                                                   .Field("_rewardedAdButton", &S::_rewardedAdButton)
+                                                   .Field("_priceButton", &S::_priceButton);
     return fields;
 }
 
 RewardOptionPopupScreen::RewardOptionPopupScreen(const RewardOptionPopupScreen& other)
-    : PopupScreenBase(other), _label(other._label), _freeButton(other._freeButton), _freeField(other._freeField),
-      _rewardedAdButton(other._rewardedAdButton) {}
+    : PopupScreenBase(other), _label(other._label), _rewardIcon(other._rewardIcon), _freeButton(other._freeButton), _freeField(other._freeField),
+      _rewardedAdButton(other._rewardedAdButton), _priceButton(other._priceButton) {}
 
 RewardOptionPopupScreen::~RewardOptionPopupScreen() {
     _disposables.Clear();
@@ -40,9 +47,11 @@ RewardOptionPopupScreen::~RewardOptionPopupScreen() {
 void RewardOptionPopupScreen::OnCopied(const Engine::CopyMap& map) {
     PopupScreenBase::OnCopied(map);
     _label = map.MapAs(_label);
+    _rewardIcon = map.MapAs(_rewardIcon);
     _freeButton = map.MapAs(_freeButton);
     _freeField.Text = map.MapAs(_freeField.Text);
     _rewardedAdButton = map.MapAs(_rewardedAdButton);
+    _priceButton = map.MapAs(_priceButton);
 }
 
 void RewardOptionPopupScreen::Init(std::shared_ptr<Hud::GameplayScreenPresenter> gameplayScreenPresenter,
@@ -61,6 +70,7 @@ void RewardOptionPopupScreen::Run(const Localization::DynamicLocalizationBinding
     Clear();
     _price = price;
     _labelBinding = label ? *label : Localization::DynamicLocalizationBinding();
+    ShowRewardIcon(nullptr);
     if (_label) {
         if (label)
             Localization::DynamicLocalizationExtension::TryLocalizeAndAssignText(_labelBinding, _label, fallback);
@@ -72,6 +82,7 @@ void RewardOptionPopupScreen::Run(const Localization::DynamicLocalizationBinding
         _freeButton->GetGameObject()->SetActive(isNoAds);
     if (_rewardedAdButton)
         _rewardedAdButton->SetActive(!isNoAds);
+    RunPrice(_consumablesService ? &_consumablesService->Data() : nullptr, {}, isNoAds, callback);
     if (isNoAds) {
         _freeField.SetLocalizedText();
         _disposables.Add(ClickStreams::Of(_freeButton).Subscribe([callback](const Engine::Unit&) {
@@ -98,20 +109,21 @@ void RewardOptionPopupScreen::Run(const Consumables::ConsumablesData& consumable
                                   std::vector<Consumables::RewardAmountConfig> rewards,
                                   const Consumables::RewardAmountConfig& price, const std::string& location,
                                   std::function<void()> onSuccess, bool isNoAds) {
-    (void)consumablesData;
     Clear();
     _price = price;
     _rewards = std::move(rewards);
     _labelBinding = Localization::DynamicLocalizationBinding();
     if (_label)
         _label->SetText(_rewards.empty() ? std::string() : "+" + std::to_string(_rewards.front().Amount));
+    ShowRewardIcon(_rewards.empty() ? nullptr : consumablesData.GetData(_rewards.front().Name));
     if (_freeButton)
         _freeButton->GetGameObject()->SetActive(false);
     if (_rewardedAdButton)
         _rewardedAdButton->SetActive(!isNoAds);
+    auto callback = std::make_shared<std::function<void()>>(std::move(onSuccess));
+    RunPrice(&consumablesData, _rewards, isNoAds || _rewards.empty(), callback);
     if (isNoAds || !_rewardedAdButton || !_rewardedAdsService || _rewards.empty())
         return;
-    auto callback = std::make_shared<std::function<void()>>(std::move(onSuccess));
     _rewardedAdButton->Init(_rewardedAdsService, _rewardAdId, location);
     _rewardedAdButton->Run();
     _disposables.Add(_rewardedAdButton->OnRewardedAdShownAsObservable()
@@ -125,6 +137,36 @@ void RewardOptionPopupScreen::Run(const Consumables::ConsumablesData& consumable
                              if (*callback)
                                  (*callback)();
                          }));
+}
+
+void RewardOptionPopupScreen::RunPrice(const Consumables::ConsumablesData* consumablesData,
+                                       std::vector<Consumables::RewardAmountConfig> rewards, bool isNoAds,
+                                       std::shared_ptr<std::function<void()>> callback) {
+    if (!_priceButton)
+        return;
+    _priceButton->GetGameObject()->SetActive(!isNoAds);
+    if (isNoAds || !_consumablesService)
+        return;
+    std::weak_ptr<Hud::GameplayScreenPresenter> hud = _gameplayScreenPresenter;
+    auto notEnough = [hud] {
+        if (auto presenter = hud.lock())
+            presenter->ShowCrystalSpecial();
+    };
+    _disposables.Add(HardCurrencyComponent::OnClick(*_priceButton, *_consumablesService, consumablesData, notEnough,
+                                                    std::move(rewards), _price)
+                         .Subscribe([callback](const Engine::Unit&) {
+                             if (*callback)
+                                 (*callback)();
+                         }));
+}
+
+void RewardOptionPopupScreen::ShowRewardIcon(const Consumables::ConsumableData* consumable) {
+    if (!_rewardIcon)
+        return;
+    const bool shown = consumable && !consumable->Sprite().empty();
+    if (shown)
+        _rewardIcon->SetSpriteName(consumable->Sprite());
+    _rewardIcon->GetGameObject()->SetActive(shown);
 }
 
 std::size_t RewardOptionPopupScreen::DrawReward() const {

@@ -20,9 +20,11 @@
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class Text;
 } // namespace Engine
 namespace Tarnvale::Consumables {
+class ConsumableData;
 class ConsumablesData;
 class ConsumablesService;
 } // namespace Tarnvale::Consumables
@@ -41,10 +43,13 @@ class RewardedAdButton;
 
 namespace Tarnvale::Gameplay::Ui {
 
-/// The world popup that offers a named item (free, or for a rewarded advert; it gives nothing
-/// itself) or consumables (a rewarded advert gives one of them). It never closes itself; its owner
-/// decides through the callback.
-// NOTE: the hard-currency button is not built yet: the price is kept but offered by no button.
+class HardCurrencyView;
+
+/// The world popup that offers a named item (free, or for a rewarded advert or the price; it gives
+/// nothing itself) or consumables (a rewarded advert gives one of them, the price all). Beside the
+/// advert a hard-currency button shows the price: held, it is withdrawn under ("Get", "RV"); short,
+/// the crystal special opens and nothing is called. It never closes itself; its owner decides
+/// through the callback.
 class RewardOptionPopupScreen : public PopupScreenBase {
 public:
     RewardOptionPopupScreen() = default;
@@ -60,13 +65,14 @@ public:
               std::shared_ptr<Services::Ads::RewardedAdsService> rewardedAdsService, const Core::ScriptableId& rewardAdId);
     /// Shows the item's name (`label`, or `fallback` without a text). With `isNoAds` only the free
     /// button shows and its click calls `onSuccess`; otherwise the advert button for `location`,
-    /// whose successful advert calls `onSuccess` once per press.
+    /// whose successful advert calls `onSuccess` once per press, and the price button.
     void Run(const Localization::DynamicLocalizationBinding* label, const std::string& fallback,
              const Consumables::RewardAmountConfig& price, const std::string& location, std::function<void()> onSuccess,
              bool isNoAds);
-    /// The consumables form: the label shows the first reward's amount; a successful advert for
+    /// The consumables form: the label shows the first reward's amount beside its icon; a successful advert for
     /// `location` gives one reward (the only one, else drawn at random) under ("RewardedAd", "RV")
-    /// and then calls `onSuccess`, once per press.
+    /// and then calls `onSuccess`, once per press; the price button gives every reward under
+    /// ("RewardedAd", "RV") before it withdraws the price and calls `onSuccess`.
     void Run(const Consumables::ConsumablesData& consumablesData, std::vector<Consumables::RewardAmountConfig> rewards,
              const Consumables::RewardAmountConfig& price, const std::string& location, std::function<void()> onSuccess,
              bool isNoAds);
@@ -78,8 +84,10 @@ public:
     const std::vector<Consumables::RewardAmountConfig>& Rewards() const { return _rewards; }
 
     Engine::Text* Label() const { return _label; }
+    Engine::Image* RewardIcon() const { return _rewardIcon; }
     Engine::Button* FreeButton() const { return _freeButton; }
     Ads::RewardedAdButton* RewardedAdButton() const { return _rewardedAdButton; }
+    HardCurrencyView* PriceButton() const { return _priceButton; }
     const Consumables::RewardAmountConfig& Price() const { return _price; }
 
     void OnCopied(const Engine::CopyMap& map) override;
@@ -90,11 +98,19 @@ protected:
 
 private:
     std::size_t DrawReward() const;
+    /// Shows `consumable`'s icon beside the label; hides it for none (the named-item form).
+    void ShowRewardIcon(const Consumables::ConsumableData* consumable);
+    /// Shows the price button (or hides it with `isNoAds`) and calls `callback` after a paid click
+    /// that first gave `rewards`.
+    void RunPrice(const Consumables::ConsumablesData* consumablesData, std::vector<Consumables::RewardAmountConfig> rewards,
+                  bool isNoAds, std::shared_ptr<std::function<void()>> callback);
 
     Engine::Text* _label = nullptr;
+    Engine::Image* _rewardIcon = nullptr;
     Engine::Button* _freeButton = nullptr;
     Localization::DynamicLocalizedField _freeField;
     Ads::RewardedAdButton* _rewardedAdButton = nullptr;
+    HardCurrencyView* _priceButton = nullptr;
 
     std::shared_ptr<Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
     std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
