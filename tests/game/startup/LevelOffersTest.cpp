@@ -128,7 +128,7 @@ TEST(LevelOffersTest, TheSawmillStepsOfferStandsAtItsSpotComesBackAfterARestartA
         EXPECT_EQ(offers->SavedCount(), 0);
 
         // "Build the sawmill" asks for Wood: the offer is placed at the free spot nearest its marker.
-        level.RunSlot(2);
+        level.RunSlot(4);
         ASSERT_TRUE(level.Run().RunUntil([&] { return level.Placed() != nullptr; }, 2000)) << "an offer is placed";
         ConsumableStatus* wood = level.Placed();
         EXPECT_EQ(wood->View()->GetGameObject(), level.Spot("Spot_Sawmill"));
@@ -162,7 +162,7 @@ TEST(LevelOffersTest, TheSawmillStepsOfferStandsAtItsSpotComesBackAfterARestartA
     EXPECT_EQ(wood->RecordId(), recordId);
     EXPECT_EQ(wood->View()->GetGameObject(), level.Spot("Spot_Sawmill"));
 
-    level.RunSlot(2);
+    level.RunSlot(4);
     ASSERT_TRUE(level.Run().RunUntil([&] { return level.Placed() == wood; }, 60));
     PickupOneTimeResourceView* view = wood->View();
     level.StandAt(view->Position());
