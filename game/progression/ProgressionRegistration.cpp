@@ -20,6 +20,7 @@
 #include "game/progression/screen/TutorialScreenPresenter.h"
 #include "game/progression/screen/TutorialUiInstaller.h"
 #include "game/progression/screen/TutorialView.h"
+#include "game/progression/screen/required/TutorialScreenRequiredConsumables.h"
 #include "game/progression/steps/StepsRegistration.h"
 #include "game/world/WorldObjectsService.h"
 
@@ -34,6 +35,7 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<TutorialScreenFocusButton>("TutorialScreenFocusButton");
     components.RegisterOnce<TutorialUiInstaller>("TutorialUiInstaller");
     components.RegisterOnce<TutorialView>("TutorialView");
+    components.RegisterOnce<TutorialScreenRequiredConsumables>("TutorialScreenRequiredConsumables");
     RegisterStepKinds(components);
     // The running slot's index (from 0); none before the first step or in a level without a runner.
     Utils::ScriptProbes::Register("TutorialSlot", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {

@@ -1,0 +1,189 @@
+#include "game/progression/screen/required/TutorialScreenRequiredItem.h"
+
+#include <limits>
+#include <utility>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/async/Awaiters.h"
+#include "engine/async/Cancellation.h"
+#include "engine/reflect/FieldList.h"
+#include "engine/rx/Unit.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "game/buildings/craft/CraftBuildingFlow.h"
+#include "game/combat/targets/WeaponAttackTarget.h"
+#include "game/combat/upgrades/UpgradeFlow.h"
+#include "game/combat/weapons/WeaponsData.h"
+#include "game/consumables/ConsumableData.h"
+#include "game/consumables/ConsumablesData.h"
+#include "game/consumables/RewardAmountConfig.h"
+#include "game/core/pools/SceneObjectPoolBehaviour.h"
+#include "game/presentation/indicators/ArrowHandle.h"
+#include "game/presentation/items/UiConsumableItemInfo.h"
+#include "game/progression/IHighlightInfoComponent.h"
+#include "game/progression/TutorialFlow.h"
+#include "game/world/ILevelRun.h"
+#include "game/world/IPlayerWorldObject.h"
+#include "game/world/WorldObjectsService.h"
+
+namespace Tarnvale::Gameplay::Tutorial {
+
+namespace {
+
+Engine::Transform* PlayerTransform(const World::WorldObjectsService& world) {
+    for (World::WorldObjectFlow* object : world.GetObjects())
+        if (dynamic_cast<World::IPlayerFlow*>(object))
+            return object->GetGameObject()->GetTransform();
+    return nullptr;
+}
+
+/// The live attack targets that a weapon the player holds can damage and that drop the named
+/// consumable, once per such weapon, in catalogue then registry order.
+std::vector<Combat::WeaponAttackTarget*> AttackTargetsByReward(const World::WorldObjectsService& world,
+                                                               const std::string& consumableName,
+                                                               const Combat::WeaponsData& weaponsData) {
+    std::vector<Combat::WeaponAttackTarget*> targets;
+    for (const Combat::WeaponData& weapon : weaponsData.GetDataList()) {
+        auto* upgrade = weapon.Id() ? world.GetObject<Combat::UpgradeFlow>(*weapon.Id()) : nullptr;
+        if (!upgrade || upgrade->GetLevel() < 1)
+            continue;
+        for (World::WorldObjectFlow* object : world.GetObjects()) {
+            Combat::WeaponAttackTarget* target = nullptr;
+            if (!object->TryGet(target) || !target->IsObjectAlive() || !target->AcceptsWeaponType(weapon.TypeId().get()) ||
+                !target->CanDamage(upgrade->GetLevel()) || target->GetReward(consumableName) <= 0)
+                continue;
+            targets.push_back(target);
+        }
+    }
+    return targets;
+}
+
+} // namespace
+
+const Engine::FieldList<TutorialScreenRequiredItem>& TutorialScreenRequiredItem::Fields() {
+    using S = TutorialScreenRequiredItem;
+    static const Engine::FieldList<S> fields =
+        Engine::FieldList<S>("TutorialScreenRequiredItem").Field("Root", &S::_root).Field("Button", &S::_button);
+    return fields;
+}
+
+TutorialScreenRequiredItem::TutorialScreenRequiredItem(const TutorialScreenRequiredItem& other)
+    : Engine::Component(other), _consumablesGroup(other._consumablesGroup), _pool(other._pool), _root(other._root),
+      _button(other._button) {}
+
+TutorialScreenRequiredItem::~TutorialScreenRequiredItem() {
+    if (_itemDisposable)
+        _itemDisposable->Dispose();
+}
+
+void TutorialScreenRequiredItem::Init(Utils::Tutorial::TutorialFlow& flow, TutorialScreenFocus& screenFocus,
+                                      std::shared_ptr<World::WorldObjectsService> world,
+                                      std::shared_ptr<Combat::WeaponsData> weaponsData,
+                                      std::shared_ptr<IHighlightInfoComponent> highlightInfoComponent) {
+    _flow = &flow;
+    _screenFocus = &screenFocus;
+    _world = std::move(world);
+    _weaponsData = std::move(weaponsData);
+    _highlightInfoComponent = std::move(highlightInfoComponent);
+    _consumablesData = flow.Resolve<Consumables::ConsumablesData>();
+    OnInit();
+}
+
+Combat::WeaponAttackTarget* TutorialScreenRequiredItem::GetWeaponAttackTarget(const std::string& consumableName) {
+    _world = _flow->Resolve<World::WorldObjectsService>();
+    Engine::Transform* player = PlayerTransform(*_world);
+    if (!player || !_weaponsData)
+        return nullptr;
+    const glm::vec3 from = player->Position();
+    Combat::WeaponAttackTarget* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Combat::WeaponAttackTarget* target : AttackTargetsByReward(*_world, consumableName, *_weaponsData)) {
+        const float distance = glm::distance(from, target->GetGameObject()->GetTransform()->Position());
+        if (distance < best) {
+            best = distance;
+            nearest = target;
+        }
+    }
+    return nearest;
+}
+
+Engine::Task<> TutorialScreenRequiredItem::ShowArrowTargetAsync(Engine::Transform* target, int arrowOffset) {
+    // The highlight service and the level's token are held here: the panel may hide (or the level go)
+    // while the arrow is up, and the arrow's pool goes with the level.
+    std::shared_ptr<IHighlightInfoComponent> highlight = _highlightInfoComponent;
+    const std::shared_ptr<World::ILevelRun> levelRun = _flow ? _flow->TryResolve<World::ILevelRun>() : nullptr;
+    if (!highlight || !target)
+        co_return;
+    Indicators::IArrowHandle* arrow = highlight->ShowTargetArrow(target, static_cast<float>(arrowOffset));
+    const Engine::CancellationToken levelToken = levelRun ? levelRun->LevelToken() : Engine::CancellationToken();
+    bool levelLeft = false;
+    try {
+        co_await Engine::Delay(UI_ARROW_SHOW_TIME, levelToken);
+    } catch (const Engine::OperationCanceledException&) {
+        levelLeft = true;
+    } catch (...) {
+        highlight->HideTargetArrow(arrow);
+        throw;
+    }
+    if (levelLeft)
+        co_return;
+    highlight->HideTargetArrow(arrow);
+}
+
+void TutorialScreenRequiredItem::SetItems(const std::vector<Consumables::RewardAmountConfig>& price) {
+    ClearItems();
+    _itemDisposable = std::make_unique<Engine::CompositeDisposable>();
+    for (const Consumables::RewardAmountConfig& entry : price) {
+        const Consumables::ConsumableData* data = _consumablesData->GetData(entry.Name);
+        Engine::GameObject* object = _pool->Pop(true);
+        auto* view = object->GetComponent<Ui::UIItemInfoWithCheckMark>();
+        if (!view) {
+            _pool->Push(object);
+            continue;
+        }
+        object->GetTransform()->SetParent(_consumablesGroup->GetTransform(), false);
+        object->GetTransform()->SetLocalScale(glm::vec3(1.0f));
+        _items.push_back(ItemInfo{view, data ? data->Id() : nullptr, false});
+        view->AmountActive(true);
+        view->CheckMarkEnabled(false);
+        view->SetIcon(data ? data->Sprite() : std::string());
+        _itemDisposable->Add(view->OnClick().Subscribe([this, data](const Engine::Unit&) {
+            if (data)
+                OnItemClick(*data);
+        }));
+    }
+}
+
+void TutorialScreenRequiredItem::ClearItems() {
+    for (const ItemInfo& item : _items)
+        _pool->Push(item.UIItem->GetGameObject());
+    _items.clear();
+    if (auto bag = std::move(_itemDisposable))
+        bag->Dispose();
+}
+
+void TutorialScreenRequiredItem::ShowRows() {
+    _consumablesGroup->SetActive(true);
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(_consumablesGroup->GetTransform()))
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+}
+
+void TutorialScreenRequiredItem::CompleteItem(ItemInfo& item) {
+    item.Completed = true;
+    item.UIItem->AmountActive(false);
+    item.UIItem->CheckMarkEnabled(true);
+}
+
+Engine::Transform* TutorialScreenRequiredItem::FindCraftBuilding(const std::string& consumableName) const {
+    for (World::WorldObjectFlow* object : _world->GetObjects())
+        if (auto* craft = dynamic_cast<Buildings::CraftBuildingFlow*>(object); craft && craft->Config().CraftResult.Name == consumableName)
+            return craft->GetTransform();
+    return nullptr;
+}
+
+} // namespace Tarnvale::Gameplay::Tutorial

@@ -1,0 +1,417 @@
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/async/Cancellation.h"
+#include "engine/async/Task.h"
+#include "engine/content/ComponentTypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/buildings/unlock/UnlockBuildingFlow.h"
+#include "game/combat/weapons/WeaponsData.h"
+#include "game/consumables/ConsumablesData.h"
+#include "game/core/pools/SceneObjectPoolBehaviour.h"
+#include "game/presentation/PresentationRegistration.h"
+#include "game/presentation/items/UiConsumableItemInfo.h"
+#include "game/presentation/widgets/TimeProgressPanel.h"
+#include "game/progression/IHighlightInfoComponent.h"
+#include "game/progression/screen/TutorialScreen.h"
+#include "game/progression/screen/TutorialScreenFocus.h"
+#include "game/progression/screen/required/TutorialScreenRequiredConsumables.h"
+#include "game/progression/screen/required/TutorialScreenRequiredPresenter.h"
+#include "game/world/ILevelRun.h"
+#include "tests/game/progression/steps/StepsFixture.h"
+#include "tests/support/FailureRecorder.h"
+
+namespace Tarnvale::Gameplay::Tutorial::Testing {
+namespace {
+
+/// A panel that writes what the presenter asks of it.
+class FakePanel : public TutorialScreenRequiredItem {
+public:
+    std::vector<std::string>* journal = nullptr;
+    bool completed = false;
+    void Run(ITutorialInfo&, ITutorialUnlockPriceFlow*) override { journal->push_back(GetGameObject()->Name() + ".run"); }
+    void Hide() override { journal->push_back(GetGameObject()->Name() + ".hide"); }
+    bool IsCompleted() const override { return completed; }
+    using TutorialScreenRequiredItem::ShowArrowTargetAsync;
+
+protected:
+    void OnInit() override { journal->push_back(GetGameObject()->Name() + ".init"); }
+};
+
+/// Pooled row copies find their own parts through the row view's registered fields.
+void EnsureRowViewRegistered() {
+    static Engine::ComponentTypeRegistry registry;
+    static const bool done = [] {
+        Ui::RegisterPresentationTypes(registry);
+        return true;
+    }();
+    (void)done;
+}
+
+class FakeLevelRun : public World::ILevelRun {
+public:
+    Engine::CancellationTokenSource source;
+    Engine::CancellationToken LevelToken() const override { return source.Token(); }
+};
+
+/// The runner's level with the task screen's panels made by code: the consumables panel with its
+/// rows, countdown and completed mark over a pool of row views, and a recording panel for every
+/// other type. Plots from the steps' fixture ("Plot": Wood 5, 30 s; "Paid": Wood 5) and "Pump"
+/// (Wood 3 and Stone 2, 60 s).
+class RequiredPanelsTest : public StepsFixture {
+protected:
+    RequiredPanelsTest() {
+        EnsureRowViewRegistered();
+        configs->records["Pump"] = nlohmann::json::parse(
+            R"({"UnlockDuration": 60, "UnlockPrice": [{"Name": "Wood", "Amount": 3}, {"Name": "Stone", "Amount": 2}]})");
+        configs->records["Empty"] = nlohmann::json::parse(R"({"UnlockDuration": 30})");
+        container->Bind<IHighlightInfoComponent>().FromInstance(std::static_pointer_cast<IHighlightInfoComponent>(highlight));
+        container->Bind<Combat::WeaponsData>().FromInstance(std::make_shared<Combat::WeaponsData>(std::vector<Combat::WeaponData>{}));
+        container->Bind<Consumables::ConsumablesData>().FromInstance(CatalogueOf(*consumables));
+        container->Bind<World::ILevelRun>().FromInstance(std::static_pointer_cast<World::ILevelRun>(levelRun));
+
+        Engine::GameObject* screenObject = scene->CreateGameObject("TutorialScreen");
+        screen = screenObject->AddComponent<TutorialScreen>();
+        focus = std::make_unique<TutorialScreenFocus>(*screen, nullptr, nullptr, nullptr, nullptr);
+        MakeConsumablesPanel(screenObject);
+        for (RequiredItemType type : {RequiredItemType::Weapon, RequiredItemType::Craft, RequiredItemType::Upgrade,
+                                      RequiredItemType::Unlock, RequiredItemType::Trade, RequiredItemType::Expedition}) {
+            Engine::GameObject* object = screenObject->CreateChild("Panel" + std::to_string(static_cast<int>(type)));
+            auto* panel = object->AddComponent<FakePanel>();
+            panel->journal = &journal;
+            Engine::GameObject* root = object->CreateChild("Root");
+            panel->SetParts(root, root->AddComponent<Engine::Button>());
+            presenter.SetPanel(type, panel);
+            fakes.push_back(panel);
+        }
+        presenter.SetPanel(RequiredItemType::Consumables, consumablesPanel);
+    }
+    ~RequiredPanelsTest() override {
+        presenter.Hide();
+        loop.Step(2);
+    }
+
+    void MakeConsumablesPanel(Engine::GameObject* screenObject) {
+        Engine::GameObject* object = screenObject->CreateChild("Consumables");
+        consumablesPanel = object->AddComponent<TutorialScreenRequiredConsumables>();
+        panelRoot = object->CreateChild("Root");
+        panelRoot->SetActive(false);
+        panelButton = panelRoot->AddComponent<Engine::Button>();
+        group = panelRoot->CreateChild("Group");
+        group->AddComponent<Engine::RectTransform>();
+        Engine::GameObject* progress = panelRoot->CreateChild("Progress");
+        countdown = progress->AddComponent<Ui::TimeProgressPanel>();
+        fill = progress->CreateChild("Fill")->AddComponent<Engine::Image>();
+        countdown->SetParts(fill, nullptr);
+        completed = panelRoot->CreateChild("Completed");
+
+        Engine::GameObject* row = scene->CreateGameObject("Row");
+        auto* view = row->AddComponent<Ui::UIItemInfoWithCheckMark>();
+        Engine::GameObject* storage = row->CreateChild("AmountStorage");
+        Engine::GameObject* checkMark = row->CreateChild("CheckMark");
+        checkMark->SetActive(false);
+        view->SetParts(row->CreateChild("Icon")->AddComponent<Engine::Image>(), row->CreateChild("Button")->AddComponent<Engine::Button>(),
+                       storage->CreateChild("Amount")->AddComponent<Engine::Text>(), storage);
+        view->SetCheckMark(checkMark);
+        Engine::GameObject* poolObject = object->CreateChild("Pool");
+        poolObject->SetActive(false);
+        pool = poolObject->AddComponent<Pools::SceneObjectPoolBehaviour>();
+        pool->SetTemplate(row);
+        poolObject->SetActive(true);
+        consumablesPanel->SetParts(panelRoot, panelButton);
+        consumablesPanel->SetRows(group, pool);
+        consumablesPanel->SetPanels(countdown, completed);
+    }
+
+    /// The world's objects initialised and run, then the panels.
+    void Begin() {
+        Start(2);
+        presenter.Init(*flow, *focus);
+    }
+    void Show(RequiredItemType type, World::WorldObjectFlow* building = nullptr) {
+        info = Info("Build");
+        info.UpdateRequirement(type);
+        info.SetWorldObject(building);
+        presenter.Run(info, nullptr);
+    }
+    /// Each row as its amount, or "v" for a check mark.
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (const auto& item : consumablesPanel->Items()) {
+            Engine::GameObject* object = item.UIItem->GetGameObject();
+            if (FindChild(object, "CheckMark")->ActiveSelf())
+                rows.push_back("v");
+            else
+                rows.push_back(FindChild(FindChild(object, "AmountStorage"), "Amount")->GetComponent<Engine::Text>()->GetText());
+        }
+        return rows;
+    }
+    static Engine::GameObject* FindChild(Engine::GameObject* parent, const std::string& name) {
+        for (int i = 0; i < parent->GetTransform()->ChildCount(); ++i) {
+            Engine::GameObject* child = parent->GetTransform()->GetChild(i)->GetGameObject();
+            if (child->Name() == name)
+                return child;
+        }
+        return nullptr;
+    }
+    /// Frames of 0.1 s with the UTC clock moving with them.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock->Advance(std::chrono::milliseconds(100));
+            loop.Step(1);
+        }
+    }
+    bool CountdownShown() const { return countdown->GetGameObject()->ActiveSelf(); }
+    /// "rows", "countdown", "completed" or "none": the part of the consumables panel shown.
+    std::string Shown() const {
+        if (!panelRoot->ActiveSelf())
+            return "hidden";
+        if (completed->ActiveSelf())
+            return "completed";
+        if (CountdownShown())
+            return "countdown";
+        if (group->ActiveSelf())
+            return "rows";
+        return "none";
+    }
+
+    TutorialScreen* screen = nullptr;
+    std::unique_ptr<TutorialScreenFocus> focus;
+    TutorialScreenRequiredPresenter presenter;
+    TutorialScreenRequiredConsumables* consumablesPanel = nullptr;
+    std::vector<FakePanel*> fakes;
+    Engine::GameObject* panelRoot = nullptr;
+    Engine::Button* panelButton = nullptr;
+    Engine::GameObject* group = nullptr;
+    Engine::GameObject* completed = nullptr;
+    Ui::TimeProgressPanel* countdown = nullptr;
+    Engine::Image* fill = nullptr;
+    Pools::SceneObjectPoolBehaviour* pool = nullptr;
+    std::shared_ptr<FakeLevelRun> levelRun = std::make_shared<FakeLevelRun>();
+    TutorialInfo info;
+    std::vector<std::string> panelJournal;
+};
+
+TEST_F(RequiredPanelsTest, InitHandsTheServicesToEveryPanelTheExpeditionPanelIncluded) {
+    Begin();
+    for (FakePanel* panel : fakes)
+        EXPECT_TRUE(panel->IsInitialised()) << panel->GetGameObject()->Name();
+    EXPECT_TRUE(consumablesPanel->IsInitialised());
+}
+
+struct SelectionRow {
+    std::string name;
+    int type;
+    std::string panel;  // the current panel's object name, "" for none
+};
+
+class RequiredPanelSelectionTest : public RequiredPanelsTest, public ::testing::WithParamInterface<SelectionRow> {};
+
+TEST_P(RequiredPanelSelectionTest, TheTasksTypeMakesItsPanelCurrentAndRunsItOnceAPlayerExists) {
+    const SelectionRow& row = GetParam();
+    Begin();
+    Tarnvale::Testing::FailureRecorder failures;
+    journal.clear();
+    Show(static_cast<RequiredItemType>(row.type));
+    loop.Step(2);
+    const TutorialScreenRequiredItem* current = presenter.Current();
+    EXPECT_EQ(current ? current->GetGameObject()->Name() : std::string(), row.panel);
+    EXPECT_EQ(presenter.RequiredIsActive(), !row.panel.empty());
+    EXPECT_FALSE(presenter.RequiredIsCompleted());
+    if (row.type > 7) {
+        ASSERT_EQ(failures.messages.size(), 1u);
+        EXPECT_NE(failures.messages[0].find("RequiredItemType 9"), std::string::npos);
+    } else {
+        EXPECT_TRUE(failures.messages.empty());
+    }
+    if (!row.panel.empty() && row.panel != "Consumables") {
+        EXPECT_EQ(journal, std::vector<std::string>{row.panel + ".run"});
+        EXPECT_TRUE(current->Button()->Interactable());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, RequiredPanelSelectionTest,
+                         ::testing::Values(SelectionRow{"none", 0, ""}, SelectionRow{"weapon", 1, "Panel1"},
+                                           SelectionRow{"consumables", 2, "Consumables"}, SelectionRow{"craft", 3, "Panel3"},
+                                           SelectionRow{"upgrade", 4, "Panel4"}, SelectionRow{"unlock", 5, "Panel5"},
+                                           SelectionRow{"trade", 6, "Panel6"}, SelectionRow{"expedition", 7, "Panel7"},
+                                           SelectionRow{"out_of_range", 9, ""}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(RequiredPanelsTest, HideWhileWaitingForThePlayerMeansThePanelNeverRuns) {
+    Begin();
+    world->RemoveObject(*root->GetComponentInChildren<FakePlayer>());
+    journal.clear();
+    Show(RequiredItemType::Craft);
+    loop.Step(3);
+    EXPECT_TRUE(presenter.RequiredIsActive());
+    EXPECT_EQ(journal, std::vector<std::string>{});
+    presenter.Hide();
+    loop.Step(3);
+    EXPECT_FALSE(presenter.RequiredIsActive());
+    EXPECT_EQ(journal, std::vector<std::string>{"Panel3.hide"});
+}
+
+TEST_F(RequiredPanelsTest, TheButtonFollowsTheCurrentPanelOnlyAndCompletionIsThePanels) {
+    Begin();
+    FakePanel* craft = fakes[1];
+    craft->Button()->SetInteractable(false);
+    presenter.RequiredItemsButtonActive(true);
+    EXPECT_FALSE(craft->Button()->Interactable());
+    Show(RequiredItemType::Craft);
+    loop.Step(2);
+    presenter.RequiredItemsButtonActive(false);
+    EXPECT_FALSE(craft->Button()->Interactable());
+    presenter.RequiredItemsButtonActive(true);
+    EXPECT_TRUE(craft->Button()->Interactable());
+    craft->completed = true;
+    EXPECT_TRUE(presenter.RequiredIsCompleted());
+    presenter.Hide();
+    EXPECT_FALSE(craft->Button()->Interactable());
+    EXPECT_FALSE(presenter.RequiredIsCompleted());
+    presenter.Hide();  // nothing current: nothing happens
+}
+
+struct RowCase {
+    std::string name;
+    int stock;
+    int brought;
+    std::string shown;
+};
+
+class ConsumablesRowTest : public RequiredPanelsTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(ConsumablesRowTest, ARowShowsWhatHeldAndBroughtStillLack) {
+    const RowCase& row = GetParam();
+    auto* plot = Plot("SawmillPlot", "Plot");
+    Begin();
+    Give("Wood", row.brought);
+    plot->BringConsumables(0, row.brought);
+    Give("Wood", row.stock);
+    Show(RequiredItemType::Consumables, plot);
+    loop.Step(2);
+    EXPECT_EQ(Rows(), std::vector<std::string>{row.shown});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ConsumablesRowTest,
+                         ::testing::Values(RowCase{"nothing_held", 0, 0, "5"}, RowCase{"some_held", 2, 0, "3"},
+                                           RowCase{"held_and_brought_one_short", 2, 2, "1"},
+                                           RowCase{"held_and_brought_the_price", 3, 2, "v"}, RowCase{"held_in_full", 7, 0, "v"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(RequiredPanelsTest, APriceHeldInFullChecksEveryRowAFrameAfterRunThenWaitsForTheCountdown) {
+    auto* pump = Plot("PumpPlot", "Pump");
+    Begin();
+    Give("Wood", 3);
+    Give("Stone", 2);
+    Show(RequiredItemType::Consumables, pump);
+    EXPECT_EQ(Shown(), "rows");
+    loop.Step(1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"v", "v"}));
+    Give("Wood", -3);
+    loop.Step(3);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"v", "v"})) << "a checked row keeps its mark";
+    EXPECT_EQ(Shown(), "rows");
+
+    pump->BringConsumables(1, 2);
+    Give("Wood", 3);
+    pump->BringConsumables(0, 3);
+    ASSERT_TRUE(pump->CompletePrice());
+    loop.Step(2);
+    EXPECT_EQ(Shown(), "countdown");
+    EXPECT_NEAR(fill->FillAmount(), 0.0f, 0.05f);
+    Frames(300);
+    EXPECT_NEAR(fill->FillAmount(), 0.5f, 0.05f);
+    EXPECT_FALSE(presenter.RequiredIsCompleted());
+    Frames(320);
+    ASSERT_EQ(pump->GetState(), Buildings::UnlockBuildingStates::Claim);
+    loop.Step(1);
+    EXPECT_EQ(Shown(), "completed");
+    EXPECT_TRUE(presenter.RequiredIsCompleted());
+}
+
+TEST_F(RequiredPanelsTest, AnEmptyPriceGoesStraightToWaitingAndABuildingPastProgressShowsItsMark) {
+    auto* free = Plot("Shed", "Empty");
+    auto* done = Plot("Done", "Plot");
+    Begin();
+    Show(RequiredItemType::Consumables, free);
+    loop.Step(1);
+    EXPECT_TRUE(consumablesPanel->Items().empty());
+    EXPECT_EQ(Shown(), "rows");
+    free->SetState(Buildings::UnlockBuildingStates::Progress);
+    loop.Step(1);
+    EXPECT_EQ(Shown(), "countdown");
+    presenter.Hide();
+    EXPECT_EQ(Shown(), "hidden");
+
+    done->ForceUnlock();
+    Give("Wood", 5);
+    Show(RequiredItemType::Consumables, done);
+    loop.Step(1);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"v"});
+    loop.Step(1);
+    EXPECT_EQ(Shown(), "completed") << "past Progress the countdown shows for no frame";
+}
+
+TEST_F(RequiredPanelsTest, HideGivesTheRowsBackAndEndsTheRefresh) {
+    auto* plot = Plot("SawmillPlot", "Plot");
+    Begin();
+    Show(RequiredItemType::Consumables, plot);
+    loop.Step(2);
+    ASSERT_EQ(consumablesPanel->Items().size(), 1u);
+    Engine::GameObject* row = consumablesPanel->Items()[0].UIItem->GetGameObject();
+    presenter.Hide();
+    EXPECT_TRUE(consumablesPanel->Items().empty());
+    EXPECT_FALSE(row->ActiveSelf());
+    EXPECT_FALSE(presenter.RequiredIsCompleted());
+    EXPECT_EQ(Shown(), "hidden");
+    Give("Wood", 5);
+    loop.Step(3);
+    EXPECT_EQ(Shown(), "hidden");
+}
+
+TEST_F(RequiredPanelsTest, ATaskWithoutAnUnlockBuildingFailsWithTheMessageAndShowsNoRows) {
+    auto* plot = Plot("SawmillPlot", "Plot");
+    Begin();
+    Tarnvale::Testing::FailureRecorder failures;
+    Show(RequiredItemType::Consumables, flow);
+    loop.Step(2);
+    EXPECT_EQ(failures.messages, std::vector<std::string>{"unlockBuilding is not found"});
+    EXPECT_TRUE(presenter.RequiredIsActive());
+    EXPECT_TRUE(panelRoot->ActiveSelf());
+    EXPECT_TRUE(consumablesPanel->Items().empty());
+    presenter.Hide();
+    Show(RequiredItemType::Consumables, nullptr);
+    loop.Step(2);
+    EXPECT_FALSE(panelRoot->ActiveSelf()) << "without a world object nothing shows";
+    (void)plot;
+}
+
+TEST_F(RequiredPanelsTest, AnArrowStaysItsTwoSecondsAfterTheScreenHidesAndALevelSwitchLeavesItToThePool) {
+    Begin();
+    FakePanel* panel = fakes[0];
+    Engine::Transform* target = root->CreateChild("Tree")->GetTransform();
+    panel->ShowArrowTargetAsync(target, TutorialScreenRequiredItem::UI_ARROW_OFFSET_BUILDING_Y).Forget();
+    EXPECT_EQ(Arrows(), 1);
+    presenter.Hide();
+    loop.Step(19);
+    EXPECT_EQ(Arrows(), 1);
+    loop.Step(2);
+    EXPECT_EQ(Arrows(), 0);
+
+    panel->ShowArrowTargetAsync(target, TutorialScreenRequiredItem::UI_ARROW_OFFSET_BUILDING_Y).Forget();
+    levelRun->source.Cancel();
+    loop.Step(3);
+    EXPECT_EQ(Arrows(), 1) << "the level's pool takes its arrows with it";
+}
+
+} // namespace
+} // namespace Tarnvale::Gameplay::Tutorial::Testing
