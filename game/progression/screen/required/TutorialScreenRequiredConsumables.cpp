@@ -8,12 +8,10 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
-#include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/consumables/ConsumableData.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/RewardAmountConfig.h"
-#include "game/core/pools/SceneObjectPoolBehaviour.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
 #include "game/progression/ITutorialInfo.h"
@@ -35,24 +33,10 @@ int PriceIndex(const std::vector<Consumables::RewardAmountConfig>& price, const 
 } // namespace
 
 const Engine::FieldList<TutorialScreenRequiredConsumables>& TutorialScreenRequiredConsumables::Fields() {
-    using S = TutorialScreenRequiredConsumables;
-    static const Engine::FieldList<S> fields = Engine::FieldList<S>("TutorialScreenRequiredConsumables")
-                                                   .Base(TutorialScreenRequiredItem::Fields())
-                                                   .Field("_consumablesGroup", static_cast<Engine::GameObject* S::*>(&S::_consumablesGroup))
-                                                   .Field("_timeProgressPanel", &S::_timeProgressPanel)
-                                                   .Field("_completedPanel", &S::_completedPanel)
-                                                   .Field("_pool", static_cast<Pools::SceneObjectPoolBehaviour* S::*>(&S::_pool));
+    static const Engine::FieldList<TutorialScreenRequiredConsumables> fields =
+        Engine::FieldList<TutorialScreenRequiredConsumables>("TutorialScreenRequiredConsumables")
+            .Base(TutorialScreenRequiredItem::Fields());
     return fields;
-}
-
-TutorialScreenRequiredConsumables::TutorialScreenRequiredConsumables(const TutorialScreenRequiredConsumables& other)
-    : TutorialScreenRequiredItem(other), _timeProgressPanel(other._timeProgressPanel), _completedPanel(other._completedPanel) {}
-
-TutorialScreenRequiredConsumables::~TutorialScreenRequiredConsumables() {
-    if (auto cts = std::move(_cts))
-        cts->Cancel();
-    if (auto disposable = std::move(_disposable))
-        disposable->Dispose();
 }
 
 void TutorialScreenRequiredConsumables::OnInit() {
@@ -62,9 +46,7 @@ void TutorialScreenRequiredConsumables::OnInit() {
 void TutorialScreenRequiredConsumables::Run(ITutorialInfo& tutorialInfo, ITutorialUnlockPriceFlow*) {
     if (!tutorialInfo.WorldObject())
         return;
-    if (auto disposable = std::move(_disposable))
-        disposable->Dispose();
-    _disposable = std::make_unique<Engine::CompositeDisposable>();
+    RenewDisposable();
     Root()->SetActive(true);
     ShowRequiredConsumables(tutorialInfo);
 }
@@ -75,12 +57,11 @@ void TutorialScreenRequiredConsumables::ShowRequiredConsumables(ITutorialInfo& t
         throw Engine::InvalidOperationException("unlockBuilding is not found");
     SetItems(building->Config().UnlockPrice);
     // The earlier source is not cancelled here: Hide does that before every new run.
-    _cts = std::make_unique<Engine::CancellationTokenSource>();
-    ItemsWork(building, _cts->Token()).Forget();
-    _timeProgressPanel->SetTime(0.0f, 0.0f, false, 0);
+    ItemsWork(building, RenewCts(false)).Forget();
+    SetTime(0.0f, 0.0f);
     _disposable->Add(building->TimeLeft().Subscribe([this, building](const double& left) {
         if (left > 0.0)
-            _timeProgressPanel->SetTime(static_cast<float>(left), building->Duration(), false, 0);
+            SetTime(static_cast<float>(left), building->Duration());
     }));
 }
 
@@ -110,7 +91,7 @@ int TutorialScreenRequiredConsumables::RefreshItems(const Buildings::UnlockBuild
 
 Engine::Task<> TutorialScreenRequiredConsumables::ItemsWork(Buildings::UnlockBuildingFlow* building, Engine::CancellationToken ct) {
     TimeProgressActive(false);
-    _completedPanel->SetActive(false);
+    CompletedActive(false);
     ShowRows();
     int open = 0;
     do {
@@ -121,7 +102,7 @@ Engine::Task<> TutorialScreenRequiredConsumables::ItemsWork(Buildings::UnlockBui
         auto started = [building] { return building->GetState() == Buildings::UnlockBuildingStates::Progress; };
         co_await Engine::WaitUntil(started, ct);
     }
-    ConsumablesGroup()->SetActive(false);
+    RowsActive(false);
     if (Engine::Transform* transform = building->GetTransform())
         ScreenFocus()->SetTarget(transform);
     TimeProgressActive(true);
@@ -131,37 +112,20 @@ Engine::Task<> TutorialScreenRequiredConsumables::ItemsWork(Buildings::UnlockBui
 }
 
 void TutorialScreenRequiredConsumables::OnItemClick(const Consumables::ConsumableData& data) {
-    Engine::Transform* target = nullptr;
-    if (Combat::WeaponAttackTarget* attackTarget = GetWeaponAttackTarget(data.Name()))
-        target = attackTarget->GetGameObject()->GetTransform();
-    else
-        target = FindCraftBuilding(data.Name());
-    if (target)
-        ScreenFocus()->FocusTarget(target);
-}
-
-void TutorialScreenRequiredConsumables::ShowCompleted() {
-    TimeProgressActive(false);
-    _completedPanel->SetActive(true);
-    _isCompleted = true;
-}
-
-void TutorialScreenRequiredConsumables::TimeProgressActive(bool active) {
-    _timeProgressPanel->GetGameObject()->SetActive(active);
+    if (FocusAttackTarget(data, false))
+        return;
+    if (Engine::Transform* building = FindCraftBuilding(data.Name()))
+        ScreenFocus()->FocusTarget(building);
 }
 
 void TutorialScreenRequiredConsumables::Hide() {
     ClearItems();
-    if (auto cts = std::move(_cts)) {
-        cts->Cancel();
-        cts->Dispose();
-    }
-    if (auto disposable = std::move(_disposable))
-        disposable->Dispose();
+    CancelCts();
+    DisposeDisposable();
     Root()->SetActive(false);
-    ConsumablesGroup()->SetActive(false);
+    RowsActive(false);
     TimeProgressActive(false);
-    _completedPanel->SetActive(false);
+    CompletedActive(false);
     _isCompleted = false;
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/FieldListFwd.h"
-#include "engine/rx/CompositeDisposable.h"
 #include "game/progression/screen/required/TutorialScreenRequiredItem.h"
 
 namespace Tarnvale::Consumables {
@@ -13,9 +10,6 @@ class ConsumablesService;
 }
 namespace Tarnvale::Gameplay::Buildings {
 class UnlockBuildingFlow;
-}
-namespace Tarnvale::Gameplay::Ui {
-class TimeProgressPanel;
 }
 
 namespace Tarnvale::Gameplay::Tutorial {
@@ -27,23 +21,13 @@ namespace Tarnvale::Gameplay::Tutorial {
 class TutorialScreenRequiredConsumables : public TutorialScreenRequiredItem {
 public:
     TutorialScreenRequiredConsumables() = default;
-    TutorialScreenRequiredConsumables(const TutorialScreenRequiredConsumables& other);
-    ~TutorialScreenRequiredConsumables() override;
+    TutorialScreenRequiredConsumables(const TutorialScreenRequiredConsumables& other) = default;
 
     /// Nothing for a task without a world object; InvalidOperationException "unlockBuilding is not
     /// found" for one that is not an unlockable building (the root stays shown, without rows).
     void Run(ITutorialInfo& tutorialInfo, ITutorialUnlockPriceFlow* unlockPriceFlow) override;
     void Hide() override;
-    bool IsCompleted() const override { return _isCompleted; }
 
-    Ui::TimeProgressPanel* TimeProgress() const { return _timeProgressPanel; }
-    Engine::GameObject* CompletedPanel() const { return _completedPanel; }
-
-    /// Authoring, for panels made by code.
-    void SetPanels(Ui::TimeProgressPanel* timeProgressPanel, Engine::GameObject* completedPanel) {
-        _timeProgressPanel = timeProgressPanel;
-        _completedPanel = completedPanel;
-    }
     static const Engine::FieldList<TutorialScreenRequiredConsumables>& Fields();
 
 protected:
@@ -53,17 +37,10 @@ protected:
 private:
     void ShowRequiredConsumables(ITutorialInfo& tutorialInfo);
     Engine::Task<> ItemsWork(Buildings::UnlockBuildingFlow* building, Engine::CancellationToken ct);
-    /// One refresh of the rows; the number still open.
+    /// One refresh of the rows; the number open when the pass began them.
     int RefreshItems(const Buildings::UnlockBuildingFlow& building);
-    void ShowCompleted();
-    void TimeProgressActive(bool active);
 
-    Ui::TimeProgressPanel* _timeProgressPanel = nullptr;
-    Engine::GameObject* _completedPanel = nullptr;
     std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
-    std::unique_ptr<Engine::CancellationTokenSource> _cts;
-    std::unique_ptr<Engine::CompositeDisposable> _disposable;
-    bool _isCompleted = false;
 };
 
 } // namespace Tarnvale::Gameplay::Tutorial

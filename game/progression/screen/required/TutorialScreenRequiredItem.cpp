@@ -25,6 +25,7 @@
 #include "game/core/pools/SceneObjectPoolBehaviour.h"
 #include "game/presentation/indicators/ArrowHandle.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
+#include "game/presentation/widgets/TimeProgressPanel.h"
 #include "game/progression/IHighlightInfoComponent.h"
 #include "game/progression/TutorialFlow.h"
 #include "game/world/ILevelRun.h"
@@ -68,15 +69,25 @@ std::vector<Combat::WeaponAttackTarget*> AttackTargetsByReward(const World::Worl
 const Engine::FieldList<TutorialScreenRequiredItem>& TutorialScreenRequiredItem::Fields() {
     using S = TutorialScreenRequiredItem;
     static const Engine::FieldList<S> fields =
-        Engine::FieldList<S>("TutorialScreenRequiredItem").Field("Root", &S::_root).Field("Button", &S::_button);
+        Engine::FieldList<S>("TutorialScreenRequiredItem")
+            .Field("Root", &S::_root)
+            .Field("Button", &S::_button)
+            .Field("_consumablesGroup", &S::_consumablesGroup)
+            .Field("_timeProgressPanel", &S::_timeProgressPanel)
+            .Field("_completedPanel", &S::_completedPanel)
+            .Field("_pool", &S::_pool);
     return fields;
 }
 
 TutorialScreenRequiredItem::TutorialScreenRequiredItem(const TutorialScreenRequiredItem& other)
-    : Engine::Component(other), _consumablesGroup(other._consumablesGroup), _pool(other._pool), _root(other._root),
+    : Engine::Component(other), _consumablesGroup(other._consumablesGroup), _pool(other._pool),
+      _timeProgressPanel(other._timeProgressPanel), _completedPanel(other._completedPanel), _root(other._root),
       _button(other._button) {}
 
 TutorialScreenRequiredItem::~TutorialScreenRequiredItem() {
+    if (auto cts = std::move(_cts))
+        cts->Cancel();
+    DisposeDisposable();
     if (_itemDisposable)
         _itemDisposable->Dispose();
 }
@@ -156,6 +167,7 @@ void TutorialScreenRequiredItem::SetItems(const std::vector<Consumables::RewardA
             if (data)
                 OnItemClick(*data);
         }));
+        OnItemAdded(*view, data, entry);
     }
 }
 
@@ -168,15 +180,72 @@ void TutorialScreenRequiredItem::ClearItems() {
 }
 
 void TutorialScreenRequiredItem::ShowRows() {
-    _consumablesGroup->SetActive(true);
+    if (_consumablesGroup->ActiveSelf())
+        return;
+    RowsActive(true);
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(_consumablesGroup->GetTransform()))
         Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+}
+
+void TutorialScreenRequiredItem::RowsActive(bool active) { _consumablesGroup->SetActive(active); }
+
+void TutorialScreenRequiredItem::SetTime(float left, float duration) { _timeProgressPanel->SetTime(left, duration, false, 0); }
+
+void TutorialScreenRequiredItem::TimeProgressActive(bool active) { _timeProgressPanel->GetGameObject()->SetActive(active); }
+
+void TutorialScreenRequiredItem::CompletedActive(bool active) { _completedPanel->SetActive(active); }
+
+void TutorialScreenRequiredItem::ShowCompleted() {
+    TimeProgressActive(false);
+    CompletedActive(true);
+    _isCompleted = true;
+}
+
+Engine::CompositeDisposable& TutorialScreenRequiredItem::RenewDisposable() {
+    DisposeDisposable();
+    _disposable = std::make_unique<Engine::CompositeDisposable>();
+    return *_disposable;
+}
+
+void TutorialScreenRequiredItem::DisposeDisposable() {
+    if (auto disposable = std::move(_disposable))
+        disposable->Dispose();
+}
+
+Engine::CancellationToken TutorialScreenRequiredItem::RenewCts(bool cancelOld) {
+    if (cancelOld && _cts)
+        _cts->Cancel();
+    _cts = std::make_unique<Engine::CancellationTokenSource>();
+    return _cts->Token();
+}
+
+void TutorialScreenRequiredItem::CancelCts() {
+    if (auto cts = std::move(_cts)) {
+        cts->Cancel();
+        cts->Dispose();
+    }
 }
 
 void TutorialScreenRequiredItem::CompleteItem(ItemInfo& item) {
     item.Completed = true;
     item.UIItem->AmountActive(false);
     item.UIItem->CheckMarkEnabled(true);
+}
+
+void TutorialScreenRequiredItem::ShowItemState(Ui::UIItemInfoWithCheckMark& view, bool done, int amount) {
+    view.SetAmount(amount);
+    view.CheckMarkEnabled(done);
+    view.AmountActive(!done);
+}
+
+bool TutorialScreenRequiredItem::FocusAttackTarget(const Consumables::ConsumableData& data, bool withIcon) {
+    Combat::WeaponAttackTarget* target = GetWeaponAttackTarget(data.Name());
+    if (!target)
+        return false;
+    if (World::WorldObjectFlow* owner = target->GetFlow(); owner && withIcon && _highlightInfoComponent)
+        _highlightInfoComponent->HighlightInfoIcon(owner, data.Sprite(), RunToken()).Forget();
+    _screenFocus->FocusTarget(target->GetGameObject()->GetTransform());
+    return true;
 }
 
 Engine::Transform* TutorialScreenRequiredItem::FindCraftBuilding(const std::string& consumableName) const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/FieldListFwd.h"
 #include "engine/rx/CompositeDisposable.h"
@@ -25,8 +26,9 @@ class WeaponAttackTarget;
 class WeaponsData;
 } // namespace Tarnvale::Gameplay::Combat
 namespace Tarnvale::Gameplay::Ui {
+class TimeProgressPanel;
 class UIItemInfoWithCheckMark;
-}
+} // namespace Tarnvale::Gameplay::Ui
 namespace Tarnvale::Pools {
 class SceneObjectPoolBehaviour;
 }
@@ -78,7 +80,7 @@ public:
     /// Stops everything the panel started and clears its rows.
     virtual void Hide() = 0;
     /// The panel has reached its completed state since its last Hide.
-    virtual bool IsCompleted() const = 0;
+    virtual bool IsCompleted() const { return _isCompleted; }
 
     Engine::GameObject* Root() const { return _root; }
     Engine::Button* Button() const { return _button; }
@@ -100,12 +102,29 @@ public:
         _consumablesGroup = group;
         _pool = pool;
     }
+    void SetPanels(Ui::TimeProgressPanel* timeProgressPanel, Engine::GameObject* completedPanel) {
+        _timeProgressPanel = timeProgressPanel;
+        _completedPanel = completedPanel;
+    }
+    Ui::TimeProgressPanel* TimeProgress() const { return _timeProgressPanel; }
+    Engine::GameObject* CompletedPanel() const { return _completedPanel; }
     static const Engine::FieldList<TutorialScreenRequiredItem>& Fields();
 
 protected:
     virtual void OnInit() = 0;
     /// A row of the consumable was clicked.
     virtual void OnItemClick(const Consumables::ConsumableData&) {}
+    /// A row was made for `entry` (its definition may be null); subscriptions go to ItemDisposable().
+    virtual void OnItemAdded(Ui::UIItemInfoWithCheckMark&, const Consumables::ConsumableData*,
+                             const Consumables::RewardAmountConfig&) {}
+    /// The run's token (none before the first run).
+    Engine::CancellationToken RunToken() const { return _cts ? _cts->Token() : Engine::CancellationToken(); }
+    Engine::CompositeDisposable& ItemDisposable() { return *_itemDisposable; }
+    /// A pop of the consumable's icon over the world object that owns `target`'s attack target,
+    /// and a camera focus on it; false without an attack target.
+    bool FocusAttackTarget(const Consumables::ConsumableData& data, bool withIcon);
+    /// A row's amount, or its check mark in place of amount and button.
+    static void ShowItemState(Ui::UIItemInfoWithCheckMark& view, bool done, int amount);
 
     /// Rows for `price` in its order, from the pool under the group, each with its amount holder
     /// shown, its check mark off and its icon set; an entry whose pooled object lacks the row view
@@ -113,8 +132,22 @@ protected:
     void SetItems(const std::vector<Consumables::RewardAmountConfig>& price);
     /// Gives every row back to the pool and ends the rows' click subscriptions.
     void ClearItems();
-    /// Shows the group of rows and lays them out (rows join it from the pool while it may be hidden).
+    /// Shows the group of rows and lays them out once it turns visible (rows join it from the pool
+    /// while it may be hidden).
     void ShowRows();
+    void RowsActive(bool active);
+    /// The countdown of a timer: `left` of `duration` seconds, filling as time passes.
+    void SetTime(float left, float duration);
+    void TimeProgressActive(bool active);
+    void CompletedActive(bool active);
+    /// The countdown gives way to the completed mark, and the panel counts as completed.
+    void ShowCompleted();
+    /// A new bag for the run's subscriptions, the old one disposed.
+    Engine::CompositeDisposable& RenewDisposable();
+    void DisposeDisposable();
+    /// A new source for the run's loop; the old one is cancelled first when `cancelOld` (Hide always cancels it).
+    Engine::CancellationToken RenewCts(bool cancelOld);
+    void CancelCts();
     /// The row's check mark in place of its amount and button.
     static void CompleteItem(ItemInfo& item);
     /// The first craft building whose result is the named consumable, or null.
@@ -130,6 +163,11 @@ protected:
 
     Engine::GameObject* _consumablesGroup = nullptr;
     Pools::SceneObjectPoolBehaviour* _pool = nullptr;
+    Ui::TimeProgressPanel* _timeProgressPanel = nullptr;
+    Engine::GameObject* _completedPanel = nullptr;
+    std::unique_ptr<Engine::CancellationTokenSource> _cts;
+    std::unique_ptr<Engine::CompositeDisposable> _disposable;
+    bool _isCompleted = false;
 
 private:
     Engine::GameObject* _root = nullptr;

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -25,15 +27,23 @@
 #include "game/progression/screen/TutorialScreenFocus.h"
 #include "game/progression/screen/required/TutorialScreenRequiredConsumables.h"
 #include "game/progression/screen/required/TutorialScreenRequiredPresenter.h"
+#include "game/progression/screen/required/TutorialScreenRequiredUnlock.h"
+#include "game/progression/screen/required/TutorialScreenRequiredUpgrade.h"
+#include "game/buildings/craft/CraftBuildingFlow.h"
+#include "game/buildings/upgrade/UpgradeBuildingFlow.h"
+#include "game/world/ConfigIdProvider.h"
+#include "game/world/WorldObjectIdProvider.h"
 #include "game/world/ILevelRun.h"
 #include "tests/game/progression/steps/StepsFixture.h"
 #include "tests/support/FailureRecorder.h"
+#include "tests/support/FakeCameras.h"
+#include "game/player/input/PlayerInputService.h"
 
 namespace Tarnvale::Gameplay::Tutorial::Testing {
 namespace {
 
 /// A panel that writes what the presenter asks of it.
-class FakePanel : public TutorialScreenRequiredItem {
+class RecordingPanel : public TutorialScreenRequiredItem {
 public:
     std::vector<std::string>* journal = nullptr;
     bool completed = false;
@@ -56,7 +66,7 @@ void EnsureRowViewRegistered() {
     (void)done;
 }
 
-class FakeLevelRun : public World::ILevelRun {
+class PanelsLevelRun : public World::ILevelRun {
 public:
     Engine::CancellationTokenSource source;
     Engine::CancellationToken LevelToken() const override { return source.Token(); }
@@ -74,18 +84,19 @@ protected:
             R"({"UnlockDuration": 60, "UnlockPrice": [{"Name": "Wood", "Amount": 3}, {"Name": "Stone", "Amount": 2}]})");
         configs->records["Empty"] = nlohmann::json::parse(R"({"UnlockDuration": 30})");
         container->Bind<IHighlightInfoComponent>().FromInstance(std::static_pointer_cast<IHighlightInfoComponent>(highlight));
-        container->Bind<Combat::WeaponsData>().FromInstance(std::make_shared<Combat::WeaponsData>(std::vector<Combat::WeaponData>{}));
         container->Bind<Consumables::ConsumablesData>().FromInstance(CatalogueOf(*consumables));
         container->Bind<World::ILevelRun>().FromInstance(std::static_pointer_cast<World::ILevelRun>(levelRun));
 
         Engine::GameObject* screenObject = scene->CreateGameObject("TutorialScreen");
         screen = screenObject->AddComponent<TutorialScreen>();
-        focus = std::make_unique<TutorialScreenFocus>(*screen, nullptr, nullptr, nullptr, nullptr);
+        input = std::make_shared<Player::PlayerInputService>(
+            scene->CreateGameObject("JoystickArea")->AddComponent<Engine::RectTransform>(), nullptr, events, nullptr);
+        focus = std::make_unique<TutorialScreenFocus>(*screen, input, cameras, nullptr, nullptr);
         MakeConsumablesPanel(screenObject);
         for (RequiredItemType type : {RequiredItemType::Weapon, RequiredItemType::Craft, RequiredItemType::Upgrade,
                                       RequiredItemType::Unlock, RequiredItemType::Trade, RequiredItemType::Expedition}) {
             Engine::GameObject* object = screenObject->CreateChild("Panel" + std::to_string(static_cast<int>(type)));
-            auto* panel = object->AddComponent<FakePanel>();
+            auto* panel = object->AddComponent<RecordingPanel>();
             panel->journal = &journal;
             Engine::GameObject* root = object->CreateChild("Root");
             panel->SetParts(root, root->AddComponent<Engine::Button>());
@@ -99,9 +110,11 @@ protected:
         loop.Step(2);
     }
 
-    void MakeConsumablesPanel(Engine::GameObject* screenObject) {
-        Engine::GameObject* object = screenObject->CreateChild("Consumables");
-        consumablesPanel = object->AddComponent<TutorialScreenRequiredConsumables>();
+    /// A building panel of kind P under the screen, its parts in the fixture's fields.
+    template <typename P>
+    P* MakeBuildingPanel(Engine::GameObject* screenObject, const std::string& name) {
+        Engine::GameObject* object = screenObject->CreateChild(name);
+        P* panel = object->AddComponent<P>();
         panelRoot = object->CreateChild("Root");
         panelRoot->SetActive(false);
         panelButton = panelRoot->AddComponent<Engine::Button>();
@@ -126,13 +139,41 @@ protected:
         pool = poolObject->AddComponent<Pools::SceneObjectPoolBehaviour>();
         pool->SetTemplate(row);
         poolObject->SetActive(true);
-        consumablesPanel->SetParts(panelRoot, panelButton);
-        consumablesPanel->SetRows(group, pool);
-        consumablesPanel->SetPanels(countdown, completed);
+        panel->SetParts(panelRoot, panelButton);
+        panel->SetRows(group, pool);
+        panel->SetPanels(countdown, completed);
+        current = panel;
+        return panel;
+    }
+    void MakeConsumablesPanel(Engine::GameObject* screenObject) {
+        consumablesPanel = MakeBuildingPanel<TutorialScreenRequiredConsumables>(screenObject, "Consumables");
+    }
+    /// The panel of `type` replaced by a real one of kind P (the fixture's parts then are its).
+    template <typename P>
+    P* UsePanel(RequiredItemType type) {
+        P* panel = MakeBuildingPanel<P>(screen->GetGameObject(), "Real" + std::to_string(static_cast<int>(type)));
+        presenter.SetPanel(type, panel);
+        return panel;
+    }
+    /// A craft building making `result` (nothing in, 30 s a unit), registered with the others.
+    Buildings::CraftBuildingFlow* MakeCraft(const std::string& name, const std::string& result) {
+        configs->records[name] = nlohmann::json::parse(R"({"CraftDuration": 30, "CraftResult": {"Name": ")" + result +
+                                                       R"(", "Amount": 1}})");
+        auto* object = root->CreateChild(name);
+        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+        auto* config = object->AddComponent<World::ConfigIdProvider>();
+        config->SetId(name);
+        auto* craft = object->AddComponent<Buildings::CraftBuildingFlow>();
+        craft->SetIdProvider(provider);
+        craft->SetConfigIdProvider(config);
+        return craft;
     }
 
     /// The world's objects initialised and run, then the panels.
     void Begin() {
+        if (!axe)
+            container->Bind<Combat::WeaponsData>().FromInstance(std::make_shared<Combat::WeaponsData>(std::vector<Combat::WeaponData>{}));
         Start(2);
         presenter.Init(*flow, *focus);
     }
@@ -145,7 +186,7 @@ protected:
     /// Each row as its amount, or "v" for a check mark.
     std::vector<std::string> Rows() const {
         std::vector<std::string> rows;
-        for (const auto& item : consumablesPanel->Items()) {
+        for (const auto& item : current->Items()) {
             Engine::GameObject* object = item.UIItem->GetGameObject();
             if (FindChild(object, "CheckMark")->ActiveSelf())
                 rows.push_back("v");
@@ -183,11 +224,15 @@ protected:
         return "none";
     }
 
+    Engine::EventSystem events;
+    std::shared_ptr<Player::PlayerInputService> input;
+    std::shared_ptr<Tarnvale::Testing::FakeCameras> cameras = std::make_shared<Tarnvale::Testing::FakeCameras>();
     TutorialScreen* screen = nullptr;
     std::unique_ptr<TutorialScreenFocus> focus;
     TutorialScreenRequiredPresenter presenter;
     TutorialScreenRequiredConsumables* consumablesPanel = nullptr;
-    std::vector<FakePanel*> fakes;
+    TutorialScreenRequiredItem* current = nullptr;
+    std::vector<RecordingPanel*> fakes;
     Engine::GameObject* panelRoot = nullptr;
     Engine::Button* panelButton = nullptr;
     Engine::GameObject* group = nullptr;
@@ -195,28 +240,28 @@ protected:
     Ui::TimeProgressPanel* countdown = nullptr;
     Engine::Image* fill = nullptr;
     Pools::SceneObjectPoolBehaviour* pool = nullptr;
-    std::shared_ptr<FakeLevelRun> levelRun = std::make_shared<FakeLevelRun>();
+    std::shared_ptr<PanelsLevelRun> levelRun = std::make_shared<PanelsLevelRun>();
     TutorialInfo info;
     std::vector<std::string> panelJournal;
 };
 
 TEST_F(RequiredPanelsTest, InitHandsTheServicesToEveryPanelTheExpeditionPanelIncluded) {
     Begin();
-    for (FakePanel* panel : fakes)
+    for (RecordingPanel* panel : fakes)
         EXPECT_TRUE(panel->IsInitialised()) << panel->GetGameObject()->Name();
     EXPECT_TRUE(consumablesPanel->IsInitialised());
 }
 
-struct SelectionRow {
+struct PanelSelectionRow {
     std::string name;
     int type;
     std::string panel;  // the current panel's object name, "" for none
 };
 
-class RequiredPanelSelectionTest : public RequiredPanelsTest, public ::testing::WithParamInterface<SelectionRow> {};
+class RequiredPanelSelectionTest : public RequiredPanelsTest, public ::testing::WithParamInterface<PanelSelectionRow> {};
 
 TEST_P(RequiredPanelSelectionTest, TheTasksTypeMakesItsPanelCurrentAndRunsItOnceAPlayerExists) {
-    const SelectionRow& row = GetParam();
+    const PanelSelectionRow& row = GetParam();
     Begin();
     Tarnvale::Testing::FailureRecorder failures;
     journal.clear();
@@ -239,11 +284,11 @@ TEST_P(RequiredPanelSelectionTest, TheTasksTypeMakesItsPanelCurrentAndRunsItOnce
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, RequiredPanelSelectionTest,
-                         ::testing::Values(SelectionRow{"none", 0, ""}, SelectionRow{"weapon", 1, "Panel1"},
-                                           SelectionRow{"consumables", 2, "Consumables"}, SelectionRow{"craft", 3, "Panel3"},
-                                           SelectionRow{"upgrade", 4, "Panel4"}, SelectionRow{"unlock", 5, "Panel5"},
-                                           SelectionRow{"trade", 6, "Panel6"}, SelectionRow{"expedition", 7, "Panel7"},
-                                           SelectionRow{"out_of_range", 9, ""}),
+                         ::testing::Values(PanelSelectionRow{"none", 0, ""}, PanelSelectionRow{"weapon", 1, "Panel1"},
+                                           PanelSelectionRow{"consumables", 2, "Consumables"}, PanelSelectionRow{"craft", 3, "Panel3"},
+                                           PanelSelectionRow{"upgrade", 4, "Panel4"}, PanelSelectionRow{"unlock", 5, "Panel5"},
+                                           PanelSelectionRow{"trade", 6, "Panel6"}, PanelSelectionRow{"expedition", 7, "Panel7"},
+                                           PanelSelectionRow{"out_of_range", 9, ""}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(RequiredPanelsTest, HideWhileWaitingForThePlayerMeansThePanelNeverRuns) {
@@ -262,7 +307,7 @@ TEST_F(RequiredPanelsTest, HideWhileWaitingForThePlayerMeansThePanelNeverRuns) {
 
 TEST_F(RequiredPanelsTest, TheButtonFollowsTheCurrentPanelOnlyAndCompletionIsThePanels) {
     Begin();
-    FakePanel* craft = fakes[1];
+    RecordingPanel* craft = fakes[1];
     craft->Button()->SetInteractable(false);
     presenter.RequiredItemsButtonActive(true);
     EXPECT_FALSE(craft->Button()->Interactable());
@@ -280,17 +325,17 @@ TEST_F(RequiredPanelsTest, TheButtonFollowsTheCurrentPanelOnlyAndCompletionIsThe
     presenter.Hide();  // nothing current: nothing happens
 }
 
-struct RowCase {
+struct PanelRowCase {
     std::string name;
     int stock;
     int brought;
     std::string shown;
 };
 
-class ConsumablesRowTest : public RequiredPanelsTest, public ::testing::WithParamInterface<RowCase> {};
+class ConsumablesRowTest : public RequiredPanelsTest, public ::testing::WithParamInterface<PanelRowCase> {};
 
 TEST_P(ConsumablesRowTest, ARowShowsWhatHeldAndBroughtStillLack) {
-    const RowCase& row = GetParam();
+    const PanelRowCase& row = GetParam();
     auto* plot = Plot("SawmillPlot", "Plot");
     Begin();
     Give("Wood", row.brought);
@@ -302,9 +347,9 @@ TEST_P(ConsumablesRowTest, ARowShowsWhatHeldAndBroughtStillLack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConsumablesRowTest,
-                         ::testing::Values(RowCase{"nothing_held", 0, 0, "5"}, RowCase{"some_held", 2, 0, "3"},
-                                           RowCase{"held_and_brought_one_short", 2, 2, "1"},
-                                           RowCase{"held_and_brought_the_price", 3, 2, "v"}, RowCase{"held_in_full", 7, 0, "v"}),
+                         ::testing::Values(PanelRowCase{"nothing_held", 0, 0, "5"}, PanelRowCase{"some_held", 2, 0, "3"},
+                                           PanelRowCase{"held_and_brought_one_short", 2, 2, "1"},
+                                           PanelRowCase{"held_and_brought_the_price", 3, 2, "v"}, PanelRowCase{"held_in_full", 7, 0, "v"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(RequiredPanelsTest, APriceHeldInFullChecksEveryRowAFrameAfterRunThenWaitsForTheCountdown) {
@@ -397,7 +442,7 @@ TEST_F(RequiredPanelsTest, ATaskWithoutAnUnlockBuildingFailsWithTheMessageAndSho
 
 TEST_F(RequiredPanelsTest, AnArrowStaysItsTwoSecondsAfterTheScreenHidesAndALevelSwitchLeavesItToThePool) {
     Begin();
-    FakePanel* panel = fakes[0];
+    RecordingPanel* panel = fakes[0];
     Engine::Transform* target = root->CreateChild("Tree")->GetTransform();
     panel->ShowArrowTargetAsync(target, TutorialScreenRequiredItem::UI_ARROW_OFFSET_BUILDING_Y).Forget();
     EXPECT_EQ(Arrows(), 1);
@@ -412,6 +457,142 @@ TEST_F(RequiredPanelsTest, AnArrowStaysItsTwoSecondsAfterTheScreenHidesAndALevel
     loop.Step(3);
     EXPECT_EQ(Arrows(), 1) << "the level's pool takes its arrows with it";
 }
+
+TEST_F(RequiredPanelsTest, UnlockRowsFollowTheStockLiveAndGoWhenTheUnlockStarts) {
+    auto* pump = Plot("PumpPlot", "Pump");
+    UsePanel<TutorialScreenRequiredUnlock>(RequiredItemType::Unlock);
+    Begin();
+    Give("Wood", 1);
+    pump->BringConsumables(0, 1);
+    Show(RequiredItemType::Unlock, pump);
+    loop.Step(1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"2", "2"}));
+    Give("Wood", 1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1", "2"})) << "brought plus stock one short";
+    Give("Wood", 1);
+    Give("Stone", 2);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"v", "v"}));
+    Give("Stone", -1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"v", "1"})) << "a row turns back when the stock falls";
+    EXPECT_TRUE(group->ActiveSelf()) << "the unlock panel leaves its group alone";
+
+    Give("Stone", 1);
+    pump->BringConsumables(0, 2);
+    pump->BringConsumables(1, 2);
+    ASSERT_TRUE(pump->CompletePrice());
+    Frames(2);
+    EXPECT_TRUE(current->Items().empty());
+    EXPECT_TRUE(CountdownShown());
+    EXPECT_FALSE(presenter.RequiredIsCompleted());
+    Frames(610);
+    ASSERT_EQ(pump->GetState(), Buildings::UnlockBuildingStates::Claim);
+    EXPECT_FALSE(CountdownShown());
+    EXPECT_TRUE(completed->ActiveSelf());
+    EXPECT_TRUE(presenter.RequiredIsCompleted());
+}
+
+TEST_F(RequiredPanelsTest, AnUnlockRunInProgressRemovesItsRowsAndCountsDown) {
+    auto* plot = Plot("SawmillPlot", "Plot");
+    UsePanel<TutorialScreenRequiredUnlock>(RequiredItemType::Unlock);
+    Begin();
+    Give("Wood", 5);
+    plot->BringConsumables(0, 5);
+    ASSERT_TRUE(plot->CompletePrice());
+    Frames(2);
+    Show(RequiredItemType::Unlock, plot);
+    loop.Step(1);
+    EXPECT_TRUE(current->Items().empty());
+    EXPECT_TRUE(CountdownShown());
+    EXPECT_GT(fill->FillAmount(), 0.0f);
+}
+
+TEST_F(RequiredPanelsTest, AnUnlockRowWithACraftBuildingFocusesItAndRaisesAnArrowForTwoSeconds) {
+    auto* plot = Plot("SawmillPlot", "Plot");
+    auto* sawmill = MakeCraft("Sawmill", "Wood");
+    UsePanel<TutorialScreenRequiredUnlock>(RequiredItemType::Unlock);
+    Begin();
+    Show(RequiredItemType::Unlock, plot);
+    loop.Step(1);
+    ASSERT_EQ(current->Items().size(), 1u);
+    current->Items()[0].UIItem->Button()->InvokeClick();
+    EXPECT_EQ(highlight->live, (std::set<const Engine::Transform*>{sawmill->GetTransform()}));
+    presenter.Hide();
+    loop.Step(19);
+    EXPECT_EQ(Arrows(), 1);
+    loop.Step(2);
+    EXPECT_EQ(Arrows(), 0);
+}
+
+TEST_F(RequiredPanelsTest, AnUnlockTaskOfAnotherKindNamesThePanelAndTheObject) {
+    UsePanel<TutorialScreenRequiredUnlock>(RequiredItemType::Unlock);
+    Begin();
+    Tarnvale::Testing::FailureRecorder failures;
+    Show(RequiredItemType::Unlock, flow);
+    loop.Step(2);
+    ASSERT_EQ(failures.messages.size(), 1u);
+    EXPECT_EQ(failures.messages[0], "The unlock panel's task names 'Tutorial', which is not an unlockable building.");
+    EXPECT_FALSE(panelRoot->ActiveSelf());
+}
+
+TEST_F(RequiredPanelsTest, UpgradeRowsCountWhatTheNextRaiseLacksThenTheCountdownThenTheMark) {
+    MakeBench(0);
+    UsePanel<TutorialScreenRequiredUpgrade>(RequiredItemType::Upgrade);
+    Begin();
+    info = Info("Upgrade", R"({"_requiredWeaponLevel": 3})");
+    info.UpdateRequirement(RequiredItemType::Upgrade);
+    info.SetWorldObject(bench);
+    presenter.Run(info, nullptr);
+    loop.Step(2);
+    EXPECT_EQ(Shown(), "rows");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"20"});
+    Give("Wood", 15);
+    loop.Step(1);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"5"});
+    Give("Wood", 5);
+    loop.Step(1);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"v"});
+    ASSERT_TRUE(bench->StartUpgrade());
+    Frames(2);
+    EXPECT_EQ(Shown(), "countdown");
+    Frames(310);
+    EXPECT_EQ(Shown(), "completed");
+    EXPECT_TRUE(presenter.RequiredIsCompleted());
+    bench->Collect();
+    loop.Step(2);
+    EXPECT_EQ(Shown(), "rows") << "level 2 of 3: the next raise's price";
+    EXPECT_EQ(Rows(), std::vector<std::string>{"40"});
+    EXPECT_TRUE(presenter.RequiredIsCompleted()) << "completed stays until Hide";
+}
+
+struct PanelUpgradeCase {
+    std::string name;
+    int stored;
+    int required;
+    std::string shown;
+};
+
+class UpgradeEdgeTest : public RequiredPanelsTest, public ::testing::WithParamInterface<PanelUpgradeCase> {};
+
+TEST_P(UpgradeEdgeTest, TheRequirementAndTheLastLevelDecideAtOnce) {
+    const PanelUpgradeCase& row = GetParam();
+    MakeBench(row.stored);
+    UsePanel<TutorialScreenRequiredUpgrade>(RequiredItemType::Upgrade);
+    Begin();
+    info = Info("Upgrade", R"({"_requiredWeaponLevel": )" + std::to_string(row.required) + "}");
+    info.UpdateRequirement(RequiredItemType::Upgrade);
+    info.SetWorldObject(bench);
+    presenter.Run(info, nullptr);
+    loop.Step(1);
+    EXPECT_EQ(Shown(), row.shown);
+    loop.Step(2);
+    EXPECT_EQ(Shown(), row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpgradeEdgeTest,
+                         ::testing::Values(PanelUpgradeCase{"no_requirement", 0, -1, "completed"},
+                                           PanelUpgradeCase{"requirement_met", 2, 3, "completed"},
+                                           PanelUpgradeCase{"last_level", 3, 5, "hidden"}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace Tarnvale::Gameplay::Tutorial::Testing
