@@ -21,6 +21,8 @@
 #include "game/progression/screen/TutorialUiInstaller.h"
 #include "game/progression/screen/TutorialView.h"
 #include "game/progression/screen/required/TutorialScreenRequiredConsumables.h"
+#include "game/progression/screen/required/TutorialScreenRequiredCraft.h"
+#include "game/progression/screen/required/TutorialScreenRequredTrade.h"
 #include "game/progression/screen/required/TutorialScreenRequiredUnlock.h"
 #include "game/progression/screen/required/TutorialScreenRequiredUpgrade.h"
 #include "game/progression/steps/StepsRegistration.h"
@@ -38,7 +40,9 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<TutorialUiInstaller>("TutorialUiInstaller");
     components.RegisterOnce<TutorialView>("TutorialView");
     components.RegisterOnce<TutorialScreenRequiredConsumables>("TutorialScreenRequiredConsumables");
+    components.RegisterOnce<TutorialScreenRequiredCraft>("TutorialScreenRequiredCraft");
     components.RegisterOnce<TutorialScreenRequiredUnlock>("TutorialScreenRequiredUnlock");
+    components.RegisterOnce<TutorialScreenRequredTrade>("TutorialScreenRequredTrade");
     components.RegisterOnce<TutorialScreenRequiredUpgrade>("TutorialScreenRequiredUpgrade");
     RegisterStepKinds(components);
     // The running slot's index (from 0); none before the first step or in a level without a runner.

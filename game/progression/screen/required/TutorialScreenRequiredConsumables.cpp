@@ -119,14 +119,7 @@ void TutorialScreenRequiredConsumables::OnItemClick(const Consumables::Consumabl
 }
 
 void TutorialScreenRequiredConsumables::Hide() {
-    ClearItems();
-    CancelCts();
-    DisposeDisposable();
-    Root()->SetActive(false);
-    RowsActive(false);
-    TimeProgressActive(false);
-    CompletedActive(false);
-    _isCompleted = false;
+    HideAll();
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -1,5 +1,6 @@
 #include "game/progression/screen/required/TutorialScreenRequiredItem.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -8,6 +9,7 @@
 
 #include "engine/async/Awaiters.h"
 #include "engine/async/Cancellation.h"
+#include "engine/core/Exceptions.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/rx/Unit.h"
 #include "engine/scene/GameObject.h"
@@ -21,11 +23,16 @@
 #include "game/combat/weapons/WeaponsData.h"
 #include "game/consumables/ConsumableData.h"
 #include "game/consumables/ConsumablesData.h"
+#include "game/consumables/ConsumablesService.h"
 #include "game/consumables/RewardAmountConfig.h"
 #include "game/core/pools/SceneObjectPoolBehaviour.h"
+#include "game/expeditions/ExpeditionsService.h"
+#include "game/interaction/visuals/WorldObjectComponentVisual.h"
+#include "game/persistence/PersistenceId.h"
 #include "game/presentation/indicators/ArrowHandle.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
+#include "game/progression/GetVisualTargetExtension.h"
 #include "game/progression/IHighlightInfoComponent.h"
 #include "game/progression/TutorialFlow.h"
 #include "game/world/ILevelRun.h"
@@ -201,6 +208,17 @@ void TutorialScreenRequiredItem::ShowCompleted() {
     _isCompleted = true;
 }
 
+void TutorialScreenRequiredItem::HideAll() {
+    ClearItems();
+    CancelCts();
+    DisposeDisposable();
+    _root->SetActive(false);
+    RowsActive(false);
+    TimeProgressActive(false);
+    CompletedActive(false);
+    _isCompleted = false;
+}
+
 Engine::CompositeDisposable& TutorialScreenRequiredItem::RenewDisposable() {
     DisposeDisposable();
     _disposable = std::make_unique<Engine::CompositeDisposable>();
@@ -246,6 +264,65 @@ bool TutorialScreenRequiredItem::FocusAttackTarget(const Consumables::Consumable
         _highlightInfoComponent->HighlightInfoIcon(owner, data.Sprite(), RunToken()).Forget();
     _screenFocus->FocusTarget(target->GetGameObject()->GetTransform());
     return true;
+}
+
+TutorialScreenRequiredItem::ItemSource TutorialScreenRequiredItem::FindItemSource(
+    const Consumables::ConsumableData& data, const Expeditions::ExpeditionsService* expeditions) const {
+    ItemSource source{&data, FindCraftBuilding(data.Name()), nullptr};
+    const Persistence::PersistenceId* group = expeditions && data.Id() ? expeditions->GetExpeditionByPickupId(*data.Id()) : nullptr;
+    if (group)
+        if (const std::shared_ptr<World::WorldObjectId> carId = expeditions->GetCarBuildingUnlockObjectIdById(*group))
+            if (World::WorldObjectFlow* car = _world->GetObject(*carId))
+                source.ExpeditionCar = car->GetGameObject()->GetTransform();
+    return source;
+}
+
+void TutorialScreenRequiredItem::FocusItemSource(const Consumables::ConsumableData& data, const std::vector<ItemSource>& sources,
+                                                 bool iconOverAnyTarget) {
+    Engine::Transform* target = nullptr;
+    bool attackTarget = false;
+    if (Combat::WeaponAttackTarget* attack = GetWeaponAttackTarget(data.Name())) {
+        target = attack->GetGameObject()->GetTransform();
+        attackTarget = true;
+    } else {
+        for (const ItemSource& source : sources)
+            if (source.Data == &data) {
+                target = source.CraftBuilding ? source.CraftBuilding : source.ExpeditionCar;
+                break;
+            }
+    }
+    if (!target)
+        return;
+    if (attackTarget || iconOverAnyTarget)
+        if (Interaction::WorldObjectComponentVisual* visual = GetVisualTargetExtension::GetVisualTarget(*target);
+            visual && visual->GetFlow() && _highlightInfoComponent)
+            _highlightInfoComponent->HighlightInfoIcon(visual->GetFlow(), data.Sprite(), RunToken()).Forget();
+    _screenFocus->FocusTarget(target);
+}
+
+int TutorialScreenRequiredItem::MissingInput(int taskAmount, int have, int entryAmount, int resultAmount, int stock) {
+    if (resultAmount <= 0)
+        return 0;
+    const int need = (taskAmount - have) * entryAmount / resultAmount;
+    return std::max(need - stock, 0);
+}
+
+void TutorialScreenRequiredItem::RefreshTaskItems(const std::vector<Consumables::RewardAmountConfig>& price, int taskAmount,
+                                                  int have, int resultAmount, Consumables::ConsumablesService& consumables) {
+    for (ItemInfo& item : _items) {
+        const Consumables::ConsumableData* data = item.Id ? _consumablesData->GetData(*item.Id) : nullptr;
+        const Consumables::RewardAmountConfig* entry = nullptr;
+        for (const Consumables::RewardAmountConfig& candidate : price)
+            if (data && candidate.Name == data->Name()) {
+                entry = &candidate;
+                break;
+            }
+        if (!entry)
+            throw Engine::InvalidOperationException("config not found");
+        const int left = MissingInput(taskAmount, have, entry->Amount, resultAmount, consumables.GetAmountProp(*item.Id).Value());
+        item.Completed = left == 0;
+        ShowItemState(*item.UIItem, item.Completed, left);
+    }
 }
 
 Engine::Transform* TutorialScreenRequiredItem::FindCraftBuilding(const std::string& consumableName) const {

@@ -21,6 +21,12 @@ class ConsumablePersistenceId;
 class ConsumablesData;
 struct RewardAmountConfig;
 } // namespace Tarnvale::Consumables
+namespace Tarnvale::Consumables {
+class ConsumablesService;
+}
+namespace Tarnvale::Gameplay::Expeditions {
+class ExpeditionsService;
+}
 namespace Tarnvale::Gameplay::Combat {
 class WeaponAttackTarget;
 class WeaponsData;
@@ -93,6 +99,11 @@ public:
     /// a level switch ends it early. Callers start it without awaiting it.
     Engine::Task<> ShowArrowTargetAsync(Engine::Transform* target, int arrowOffset);
 
+    /// What one input still lacks for `taskAmount` results: the results still missing (`have` of
+    /// them held) times the input per craft over the results per craft, truncated, less the
+    /// input held; never below 0.
+    static int MissingInput(int taskAmount, int have, int entryAmount, int resultAmount, int stock);
+
     /// Authoring, for panels made by code.
     void SetParts(Engine::GameObject* root, Engine::Button* button) {
         _root = root;
@@ -126,6 +137,23 @@ protected:
     /// A row's amount, or its check mark in place of amount and button.
     static void ShowItemState(Ui::UIItemInfoWithCheckMark& view, bool done, int amount);
 
+    /// Where a craft or trade row points when no attack target drops its consumable, fixed when
+    /// the row is made: the craft building of the consumable, else the car of the expedition that
+    /// finds it.
+    struct ItemSource {
+        const Consumables::ConsumableData* Data = nullptr;
+        Engine::Transform* CraftBuilding = nullptr;
+        Engine::Transform* ExpeditionCar = nullptr;
+    };
+    ItemSource FindItemSource(const Consumables::ConsumableData& data, const Expeditions::ExpeditionsService* expeditions) const;
+    /// The camera to the row's source; a resource icon pops over a flashable target (only over an
+    /// attack target unless `iconOverAnyTarget`).
+    void FocusItemSource(const Consumables::ConsumableData& data, const std::vector<ItemSource>& sources, bool iconOverAnyTarget);
+    /// Every row worked out anew against `price`, `have` results held; InvalidOperationException
+    /// "config not found" for a row without its entry.
+    void RefreshTaskItems(const std::vector<Consumables::RewardAmountConfig>& price, int taskAmount, int have,
+                          int resultAmount, Consumables::ConsumablesService& consumables);
+
     /// Rows for `price` in its order, from the pool under the group, each with its amount holder
     /// shown, its check mark off and its icon set; an entry whose pooled object lacks the row view
     /// has no row. ClearItems first.
@@ -142,6 +170,8 @@ protected:
     void CompletedActive(bool active);
     /// The countdown gives way to the completed mark, and the panel counts as completed.
     void ShowCompleted();
+    /// Ends the run (rows, subscriptions, loop) and hides the root and every part of the panel.
+    void HideAll();
     /// A new bag for the run's subscriptions, the old one disposed.
     Engine::CompositeDisposable& RenewDisposable();
     void DisposeDisposable();

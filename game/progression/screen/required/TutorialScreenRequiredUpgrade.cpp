@@ -113,14 +113,7 @@ void TutorialScreenRequiredUpgrade::RefreshItems(const Buildings::UpgradeBuildin
 }
 
 void TutorialScreenRequiredUpgrade::Hide() {
-    ClearItems();
-    DisposeDisposable();
-    CancelCts();
-    Root()->SetActive(false);
-    RowsActive(false);
-    CompletedActive(false);
-    TimeProgressActive(false);
-    _isCompleted = false;
+    HideAll();
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

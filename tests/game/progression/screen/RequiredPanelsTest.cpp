@@ -30,6 +30,9 @@
 #include "game/progression/screen/required/TutorialScreenRequiredUnlock.h"
 #include "game/progression/screen/required/TutorialScreenRequiredUpgrade.h"
 #include "game/buildings/craft/CraftBuildingFlow.h"
+#include "game/buildings/craft/GasBuildingView.h"
+#include "game/progression/ITutorialUnlockPriceFlow.h"
+#include "game/progression/screen/required/TutorialScreenRequiredCraft.h"
 #include "game/buildings/upgrade/UpgradeBuildingFlow.h"
 #include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectIdProvider.h"
@@ -65,6 +68,12 @@ void EnsureRowViewRegistered() {
     }();
     (void)done;
 }
+
+class FixedPriceFlow : public ITutorialUnlockPriceFlow {
+public:
+    int amount = 0;
+    int GetCurrentAmount() override { return amount; }
+};
 
 class PanelsLevelRun : public World::ILevelRun {
 public:
@@ -155,10 +164,12 @@ protected:
         presenter.SetPanel(type, panel);
         return panel;
     }
-    /// A craft building making `result` (nothing in, 30 s a unit), registered with the others.
-    Buildings::CraftBuildingFlow* MakeCraft(const std::string& name, const std::string& result) {
-        configs->records[name] = nlohmann::json::parse(R"({"CraftDuration": 30, "CraftResult": {"Name": ")" + result +
-                                                       R"(", "Amount": 1}})");
+    /// A craft building making `result` from `price` (`unit` seconds a unit), registered with the others.
+    Buildings::CraftBuildingFlow* MakeCraft(const std::string& name, const std::string& result, const std::string& price = "[]",
+                                            int resultAmount = 1, int unit = 30, bool gas = false) {
+        configs->records[name] = nlohmann::json::parse(R"({"CraftPrice": )" + price + R"(, "CraftDuration": )" +
+                                                       std::to_string(unit) + R"(, "CraftResult": {"Name": ")" + result +
+                                                       R"(", "Amount": )" + std::to_string(resultAmount) + "}}");
         auto* object = root->CreateChild(name);
         auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
         provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
@@ -167,6 +178,8 @@ protected:
         auto* craft = object->AddComponent<Buildings::CraftBuildingFlow>();
         craft->SetIdProvider(provider);
         craft->SetConfigIdProvider(config);
+        if (gas)
+            object->AddComponent<Buildings::GasBuildingView>();
         return craft;
     }
 
@@ -593,6 +606,106 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpgradeEdgeTest,
                                            PanelUpgradeCase{"requirement_met", 2, 3, "completed"},
                                            PanelUpgradeCase{"last_level", 3, 5, "hidden"}),
                          [](const auto& info) { return info.param.name; });
+
+struct MissingCase {
+    std::string name;
+    int task;
+    int have;
+    int entry;
+    int result;
+    int stock;
+    int left;
+};
+
+class MissingInputTest : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingInputTest, CraftAndTradeRowsCountTheResultsHeldOnce) {
+    const MissingCase& row = GetParam();
+    EXPECT_EQ(TutorialScreenRequiredItem::MissingInput(row.task, row.have, row.entry, row.result, row.stock), row.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MissingInputTest,
+    ::testing::Values(MissingCase{"one_result_and_three_inputs_held", 5, 1, 2, 1, 3, 5},
+                      MissingCase{"sawmill_one_plank_held_no_wood", 2, 1, 4, 1, 0, 4},
+                      MissingCase{"price_flow_of_four_no_input", 5, 4, 2, 1, 0, 2},
+                      MissingCase{"half_a_craft_truncates", 3, 0, 1, 2, 0, 1},
+                      MissingCase{"results_at_the_task", 5, 5, 2, 1, 0, 0},
+                      MissingCase{"results_above_the_task", 5, 7, 2, 1, 0, 0},
+                      MissingCase{"inputs_beyond_the_need", 5, 0, 2, 1, 12, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(RequiredPanelsTest, CraftRowsCountResultsOnceOrThePriceFlowAndFollowTheStockEveryIdleFrame) {
+    auto* saw = MakeCraft("Sawmill", "Stone", R"([{"Name": "Wood", "Amount": 2}])");
+    UsePanel<TutorialScreenRequiredCraft>(RequiredItemType::Craft);
+    Begin();
+    info = Info("Produce", R"({"_maxAmountToCollect": 5})");
+    info.UpdateRequirement(RequiredItemType::Craft);
+    info.SetWorldObject(saw);
+    Give("Stone", 1);
+    Give("Wood", 3);
+    presenter.Run(info, nullptr);
+    loop.Step(2);
+    EXPECT_EQ(Shown(), "rows");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"5"});
+    Give("Wood", 5);
+    loop.Step(1);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"v"});
+    Give("Wood", -1);
+    loop.Step(1);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"1"}) << "a fall of stock while idle takes the check mark off";
+
+    presenter.Hide();
+    Give("Wood", -7);
+    FixedPriceFlow priceFlow;
+    priceFlow.amount = 4;
+    presenter.Run(info, &priceFlow);
+    loop.Step(2);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"2"});
+}
+
+TEST_F(RequiredPanelsTest, AGasBuildingCountsDownItsFirstUnitAndIsDoneOnceOneIsMade) {
+    auto* pump = MakeCraft("GasPump", "Stone", "[]", 1, 10, true);
+    UsePanel<TutorialScreenRequiredCraft>(RequiredItemType::Craft);
+    Begin();
+    info = Info("Pump", R"({"_maxAmountToCollect": 1})");
+    info.UpdateRequirement(RequiredItemType::Craft);
+    info.SetWorldObject(pump);
+    presenter.Run(info, nullptr);
+    loop.Step(2);
+    pump->SetCraftAmount(3);
+    pump->SetTimeLeft(25.0);
+    EXPECT_TRUE(CountdownShown());
+    EXPECT_FLOAT_EQ(fill->FillAmount(), Ui::TimeProgressPanel::Fill(5.0f, 10.0f, false));
+    pump->SetTimeLeft(15.0);
+    EXPECT_EQ(Shown(), "completed");
+    EXPECT_TRUE(presenter.RequiredIsCompleted());
+    const float done = fill->FillAmount();
+    pump->SetTimeLeft(12.0);
+    EXPECT_FLOAT_EQ(fill->FillAmount(), done) << "the countdown's subscription ended";
+    pump->SetState(Persistence::CraftBuildingStates::Idle);
+    loop.Step(1);
+    EXPECT_EQ(Shown(), "rows") << "the row loop goes on once the pump is idle again";
+}
+
+TEST_F(RequiredPanelsTest, ACraftBatchShowsItsWholeCountdownThenTheMark) {
+    auto* saw = MakeCraft("Sawmill", "Stone", R"([{"Name": "Wood", "Amount": 2}])", 1, 30);
+    UsePanel<TutorialScreenRequiredCraft>(RequiredItemType::Craft);
+    Begin();
+    info = Info("Produce", R"({"_maxAmountToCollect": 2})");
+    info.UpdateRequirement(RequiredItemType::Craft);
+    info.SetWorldObject(saw);
+    presenter.Run(info, nullptr);
+    loop.Step(2);
+    saw->SetCraftAmount(2);
+    saw->SetState(Persistence::CraftBuildingStates::Work);
+    saw->SetTimeLeft(45.0);
+    EXPECT_EQ(Shown(), "countdown");
+    EXPECT_FLOAT_EQ(fill->FillAmount(), Ui::TimeProgressPanel::Fill(45.0f, 60.0f, false));
+    saw->SetState(Persistence::CraftBuildingStates::Done);
+    EXPECT_EQ(Shown(), "completed");
+    EXPECT_TRUE(presenter.RequiredIsCompleted());
+}
 
 } // namespace
 } // namespace Tarnvale::Gameplay::Tutorial::Testing
