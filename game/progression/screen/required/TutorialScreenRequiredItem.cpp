@@ -35,6 +35,7 @@
 #include "game/progression/GetVisualTargetExtension.h"
 #include "game/progression/IHighlightInfoComponent.h"
 #include "game/progression/TutorialFlow.h"
+#include "game/progression/screen/TutorialScreenFocus.h"
 #include "game/world/ILevelRun.h"
 #include "game/world/IPlayerWorldObject.h"
 #include "game/world/WorldObjectsService.h"
