@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Cancellation.h"
@@ -117,6 +118,8 @@ public:
         _timeProgressPanel = timeProgressPanel;
         _completedPanel = completedPanel;
     }
+    /// The catalogue the rows read; Init resolves it from the runner.
+    void SetCatalogue(std::shared_ptr<Consumables::ConsumablesData> data) { _consumablesData = std::move(data); }
     Ui::TimeProgressPanel* TimeProgress() const { return _timeProgressPanel; }
     Engine::GameObject* CompletedPanel() const { return _completedPanel; }
     static const Engine::FieldList<TutorialScreenRequiredItem>& Fields();
