@@ -31,6 +31,8 @@
 #include "game/progression/screen/required/TutorialScreenRequiredUpgrade.h"
 #include "game/buildings/craft/CraftBuildingFlow.h"
 #include "game/buildings/craft/GasBuildingView.h"
+#include "game/buildings/trade/TradeBuildingFlow.h"
+#include "game/progression/screen/required/TutorialScreenRequredTrade.h"
 #include "game/progression/ITutorialUnlockPriceFlow.h"
 #include "game/progression/screen/required/TutorialScreenRequiredCraft.h"
 #include "game/buildings/upgrade/UpgradeBuildingFlow.h"
@@ -705,6 +707,68 @@ TEST_F(RequiredPanelsTest, ACraftBatchShowsItsWholeCountdownThenTheMark) {
     saw->SetState(Persistence::CraftBuildingStates::Done);
     EXPECT_EQ(Shown(), "completed");
     EXPECT_TRUE(presenter.RequiredIsCompleted());
+}
+
+class RequiredTradeTest : public RequiredPanelsTest {
+protected:
+    RequiredTradeTest() {
+        configs->records["Post"] = nlohmann::json::parse(R"({"TradeInfoList": [
+            {"TradePrice": [{"Name": "Wood", "Amount": 2}], "TradeDuration": 60, "TradeResult": {"Name": "Stone", "Amount": 1}}]})");
+        auto* object = root->CreateChild("TradePost");
+        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+        auto* config = object->AddComponent<World::ConfigIdProvider>();
+        config->SetId("Post");
+        post = object->AddComponent<Buildings::TradeBuildingFlow>();
+        post->SetIdProvider(provider);
+        post->SetConfigIdProvider(config);
+        UsePanel<TutorialScreenRequredTrade>(RequiredItemType::Trade);
+    }
+    void ShowTrade(const std::string& consumable) {
+        info = Info("Trade", R"({"_maxAmountToCollect": 5})");
+        info.UpdateRequirement(RequiredItemType::Trade);
+        info.SetWorldObject(post);
+        if (!consumable.empty())
+            info.SetConsumableId(consumables->Data().GetData(consumable)->Id());
+        presenter.Run(info, nullptr);
+        loop.Step(2);
+    }
+    Buildings::TradeBuildingFlow* post = nullptr;
+};
+
+TEST_F(RequiredTradeTest, TradeRowsCountTheResultsHeldOnceThenTheTradesCountdownAndMark) {
+    Begin();
+    Give("Stone", 1);
+    Give("Wood", 3);
+    ShowTrade("Stone");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"5"});
+    Persistence::TradePersistent* trade = post->GetTradePersistentByName("Stone");
+    trade->SetState(Persistence::TradeBuildingState::Work);
+    trade->TimeLeft.SetValue(30.0);
+    EXPECT_EQ(Shown(), "countdown");
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0.5f);
+    trade->SetState(Persistence::TradeBuildingState::Done);
+    EXPECT_EQ(Shown(), "completed");
+    EXPECT_TRUE(presenter.RequiredIsCompleted());
+}
+
+TEST_F(RequiredTradeTest, ATradeTaskWithoutItsRecordOrOfferFailsAndOneWithoutAConsumableShowsNothing) {
+    Begin();
+    Tarnvale::Testing::FailureRecorder failures;
+    ShowTrade("");
+    EXPECT_FALSE(panelRoot->ActiveSelf());
+    presenter.Hide();
+    ShowTrade("Coins");
+    ASSERT_EQ(failures.messages.size(), 1u);
+    EXPECT_EQ(failures.messages[0], "The trade panel's building 'TradePost' keeps no trade of 'Coins'.");
+    EXPECT_TRUE(panelRoot->ActiveSelf());
+    EXPECT_TRUE(current->Items().empty());
+    presenter.Hide();
+    post->Entries()[0].Name = "Wood";
+    ShowTrade("Wood");
+    ASSERT_EQ(failures.messages.size(), 2u);
+    EXPECT_EQ(failures.messages[1], "The trade panel's building 'TradePost' has no offer that yields 'Wood'.");
+    post->Entries()[0].Name = "Stone";
 }
 
 } // namespace
