@@ -22,6 +22,7 @@
 #include "game/progression/screen/TutorialView.h"
 #include "game/progression/screen/required/TutorialScreenRequiredConsumables.h"
 #include "game/progression/screen/required/TutorialScreenRequiredCraft.h"
+#include "game/progression/screen/required/TutorialScreenRequiredExpedition.h"
 #include "game/progression/screen/required/TutorialScreenRequredTrade.h"
 #include "game/progression/screen/required/TutorialScreenRequiredUnlock.h"
 #include "game/progression/screen/required/TutorialScreenRequiredUpgrade.h"
@@ -41,6 +42,7 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<TutorialView>("TutorialView");
     components.RegisterOnce<TutorialScreenRequiredConsumables>("TutorialScreenRequiredConsumables");
     components.RegisterOnce<TutorialScreenRequiredCraft>("TutorialScreenRequiredCraft");
+    components.RegisterOnce<TutorialScreenRequiredExpedition>("TutorialScreenRequiredExpedition");
     components.RegisterOnce<TutorialScreenRequiredUnlock>("TutorialScreenRequiredUnlock");
     components.RegisterOnce<TutorialScreenRequredTrade>("TutorialScreenRequredTrade");
     components.RegisterOnce<TutorialScreenRequiredUpgrade>("TutorialScreenRequiredUpgrade");

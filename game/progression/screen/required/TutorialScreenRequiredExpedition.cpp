@@ -1,0 +1,83 @@
+#include "game/progression/screen/required/TutorialScreenRequiredExpedition.h"
+
+#include <algorithm>
+
+#include "engine/reflect/FieldList.h"
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/scene/GameObject.h"
+#include "game/consumables/ConsumableData.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/consumables/RewardAmountConfig.h"
+#include "game/expeditions/ExpeditionsConfig.h"
+#include "game/expeditions/ExpeditionsFlow.h"
+#include "game/expeditions/ExpeditionsService.h"
+#include "game/persistence/PersistenceId.h"
+#include "game/persistence/catalogue/ValuePersistentComponents.h"
+#include "game/presentation/items/UiConsumableItemInfo.h"
+#include "game/progression/ITutorialInfo.h"
+#include "game/progression/TutorialFlow.h"
+#include "game/progression/screen/TutorialScreenFocus.h"
+
+namespace Tarnvale::Gameplay::Tutorial {
+
+const Engine::FieldList<TutorialScreenRequiredExpedition>& TutorialScreenRequiredExpedition::Fields() {
+    static const Engine::FieldList<TutorialScreenRequiredExpedition> fields =
+        Engine::FieldList<TutorialScreenRequiredExpedition>("TutorialScreenRequiredExpedition")
+            .Base(TutorialScreenRequiredItem::Fields());
+    return fields;
+}
+
+void TutorialScreenRequiredExpedition::OnInit() {
+    _consumablesService = Flow()->Resolve<Consumables::ConsumablesService>();
+    _expeditionsService = Flow()->Resolve<Expeditions::ExpeditionsService>();
+    _isInited = true;
+}
+
+void TutorialScreenRequiredExpedition::Run(ITutorialInfo& tutorialInfo, ITutorialUnlockPriceFlow*) {
+    if (!_isInited)
+        return;
+    RenewDisposable();
+    RenewCts(false);
+    Root()->SetActive(true);
+    const auto& consumable = tutorialInfo.ConsumableId();
+    const Persistence::PersistenceId* group = consumable ? _expeditionsService->GetExpeditionByPickupId(*consumable) : nullptr;
+    Expeditions::ExpeditionsFlow* expeditions = group ? _expeditionsService->GetExpeditionsFlow(*group) : nullptr;
+    const Expeditions::ExpeditionsConfig* config = expeditions ? expeditions->GetExpeditionsConfig() : nullptr;
+    if (!config || config->Expeditions.empty())
+        return;
+    const auto& completed = expeditions->CompletedExpeditionIndexPersistence();
+    const int last = completed ? completed->Value() : -1;
+    const int count = static_cast<int>(config->Expeditions.size());
+    // The next expedition to start; the last repeats once every one is done.
+    const int index = last < 0 ? 0 : std::min(last + 1, count - 1);
+    SetItems(config->Expeditions[static_cast<size_t>(index)].Price);
+}
+
+void TutorialScreenRequiredExpedition::OnItemAdded(Ui::UIItemInfoWithCheckMark& view, const Consumables::ConsumableData* data,
+                                                   const Consumables::RewardAmountConfig& entry) {
+    if (data)
+        ItemDisposable().Add(_consumablesService->GetAmountProp(*data->Id()).Subscribe([&view, &entry](const int& stock) {
+            ShowItemState(view, stock >= entry.Amount, entry.Amount - stock);
+        }));
+}
+
+void TutorialScreenRequiredExpedition::OnItemClick(const Consumables::ConsumableData& data) {
+    if (FocusAttackTarget(data, true))
+        return;
+    Engine::Transform* building = FindCraftBuilding(data.Name());
+    if (!building)
+        return;
+    ScreenFocus()->FocusTarget(building);
+    ShowArrowTargetAsync(building, UI_ARROW_OFFSET_BUILDING_Y).Forget();
+}
+
+void TutorialScreenRequiredExpedition::Hide() {
+    ClearItems();
+    CancelCts();
+    DisposeDisposable();
+    TimeProgressActive(false);
+    CompletedActive(false);
+    _isCompleted = false;
+}
+
+} // namespace Tarnvale::Gameplay::Tutorial
