@@ -47,10 +47,12 @@ void TutorialScreenRequiredExpedition::Run(ITutorialInfo& tutorialInfo, ITutoria
         return;
     const auto& completed = expeditions->CompletedExpeditionIndexPersistence();
     const int last = completed ? completed->Value() : -1;
-    const int count = static_cast<int>(config->Expeditions.size());
-    // The next expedition to start; the last repeats once every one is done.
-    const int index = last < 0 ? 0 : std::min(last + 1, count - 1);
+    const int index = NextExpeditionIndex(last, static_cast<int>(config->Expeditions.size()));
     SetItems(config->Expeditions[static_cast<size_t>(index)].Price);
+}
+
+int TutorialScreenRequiredExpedition::NextExpeditionIndex(int completed, int count) {
+    return completed < 0 ? 0 : std::min(completed + 1, count - 1);
 }
 
 void TutorialScreenRequiredExpedition::OnItemAdded(Ui::UIItemInfoWithCheckMark& view, const Consumables::ConsumableData* data,

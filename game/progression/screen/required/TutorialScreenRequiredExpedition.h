@@ -23,6 +23,9 @@ public:
     void Run(ITutorialInfo& tutorialInfo, ITutorialUnlockPriceFlow* unlockPriceFlow) override;
     void Hide() override;
     bool IsCompleted() const override { return false; }
+    /// The expedition whose price shows: the first while none is completed (`completed` below 0),
+    /// then the one after the highest completed, the last again once every one is done.
+    static int NextExpeditionIndex(int completed, int count);
 
     static const Engine::FieldList<TutorialScreenRequiredExpedition>& Fields();
 

@@ -35,6 +35,7 @@
 #include "game/progression/screen/required/TutorialScreenRequredTrade.h"
 #include "game/progression/ITutorialUnlockPriceFlow.h"
 #include "game/progression/screen/required/TutorialScreenRequiredCraft.h"
+#include "game/progression/screen/required/TutorialScreenRequiredExpedition.h"
 #include "game/buildings/upgrade/UpgradeBuildingFlow.h"
 #include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectIdProvider.h"
@@ -769,6 +770,13 @@ TEST_F(RequiredTradeTest, ATradeTaskWithoutItsRecordOrOfferFailsAndOneWithoutACo
     ASSERT_EQ(failures.messages.size(), 2u);
     EXPECT_EQ(failures.messages[1], "The trade panel's building 'TradePost' has no offer that yields 'Wood'.");
     post->Entries()[0].Name = "Stone";
+}
+
+TEST(RequiredExpeditionTest, ThePriceShownIsTheNextExpeditionsAndTheLastRepeats) {
+    EXPECT_EQ(TutorialScreenRequiredExpedition::NextExpeditionIndex(-1, 3), 0) << "none completed";
+    EXPECT_EQ(TutorialScreenRequiredExpedition::NextExpeditionIndex(0, 3), 1);
+    EXPECT_EQ(TutorialScreenRequiredExpedition::NextExpeditionIndex(1, 3), 2);
+    EXPECT_EQ(TutorialScreenRequiredExpedition::NextExpeditionIndex(2, 3), 2) << "the last completed: its price again";
 }
 
 } // namespace
