@@ -11,7 +11,6 @@
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/RewardAmountConfig.h"
-#include "game/expeditions/ExpeditionsService.h"
 #include "game/progression/ITutorialInfo.h"
 #include "game/progression/ITutorialUnlockPriceFlow.h"
 #include "game/progression/TutorialFlow.h"
@@ -22,11 +21,6 @@ const Engine::FieldList<TutorialScreenRequiredCraft>& TutorialScreenRequiredCraf
     static const Engine::FieldList<TutorialScreenRequiredCraft> fields =
         Engine::FieldList<TutorialScreenRequiredCraft>("TutorialScreenRequiredCraft").Base(TutorialScreenRequiredItem::Fields());
     return fields;
-}
-
-void TutorialScreenRequiredCraft::OnInit() {
-    _consumablesService = Flow()->Resolve<Consumables::ConsumablesService>();
-    _expeditionsService = Flow()->TryResolve<Expeditions::ExpeditionsService>();
 }
 
 void TutorialScreenRequiredCraft::Run(ITutorialInfo& tutorialInfo, ITutorialUnlockPriceFlow* unlockPriceFlow) {
@@ -43,7 +37,7 @@ void TutorialScreenRequiredCraft::Run(ITutorialInfo& tutorialInfo, ITutorialUnlo
     if (!building)
         throw Engine::InvalidOperationException("The craft panel's task names '" + object->GetGameObject()->Name() +
                                                 "', which is not a craft building.");
-    _sources.clear();
+    ClearSources();
     SetItems(building->Config().CraftPrice);
     WorkItems(building, &tutorialInfo, unlockPriceFlow, ct).Forget();
     SetTime(0.0f, 0.0f);
@@ -77,19 +71,11 @@ void TutorialScreenRequiredCraft::OnTimeLeft(Buildings::CraftBuildingFlow& build
     RowsActive(false);
 }
 
-void TutorialScreenRequiredCraft::OnItemAdded(Ui::UIItemInfoWithCheckMark&, const Consumables::ConsumableData* data,
-                                              const Consumables::RewardAmountConfig&) {
-    if (data)
-        _sources.push_back(FindItemSource(*data, _expeditionsService.get()));
-}
-
-void TutorialScreenRequiredCraft::OnItemClick(const Consumables::ConsumableData& data) { FocusItemSource(data, _sources, true); }
-
 Engine::Task<> TutorialScreenRequiredCraft::WorkItems(Buildings::CraftBuildingFlow* building, ITutorialInfo* tutorialInfo,
                                                      ITutorialUnlockPriceFlow* unlockPriceFlow, Engine::CancellationToken ct) {
     const Consumables::ConsumableData* result = ConsumablesData()->GetData(building->Config().CraftResult.Name);
     const Engine::IReadOnlyReactiveProperty<int>* resultStock =
-        result && result->Id() ? &_consumablesService->GetAmountProp(*result->Id()) : nullptr;
+        result && result->Id() ? &Consumables().GetAmountProp(*result->Id()) : nullptr;
     while (true) {
         co_await Engine::Yield(ct);
         if (building->GetState() != Buildings::CraftBuildingStates::Idle)
@@ -100,13 +86,8 @@ Engine::Task<> TutorialScreenRequiredCraft::WorkItems(Buildings::CraftBuildingFl
         // The results held count once: the task is counted in results, not in inputs.
         const int have = unlockPriceFlow ? unlockPriceFlow->GetCurrentAmount() : (resultStock ? resultStock->Value() : 0);
         RefreshTaskItems(building->Config().CraftPrice, tutorialInfo->MaxAmountToCollect(), have,
-                         building->Config().CraftResult.Amount, *_consumablesService);
+                         building->Config().CraftResult.Amount, Consumables());
     }
-}
-
-void TutorialScreenRequiredCraft::Hide() {
-    HideAll();
-    _sources.clear();
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

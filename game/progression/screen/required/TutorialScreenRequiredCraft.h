@@ -1,12 +1,9 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/FieldListFwd.h"
-#include "game/progression/screen/required/TutorialScreenRequiredItem.h"
+#include "game/progression/screen/required/TutorialScreenRequiredProduceItem.h"
 
 namespace Tarnvale::Gameplay::Buildings {
 class CraftBuildingFlow;
@@ -18,7 +15,7 @@ namespace Tarnvale::Gameplay::Tutorial {
 /// for the task's amount of results (results held, or the price flow's count, come off first),
 /// refreshed every frame while the building is idle; the batch's countdown while it works and the
 /// completed mark once it is done. A gas building is done as soon as its first unit is made.
-class TutorialScreenRequiredCraft : public TutorialScreenRequiredItem {
+class TutorialScreenRequiredCraft : public TutorialScreenRequiredProduceItem {
 public:
     TutorialScreenRequiredCraft() = default;
     TutorialScreenRequiredCraft(const TutorialScreenRequiredCraft& other) = default;
@@ -26,24 +23,16 @@ public:
     /// Nothing for a task without a world object; InvalidOperationException naming the panel and
     /// the object for one that is not a craft building (the root stays shown, empty).
     void Run(ITutorialInfo& tutorialInfo, ITutorialUnlockPriceFlow* unlockPriceFlow) override;
-    void Hide() override;
 
     static const Engine::FieldList<TutorialScreenRequiredCraft>& Fields();
 
 protected:
-    void OnInit() override;
-    void OnItemClick(const Consumables::ConsumableData& data) override;
-    void OnItemAdded(Ui::UIItemInfoWithCheckMark& view, const Consumables::ConsumableData* data,
-                     const Consumables::RewardAmountConfig& entry) override;
+    bool IconOverAnyTarget() const override { return true; }
 
 private:
     Engine::Task<> WorkItems(Buildings::CraftBuildingFlow* building, ITutorialInfo* tutorialInfo,
                              ITutorialUnlockPriceFlow* unlockPriceFlow, Engine::CancellationToken ct);
     void OnTimeLeft(Buildings::CraftBuildingFlow& building, double left);
-
-    std::shared_ptr<Expeditions::ExpeditionsService> _expeditionsService;
-    std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
-    std::vector<ItemSource> _sources;
 };
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -16,7 +16,6 @@
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/progression/ITutorialInfo.h"
 #include "game/progression/TutorialFlow.h"
-#include "game/progression/screen/TutorialScreenFocus.h"
 
 namespace Tarnvale::Gameplay::Tutorial {
 
@@ -63,23 +62,10 @@ void TutorialScreenRequiredExpedition::OnItemAdded(Ui::UIItemInfoWithCheckMark& 
         }));
 }
 
-void TutorialScreenRequiredExpedition::OnItemClick(const Consumables::ConsumableData& data) {
-    if (FocusAttackTarget(data, true))
-        return;
-    Engine::Transform* building = FindCraftBuilding(data.Name());
-    if (!building)
-        return;
-    ScreenFocus()->FocusTarget(building);
-    ShowArrowTargetAsync(building, UI_ARROW_OFFSET_BUILDING_Y).Forget();
-}
+void TutorialScreenRequiredExpedition::OnItemClick(const Consumables::ConsumableData& data) { FocusAttackTargetOrCraftBuilding(data); }
 
 void TutorialScreenRequiredExpedition::Hide() {
-    ClearItems();
-    CancelCts();
-    DisposeDisposable();
-    TimeProgressActive(false);
-    CompletedActive(false);
-    _isCompleted = false;
+    EndRun();
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -209,15 +209,29 @@ void TutorialScreenRequiredItem::ShowCompleted() {
     _isCompleted = true;
 }
 
-void TutorialScreenRequiredItem::HideAll() {
+void TutorialScreenRequiredItem::EndRun() {
     ClearItems();
     CancelCts();
     DisposeDisposable();
-    _root->SetActive(false);
-    RowsActive(false);
     TimeProgressActive(false);
     CompletedActive(false);
     _isCompleted = false;
+}
+
+void TutorialScreenRequiredItem::HideAll() {
+    EndRun();
+    _root->SetActive(false);
+    RowsActive(false);
+}
+
+void TutorialScreenRequiredItem::FocusAttackTargetOrCraftBuilding(const Consumables::ConsumableData& data) {
+    if (FocusAttackTarget(data, true))
+        return;
+    Engine::Transform* building = FindCraftBuilding(data.Name());
+    if (!building)
+        return;
+    _screenFocus->FocusTarget(building);
+    ShowArrowTargetAsync(building, UI_ARROW_OFFSET_BUILDING_Y).Forget();
 }
 
 Engine::CompositeDisposable& TutorialScreenRequiredItem::RenewDisposable() {

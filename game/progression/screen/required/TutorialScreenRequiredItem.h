@@ -173,8 +173,14 @@ protected:
     void CompletedActive(bool active);
     /// The countdown gives way to the completed mark, and the panel counts as completed.
     void ShowCompleted();
-    /// Ends the run (rows, subscriptions, loop) and hides the root and every part of the panel.
+    /// Ends the run (rows, subscriptions, loop), hides the countdown and the completed mark, and
+    /// the panel no longer counts as completed.
+    void EndRun();
+    /// EndRun, and the root and the rows hidden too.
     void HideAll();
+    /// The camera to an attack target that drops the consumable (its icon popping over it), else
+    /// to its craft building with a world arrow over it for UI_ARROW_SHOW_TIME.
+    void FocusAttackTargetOrCraftBuilding(const Consumables::ConsumableData& data);
     /// A new bag for the run's subscriptions, the old one disposed.
     Engine::CompositeDisposable& RenewDisposable();
     void DisposeDisposable();

@@ -11,7 +11,6 @@
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/progression/ITutorialInfo.h"
 #include "game/progression/TutorialFlow.h"
-#include "game/progression/screen/TutorialScreenFocus.h"
 
 namespace Tarnvale::Gameplay::Tutorial {
 
@@ -64,23 +63,10 @@ void TutorialScreenRequiredUnlock::OnItemAdded(Ui::UIItemInfoWithCheckMark& view
     }));
 }
 
-void TutorialScreenRequiredUnlock::OnItemClick(const Consumables::ConsumableData& data) {
-    if (FocusAttackTarget(data, true))
-        return;
-    Engine::Transform* building = FindCraftBuilding(data.Name());
-    if (!building)
-        return;
-    ScreenFocus()->FocusTarget(building);
-    ShowArrowTargetAsync(building, UI_ARROW_OFFSET_BUILDING_Y).Forget();
-}
+void TutorialScreenRequiredUnlock::OnItemClick(const Consumables::ConsumableData& data) { FocusAttackTargetOrCraftBuilding(data); }
 
 void TutorialScreenRequiredUnlock::Hide() {
-    ClearItems();
-    CancelCts();
-    DisposeDisposable();
-    TimeProgressActive(false);
-    CompletedActive(false);
-    _isCompleted = false;
+    EndRun();
     _building = nullptr;
 }
 

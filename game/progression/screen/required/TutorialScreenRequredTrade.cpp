@@ -13,7 +13,6 @@
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/RewardAmountConfig.h"
-#include "game/expeditions/ExpeditionsService.h"
 #include "game/persistence/catalogue/BuildingPersistentComponents.h"
 #include "game/progression/ITutorialInfo.h"
 #include "game/progression/TutorialFlow.h"
@@ -25,11 +24,6 @@ const Engine::FieldList<TutorialScreenRequredTrade>& TutorialScreenRequredTrade:
     static const Engine::FieldList<TutorialScreenRequredTrade> fields =
         Engine::FieldList<TutorialScreenRequredTrade>("TutorialScreenRequredTrade").Base(TutorialScreenRequiredItem::Fields());
     return fields;
-}
-
-void TutorialScreenRequredTrade::OnInit() {
-    _consumablesService = Flow()->Resolve<Consumables::ConsumablesService>();
-    _expeditionsService = Flow()->TryResolve<Expeditions::ExpeditionsService>();
 }
 
 void TutorialScreenRequredTrade::Run(ITutorialInfo& tutorialInfo, ITutorialUnlockPriceFlow*) {
@@ -56,7 +50,7 @@ void TutorialScreenRequredTrade::Run(ITutorialInfo& tutorialInfo, ITutorialUnloc
         throw Engine::InvalidOperationException("The trade panel's building '" + object->GetGameObject()->Name() +
                                                 "' has no offer that yields '" + rewardName + "'.");
     const Engine::CancellationToken ct = RenewCts(true);
-    _sources.clear();
+    ClearSources();
     SetItems(offer->TradePrice);
     WorkItems(trade, offer, &tutorialInfo, ct).Forget();
     SetTime(0.0f, 0.0f);
@@ -73,19 +67,11 @@ void TutorialScreenRequredTrade::Run(ITutorialInfo& tutorialInfo, ITutorialUnloc
     }));
 }
 
-void TutorialScreenRequredTrade::OnItemAdded(Ui::UIItemInfoWithCheckMark&, const Consumables::ConsumableData* data,
-                                             const Consumables::RewardAmountConfig&) {
-    if (data)
-        _sources.push_back(FindItemSource(*data, _expeditionsService.get()));
-}
-
-void TutorialScreenRequredTrade::OnItemClick(const Consumables::ConsumableData& data) { FocusItemSource(data, _sources, false); }
-
 Engine::Task<> TutorialScreenRequredTrade::WorkItems(Persistence::TradePersistent* trade, const Buildings::TradeInfoConfig* offer,
                                                     ITutorialInfo* tutorialInfo, Engine::CancellationToken ct) {
     const Consumables::ConsumableData* result = ConsumablesData()->GetData(offer->TradeResult.Name);
     const Engine::IReadOnlyReactiveProperty<int>* resultStock =
-        result && result->Id() ? &_consumablesService->GetAmountProp(*result->Id()) : nullptr;
+        result && result->Id() ? &Consumables().GetAmountProp(*result->Id()) : nullptr;
     while (!ct.IsCancellationRequested()) {
         co_await Engine::Yield(ct);
         if (trade->State() != Persistence::TradeBuildingState::Idle)
@@ -94,13 +80,8 @@ Engine::Task<> TutorialScreenRequredTrade::WorkItems(Persistence::TradePersisten
         CompletedActive(false);
         ShowRows();
         RefreshTaskItems(offer->TradePrice, tutorialInfo->MaxAmountToCollect(), resultStock ? resultStock->Value() : 0,
-                         offer->TradeResult.Amount, *_consumablesService);
+                         offer->TradeResult.Amount, Consumables());
     }
-}
-
-void TutorialScreenRequredTrade::Hide() {
-    HideAll();
-    _sources.clear();
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial
