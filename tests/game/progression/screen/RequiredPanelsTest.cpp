@@ -193,11 +193,13 @@ protected:
         Start(2);
         presenter.Init(*flow, *focus);
     }
-    void Show(RequiredItemType type, World::WorldObjectFlow* building = nullptr) {
-        info = Info("Build");
+    /// A task of `type` at `building` (its record's fields in `json`) shown on the screen.
+    void Show(RequiredItemType type, World::WorldObjectFlow* building = nullptr, const std::string& json = "{}",
+              ITutorialUnlockPriceFlow* priceFlow = nullptr) {
+        info = Info("Task", json);
         info.UpdateRequirement(type);
         info.SetWorldObject(building);
-        presenter.Run(info, nullptr);
+        presenter.Run(info, priceFlow);
     }
     /// Each row as its amount, or "v" for a check mark.
     std::vector<std::string> Rows() const {
@@ -554,10 +556,7 @@ TEST_F(RequiredPanelsTest, UpgradeRowsCountWhatTheNextRaiseLacksThenTheCountdown
     MakeBench(0);
     UsePanel<TutorialScreenRequiredUpgrade>(RequiredItemType::Upgrade);
     Begin();
-    info = Info("Upgrade", R"({"_requiredWeaponLevel": 3})");
-    info.UpdateRequirement(RequiredItemType::Upgrade);
-    info.SetWorldObject(bench);
-    presenter.Run(info, nullptr);
+    Show(RequiredItemType::Upgrade, bench, R"({"_requiredWeaponLevel": 3})");
     loop.Step(2);
     EXPECT_EQ(Shown(), "rows");
     EXPECT_EQ(Rows(), std::vector<std::string>{"20"});
@@ -594,10 +593,7 @@ TEST_P(UpgradeEdgeTest, TheRequirementAndTheLastLevelDecideAtOnce) {
     MakeBench(row.stored);
     UsePanel<TutorialScreenRequiredUpgrade>(RequiredItemType::Upgrade);
     Begin();
-    info = Info("Upgrade", R"({"_requiredWeaponLevel": )" + std::to_string(row.required) + "}");
-    info.UpdateRequirement(RequiredItemType::Upgrade);
-    info.SetWorldObject(bench);
-    presenter.Run(info, nullptr);
+    Show(RequiredItemType::Upgrade, bench, R"({"_requiredWeaponLevel": )" + std::to_string(row.required) + "}");
     loop.Step(1);
     EXPECT_EQ(Shown(), row.shown);
     loop.Step(2);
@@ -642,12 +638,9 @@ TEST_F(RequiredPanelsTest, CraftRowsCountResultsOnceOrThePriceFlowAndFollowTheSt
     auto* saw = MakeCraft("Sawmill", "Stone", R"([{"Name": "Wood", "Amount": 2}])");
     UsePanel<TutorialScreenRequiredCraft>(RequiredItemType::Craft);
     Begin();
-    info = Info("Produce", R"({"_maxAmountToCollect": 5})");
-    info.UpdateRequirement(RequiredItemType::Craft);
-    info.SetWorldObject(saw);
     Give("Stone", 1);
     Give("Wood", 3);
-    presenter.Run(info, nullptr);
+    Show(RequiredItemType::Craft, saw, R"({"_maxAmountToCollect": 5})");
     loop.Step(2);
     EXPECT_EQ(Shown(), "rows");
     EXPECT_EQ(Rows(), std::vector<std::string>{"5"});
@@ -662,7 +655,7 @@ TEST_F(RequiredPanelsTest, CraftRowsCountResultsOnceOrThePriceFlowAndFollowTheSt
     Give("Wood", -7);
     FixedPriceFlow priceFlow;
     priceFlow.amount = 4;
-    presenter.Run(info, &priceFlow);
+    Show(RequiredItemType::Craft, saw, R"({"_maxAmountToCollect": 5})", &priceFlow);
     loop.Step(2);
     EXPECT_EQ(Rows(), std::vector<std::string>{"2"});
 }
@@ -671,10 +664,7 @@ TEST_F(RequiredPanelsTest, AGasBuildingCountsDownItsFirstUnitAndIsDoneOnceOneIsM
     auto* pump = MakeCraft("GasPump", "Stone", "[]", 1, 10, true);
     UsePanel<TutorialScreenRequiredCraft>(RequiredItemType::Craft);
     Begin();
-    info = Info("Pump", R"({"_maxAmountToCollect": 1})");
-    info.UpdateRequirement(RequiredItemType::Craft);
-    info.SetWorldObject(pump);
-    presenter.Run(info, nullptr);
+    Show(RequiredItemType::Craft, pump, R"({"_maxAmountToCollect": 1})");
     loop.Step(2);
     pump->SetCraftAmount(3);
     pump->SetTimeLeft(25.0);
@@ -695,10 +685,7 @@ TEST_F(RequiredPanelsTest, ACraftBatchShowsItsWholeCountdownThenTheMark) {
     auto* saw = MakeCraft("Sawmill", "Stone", R"([{"Name": "Wood", "Amount": 2}])", 1, 30);
     UsePanel<TutorialScreenRequiredCraft>(RequiredItemType::Craft);
     Begin();
-    info = Info("Produce", R"({"_maxAmountToCollect": 2})");
-    info.UpdateRequirement(RequiredItemType::Craft);
-    info.SetWorldObject(saw);
-    presenter.Run(info, nullptr);
+    Show(RequiredItemType::Craft, saw, R"({"_maxAmountToCollect": 2})");
     loop.Step(2);
     saw->SetCraftAmount(2);
     saw->SetState(Persistence::CraftBuildingStates::Work);
