@@ -26,6 +26,7 @@
 #include "game/progression/screen/required/TutorialScreenRequredTrade.h"
 #include "game/progression/screen/required/TutorialScreenRequiredUnlock.h"
 #include "game/progression/screen/required/TutorialScreenRequiredUpgrade.h"
+#include "game/progression/screen/required/TutorialScreenRequiredWeapon.h"
 #include "game/progression/steps/StepsRegistration.h"
 #include "game/world/WorldObjectsService.h"
 
@@ -46,6 +47,7 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<TutorialScreenRequiredUnlock>("TutorialScreenRequiredUnlock");
     components.RegisterOnce<TutorialScreenRequredTrade>("TutorialScreenRequredTrade");
     components.RegisterOnce<TutorialScreenRequiredUpgrade>("TutorialScreenRequiredUpgrade");
+    components.RegisterOnce<TutorialScreenRequiredWeapon>("TutorialScreenRequiredWeapon");
     RegisterStepKinds(components);
     // The running slot's index (from 0); none before the first step or in a level without a runner.
     Utils::ScriptProbes::Register("TutorialSlot", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {

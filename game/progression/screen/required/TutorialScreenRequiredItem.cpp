@@ -177,6 +177,8 @@ void TutorialScreenRequiredItem::SetItems(const std::vector<Consumables::RewardA
         }));
         OnItemAdded(*view, data, entry);
     }
+    if (_consumablesGroup->ActiveInHierarchy())
+        LayoutRows();
 }
 
 void TutorialScreenRequiredItem::ClearItems() {
@@ -191,6 +193,10 @@ void TutorialScreenRequiredItem::ShowRows() {
     if (_consumablesGroup->ActiveSelf())
         return;
     RowsActive(true);
+    LayoutRows();
+}
+
+void TutorialScreenRequiredItem::LayoutRows() {
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(_consumablesGroup->GetTransform()))
         Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }

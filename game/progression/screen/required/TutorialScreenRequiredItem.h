@@ -167,6 +167,8 @@ protected:
     /// while it may be hidden).
     void ShowRows();
     void RowsActive(bool active);
+    /// Lays the rows out side by side (once they are made or shown, not every frame).
+    void LayoutRows();
     /// The countdown of a timer: `left` of `duration` seconds, filling as time passes.
     void SetTime(float left, float duration);
     void TimeProgressActive(bool active);
@@ -196,6 +198,8 @@ protected:
     TutorialScreenFocus* ScreenFocus() const { return _screenFocus; }
     World::WorldObjectsService* World() const { return _world.get(); }
     IHighlightInfoComponent* HighlightInfoComponent() const { return _highlightInfoComponent.get(); }
+    const std::shared_ptr<IHighlightInfoComponent>& HighlightInfoComponentShared() const { return _highlightInfoComponent; }
+    const std::shared_ptr<Combat::WeaponsData>& WeaponsData() const { return _weaponsData; }
     const Consumables::ConsumablesData* ConsumablesData() const { return _consumablesData.get(); }
     Engine::GameObject* ConsumablesGroup() const { return _consumablesGroup; }
     std::vector<ItemInfo>& ItemsList() { return _items; }
