@@ -21,6 +21,13 @@
 #include "game/progression/screen/TutorialScreenPresenter.h"
 #include "game/progression/screen/TutorialUiInstaller.h"
 #include "game/progression/screen/TutorialView.h"
+#include "game/progression/screen/required/TutorialScreenRequiredConsumables.h"
+#include "game/progression/screen/required/TutorialScreenRequiredCraft.h"
+#include "game/progression/screen/required/TutorialScreenRequiredExpedition.h"
+#include "game/progression/screen/required/TutorialScreenRequredTrade.h"
+#include "game/progression/screen/required/TutorialScreenRequiredUnlock.h"
+#include "game/progression/screen/required/TutorialScreenRequiredUpgrade.h"
+#include "game/progression/screen/required/TutorialScreenRequiredWeapon.h"
 #include "game/progression/steps/StepsRegistration.h"
 #include "game/progression/cutscenes/CutsceneInstaller.h"
 #include "game/world/WorldObjectsService.h"
@@ -38,6 +45,13 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<TutorialUiInstaller>("TutorialUiInstaller");
     components.RegisterOnce<TutorialView>("TutorialView");
     components.RegisterOnce<Utils::Tutorial::TutorialNotificationComponent>("TutorialNotificationComponent");
+    components.RegisterOnce<TutorialScreenRequiredConsumables>("TutorialScreenRequiredConsumables");
+    components.RegisterOnce<TutorialScreenRequiredCraft>("TutorialScreenRequiredCraft");
+    components.RegisterOnce<TutorialScreenRequiredExpedition>("TutorialScreenRequiredExpedition");
+    components.RegisterOnce<TutorialScreenRequiredUnlock>("TutorialScreenRequiredUnlock");
+    components.RegisterOnce<TutorialScreenRequredTrade>("TutorialScreenRequredTrade");
+    components.RegisterOnce<TutorialScreenRequiredUpgrade>("TutorialScreenRequiredUpgrade");
+    components.RegisterOnce<TutorialScreenRequiredWeapon>("TutorialScreenRequiredWeapon");
     RegisterStepKinds(components);
     // The running slot's index (from 0); none before the first step or in a level without a runner.
     Utils::ScriptProbes::Register("TutorialSlot", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {

@@ -26,12 +26,6 @@ const int kScreenStart = Engine::Animator::StringToHash("Start");
 const int kScreenEnd = Engine::Animator::StringToHash("End");
 } // namespace
 
-const Engine::FieldList<TutorialScreenRequiredPresenter>& TutorialScreenRequiredPresenter::Fields() {
-    using S = TutorialScreenRequiredPresenter;
-    static const Engine::FieldList<S> fields = Engine::FieldList<S>("TutorialScreenRequiredPresenter").Field("_panels", &S::_panels);
-    return fields;
-}
-
 const Engine::FieldList<TutorialScreen::TaskInfo>& TutorialScreen::TaskInfo::Fields() {
     using S = TaskInfo;
     static const Engine::FieldList<S> fields = Engine::FieldList<S>("TaskInfo")

@@ -10,7 +10,7 @@
 #include "engine/scene/Component.h"
 #include "game/localization/DynamicLocalizationBinding.h"
 #include "game/localization/DynamicLocalizedField.h"
-#include "game/progression/screen/TutorialScreenRequiredPresenter.h"
+#include "game/progression/screen/required/TutorialScreenRequiredPresenter.h"
 
 namespace Engine {
 class Animator;
