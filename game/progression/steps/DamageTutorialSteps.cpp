@@ -123,6 +123,10 @@ const Engine::FieldList<DamageTutorialStep>& DamageTutorialStep::Fields() {
     return fields;
 }
 
+const World::WorldObjectId* DamageTutorialStep::TargetId() const {
+    return _worldObjectId && _worldObjectId->Id() ? _worldObjectId->Id().get() : nullptr;
+}
+
 std::vector<TutorialSubStep> DamageTutorialStep::CreateSubSteps(Engine::CancellationToken ct) {
     return {[this, ct] { return DamageWorldObjectAsync(ct); }};
 }
@@ -158,6 +162,10 @@ const Engine::FieldList<DamageAnyTutorialStep>& DamageAnyTutorialStep::Fields() 
                                                    .Field("_info", &S::_info)
                                                    .Field("_healthLeft", &S::_healthLeft);
     return fields;
+}
+
+const World::WorldObjectId* DamageAnyTutorialStep::WeaponTypeId() const {
+    return _weaponTypeId && _weaponTypeId->Id() ? _weaponTypeId->Id().get() : nullptr;
 }
 
 std::vector<TutorialSubStep> DamageAnyTutorialStep::CreateSubSteps(Engine::CancellationToken ct) {

@@ -64,6 +64,8 @@ public:
         _healtLeft = healthLeft;
     }
     TutorialInfo& Info() { return _info; }
+    /// The authored object; null when unset.
+    const World::WorldObjectId* TargetId() const;
 
     static const Engine::FieldList<DamageTutorialStep>& Fields();
 
@@ -92,6 +94,8 @@ public:
         _healthLeft = healthLeft;
     }
     TutorialInfo& Info() { return _info; }
+    /// The authored weapon type; null when unset.
+    const World::WorldObjectId* WeaponTypeId() const;
 
     static const Engine::FieldList<DamageAnyTutorialStep>& Fields();
 
@@ -123,6 +127,8 @@ public:
         _deadCount = deadCount;
     }
     TutorialInfo& Info() { return _info; }
+    /// The authored list, unset ids included.
+    const std::vector<std::shared_ptr<World::WorldObjectIdAsset>>& Ids() const { return _ids; }
 
     static const Engine::FieldList<DamageAnyByIdTutorialStep>& Fields();
 

@@ -67,6 +67,10 @@ const Engine::FieldList<EnemyKillTutorialStep>& EnemyKillTutorialStep::Fields() 
     return fields;
 }
 
+const World::WorldObjectId* EnemyKillTutorialStep::SpawnerId() const {
+    return _spawnerId && _spawnerId->Id() ? _spawnerId->Id().get() : nullptr;
+}
+
 std::vector<TutorialSubStep> EnemyKillTutorialStep::CreateSubSteps(Engine::CancellationToken ct) {
     return {[this, ct] { return EnemyKillAsync(ct); }};
 }

@@ -16,6 +16,7 @@ class Health;
 } // namespace Tarnvale::Gameplay::Combat
 namespace Tarnvale::World {
 class WorldObjectFlow;
+class WorldObjectId;
 class WorldObjectIdAsset;
 } // namespace Tarnvale::World
 
@@ -40,6 +41,8 @@ public:
         _isNeedSpawn = isNeedSpawn;
     }
     TutorialInfo& Info() { return _info; }
+    /// The authored spawner; null when unset.
+    const World::WorldObjectId* SpawnerId() const;
 
     static const Engine::FieldList<EnemyKillTutorialStep>& Fields();
 
@@ -63,6 +66,8 @@ public:
     /// Authoring, for objects built by code.
     void SetSpawners(std::vector<std::shared_ptr<World::WorldObjectIdAsset>> ids) { _spawnerIds = std::move(ids); }
     TutorialInfo& Info() { return _info; }
+    /// The authored list, empty entries included.
+    const std::vector<std::shared_ptr<World::WorldObjectIdAsset>>& SpawnerIds() const { return _spawnerIds; }
 
     static const Engine::FieldList<EnemiesKillTutorialStep>& Fields();
 

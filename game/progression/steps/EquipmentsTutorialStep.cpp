@@ -41,9 +41,7 @@ public:
         if (_stepHandle.IsDestroyed())
             return;
         HideArrow();
-        for (auto& canvas : _raised)
-            if (Engine::Canvas* raised = canvas.Get())
-                raised->SetOverrideSorting(false);
+        Lower();
         LockPanel(nullptr, false);
         if (Engine::GameObject* hider = _hider.Get())
             hider->SetActive(false);
@@ -67,15 +65,20 @@ public:
             return;
         if (IHighlightInfoComponent* highlight = _step->HighlightInfoComponent())
             _arrow = highlight->ShowTargetUiArrow(target->GetTransform(), offsetY, true);
+        // Authored switched off: a canvas on while its widget is made outside the HUD would
+        // take the whole screen as a root canvas does.
         if (auto* canvas = target->GetGameObject()->GetComponent<Engine::Canvas>()) {
+            _raised.push_back({canvas->GetHandleAs<Engine::Canvas>(), canvas->Enabled()});
+            canvas->SetEnabled(true);
             canvas->SetOverrideSorting(true);
-            _raised.push_back(canvas->GetHandleAs<Engine::Canvas>());
         }
     }
     void Lower() {
-        for (auto& canvas : _raised)
-            if (Engine::Canvas* raised = canvas.Get())
+        for (auto& [handle, wasEnabled] : _raised)
+            if (Engine::Canvas* raised = handle.Get()) {
                 raised->SetOverrideSorting(false);
+                raised->SetEnabled(wasEnabled);
+            }
         _raised.clear();
     }
     void HideArrow() {
@@ -104,7 +107,8 @@ private:
     Engine::Handle<Engine::Component> _stepHandle;
     std::shared_ptr<Engine::IDisposable> _input;
     Engine::Handle<Engine::GameObject> _hider;
-    std::vector<Engine::Handle<Engine::Canvas>> _raised;
+    /// Each raised canvas and whether it was on before.
+    std::vector<std::pair<Engine::Handle<Engine::Canvas>, bool>> _raised;
     Engine::Handle<Inventory::EquipmentUpgradePanel> _panel;
     bool _locked = false;
     Indicators::IArrowHandle* _arrow = nullptr;
@@ -140,6 +144,10 @@ std::vector<TutorialSubStep> EquipmentsTutorialStep::CreateSubSteps(Engine::Canc
     return {[this, ct] { return WorkAsync(ct); }};
 }
 
+const World::WorldObjectId* EquipmentsTutorialStep::EquipmentId() const {
+    return _equipmentId && _equipmentId->Id() ? _equipmentId->Id().get() : nullptr;
+}
+
 bool EquipmentsTutorialStep::CheckUpgrade() const {
     if (_requiredUpgradeLevel <= -1)
         return true;
@@ -155,8 +163,12 @@ bool EquipmentsTutorialStep::CanPayNextLevel() const {
     if (!data || !_configs)
         throw Engine::InvalidOperationException("Step '" + Path() + "': the equipment catalogue has no '" +
                                                 id->StringValue() + "'.");
+    // Not owned yet, the inventory shows no slot to upgrade (nor, without its equipment, the button).
+    const int level = _equipmentsService->GetEquipmentLevel(*id).Value();
+    if (level < 0)
+        return false;
     const auto config = Core::ConfigsServiceExtension::Get<Combat::EquipmentConfig>(*_configs, data->ConfigId());
-    return _equipmentsService->HasEnoughConsumables(config, _equipmentsService->GetEquipmentLevel(*id).Value() + 1);
+    return _equipmentsService->HasEnoughConsumables(config, level + 1);
 }
 
 Engine::Task<> EquipmentsTutorialStep::WorkAsync(Engine::CancellationToken ct) {
@@ -164,7 +176,7 @@ Engine::Task<> EquipmentsTutorialStep::WorkAsync(Engine::CancellationToken ct) {
     if (CheckUpgrade())
         co_return;
     ShowScreen(_info, nullptr, true, nullptr);
-    // Without the price the player gathers it first, free to move.
+    // Without the equipment or the price the player gets them first, free to move.
     auto payable = [this] { return CheckUpgrade() || CanPayNextLevel(); };
     co_await Engine::WaitUntil(payable, ct);
     if (CheckUpgrade())
@@ -215,6 +227,10 @@ const Engine::FieldList<DoorTutorialStep>& DoorTutorialStep::Fields() {
                                                    .Field("_doorFlowId", &S::_doorFlowId)
                                                    .Field("_info", &S::_info);
     return fields;
+}
+
+const World::WorldObjectId* DoorTutorialStep::DoorId() const {
+    return _doorFlowId && _doorFlowId->Id() ? _doorFlowId->Id().get() : nullptr;
 }
 
 std::vector<TutorialSubStep> DoorTutorialStep::CreateSubSteps(Engine::CancellationToken ct) {

@@ -22,15 +22,16 @@ class GameplayScreen;
 class GameplayScreenPresenter;
 } // namespace Tarnvale::Gameplay::Hud
 namespace Tarnvale::World {
+class WorldObjectId;
 class WorldObjectIdAsset;
-}
+} // namespace Tarnvale::World
 
 namespace Tarnvale::Gameplay::Tutorial {
 
 /// One piece of equipment raised to a level through the inventory: arrows over the HUD's
 /// inventory button, the equipment's slot and the upgrade panel's button, with the rest of the
-/// HUD under the hider. While the player cannot pay the next level the task shows with input
-/// free; the walkthrough starts once the price is in stock. Every way out undoes what it changed.
+/// HUD under the hider. While the player lacks the equipment or the next level's price the task
+/// shows with input free; the walkthrough starts once both are there. Every way out undoes what it changed.
 class EquipmentsTutorialStep : public TutorialStepBase {
 public:
     void Construct(std::shared_ptr<Combat::EquipmentsService> equipmentsService,
@@ -48,6 +49,8 @@ public:
         _requiredUpgradeLevel = requiredUpgradeLevel;
     }
     TutorialInfo& Info() { return _info; }
+    /// The authored equipment; null when unset.
+    const World::WorldObjectId* EquipmentId() const;
 
     static const Engine::FieldList<EquipmentsTutorialStep>& Fields();
 
@@ -60,7 +63,7 @@ private:
     class Walkthrough;
 
     Engine::Task<> WorkAsync(Engine::CancellationToken ct);
-    /// The ledger holds the price of the equipment's next level.
+    /// The equipment is owned and the ledger holds the price of its next level.
     bool CanPayNextLevel() const;
 
     std::shared_ptr<Combat::EquipmentIdAsset> _equipmentId;
@@ -82,6 +85,8 @@ public:
     /// Authoring, for objects built by code.
     void SetDoor(std::shared_ptr<World::WorldObjectIdAsset> id) { _doorFlowId = std::move(id); }
     TutorialInfo& Info() { return _info; }
+    /// The authored door; null when unset.
+    const World::WorldObjectId* DoorId() const;
 
     static const Engine::FieldList<DoorTutorialStep>& Fields();
 
