@@ -14,6 +14,7 @@
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/equipment/EquipmentId.h"
+#include "game/combat/equipment/EquipmentsData.h"
 #include "game/combat/health/Health.h"
 #include "game/combat/targets/WeaponAttackTarget.h"
 #include "game/combat/targets/WeaponAttackTargetView.h"
@@ -444,6 +445,28 @@ TEST_F(CombatStepsTest, AnEquipmentStepAlreadyMetEndsAfterItsStartEventWithoutBl
     EXPECT_EQ(starts.size(), 2u);
     EXPECT_EQ(ends.size(), 2u) << "level 0 reached, and -1 always met";
     EXPECT_EQ(presenter->Count("Show Upgrade the Backpack"), 0) << "no task, so nothing blocks the input";
+}
+
+TEST_F(CombatStepsTest, AnEquipmentStepShortOfTheEquipmentOrItsPriceShowsItsTaskAndLeavesThePlayerFree) {
+    configs->records["Equipment_Backpack"] = nlohmann::json::parse(
+        R"({"Upgrade": {"Levels": [{"Price": [], "Health": 10}, {"Price": [{"Name": "Wood", "Amount": 10}], "Health": 20}]}})");
+    auto catalogue = std::make_shared<Combat::EquipmentsData>(
+        std::vector<Combat::EquipmentData>{Combat::EquipmentData("Backpack", backpackId, "Equipment_Backpack")}, backpackId);
+    auto* step = AddStep<EquipmentsTutorialStep>("Backpack");
+    // No HUD: reaching the walkthrough would fail the step, so the waits are all that runs.
+    step->Construct(equipments, nullptr, nullptr, catalogue, configs);
+    auto asset = std::make_shared<Combat::EquipmentIdAsset>();
+    asset->SetGuid(backpackId->GetGuid().ToString());
+    step->SetEquipment(asset, 1);
+    step->Info() = Info("Upgrade the Backpack");
+    Start(10);
+    EXPECT_EQ(starts.size(), 1u);
+    EXPECT_EQ(presenter->Count("Show Upgrade the Backpack"), 1) << "the task shows while the Backpack is not owned";
+    equipments->TryEquipmentLevelChange(*backpackId, 0);
+    loop.Step(10);
+    EXPECT_TRUE(ends.empty()) << "owned, but the Wood is short";
+    Skip();
+    EXPECT_EQ(ends.size(), 1u);
 }
 
 TEST_F(CombatStepsTest, ADoorIsWaitedForThenPointedAtUntilItIsOpen) {
