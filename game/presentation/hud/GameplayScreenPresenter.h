@@ -211,6 +211,8 @@ public:
     /// The inventory the weapon loop gates (`RunWeaponAsync`, started by `Run`). Without one the
     /// inventory button opens the inventory kind at once.
     void SetInventory(HudInventory inventory) { _inventory = std::move(inventory); }
+    /// The inventory screen's presenter given to SetInventory; null before one is set.
+    Inventory::PlayerInventoryPresenter* PlayerInventoryPresenter() const { return _inventory.Presenter.get(); }
     /// The finds screens' makers, used at each `RunFinds` / `RunFindsVideo`.
     void SetFindsFactories(FindsPresenterFactory picture, FindsPresenterFactory video) {
         _findsFactory = std::move(picture);

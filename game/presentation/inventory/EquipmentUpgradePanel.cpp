@@ -120,6 +120,7 @@ void EquipmentUpgradePanel::Clear() {
     if (auto bag = std::move(_disposable))
         bag->Dispose();
     _isRunning = false;
+    _shownId.clear();
 }
 
 void EquipmentUpgradePanel::Run(const std::string& id, Ui::ScreenOpenType openType, InventoryAction onClickAction) {
@@ -130,6 +131,7 @@ void EquipmentUpgradePanel::Run(const std::string& id, Ui::ScreenOpenType openTy
     // The config is looked up before the panel opens: a missing record leaves it closed.
     std::shared_ptr<const InventoryEquipmentConfig> config = _equipments->GetConfig(data->ConfigId);
     Show(openType);
+    _shownId = id;
     _disposable = std::make_unique<Engine::CompositeDisposable>();
     _disposable->Add(OnCloseButtonClickAsObservable().Subscribe([this, onClickAction](Engine::Unit) {
         if (onClickAction)

@@ -57,6 +57,8 @@ public:
     /// Resets the price colours, hides the panel and ends the run's subscriptions.
     void Clear();
     bool IsRunning() const { return _isRunning; }
+    /// The equipment the open panel shows; empty while it is closed.
+    const std::string& ShownId() const { return _shownId; }
 
     Engine::Observable<Engine::Unit> OnCloseButtonClickAsObservable() override;
     Engine::Observable<Engine::Unit> OnUpgradeButtonClickAsObservable() const;
@@ -114,6 +116,7 @@ private:
     const Consumables::ConsumablesData* _consumablesData = nullptr;
     std::unique_ptr<Engine::CompositeDisposable> _disposable;
     bool _isRunning = false;
+    std::string _shownId;
 };
 
 } // namespace Tarnvale::Gameplay::Inventory

@@ -7,6 +7,9 @@
 #include "game/progression/steps/CraftSpecialTutorialStep.h"
 #include "game/progression/steps/CraftTutorialStep.h"
 #include "game/progression/steps/CutSceneTutorialStep.h"
+#include "game/progression/steps/DamageTutorialSteps.h"
+#include "game/progression/steps/EnemyKillTutorialSteps.h"
+#include "game/progression/steps/EquipmentsTutorialStep.h"
 #include "game/progression/steps/ExpeditionBossTutorialStep.h"
 #include "game/progression/steps/ExpeditionChestsCollectTutorialStep.h"
 #include "game/progression/steps/ExpeditionCompleteTutorialStep.h"
@@ -34,6 +37,13 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<ExpeditionChestsCollectTutorialStep>("ExpeditionChestsCollectTutorialStep");
     components.RegisterOnce<ExpeditionCompleteTutorialStep>("ExpeditionCompleteTutorialStep");
     components.RegisterOnce<CutSceneTutorialStep>("CutSceneTutorialStep");
+    components.RegisterOnce<DamageTutorialStep>("DamageTutorialStep");
+    components.RegisterOnce<DamageAnyTutorialStep>("DamageAnyTutorialStep");
+    components.RegisterOnce<DamageAnyByIdTutorialStep>("DamageAnyByIdTutorialStep");
+    components.RegisterOnce<EnemyKillTutorialStep>("EnemyKillTutorialStep");
+    components.RegisterOnce<EnemiesKillTutorialStep>("EnemiesKillTutorialStep");
+    components.RegisterOnce<EquipmentsTutorialStep>("EquipmentsTutorialStep");
+    components.RegisterOnce<DoorTutorialStep>("DoorTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -11,12 +11,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
+#include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/equipment/EquipmentId.h"
 #include "game/combat/equipment/EquipmentsData.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/interaction/pickups/PickupFlow.h"
 #include "game/progression/offers/TargetResourceFlow.h"
+#include "game/progression/steps/DamageTutorialSteps.h"
+#include "game/progression/steps/EnemyKillTutorialSteps.h"
+#include "game/progression/steps/EquipmentsTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
@@ -129,6 +133,40 @@ TEST_P(TutorialStepKindsContentTest, EveryStepsIdsNameObjectsOfTheirKind) {
         EXPECT_TRUE(id && equipments->GetData(*id)) << step->GetGameObject()->Path();
         EXPECT_TRUE(!step->WorldObjectId() || level.Names<World::WorldObjectFlow>(step->WorldObjectId())) << step->GetGameObject()->Path();
     }
+
+    // The combat and gear steps: each names what it waits on, or it would wait for good.
+    std::vector<T::DamageTutorialStep*> damages;
+    level.root->GetComponentsInChildren(damages, true);
+    for (const auto* step : damages)
+        EXPECT_TRUE(level.Names<World::WorldObjectFlow>(step->TargetId())) << step->GetGameObject()->Path();
+    std::vector<T::DamageAnyTutorialStep*> anyTargets;
+    level.root->GetComponentsInChildren(anyTargets, true);
+    for (const auto* step : anyTargets)
+        EXPECT_NE(step->WeaponTypeId(), nullptr) << step->GetGameObject()->Path();
+    std::vector<T::DamageAnyByIdTutorialStep*> listed;
+    level.root->GetComponentsInChildren(listed, true);
+    for (const auto* step : listed) {
+        EXPECT_FALSE(step->Ids().empty()) << step->GetGameObject()->Path();
+        for (const auto& id : step->Ids())
+            EXPECT_TRUE(id && level.Names<World::WorldObjectFlow>(id->Id().get())) << step->GetGameObject()->Path();
+    }
+    std::vector<T::EnemyKillTutorialStep*> kills;
+    level.root->GetComponentsInChildren(kills, true);
+    for (const auto* step : kills)
+        EXPECT_TRUE(level.Names<Gameplay::Combat::EnemySpawnerFlow>(step->SpawnerId())) << step->GetGameObject()->Path();
+    std::vector<T::EnemiesKillTutorialStep*> clears;
+    level.root->GetComponentsInChildren(clears, true);
+    for (const auto* step : clears)
+        for (const auto& id : step->SpawnerIds())
+            EXPECT_TRUE(!id || !id->Id() || level.Names<Gameplay::Combat::EnemySpawnerFlow>(id->Id().get()))
+                << step->GetGameObject()->Path();
+    std::vector<T::EquipmentsTutorialStep*> gear;
+    level.root->GetComponentsInChildren(gear, true);
+    for (const auto* step : gear) {
+        const auto* id = dynamic_cast<const Gameplay::Combat::EquipmentId*>(step->EquipmentId());
+        EXPECT_TRUE(id && equipments->GetData(*id)) << step->GetGameObject()->Path();
+    }
+    EXPECT_EQ(kills.size() + clears.size(), 1u) << "each base level teaches one fight";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TutorialStepKindsContentTest, ::testing::Values("Level_1", "Level_2"),
