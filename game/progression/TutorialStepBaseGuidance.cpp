@@ -164,7 +164,10 @@ Engine::Task<> TutorialStepBase::ShowCollectTutorial(Buildings::IConsumableFlow&
     const auto* price = priceFlow.Price();
     if (!price)
         co_return;
-    for (const auto& entry : *price)
+    // A copy: the building's price list is replaced while a row's guidance waits (a weapon raised
+    // at the bench moves it to the next level's price).
+    const std::vector<Consumables::RewardAmountConfig> rows = *price;
+    for (const auto& entry : rows)
         co_await ShowConsumableItem(priceFlow, subTaskOverrideViews, buildingId, maxAmountToCollect, ct, entry);
 }
 

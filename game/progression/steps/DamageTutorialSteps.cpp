@@ -174,7 +174,7 @@ std::vector<TutorialSubStep> DamageAnyTutorialStep::CreateSubSteps(Engine::Cance
 
 std::optional<std::vector<Combat::WeaponAttackTarget*>> DamageAnyTutorialStep::Candidates(const Engine::Transform& player) const {
     std::optional<std::vector<Combat::WeaponAttackTarget*>> targets =
-        GetWeaponAttackTargets(*World(), RequireId(_weaponTypeId, Path(), "_weaponTypeId"));
+        StepWeapons::GetWeaponAttackTargets(*World(), RequireId(_weaponTypeId, Path(), "_weaponTypeId"));
     if (!targets)
         return targets;
     std::erase_if(*targets, [this](const Combat::WeaponAttackTarget* target) { return target->Config().WeaponLevel != _upgradeLevel; });
@@ -259,7 +259,7 @@ Engine::Task<> DamageAnyByIdTutorialStep::DamageWorldObjectAsync(Engine::Cancell
         co_return;
 
     if (!_ids.empty() && _ids.front() && _ids.front()->Id())
-        _info.SetWorldObjectId(GetWeaponTypeIdByWorldObjectId(*World(), *_ids.front()->Id()));
+        _info.SetWorldObjectId(StepWeapons::GetWeaponTypeIdByWorldObjectId(*World(), *_ids.front()->Id()));
     Engine::Transform* first = healthTargets.front().Target;
     ShowScreen(_info, first, false, nullptr);
     StepTargetScope indicator(*this);
