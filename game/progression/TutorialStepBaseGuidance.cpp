@@ -164,11 +164,16 @@ Engine::Task<> TutorialStepBase::ShowCollectTutorial(Buildings::IConsumableFlow&
     const auto* price = priceFlow.Price();
     if (!price)
         co_return;
-    // A copy: the building's price list is replaced while a row's guidance waits (a weapon raised
-    // at the bench moves it to the next level's price).
-    const std::vector<Consumables::RewardAmountConfig> rows = *price;
-    for (const auto& entry : rows)
-        co_await ShowConsumableItem(priceFlow, subTaskOverrideViews, buildingId, maxAmountToCollect, ct, entry);
+    // The rows are the building's own (it finds a row by its address), and the list is replaced while
+    // a row's guidance waits (a weapon raised at the bench moves to the next level's price): each row
+    // is taken from the list as it stands, and a replaced list ends the walk.
+    const std::vector<Consumables::RewardAmountConfig>* rows = price;
+    const Consumables::RewardAmountConfig* first = rows->data();
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+        co_await ShowConsumableItem(priceFlow, subTaskOverrideViews, buildingId, maxAmountToCollect, ct, (*rows)[i]);
+        if (priceFlow.Price() != rows || rows->data() != first)
+            co_return;
+    }
 }
 
 Engine::Task<> TutorialStepBase::ShowConsumableItem(Buildings::IConsumableFlow& priceFlow,
@@ -226,11 +231,15 @@ Engine::Task<> TutorialStepBase::ShowConsumableItem(Buildings::IConsumableFlow& 
         }
     } highlight{_highlightInfoComponent ? _highlightInfoComponent->SetHighlightInfoIcon(data->Sprite(), ct) : nullptr};
 
-    while (priceFlow.GetCurrentAmount(buildingPrice, *data) < goal) {
+    // The row lives in the building's price list, which a raise replaces: from then on it is not read.
+    const std::vector<Consumables::RewardAmountConfig>* rows = priceFlow.Price();
+    const Consumables::RewardAmountConfig* first = rows ? rows->data() : nullptr;
+    auto replaced = [&] { return priceFlow.Price() != rows || (rows && rows->data() != first); };
+    while (!replaced() && priceFlow.GetCurrentAmount(buildingPrice, *data) < goal) {
         const int amount = priceFlow.GetCurrentAmount(buildingPrice, *data);
         bool skipTask = false;
         auto changed = [&] {
-            if (ShouldBeSkippedFromFlow(buildingId)) {
+            if (ShouldBeSkippedFromFlow(buildingId) || replaced()) {
                 skipTask = true;
                 return true;
             }
