@@ -3,19 +3,7 @@
 # keys in mobile_analytics.jsonl, each followed by a buffer send; "ad_impression" in cloud.jsonl;
 # the revenue in USD in attribution.jsonl and social.jsonl.
 #   cmake -DTARNVALE=<program> -DSCRIPT=<Level_1_AdvertFunnel> -DWORK=<folder> -P AdvertFunnel.cmake
-foreach(var TARNVALE SCRIPT WORK)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "AdvertFunnel.cmake needs -D${var}=...")
-  endif()
-endforeach()
-file(REMOVE_RECURSE "${WORK}")
-file(WRITE "${WORK}/sdk/consent_state.json" "{\"consent_given\": true}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen "${TARNVALE}" --headless --script "${SCRIPT}"
-                        --data-dir "${WORK}"
-                WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "${SCRIPT} exited with ${code}\n${out}\n${err}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/PlayWithConsent.cmake)
 
 # `value` of `path...` in the JSON `record`, or FATAL_ERROR naming `what`.
 function(json_get out record what)
@@ -56,6 +44,7 @@ endfunction()
 
 # The interstitial's funnel in order, each answered by a buffer send before the next one.
 file(STRINGS "${WORK}/sdk/mobile_analytics.jsonl" calls)
+set(results "video_ads_available|success" "video_ads_started|start" "video_ads_watch|watched" "reward_close|success")
 set(funnel "")
 set(unsent "")
 foreach(line IN LISTS calls)
@@ -75,7 +64,6 @@ foreach(line IN LISTS calls)
   set(unsent "${name}")
   list(APPEND funnel "${name}")
   set(what "mobile_analytics.jsonl's \"${name}\"")
-  set(results "video_ads_available|success" "video_ads_started|start" "video_ads_watch|watched" "reward_close|success")
   foreach(pair IN LISTS results)
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 event)
@@ -96,6 +84,7 @@ foreach(line IN LISTS calls)
   if(NOT level MATCHES "^LVL 1: .")
     message(FATAL_ERROR "${what}: level_name '${level}' is not Level_1's:\n${line}")
   endif()
+  # Present, whatever the step: the level's number and the common payload's own keys.
   json_get(number "${line}" "${what}" args parameters common_payload level_number)
   json_get(sessions "${line}" "${what}" args parameters common_payload session_count)
 endforeach()
