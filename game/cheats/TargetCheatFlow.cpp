@@ -31,11 +31,12 @@ constexpr float kToastHeight = 5.0f;
 const Engine::FieldList<TargetCheatFlow>& TargetCheatFlow::Fields() {
     static const Engine::FieldList<TargetCheatFlow> fields = Engine::FieldList<TargetCheatFlow>("TargetCheatFlow")
                                                                  .Base(World::WorldObjectFlow::Fields())
-                                                                 .Field("_configId", &TargetCheatFlow::_configId);
+                                                                 .Field("_configId", &TargetCheatFlow::_configId)
+                                                                 .Field("_color", &TargetCheatFlow::_color);
     return fields;
 }
 
-TargetCheatFlow::TargetCheatFlow(const TargetCheatFlow& other) : World::WorldObjectFlow(other), _configId(other._configId) {}
+TargetCheatFlow::TargetCheatFlow(const TargetCheatFlow& other) : World::WorldObjectFlow(other), _configId(other._configId), _color(other._color) {}
 
 void TargetCheatFlow::OnCopied(const Engine::CopyMap& map) {
     World::WorldObjectFlow::OnCopied(map);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <glm/vec4.hpp>
+
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/FieldListFwd.h"
@@ -32,6 +34,9 @@ struct TutorialCheatData;
 /// have the player moved onto it. Its config is read at init ("Can not resolve ID = " when absent).
 class TargetCheatFlow : public World::WorldObjectFlow {
 public:
+    /// The marker's colour in the level editor; the game draws nothing.
+    static constexpr glm::vec4 kDefaultColor{0.451f, 0.133f, 0.333f, 0.35f};
+
     TargetCheatFlow() = default;
     TargetCheatFlow(const TargetCheatFlow& other);
 
@@ -41,6 +46,7 @@ public:
     Engine::Task<> ApplyCheat(TutorialCheatData& data, Engine::CancellationToken ct);
 
     const CheatTutorialConfig& Config() const { return _cheatTutorialConfig; }
+    const glm::vec4& Color() const { return _color; }
     void OnCopied(const Engine::CopyMap& map) override;
     static const Engine::FieldList<TargetCheatFlow>& Fields();
 
@@ -51,6 +57,7 @@ private:
     void Give(const Consumables::RewardAmountConfig& row);
 
     World::ConfigIdProvider* _configId = nullptr;
+    glm::vec4 _color = kDefaultColor;
     std::shared_ptr<World::WorldObjectsService> _world;
     std::shared_ptr<Consumables::ConsumablesService> _consumables;
     std::shared_ptr<const Consumables::ConsumablesData> _consumablesData;

@@ -19,24 +19,11 @@
 #include "game/combat/weapons/WeaponAgent.h"
 #include "game/player/PlayerFlow.h"
 #include "game/world/WorldObjectsService.h"
+#include "tests/game/startup/SoonInterstitialConfigs.h"
 #include "tests/game/startup/StartupHarness.h"
 
 namespace Tarnvale::Testing {
 namespace {
-
-/// The shipped configs with the timed interstitial due 10 s after the start.
-class SoonInterstitialConfigs final : public Engine::IStreamingAssets {
-public:
-    Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken,
-                                            Progress) override {
-        std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto configs = nlohmann::json::parse(text.str());
-        configs["InterstitialConfig"]["FirstTime"] = 10;
-        co_return configs.dump();
-    }
-};
 
 /// The calls of one kind of advert in the run's ad-mediation log, as "call" or "call@placement".
 std::vector<std::string> AdvertCalls(const std::filesystem::path& dataDir, const std::string& kind) {

@@ -1,22 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/async/PlayerLoop.h"
+#include "engine/async/ThreadPool.h"
 #include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DebugOptions.h"
+#include "engine/platform/FakeUtcClock.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/rx/Disposable.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/cheats/CheatOptions.h"
 #include "game/cheats/PlayerCheat.h"
+#include "game/cheats/TargetCheatFlow.h"
+#include "game/combat/equipment/EquipmentsData.h"
+#include "game/combat/equipment/EquipmentsService.h"
 #include "game/combat/weapons/WeaponAgent.h"
 #include "game/consumables/ConsumablesChangeAmount.h"
 #include "game/consumables/ConsumablesData.h"
@@ -43,6 +52,7 @@
 #include "game/player/PlayerMotion.h"
 #include "game/startup/standins/StandinCallLog.h"
 #include "game/world/WorldObjectsService.h"
+#include "tests/game/startup/SoonInterstitialConfigs.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Shell.h"
@@ -258,10 +268,13 @@ TEST_F(LevelCheatsTest, ManualHoldsEverySaveAndSaveWritesBothStoragesLeavingThem
     Press(run, "CopySaveFileClipboard");
 }
 
-// The shipped chain is still empty: the jumps themselves are the runner's (its own tests).
-TEST_F(LevelCheatsTest, CheatPointsGiveTheirRowsAndTheEndPointTakesThePlayerToTheRoadOutWithAnAxe) {
+TEST_F(LevelCheatsTest, CheatPointsGiveTheirRowsMoveThePlayerAndJumpTheShippedChain) {
     StartupHarness run(_data.Path());
     Boot(run);
+    Utils::Tutorial::TutorialFlow* runner = Runner(run);
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(run.RunUntil([&] { return runner->CurrentTutorialStepIndex() >= 0; }, 1000)) << "the chain's first step runs";
+    const int firstStep = runner->CurrentTutorialStepIndex();
     const int wood = Amount(run, "Wood");
     const int stone = Amount(run, "Stone");
     const glm::vec3 start = Player(run)->GetTransform()->Position();
@@ -270,19 +283,35 @@ TEST_F(LevelCheatsTest, CheatPointsGiveTheirRowsAndTheEndPointTakesThePlayerToTh
     EXPECT_EQ(Amount(run, "Stone"), stone + 30);
     run.Step(5);
     EXPECT_LT(glm::distance(Player(run)->GetTransform()->Position(), start), 1.0f) << "the start point moves no one";
+    EXPECT_EQ(runner->CurrentTutorialStepIndex(), firstStep) << "the start point leaves the chain alone";
 
-    const int coins = Amount(run, "Coins");
-    Press(run, "FeaturePoint_Change");
-    ASSERT_TRUE(run.RunUntil([&] { return Amount(run, "Coins") == coins + 500; }, 60));
-
+    // The Backpack row sets a backpack held higher back to its first level.
+    auto equipments = run.LevelContainer()->Resolve<Gameplay::Combat::EquipmentsService>();
+    ASSERT_TRUE(equipments->TryEquipmentLevelChange("Backpack", 2));
+    const auto* backpack = run.LevelContainer()->Resolve<Gameplay::Combat::EquipmentsData>()->GetData("Backpack");
     Gameplay::Combat::WeaponAgent* agent = nullptr;
     ASSERT_TRUE(Player(run)->TryGet(agent));
     const size_t weapons = agent->Weapons().size();
     Press(run, "EndPoint_Change");
     ASSERT_TRUE(run.RunUntil([&] { return agent->Weapons().size() == weapons + 1; }, 60)) << "the Axe row adds the weapon";
+    EXPECT_EQ(equipments->GetEquipmentLevel(*backpack->Id()).Value(), 0);
+
+    // The point names a slot of the whole chain; a shorter chain clamps it to its last step.
+    const auto points = run.LevelContainer()->Resolve<World::WorldObjectsService>()->GetObjects<Project::Cheats::TargetCheatFlow>();
+    const auto end = std::find_if(points.begin(), points.end(), [](auto* point) { return point->GetGameObject()->Name() == "CheatPoint_End"; });
+    ASSERT_NE(end, points.end());
+    const int steps = int(runner->Steps().size());
+    const int through = std::min((*end)->Config().TutorialOverride, steps - 1);
+    ASSERT_GT(through, firstStep);
+    ASSERT_TRUE(run.RunUntil([&] { return through + 1 < steps ? runner->CurrentTutorialStepIndex() == through + 1 : runner->IsChainEnded(); }, 600))
+        << "on with the step after " << through << ", at " << runner->CurrentTutorialStepIndex();
     run.Step(2);
-    const glm::vec3 end(2.2f, 0.0f, 13.0f);
-    EXPECT_LT(glm::distance(Player(run)->GetTransform()->Position(), end), 1.5f) << "the player stands by the road out";
+    EXPECT_LT(glm::distance(Player(run)->GetTransform()->Position(), (*end)->GetTransform()->Position()), 1.5f)
+        << "the player stands by the road out, and the jump over the chain moves no one";
+
+    const int coins = Amount(run, "Coins");
+    Press(run, "FeaturePoint_Change");
+    ASSERT_TRUE(run.RunUntil([&] { return Amount(run, "Coins") == coins + 500; }, 60));
 }
 
 TEST_F(LevelCheatsTest, EquipmentsChangeFallsBackToTheHeldWeaponAndAddAllGivesTheFirstOnes) {
@@ -344,6 +373,38 @@ TEST_F(LevelCheatsTest, UiDisableHidesTheHudLayersAndASecondPressShowsThemAgain)
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "[Cheats]")) << "the level has its interstitial service";
     CheatOptions::Current()->SetTutorialInfoEnable(true);
     EXPECT_TRUE(level.Resolve<Gameplay::Tutorial::ITutorialCheatInfo>()->IsTutorialInfoEnabled());
+}
+
+TEST_F(LevelCheatsTest, AdDisableKeepsTheDueInterstitialFromShowing) {
+    auto clock = std::make_shared<Engine::FakeUtcClock>();
+    StartupHarness run(_data.Path());
+    run.Start({}, std::make_shared<SoonInterstitialConfigs>(), clock);
+    ASSERT_TRUE(run.RunUntilStarted());
+    ASSERT_TRUE(run.RunUntil([&] { return Player(run) != nullptr; }, 600));
+    // The interstitial runs once the player carries the level's inventory weapon.
+    Gameplay::Combat::WeaponAgent* agent = nullptr;
+    ASSERT_TRUE(Player(run)->TryGet(agent));
+    ASSERT_TRUE(agent->TryAddWeapon("Axe"));
+    Press(run, "AD_Disable");
+    // Twice the time the shown advert takes to come and be paid for.
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        clock->Advance(std::chrono::microseconds(16667));
+        run.Step();
+        while (!Engine::ThreadPool::Shared().IsIdle())
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    bool loaded = false;
+    std::ifstream log(_data.Path() / "sdk" / "ad_mediation.jsonl");
+    std::string line;
+    while (std::getline(log, line)) {
+        const auto record = nlohmann::json::parse(line);
+        const auto& args = record.contains("args") ? record.at("args") : nlohmann::json::object();
+        if (args.value("kind", "") != "interstitial")
+            continue;
+        loaded = loaded || record.at("call") == "LoadAd";
+        EXPECT_NE(record.at("call"), "ShowAd") << line;
+    }
+    EXPECT_TRUE(loaded) << "an advert was ready to show";
 }
 
 TEST_F(LevelCheatsTest, ExpeditionButtonsOpenOnlyAListTheLevelHasAndLevel2LeavesARunningExpedition) {

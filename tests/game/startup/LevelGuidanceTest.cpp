@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
+#include "game/combat/health/Health.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/SharedPersistenceService.h"
 #include "game/persistence/catalogue/ProgressionPersistentComponents.h"
+#include "game/player/PlayerFlow.h"
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/progression/TutorialFlow.h"
 #include "game/progression/TutorialInfo.h"
@@ -103,6 +105,27 @@ TEST_F(LevelGuidanceTest, TheLastMissionCarriesTheSavedStepsText) {
     Boot();
     auto tracker = _run.LevelContainer()->Resolve<Services::Analytics::ITutorialAnalyticsTracker>();
     EXPECT_EQ(tracker->LastMission(), "LVL 1: Pick up the axe");
+}
+
+TEST_F(LevelGuidanceTest, APlayersDeathCarriesTheTrackersLastMission) {
+    Boot();
+    auto world = _run.LevelContainer()->Resolve<World::WorldObjectsService>();
+    auto* player = world->FindFirstOrDefault<Gameplay::Player::PlayerFlow>();
+    ASSERT_NE(player, nullptr);
+    auto* health = player->Get<Gameplay::Combat::Health>();
+    ASSERT_NE(health, nullptr);
+    health->ApplyDamage(nullptr, health->MaxHealth() * 10);
+    std::vector<AnalyticsEvent> deaths;
+    ASSERT_TRUE(_run.RunUntil([&] {
+        deaths.clear();
+        for (auto& event : _run.Events())
+            if (event.Name == "player_death")
+                deaths.push_back(event);
+        return !deaths.empty();
+    })) << "the death is reported";
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_EQ(deaths.front().Parameters.at("level_name"), "LVL 1: Pick up the axe");
+    EXPECT_EQ(deaths.front().Parameters.at("amount"), 0);
 }
 
 TEST_F(LevelGuidanceTest, AStepShowsItsOffscreenIndicatorOnABaseLevelAndNoneInAnExpedition) {

@@ -29,16 +29,17 @@ protected:
         const auto certificates = Engine::LocalCertificates::Make(kHost);
         std::ofstream(temp / "ca.pem") << certificates.CaPem;
         server = std::make_unique<Engine::LocalHttpsServer>(certificates, [this](const Engine::HttpServerRequest&) {
-            ++requests;
+            const bool held = ++requests == 1 && holdFirst;
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-            while (hang && std::chrono::steady_clock::now() < end)
+            while ((hang || (held && holdFirst)) && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return Engine::HttpServerResponse{status.load(), "application/json", "{}"};
+            return Engine::HttpServerResponse{held ? 200 : status.load(), "application/json", "{}"};
         });
         port = server->Start(0);
     }
     ~ConnectionHelperTest() override {
         hang = false;
+        holdFirst = false;
         server->Stop();
     }
 
@@ -53,13 +54,18 @@ protected:
     bool Ask(ConnectionHelper& probe, double* seconds = nullptr) {
         const auto start = std::chrono::steady_clock::now();
         auto task = probe.IsConnectedAsync();
-        const auto end = start + std::chrono::seconds(10);
+        const bool answer = Await(task);
+        if (seconds)
+            *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return answer;
+    }
+    /// Steps the loop until the probe answers (10 s at most).
+    bool Await(Engine::Task<bool>& task) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!task.IsCompleted() && std::chrono::steady_clock::now() < end) {
             loop.Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (seconds)
-            *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_TRUE(task.IsCompleted());
         return task.IsCompleted() && task.GetResult();
     }
@@ -72,6 +78,8 @@ protected:
     std::atomic<int> requests{0};
     std::atomic<int> status{200};
     std::atomic<bool> hang{false};
+    /// Set before the first request: it waits while this holds, and then answers 200.
+    std::atomic<bool> holdFirst{false};
     int port = 0;
 };
 
@@ -97,6 +105,28 @@ TEST_F(ConnectionHelperTest, AnswersAreCachedFor180SecondsAndNoNetworkAnswersAtO
     clock->Advance(std::chrono::seconds(179));
     EXPECT_FALSE(Ask(*probe));
     EXPECT_EQ(requests, 2) << "a server error is cached too";
+}
+
+TEST_F(ConnectionHelperTest, OfTwoOverlappingProbesBothAskAndTheLaterToFinishWins) {
+    auto probe = Probe();
+    holdFirst = true;
+    status = 500;
+    auto earlier = probe->IsConnectedAsync();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (requests == 0 && std::chrono::steady_clock::now() < end) {
+        loop.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(requests, 1) << "the earlier probe is on its way";
+    auto later = probe->IsConnectedAsync();
+    EXPECT_FALSE(Await(later)) << "the later probe's own answer";
+    EXPECT_FALSE(earlier.IsCompleted());
+    EXPECT_EQ(requests, 2) << "the answer was not cached yet: both ask";
+    holdFirst = false;
+    EXPECT_TRUE(Await(earlier));
+    clock->Advance(std::chrono::seconds(10));
+    EXPECT_TRUE(Ask(*probe)) << "the earlier probe finished last: its answer is kept";
+    EXPECT_EQ(requests, 2);
 }
 
 TEST_F(ConnectionHelperTest, AHangingServerIsOfflineAfterFiveSeconds) {
