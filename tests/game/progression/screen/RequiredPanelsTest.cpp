@@ -10,6 +10,8 @@
 #include "engine/async/Task.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoopSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -120,6 +122,14 @@ protected:
     ~RequiredPanelsTest() override {
         presenter.Hide();
         loop.Step(2);
+        // The panels' objects stand outside the fixture's root and hold the ledger, and through it the
+        // storages, whose queue loops must end before the loop goes.
+        focus.reset();
+        Engine::SceneLoopSystem frames(loop.Loop(), manager);
+        for (Engine::GameObject* object : scene->GetRootGameObjects())
+            if (object != root)
+                Engine::GameObject::Destroy(object);
+        loop.Step(1);
     }
 
     /// A building panel of kind P under the screen, its parts in the fixture's fields.
