@@ -302,7 +302,10 @@ public:
                 s.Gives.emplace_back(it.key(), int(Whole(it.value(), at + "/" + it.key(), 1, 1'000'000'000)));
         } else if (kind == "step") {
             s.Type = ScriptStep::Kind::Step;
-            s.StepIndex = int(Whole(body, at, 1, 100'000));
+            if (body.is_string())
+                s.StepName = String(body, at);
+            else
+                s.StepIndex = int(Whole(body, at, 1, 100'000));
         } else if (kind == "load") {
             s.Type = ScriptStep::Kind::Load;
             if (body.is_number()) {

@@ -66,8 +66,10 @@ struct ScriptStep {
     /// Key: one name; Hold: several. The names the keyboard knows ("Return" for Enter).
     std::vector<std::string> Keys;
     std::vector<std::pair<std::string, int>> Gives;
-    /// Step: the chain slot (from 0) that runs next.
+    /// Step: the chain slot (from 0) that runs next, or, when StepName is set, the slot whose step
+    /// object has that name: a name stays right when slots are added before it.
     int StepIndex = 0;
+    std::string StepName;
     /// Set: the debug option's value (text, whole number or true/false); Target names the option.
     nlohmann::json SetValue;
     /// Load: a base index (or -1 when Target names the scene).

@@ -314,7 +314,7 @@ void ScriptRunner::Begin() {
         break;
     }
     case ScriptStep::Kind::Step:
-        why = _s.World ? _s.World->Step(step.StepIndex) : "no game to move the guided steps of";
+        why = _s.World ? _s.World->Step(step.StepIndex, step.StepName) : "no game to move the guided steps of";
         if (why == "wait")
             return; // the chain has not begun: After asks again
         if (!why.empty())
@@ -448,7 +448,7 @@ void ScriptRunner::After() {
         break;
     }
     case ScriptStep::Kind::Step:
-        why = _s.World->Step(step.StepIndex);
+        why = _s.World->Step(step.StepIndex, step.StepName);
         if (why == "wait") {
             if (unscaled + kTimeEpsilon >= step.Timeout)
                 return FailStep("no guided runner began its chain within " + Number(step.Timeout) + " s");

@@ -42,10 +42,11 @@ public:
     virtual std::optional<nlohmann::json> Probe(const std::string& name) = 0;
     /// Gives to the running level's ledger. Empty: done; "wait": no ledger is ready yet; else why not.
     virtual std::string Give(const std::string& consumable, int amount) = 0;
-    /// Asks the running level's guided runner to run chain slot `index` next (index >= 1), the slots
-    /// before it passed over as completed. Empty: asked (or nothing left to move: the chain has
-    /// ended); "wait": the runner has not begun its chain yet; else why not.
-    virtual std::string Step(int index) = 0;
+    /// Asks the running level's guided runner to run chain slot `index` next (index >= 1), or the
+    /// slot whose step object is named `name` when that is not empty, the slots before it passed
+    /// over as completed. Empty: asked (or nothing left to move: the chain has ended); "wait": the
+    /// runner has not begun its chain yet; else why not.
+    virtual std::string Step(int index, const std::string& name) = 0;
     /// Starts loading a level by scene name (`index` < 0) or base index; empty, or why not.
     /// `expedition` >= 0 enters that expedition of the scene, whatever its state.
     virtual std::string Load(const std::string& sceneName, int index, int expedition) = 0;

@@ -1,11 +1,13 @@
 #include "app/game/ScriptGameWorld.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/async/Awaiters.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
+#include "engine/scene/GameObject.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/consumables/TransactionType.h"
 #include "game/core/ids/Guid.h"
@@ -14,6 +16,7 @@
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/progression/TutorialCheatData.h"
 #include "game/progression/TutorialFlow.h"
+#include "game/progression/TutorialStepContext.h"
 #include "game/persistence/LocalPersistenceStorageService.h"
 #include "game/persistence/SaveJsonWriter.h"
 #include "game/persistence/SaveSnapshot.h"
@@ -152,7 +155,7 @@ std::string ScriptGameWorld::Give(const std::string& consumable, int amount) {
     return {};
 }
 
-std::string ScriptGameWorld::Step(int index) {
+std::string ScriptGameWorld::Step(int index, const std::string& name) {
     Engine::DiContainer* level = _game.LevelContainer();
     auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
     if (!world)
@@ -160,6 +163,15 @@ std::string ScriptGameWorld::Step(int index) {
     auto* flow = world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>();
     if (!flow)
         return "the level has no guided runner";
+    if (!name.empty()) {
+        const auto& steps = flow->Steps();
+        const auto named = std::find_if(steps.begin(), steps.end(), [&](const Utils::Tutorial::TutorialStepContext* step) {
+            return step && step->GetGameObject() && step->GetGameObject()->Name() == name;
+        });
+        if (named == steps.end())
+            return "the guided chain has no step named '" + name + "'";
+        index = int(named - steps.begin());
+    }
     if (flow->IsChainEnded()) {
         Engine::Log::Info("Script: the guided chain has ended; step {} moves nothing", index);
         return {};

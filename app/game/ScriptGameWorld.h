@@ -36,7 +36,7 @@ public:
     std::optional<nlohmann::json> SavedValue(const std::string& id, const std::string& component) override;
     std::optional<nlohmann::json> Probe(const std::string& name) override;
     std::string Give(const std::string& consumable, int amount) override;
-    std::string Step(int index) override;
+    std::string Step(int index, const std::string& name) override;
     std::string Load(const std::string& sceneName, int index, int expedition) override;
     /// Ends the loads still running (before the run-wide scope goes).
     void Stop();

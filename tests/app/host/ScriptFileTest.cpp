@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(ScriptFile, ScriptFileErrors, testing::Values(
               "s.json: /steps/0/screenshot: expected a file name ending in .png"},
     BadScript{"negative_give", R"({"steps": [{"give": {"Wood": -5}}]})", "s.json: /steps/0/give/Wood: expected a whole number from 1"},
     BadScript{"step_zero", R"({"steps": [{"step": 0}]})", "s.json: /steps/0/step: expected a whole number from 1"},
-    BadScript{"step_of_a_name", R"({"steps": [{"step": "Gather"}]})", "s.json: /steps/0/step: expected a whole number"},
+    BadScript{"step_of_no_name", R"({"steps": [{"step": ""}]})", "s.json: /steps/0/step: expected a text"},
     BadScript{"give_of_nothing", R"({"steps": [{"give": {"Wood": 0}}]})", "s.json: /steps/0/give/Wood: expected a whole number from 1"},
     BadScript{"set_of_two_options", R"({"steps": [{"set": {"ConsumableName": "Stone", "ConsumableAmount": 5}}]})",
               "s.json: /steps/0/set: expected {\"OPTION\": VALUE}"},

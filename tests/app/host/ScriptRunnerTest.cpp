@@ -60,14 +60,14 @@ struct FakeWorld : IScriptWorld {
         return {};
     }
     /// The guided runner begins its chain with the level; a second level has none.
-    std::vector<int> steps;
+    std::vector<std::string> steps;
     bool noRunner = false;
-    std::string Step(int index) override {
+    std::string Step(int index, const std::string& name) override {
         if (noRunner)
             return "the level has no guided runner";
         if (running.empty())
             return "wait";
-        steps.push_back(index);
+        steps.push_back(name.empty() ? std::to_string(index) : name);
         return {};
     }
     std::string Load(const std::string&, int, int) override { return "no levels here"; }
@@ -214,10 +214,10 @@ TEST(ScriptRunner, WaitsUntilAConditionThenGivesAndExpects) {
 
 TEST(ScriptRunner, AStepWaitsForTheGuidedRunnerThenMovesItAndFailsWithoutOne) {
     UiGame game;
-    const Played played = Play(game, R"([{"step": 3}, {"expect": {"level": "Level_1"}}])");
+    const Played played = Play(game, R"([{"step": 3}, {"step": "Craft_Planks"}, {"expect": {"level": "Level_1"}}])");
     EXPECT_EQ(played.code, 0);
     EXPECT_EQ(played.frames, 5) << "it waited for the level's runner";
-    EXPECT_EQ(game.world.steps, std::vector<int>{3});
+    EXPECT_EQ(game.world.steps, (std::vector<std::string>{"3", "Craft_Planks"}));
 
     UiGame without;
     without.world.noRunner = true;

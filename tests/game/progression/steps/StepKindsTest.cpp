@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/async/ThreadPool.h"
 #include "engine/scene/Transform.h"
 #include "game/consumables/ConsumableData.h"
 #include "game/persistence/PersistenceServiceExtension.h"
@@ -450,6 +452,9 @@ TEST_P(WaitingStepTest, AWaitingStepAllocatesNothingPerFrame) {
     // a window; a step that allocated per frame would show in every one.
     std::uint64_t fewest = std::numeric_limits<std::uint64_t>::max();
     for (int window = 0; window < 3 && fewest != 0; ++window) {
+        // On a loaded machine a write can outlast every window: let it end, and its answer land, first.
+        ASSERT_TRUE(Engine::ThreadPool::Shared().WaitIdle(std::chrono::seconds(10)));
+        loop.Step(2);
         Tarnvale::Testing::AllocationCounter counter;
         loop.Step(100);
         fewest = std::min<std::uint64_t>(fewest, counter.Count());
