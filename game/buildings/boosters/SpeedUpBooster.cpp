@@ -1,37 +1,12 @@
 #include "game/buildings/boosters/SpeedUpBooster.h"
 
-#include <glm/geometric.hpp>
-
 #include "engine/async/Awaiters.h"
-#include "engine/core/Exceptions.h"
-#include "engine/scene/Transform.h"
 #include "game/buildings/boosters/BoosterPickupFlows.h"
 #include "game/buildings/boosters/BoosterPlayer.h"
-#include "game/core/services/configs/ConfigsServiceExtension.h"
 #include "game/core/services/time/TimeService.h"
 #include "game/localization/RewardOptionPopupData.h"
-#include "game/persistence/PersistenceServiceExtension.h"
-#include "game/persistence/SharedPersistenceService.h"
-#include "game/persistence/catalogue/BoosterPersistentComponents.h"
-#include "game/world/WorldObjectsService.h"
 
 namespace Tarnvale::Gameplay::Buildings {
-
-BoosterPickupFlowBase* ChooseNearestPickup(const std::vector<BoosterPickupFlowBase*>& flows, const glm::vec3& position) {
-    BoosterPickupFlowBase* best = nullptr;
-    float bestDistance = 0;
-    for (auto* flow : flows) {
-        auto* interactable = flow->Interactable();
-        if (!interactable || interactable->HasAgent())
-            continue;
-        const float distance = glm::distance(interactable->GetTransform()->Position(), position);
-        if (!best || distance < bestDistance) {
-            best = flow;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
 
 SpeedUpBooster::SpeedUpBooster(SpeedUpBoosterArgs args, std::shared_ptr<World::WorldObjectsService> world,
                                std::shared_ptr<BoosterPlayer> player,
@@ -39,44 +14,13 @@ SpeedUpBooster::SpeedUpBooster(SpeedUpBoosterArgs args, std::shared_ptr<World::W
                                std::shared_ptr<Core::TimeService> time,
                                std::shared_ptr<Core::IConfigsService> configsService,
                                std::shared_ptr<Localization::RewardOptionPopupData> rewardOptionData)
-    : _args(std::move(args)), _world(std::move(world)), _player(std::move(player)),
-      _sharedPersistenceService(std::move(sharedPersistenceService)), _time(std::move(time)),
-      _configsService(std::move(configsService)), _rewardOptionData(std::move(rewardOptionData)),
-      _boosterId(BoosterIdOf(_args.BoosterId)) {}
+    : PickupBoosterBase("speed booster", kAdsLocation, std::move(args), std::move(world), std::move(player),
+                        std::move(sharedPersistenceService), std::move(time), std::move(configsService),
+                        std::move(rewardOptionData)) {}
 
 SpeedUpBooster::~SpeedUpBooster() {
+    // Before the members the run reads go.
     Clear();
-}
-
-void SpeedUpBooster::Init() {
-    _boosterConfig = Core::ConfigsServiceExtension::Get<SpeedUpBoosterConfig>(*_configsService, _args.ConfigId);
-    if (!_args.BoosterId)
-        throw Engine::InvalidOperationException("The speed booster (config " + _args.ConfigId + ") has no BoosterId.");
-    if (Persistence::PersistenceServiceExtension::TryGetComponent(*_sharedPersistenceService, _boosterId, _component))
-        return;
-    _component =
-        Persistence::PersistenceServiceExtension::GetOrAddComponent<Persistence::SpeedUpBoosterPersistentComponent>(*_sharedPersistenceService, _boosterId);
-    _component->IsFirstTime = true;
-    _component->ActiveTime = -1;
-    _component->RequestSave();
-}
-
-void SpeedUpBooster::Run() {
-    Clear();
-    _cts = std::make_unique<Engine::CancellationTokenSource>();
-    RunAsync(_cts->Token()).Forget();
-}
-
-void SpeedUpBooster::Clear() {
-    if (!_cts)
-        return;
-    _cts->Cancel();
-    _cts->Dispose();
-    _cts.reset();
-}
-
-bool SpeedUpBooster::IsFirstTime() const {
-    return _component && _component->IsFirstTime;
 }
 
 void SpeedUpBooster::ActiveBooster() {
@@ -119,34 +63,19 @@ Engine::Task<> SpeedUpBooster::RunAsync(Engine::CancellationToken ct) {
 }
 
 Engine::Task<> SpeedUpBooster::PickupFlowsWorkAsync(Engine::CancellationToken ct) {
-    _speedUpFlows.clear();
-    for (auto* flow : _world->GetObjects<SpeedUpPickupFlow>())
-        _speedUpFlows.push_back(flow);
-    auto allRun = [this] {
-        for (auto* flow : _speedUpFlows)
-            if (!flow->IsRunning())
-                return false;
-        return true;
-    };
-    co_await Engine::WaitUntil(allRun, ct);
-    for (auto* flow : _speedUpFlows)
-        flow->SetActive(false);
+    co_await GatherPickupsAsync<SpeedUpPickupFlow>(ct);
     for (;;) {
         co_await Engine::Yield(ct);
         if (_activeTimeLeft <= 0) {
-            auto* flow = ChooseNearestPickup(_speedUpFlows, _player->Position());
+            BoosterPickupFlowBase* flow = ShowNearestPickup();
             if (!flow)
                 continue;
-            flow->SetIsUsed(false);
-            flow->SetActive(true);
-            _shown = flow;
             float left = _boosterConfig.PickUpDisableTime;
             while (!flow->IsUsed() && left > 0) {
                 co_await Engine::Yield(ct);
                 left -= _time->GetDeltaTime();
             }
-            flow->SetActive(false);
-            _shown = nullptr;
+            HideShownPickup();
         }
         while (_activeTimeLeft > 0)
             co_await Engine::Yield(ct);
