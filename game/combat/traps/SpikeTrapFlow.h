@@ -1,60 +1,31 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/async/Task.h"
 #include "engine/reflect/FieldListFwd.h"
-#include "game/combat/traps/TrapConfig.h"
-#include "game/world/WorldObjectFlow.h"
+#include "game/combat/traps/PulseTrapFlow.h"
 
-namespace Tarnvale::World {
-class ConfigIdProvider;
-}
 namespace Tarnvale::Gameplay::Interaction {
 class SphereCastProvider;
 }
 
 namespace Tarnvale::Gameplay::Combat {
 
-class WeaponAttackTarget;
-
-/// A spike trap: every AttackDelay seconds from the start of its run, Damage to every attack target
-/// within `_radius` of the trap, through HitFromLevel with the config as
-/// the push. An AttackDelay at or below 0 is logged and leaves the trap idle. Main thread.
-class SpikeTrapFlow : public World::WorldObjectFlow {
+/// A spike trap: a pulsing hazard over everything within `_radius` of the trap.
+class SpikeTrapFlow : public PulseTrapFlow {
 public:
     SpikeTrapFlow();
     SpikeTrapFlow(const SpikeTrapFlow& other);
     ~SpikeTrapFlow() override;
 
-    const SawConfig& Config() const { return _config; }
-    /// Why the trap stays idle; empty while it works.
-    const std::string& IdleReason() const { return _idleReason; }
-
-    /// Authoring, for objects built by code.
-    void SetConfigIdProvider(World::ConfigIdProvider* provider) { _configId = provider; }
-    void SetRadius(float radius) { _radius = radius; }
-
-    void OnCopied(const Engine::CopyMap& map) override;
     static const Engine::FieldList<SpikeTrapFlow>& Fields();
 
 protected:
-    /// Throws "Can not resolve ID = <id>" for a missing config record.
-    void OnInit() override;
-    /// Starts the pulses on the run's token and returns at once.
-    Engine::Task<> OnRunAsync(Engine::CancellationToken ct) override;
+    void MakeQuery(Engine::PhysicsScene& physics) override;
+    void Pulse() override;
 
 private:
-    Engine::Task<> RunSaw(Engine::CancellationToken ct);
-
-    World::ConfigIdProvider* _configId = nullptr;
-    float _radius = 0.5f;
-    std::vector<WeaponAttackTarget*> _targets;
     std::unique_ptr<Interaction::SphereCastProvider> _sphereCastProvider;
-    SawConfig _config;
-    std::string _idleReason;
 };
 
 } // namespace Tarnvale::Gameplay::Combat
