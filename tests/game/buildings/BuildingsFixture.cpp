@@ -1,16 +1,10 @@
 #include "tests/game/buildings/BuildingsFixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/scene/SceneLoopSystem.h"
 #include "game/consumables/TransactionSource.h"
-#include "game/core/services/Cipher.h"
 #include "game/persistence/PersistenceData.h"
 #include "game/persistence/PersistenceRegistration.h"
 #include "game/persistence/PersistentComponentRegistry.h"
-#include "tests/game/GameSaves.h"
-#include "tests/support/SettleWrites.h"
 
 namespace Tarnvale::Gameplay::Buildings::Testing {
 
@@ -47,26 +41,11 @@ BuildingsFixture::~BuildingsFixture() {
         loop.Step(1);
     }
     container.reset();
-    consumables.reset();
-    shared.reset();
-    level.reset();
-    sharedStorage.reset();
-    levelStorage.reset();
-    loop.Step(1);
+    CloseSaves(loop);
 }
 
 void BuildingsFixture::Open() {
-    sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
-    levelStorage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
-    shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
-    level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
-    level->SetLevelIndex(0);
-    shared->Init();
-    level->Init();
-    consumables = std::make_shared<Consumables::ConsumablesService>(
-        shared, level, Catalogue(), std::make_shared<Core::Cipher>("00112233445566778899aabbccddeeff"));
-    consumables->Init();
-
+    OpenSaves(dir.Path(), Catalogue());
     container = std::make_unique<Engine::DiContainer>();
     container->Bind<Persistence::LevelPersistenceService>().FromInstance(level);
     container->Bind<Consumables::ConsumablesService>().FromInstance(consumables);
@@ -78,34 +57,18 @@ void BuildingsFixture::Open() {
 }
 
 void BuildingsFixture::Restart() {
-    Settle();
-    auto save = level->SaveAsync();
-    Tarnvale::Testing::StepWhile(loop, [&save] { return !save.IsCompleted(); });
-    Settle();
+    ForceLevelSave(loop);
     container.reset();
-    consumables.reset();
-    shared.reset();
-    level.reset();
-    sharedStorage.reset();
-    levelStorage.reset();
-    loop.Step(1);
+    CloseSaves(loop);
     Open();
 }
 
 void BuildingsFixture::Settle() {
-    auto saving = [this] {
-        return (sharedStorage && sharedStorage->IsSaving()) || (levelStorage && levelStorage->IsSaving());
-    };
-    Tarnvale::Testing::SettleWrites(loop, saving);
+    SettleSaves(loop);
 }
 
 std::string BuildingsFixture::WorldObjectFile() const {
-    std::ifstream in(levelStorage->MainFilePath(Persistence::PersistenceType::WorldObject), std::ios::binary);
-    if (!in)
-        return "<missing>";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return SaveFile(Persistence::PersistenceType::WorldObject);
 }
 
 void BuildingsFixture::Give(const std::string& name, int amount) {

@@ -25,6 +25,7 @@
 #include "game/world/ConfigIdProvider.h"
 #include "game/services/notifications/IPushNotificationService.h"
 #include "game/world/WorldObjectIdProvider.h"
+#include "tests/game/LevelSaves.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
 
@@ -68,7 +69,7 @@ public:
 /// folder, a ledger with Wood, Stone (regular), Coins (soft) and Crystals (hard), all at 0, a
 /// stopped UTC clock, in-memory configs, a counting input blocker and recorded reminders, on a
 /// frame loop of its own stepping 0.1 s.
-class BuildingsFixture : public ::testing::Test {
+class BuildingsFixture : public ::testing::Test, protected Tarnvale::Testing::LevelSaves {
 protected:
     BuildingsFixture();
     ~BuildingsFixture() override;
@@ -96,11 +97,6 @@ protected:
     std::shared_ptr<FakeConfigs> configs = std::make_shared<FakeConfigs>();
     std::shared_ptr<CountingInputBlocker> input = std::make_shared<CountingInputBlocker>();
     std::shared_ptr<RecordingNotifications> notifications = std::make_shared<RecordingNotifications>();
-    std::shared_ptr<Persistence::LocalPersistenceStorageService> sharedStorage;
-    std::shared_ptr<Persistence::LocalPersistenceStorageService> levelStorage;
-    std::shared_ptr<Persistence::SharedPersistenceService> shared;
-    std::shared_ptr<Persistence::LevelPersistenceService> level;
-    std::shared_ptr<Consumables::ConsumablesService> consumables;
     std::unique_ptr<Engine::DiContainer> container;
 
 private:

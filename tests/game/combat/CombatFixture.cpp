@@ -47,7 +47,7 @@ CombatFixture::CombatFixture() {
 }
 
 CombatFixture::~CombatFixture() {
-    Settle();
+    SettleSaves(loop);
     {
         // World objects hold the level's services: destroy them in a frame first, so the storages
         // end while the loop can still unwind their queue loops.
@@ -56,26 +56,11 @@ CombatFixture::~CombatFixture() {
         loop.Step(1);
     }
     container.reset();
-    consumables.reset();
-    shared.reset();
-    level.reset();
-    sharedStorage.reset();
-    levelStorage.reset();
-    loop.Step(1);
+    CloseSaves(loop);
 }
 
 void CombatFixture::Open() {
-    sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
-    levelStorage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
-    shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
-    level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
-    level->SetLevelIndex(0);
-    shared->Init();
-    level->Init();
-    consumables = std::make_shared<Consumables::ConsumablesService>(
-        shared, level, Catalogue(), std::make_shared<Core::Cipher>("00112233445566778899aabbccddeeff"));
-    consumables->Init();
-
+    OpenSaves(dir.Path(), Catalogue());
     container = std::make_unique<Engine::DiContainer>();
     container->Bind<Persistence::LevelPersistenceService>().FromInstance(level);
     container->Bind<Consumables::ConsumablesService>().FromInstance(consumables);
@@ -86,37 +71,11 @@ void CombatFixture::Open() {
 }
 
 void CombatFixture::Restart(const std::function<void()>& whileClosed) {
-    Settle();
-    // A forced save, as the app's pause and quit do: plain stores reach the file too.
-    auto save = level->SaveAsync();
-    Tarnvale::Testing::StepWhile(loop, [&save] { return !save.IsCompleted(); });
-    Settle();
+    ForceLevelSave(loop);
     container.reset();
-    consumables.reset();
-    shared.reset();
-    level.reset();
-    sharedStorage.reset();
-    loop.Step(1);
-    if (whileClosed)
-        whileClosed();
-    levelStorage.reset();
+    // Something to run keeps the level storage to the end, for the files it edits.
+    CloseSaves(loop, whileClosed ? whileClosed : [] {});
     Open();
-}
-
-void CombatFixture::Settle() {
-    auto saving = [this] {
-        return (sharedStorage && sharedStorage->IsSaving()) || (levelStorage && levelStorage->IsSaving());
-    };
-    Tarnvale::Testing::SettleWrites(loop, saving);
-}
-
-std::string CombatFixture::SaveFile(PersistenceType type) const {
-    std::ifstream in(levelStorage->MainFilePath(type), std::ios::binary);
-    if (!in)
-        return "<missing>";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void CombatFixture::WriteSaveFile(PersistenceType type, const std::string& text) const {

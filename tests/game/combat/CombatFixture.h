@@ -24,6 +24,7 @@
 #include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdProvider.h"
+#include "tests/game/LevelSaves.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
 
@@ -62,7 +63,7 @@ public:
 /// folder, a ledger with Wood, Stone, Metal and Coins (all starting at 0), in-memory configs,
 /// recorded analytics and haptics, on a frame loop of its own. The container binds what the
 /// combat objects resolve.
-class CombatFixture : public ::testing::Test {
+class CombatFixture : public ::testing::Test, protected Tarnvale::Testing::LevelSaves {
 protected:
     CombatFixture();
     ~CombatFixture() override;
@@ -71,8 +72,6 @@ protected:
     /// app restart); world objects made before must be initialised again. `whileClosed` runs
     /// between the write and the read (to edit the files).
     void Restart(const std::function<void()>& whileClosed = {});
-    /// The level storage's file of `type`, or "<missing>".
-    std::string SaveFile(Persistence::PersistenceType type) const;
     /// Overwrites the level storage's file of `type` (inside a Restart).
     void WriteSaveFile(Persistence::PersistenceType type, const std::string& text) const;
     void Give(const std::string& name, int amount);
@@ -101,17 +100,11 @@ protected:
     std::shared_ptr<FakeConfigs> configs = std::make_shared<FakeConfigs>();
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::shared_ptr<Engine::RecordingHaptics> haptics = std::make_shared<Engine::RecordingHaptics>();
-    std::shared_ptr<Persistence::LocalPersistenceStorageService> sharedStorage;
-    std::shared_ptr<Persistence::LocalPersistenceStorageService> levelStorage;
-    std::shared_ptr<Persistence::SharedPersistenceService> shared;
-    std::shared_ptr<Persistence::LevelPersistenceService> level;
-    std::shared_ptr<Consumables::ConsumablesService> consumables;
     std::shared_ptr<Core::VibrationService> vibration;
     std::unique_ptr<Engine::DiContainer> container;
 
 private:
     void Open();
-    void Settle();
 };
 
 } // namespace Tarnvale::Gameplay::Combat::Testing

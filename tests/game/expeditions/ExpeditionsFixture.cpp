@@ -27,16 +27,7 @@ ExpeditionsFixture::ExpeditionsFixture() {
         ConsumableData("Fuel", ConsumableId(2), 10, ConsumableType::Regular),
         ConsumableData("Compass", ConsumableId(3), 0, ConsumableType::Finds),
     });
-    sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
-    levelStorage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
-    shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
-    level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
-    level->SetLevelIndex(0);
-    shared->Init();
-    level->Init();
-    consumables = std::make_shared<Consumables::ConsumablesService>(
-        shared, level, catalogue, std::make_shared<Core::Cipher>("00112233445566778899aabbccddeeff"));
-    consumables->Init();
+    OpenSaves(dir.Path(), catalogue);
     auto* tutorial = root->AddComponent<TutorialStandIn>();
     tutorial->id = Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kTutorial), PersistenceType::WorldObject);
 }
@@ -46,13 +37,8 @@ ExpeditionsFixture::~ExpeditionsFixture() {
         service->Dispose();
     service.reset();
     // Saves the changes asked for run on the thread pool and come back through the loop.
-    Tarnvale::Testing::SettleWrites(loop, [this] { return sharedStorage->IsSaving() || levelStorage->IsSaving(); });
-    consumables.reset();
-    level.reset();
-    shared.reset();
-    levelStorage.reset();
-    sharedStorage.reset();
-    loop.Step(1);
+    SettleSaves(loop);
+    CloseSaves(loop);
 }
 
 nlohmann::json ExpeditionsFixture::Config(int count, const std::string& sceneName) {

@@ -22,6 +22,7 @@
 #include "game/world/WorldObjectsService.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
+#include "tests/game/LevelSaves.h"
 
 namespace Tarnvale::Gameplay::Expeditions::Testing {
 
@@ -101,7 +102,7 @@ struct EntryRow {
 /// Expeditions over real level and shared storages in a temporary folder (not saved), a ledger
 /// with Metal, Fuel and Compass, in-memory configs and recording fakes for the loader, cutscene,
 /// analytics and app quit. The objects root holds a guided-progression stand-in.
-class ExpeditionsFixture : public ::testing::Test {
+class ExpeditionsFixture : public ::testing::Test, protected Tarnvale::Testing::LevelSaves {
 protected:
     ExpeditionsFixture();
     ~ExpeditionsFixture() override;
@@ -131,11 +132,6 @@ protected:
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::shared_ptr<FakeAppQuit> appQuit = std::make_shared<FakeAppQuit>();
     std::shared_ptr<Consumables::ConsumablesData> catalogue;
-    std::shared_ptr<Persistence::LocalPersistenceStorageService> sharedStorage;
-    std::shared_ptr<Persistence::LocalPersistenceStorageService> levelStorage;
-    std::shared_ptr<Persistence::SharedPersistenceService> shared;
-    std::shared_ptr<Persistence::LevelPersistenceService> level;
-    std::shared_ptr<Consumables::ConsumablesService> consumables;
     /// The flows' random sources when set (a seeded run); the service's own otherwise.
     ExpeditionsService::RandomFactory randomFactory;
     /// Null unless a test gives the service a registry.

@@ -69,16 +69,7 @@ ShopFixture::~ShopFixture() {
 }
 
 void ShopFixture::Open() {
-    sharedStorage = Tarnvale::Testing::OpenSharedStorage(dir.Path());
-    levelStorage = Tarnvale::Testing::OpenLevelStorage(dir.Path());
-    shared = std::make_shared<Persistence::SharedPersistenceService>(sharedStorage);
-    level = std::make_shared<Persistence::LevelPersistenceService>(levelStorage);
-    level->SetLevelIndex(0);
-    shared->Init();
-    level->Init();
-    consumables = std::make_shared<Consumables::ConsumablesService>(
-        shared, level, catalogue, std::make_shared<Core::Cipher>("00112233445566778899aabbccddeeff"));
-    consumables->Init();
+    OpenSaves(dir.Path(), catalogue);
     _changes = consumables->OnConsumablesChangeAmountAsObservable().Subscribe([this](const Consumables::ConsumablesChangeAmount& change) {
         const auto* row = catalogue->GetData(change.Id);
         changes.push_back((row ? row->Name() : "?") + " " + std::to_string(change.Amount) + " " + change.Source.Name() + "/" +
@@ -92,13 +83,8 @@ void ShopFixture::Close() {
     shop.reset();
     if (_changes)
         _changes->Dispose();
-    auto saving = [this] { return (sharedStorage && sharedStorage->IsSaving()) || (levelStorage && levelStorage->IsSaving()); };
-    Tarnvale::Testing::SettleWrites(loop, saving);
-    consumables.reset();
-    shared.reset();
-    level.reset();
-    sharedStorage.reset();
-    levelStorage.reset();
+    SettleSaves(loop);
+    DropSaves();
 }
 
 void ShopFixture::MakeShop() {

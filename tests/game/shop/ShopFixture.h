@@ -25,6 +25,7 @@
 #include "game/shop/service/ShopService.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
+#include "tests/game/LevelSaves.h"
 
 namespace Tarnvale::Shop::Testing {
 
@@ -97,7 +98,7 @@ private:
 /// Card, Metal, Fuel (regular), Coins (soft) and Crystals (hard), all at 0, the content's shop
 /// (two soft sets, one card set of RefreshTime 86400, slots SpecialWood {2 variants} and
 /// SpecialFuel, RefreshTime 14400), a stopped UTC clock and a frame loop of 0.1 s.
-class ShopFixture : public ::testing::Test {
+class ShopFixture : public ::testing::Test, protected Tarnvale::Testing::LevelSaves {
 protected:
     ShopFixture();
     ~ShopFixture() override;
@@ -135,11 +136,6 @@ protected:
     std::shared_ptr<Consumables::ConsumablesData> catalogue;
     std::shared_ptr<ShopData> data;
     ShopServiceArgs args;
-    std::shared_ptr<Persistence::LocalPersistenceStorageService> sharedStorage;
-    std::shared_ptr<Persistence::LocalPersistenceStorageService> levelStorage;
-    std::shared_ptr<Persistence::SharedPersistenceService> shared;
-    std::shared_ptr<Persistence::LevelPersistenceService> level;
-    std::shared_ptr<Consumables::ConsumablesService> consumables;
     std::shared_ptr<ShopService> shop;
 
 private:
