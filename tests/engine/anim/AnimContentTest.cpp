@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,13 +8,9 @@
 #include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/anim/SplineAnimate.h"
 #include "engine/anim/SplineContainer.h"
-#include "engine/content/AssetTypeRegistry.h"
-#include "engine/content/ComponentTypeRegistry.h"
-#include "engine/content/ContentDatabase.h"
 #include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ContentFolder.h"
 
 using namespace Engine;
 
@@ -43,20 +37,11 @@ constexpr const char* PopupController = R"({"type": "AnimatorController", "guid"
          "transitions": [{"to": "Hidden", "hasExitTime": true, "exitTime": 1, "duration": 0.1}]}],
         "anyStateTransitions": [{"to": "Shown", "conditions": [{"mode": "If", "parameter": "Pulse"}]}]}]})";
 
-struct AnimContentFixture : ::testing::Test {
-    Tarnvale::Testing::TempDir dir;
-    ComponentTypeRegistry components;
-    AssetTypeRegistry assets;
-    SceneManager scenes;
-    ContentDatabase content{dir.Path(), components, assets, scenes};
+struct AnimContentFixture : ::testing::Test, Tarnvale::Testing::ContentFolder {
 
     AnimContentFixture() {
         RegisterAnimTypes(components, assets);
         components.Register<ClipEventLog>("ClipEventLog");
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((dir.Path() / relative).parent_path());
-        std::ofstream(dir.Path() / relative) << text;
     }
 };
 

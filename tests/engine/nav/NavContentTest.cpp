@@ -1,36 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "engine/content/AssetTypeRegistry.h"
-#include "engine/content/ComponentTypeRegistry.h"
-#include "engine/content/ContentDatabase.h"
-#include "engine/core/Exceptions.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavRegistration.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ContentFolder.h"
 
 using namespace Engine;
 
 namespace {
 
-struct NavContentFixture : ::testing::Test {
-    Tarnvale::Testing::TempDir dir;
-    ComponentTypeRegistry components;
-    AssetTypeRegistry assets;
-    SceneManager scenes;
-    ContentDatabase content{dir.Path(), components, assets, scenes};
-
+struct NavContentFixture : ::testing::Test, Tarnvale::Testing::ContentFolder {
     NavContentFixture() { RegisterNavTypes(components); }
-    void WriteTemplate(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(dir.Path() / "templates");
-        std::ofstream(dir.Path() / "templates" / (name + ".template.json")) << text;
-    }
 };
 
 TEST_F(NavContentFixture, TemplatesAuthorAgentsAndSurfaces) {
@@ -65,13 +48,7 @@ TEST_F(NavContentFixture, TemplatesAuthorAgentsAndSurfaces) {
 }
 
 TEST_F(NavContentFixture, AWrongFieldFailsWithTheFileAndPath) {
-    struct Row {
-        const char* name;
-        const char* component;
-        const char* path;
-        const char* what;
-    };
-    const Row rows[] = {
+    const Tarnvale::Testing::BadComponentsRow rows[] = {
         {"speed as text", R"({"type": "NavMeshAgent", "_speed": "fast"})", "/components/0/_speed", "expected a number"},
         {"boxes as object", R"({"type": "NavMeshSurface", "_boxes": {"size": 1}})", "/components/0/_boxes",
          "expected an array"},
@@ -80,18 +57,7 @@ TEST_F(NavContentFixture, AWrongFieldFailsWithTheFileAndPath) {
         {"unknown setting", R"({"type": "NavMeshSurface", "_settings": {"radius": 1}})", "/components/0/_settings/radius",
          "NavMeshBuildSettings has no field 'radius'"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        WriteTemplate("Bad", std::string(R"({"components": [)") + row.component + "]}");
-        try {
-            content.LoadTemplate("Bad");
-            ADD_FAILURE() << "expected a format error";
-        } catch (const FormatException& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("Bad.template.json: " + std::string(row.path) + ": " + row.what), std::string::npos)
-                << message;
-        }
-    }
+    Tarnvale::Testing::ExpectBadComponents(*this, rows);
 }
 
 } // namespace

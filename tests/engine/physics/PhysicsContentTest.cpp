@@ -1,38 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "engine/content/AssetTypeRegistry.h"
-#include "engine/content/ComponentTypeRegistry.h"
-#include "engine/content/ContentDatabase.h"
-#include "engine/core/Exceptions.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ContentFolder.h"
 
 using namespace Engine;
 
 namespace {
 
-struct PhysicsContentFixture : ::testing::Test {
-    Tarnvale::Testing::TempDir dir;
-    ComponentTypeRegistry components;
-    AssetTypeRegistry assets;
-    SceneManager scenes;
-    ContentDatabase content{dir.Path(), components, assets, scenes};
-
+struct PhysicsContentFixture : ::testing::Test, Tarnvale::Testing::ContentFolder {
     PhysicsContentFixture() { RegisterPhysicsTypes(components); }
-    void WriteTemplate(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(dir.Path() / "templates");
-        std::ofstream(dir.Path() / "templates" / (name + ".template.json")) << text;
-    }
     GameObject* Child(GameObject* root, const std::string& path) { return root->GetTransform()->Find(path)->GetGameObject(); }
 };
 
@@ -76,13 +59,7 @@ TEST_F(PhysicsContentFixture, TemplatesAuthorEveryCollider) {
 }
 
 TEST_F(PhysicsContentFixture, AWrongFieldFailsWithTheFileAndPath) {
-    struct Row {
-        const char* name;
-        const char* component;
-        const char* path;
-        const char* what;
-    };
-    const Row rows[] = {
+    const Tarnvale::Testing::BadComponentsRow rows[] = {
         {"trigger as number", R"({"type": "BoxCollider", "_isTrigger": 1})", "/components/0/_isTrigger",
          "expected true or false"},
         {"size as number", R"({"type": "BoxCollider", "_size": 2})", "/components/0/_size", "expected an object with x, y, z"},
@@ -96,18 +73,7 @@ TEST_F(PhysicsContentFixture, AWrongFieldFailsWithTheFileAndPath) {
         {"field of another collider", R"({"type": "SphereCollider", "_size": {"x": 1}})", "/components/0/_size",
          "SphereCollider has no field '_size'"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        WriteTemplate("Bad", std::string(R"({"components": [)") + row.component + "]}");
-        try {
-            content.LoadTemplate("Bad");
-            ADD_FAILURE() << "expected a format error";
-        } catch (const FormatException& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("Bad.template.json: " + std::string(row.path) + ": " + row.what), std::string::npos)
-                << message;
-        }
-    }
+    Tarnvale::Testing::ExpectBadComponents(*this, rows);
 }
 
 } // namespace

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 
-#include "engine/content/AssetTypeRegistry.h"
-#include "engine/content/ComponentTypeRegistry.h"
-#include "engine/content/ContentDatabase.h"
 #include "engine/core/Exceptions.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraStage.h"
@@ -12,27 +8,17 @@
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ContentFolder.h"
 
 using namespace Engine;
 
 namespace {
 
-struct RenderContentFixture {
-    Tarnvale::Testing::TempDir dir;
-    ComponentTypeRegistry components;
-    AssetTypeRegistry assets;
-    SceneManager scenes;
-    ContentDatabase content{dir.Path(), components, assets, scenes};
+struct RenderContentFixture : Tarnvale::Testing::ContentFolder {
 
     RenderContentFixture() {
         RegisterRenderTypes(components, assets);
         scenes.AddSceneSource(&content);
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((dir.Path() / relative).parent_path());
-        std::ofstream(dir.Path() / relative) << text;
     }
 };
 

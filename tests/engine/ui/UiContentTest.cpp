@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/content/AssetTypeRegistry.h"
-#include "engine/content/ComponentTypeRegistry.h"
-#include "engine/content/ContentDatabase.h"
-#include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,7 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRegistration.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ContentFolder.h"
 
 using namespace Engine;
 
@@ -49,22 +43,13 @@ public:
     glm::vec2 PixelSize() const override { return {1000, 2000}; }
 };
 
-struct UiContentFixture : ::testing::Test {
-    Tarnvale::Testing::TempDir dir;
-    ComponentTypeRegistry components;
-    AssetTypeRegistry assets;
-    SceneManager scenes;
-    ContentDatabase content{dir.Path(), components, assets, scenes};
+struct UiContentFixture : ::testing::Test, Tarnvale::Testing::ContentFolder {
 
     UiContentFixture() {
         RegisterUiTypes(components);
         components.Register<FakeCamera>("FakeCamera");
         scenes.AddSceneSource(&content);
         Canvas::SetScreenSize({1000, 2000});
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((dir.Path() / relative).parent_path());
-        std::ofstream(dir.Path() / relative) << text;
     }
     static GameObject* Child(GameObject* root, const std::string& path) {
         Transform* found = root->GetTransform()->Find(path);
@@ -312,24 +297,17 @@ TEST_F(UiContentFixture, AStretchedChildCoversItsAuthoredParentWhateverThePivots
     }
 }
 
-struct BadFieldRow {
-    const char* name;
-    const char* components;
-    const char* path;
-    const char* what;
-};
-
 TEST_F(UiContentFixture, AWrongFieldFailsWithTheFileAndPath) {
-    const BadFieldRow rows[] = {
+    const Tarnvale::Testing::BadComponentsRow rows[] = {
         {"integer as text", R"({"type": "Canvas", "_sortingOrder": "high"})", "/components/0/_sortingOrder",
          "expected an integer"},
         {"unknown enum name", R"({"type": "Canvas", "_renderMode": "Overlay"})", "/components/0/_renderMode",
          "expected one of ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace"},
         {"enum as number", R"({"type": "Image", "_type": 1})", "/components/0/_type", "expected one of Simple"},
         {"value a setter rejects", R"({"type": "CanvasScaler", "_scaleFactor": 0})", "/components/0/_scaleFactor",
-         "scale factor must be above 0"},
+         "CanvasScaler scale factor must be above 0"},
         {"grid constraint count below one", R"({"type": "GridLayoutGroup", "_constraintCount": 0})",
-         "/components/0/_constraintCount", "at least 1"},
+         "/components/0/_constraintCount", "GridLayoutGroup constraint count must be at least 1"},
         {"bad colour", R"({"type": "Image", "_color": "#GG0000"})", "/components/0/_color", "expected a colour"},
         {"vector as number", R"({"type": "RectTransform", "_pivot": 3})", "/components/0/_pivot",
          "expected an object with x, y"},
@@ -343,25 +321,13 @@ TEST_F(UiContentFixture, AWrongFieldFailsWithTheFileAndPath) {
         {"missing reference", R"({"type": "Slider", "_fillRect": "Bad/Nowhere"})", "/components/0/_fillRect",
          "no object at path 'Bad/Nowhere'"},
         {"reference of the wrong type", R"({"type": "ScrollRect", "_content": "Bad"})", "/components/0/_content",
-         "has no component of the expected type"},
+         "object 'Bad' has no component of the expected type"},
         {"camera without a camera", R"({"type": "Canvas", "_worldCamera": "Bad"})", "/components/0/_worldCamera",
-         "has no camera"},
+         "object 'Bad' has no camera"},
         {"raycaster has no fields", R"({"type": "GraphicRaycaster", "_blocking": 1})", "/components/0/_blocking",
-         "has no field '_blocking'"},
+         "GraphicRaycaster has no field '_blocking'"},
     };
-    for (const BadFieldRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        // A failed template is not kept, so each row reads its own file under the same name.
-        Write("templates/Bad.template.json", std::string(R"({"components": [)") + row.components + "]}");
-        try {
-            content.LoadTemplate("Bad");
-            ADD_FAILURE() << "expected a format error";
-        } catch (const FormatException& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("Bad.template.json: " + std::string(row.path) + ": "), std::string::npos) << message;
-            EXPECT_NE(message.find(row.what), std::string::npos) << message;
-        }
-    }
+    Tarnvale::Testing::ExpectBadComponents(*this, rows);
 }
 
 } // namespace
