@@ -4,8 +4,6 @@
 #include <memory>
 
 #include "app/AppHost.h"
-#include "app/IGame.h"
-#include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
@@ -16,6 +14,7 @@
 #include "game/presentation/status/CraftStatusScreen.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
 #include "game/world/WorldObjectsService.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -26,24 +25,14 @@ namespace fs = std::filesystem;
 
 /// Level_1 with its Sawmill unlocked and crafting a batch of three, the craft status screen open
 /// over the HUD.
-class CraftStatusGame : public App::IGame {
+class CraftStatusGame : public Testing::ShippedGameDriver {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        RunAsync(_source.Token()).Forget();
-    }
-    void Stop() override {
-        _source.Cancel();
-        _shipped.Stop();
-    }
-
     bool sawmillFound = false;
     int rows = -1;
     bool timerShown = false;
 
 private:
-    Engine::Task<> RunAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         std::shared_ptr<GameplayScreenPresenter> hud;
         Engine::DiContainer* level = nullptr;
         while (!hud) {
@@ -87,27 +76,13 @@ private:
         }
         _host->RequestQuit();
     }
-
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _source;
 };
 
 TEST(CraftStatusScreenshot, Level1ListsTheWorkingSawmillWithItsBatchAndTimer) {
     Testing::TempDir dir;
     const fs::path png = dir.Path() / "craft-status-level1.png";
     CraftStatusGame game;
-    App::AppOptions options;
-    options.Headless = true;
-    options.Frames = 1500;
-    options.Screenshot = png;
-    options.Content = Testing::SourceDir() / "content";
-    options.DataDir = dir.Path() / "data";
-    int exitCode = -1;
-    {
-        App::AppHost host(options);
-        exitCode = host.Run(game);
-    }
+    const int exitCode = Testing::RunShippedHeadless(game, dir.Path(), png, 1500);
     EXPECT_EQ(exitCode, 0);
     ASSERT_TRUE(game.sawmillFound) << "the plot's unlock brings the Sawmill";
     EXPECT_EQ(game.rows, 1) << "the Sawmill's row";

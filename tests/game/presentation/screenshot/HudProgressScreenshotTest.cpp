@@ -4,8 +4,6 @@
 #include <memory>
 
 #include "app/AppHost.h"
-#include "app/IGame.h"
-#include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +16,7 @@
 #include "game/presentation/hud/HudButtons.h"
 #include "game/startup/GameStartup.h"
 #include "game/world/WorldObjectsService.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -28,25 +27,15 @@ namespace fs = std::filesystem;
 
 /// Level_1 with its progress widgets scripted on: the garage unlocked (so the Mines button shows),
 /// the hand over that button, the speed-up timer and the damage booster's free offer.
-class HudProgressGame : public App::IGame {
+class HudProgressGame : public Testing::ShippedGameDriver {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        RunAsync(_source.Token()).Forget();
-    }
-    void Stop() override {
-        _source.Cancel();
-        _shipped.Stop();
-    }
-
     bool minesShown = false;
     bool handOnMines = false;
     bool speedUpShown = false;
     bool freeOfferShown = false;
 
 private:
-    Engine::Task<> RunAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         std::shared_ptr<GameplayScreenPresenter> hud;
         Engine::DiContainer* level = nullptr;
         while (!hud) {
@@ -83,27 +72,13 @@ private:
         freeOfferShown = screen->WeaponBoosterButton()->FreeButton()->GetGameObject()->ActiveInHierarchy();
         _host->RequestQuit();
     }
-
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _source;
 };
 
 TEST(HudProgressScreenshot, Level1ShowsTheExpeditionsButtonUnderTheHandAndTheBoosterWidgets) {
     Testing::TempDir dir;
     const fs::path png = dir.Path() / "hud-level1-progress.png";
     HudProgressGame game;
-    App::AppOptions options;
-    options.Headless = true;
-    options.Frames = 1500;
-    options.Screenshot = png;
-    options.Content = Testing::SourceDir() / "content";
-    options.DataDir = dir.Path() / "data";
-    int exitCode = -1;
-    {
-        App::AppHost host(options);
-        exitCode = host.Run(game);
-    }
+    const int exitCode = Testing::RunShippedHeadless(game, dir.Path(), png, 1500);
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(game.minesShown) << "the Mines button shows once the garage is unlocked";
     EXPECT_TRUE(game.handOnMines) << "the hand points at it";

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "app/AppHost.h"
-#include "app/IGame.h"
-#include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +20,7 @@
 #include "game/startup/GameStartup.h"
 #include "game/progression/TutorialFlow.h"
 #include "game/world/WorldObjectsService.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -113,22 +112,12 @@ Engine::Transform* FindHud(Engine::SceneManager& scenes) {
 
 /// The shipped game in a fresh data folder, Wood, Stone and Metal given at the start: once
 /// Level_1's HUD has settled, where its icons are; then the run ends.
-class HudGame : public App::IGame {
+class HudGame : public Testing::ShippedGameDriver {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        RunAsync(_source.Token()).Forget();
-    }
-    void Stop() override {
-        _source.Cancel();
-        _shipped.Stop();
-    }
-
     std::vector<Shown> icons;
 
 private:
-    Engine::Task<> RunAsync(Engine::CancellationToken ct) {
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         std::shared_ptr<Hud::GameplayScreenPresenter> hud;
         while (!hud) {
             co_await Engine::Yield(ct);
@@ -155,28 +144,13 @@ private:
             CollectIcons(screen, icons);
         _host->RequestQuit();
     }
-
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _source;
 };
 
 TEST(HudScreenshot, Level1ShowsEveryCounterAndButtonWithItsIconInThePortraitWindow) {
     Testing::TempDir dir;
     const fs::path png = dir.Path() / "hud-level1-icons.png";
     HudGame game;
-    App::AppOptions options;
-    options.Headless = true;
-    options.Frames = 1500;
-    options.Screenshot = png;
-    options.Content = Testing::SourceDir() / "content";
-    options.DataDir = dir.Path() / "data";
-    options.Gives = {{"Wood", 12, 1}, {"Stone", 8, 1}, {"Metal", 3, 1}};
-    int exitCode = -1;
-    {
-        App::AppHost host(options);
-        exitCode = host.Run(game);
-    }
+    const int exitCode = Testing::RunShippedHeadless(game, dir.Path(), png, 1500, {{"Wood", 12, 1}, {"Stone", 8, 1}, {"Metal", 3, 1}});
     EXPECT_EQ(exitCode, 0);
     const ::Tarnvale::Testing::Picture picture(png);
     ASSERT_TRUE(picture.Loaded());

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "app/AppHost.h"
+#include "app/AppOptions.h"
 #include "app/IGame.h"
 #include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
@@ -18,18 +22,17 @@
 #include "game/progression/TutorialFlow.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/presentation/screenshot/PortraitScreenshot.h"
+#include "tests/support/TempDir.h"
 
 namespace Tarnvale::Testing {
 
-/// The shipped game in a fresh data folder with the test's script running beside it. The script
-/// sets `shown` once its screen is up and `sample` to the screen point the test checks, then asks
-/// the host to quit.
-class ShippedGameShot : public App::IGame {
+/// The shipped game in a fresh data folder with the test's script running beside it.
+class ShippedGameDriver : public App::IGame {
 public:
     void Start(App::AppHost& host) override {
         _host = &host;
         _shipped.Start(host);
-        StopGuidanceAsync(_cts.Token()).Forget();
+        OnStarted(_cts.Token());
         ScriptAsync(_cts.Token()).Forget();
     }
     void Stop() override {
@@ -38,17 +41,49 @@ public:
         _shipped.Stop();
     }
 
-    bool shown = false;
-    glm::vec2 sample{-1.0f};
-
 protected:
     virtual Engine::Task<> ScriptAsync(Engine::CancellationToken ct) = 0;
+    /// Before the script starts, on its token.
+    virtual void OnStarted(Engine::CancellationToken) {}
     /// Closes what the script opened while the level still runs: a screen left open at teardown
     /// keeps its run waiting.
     virtual void Close() {}
 
     App::AppHost* _host = nullptr;
     App::TarnvaleGame _shipped;
+
+private:
+    Engine::CancellationTokenSource _cts;
+};
+
+/// Runs `game` headless on the shipped content for `frames` frames with its data in `dir`; the
+/// last frame is drawn to `png` (`size` pixels, or the host's default at 0 x 0). The exit code.
+inline int RunShippedHeadless(App::IGame& game, const std::filesystem::path& dir, const std::filesystem::path& png,
+                              long frames, std::vector<App::DeveloperGive> gives = {}, glm::ivec2 size = {}) {
+    App::AppOptions options;
+    options.Headless = true;
+    options.Frames = frames;
+    if (size.x > 0 && size.y > 0) {
+        options.Width = size.x;
+        options.Height = size.y;
+    }
+    options.Screenshot = png;
+    options.Content = SourceDir() / "content";
+    options.DataDir = dir / "data";
+    options.Gives = std::move(gives);
+    App::AppHost host(options);
+    return host.Run(game);
+}
+
+/// A driven game that shows what the guided chain does not touch. The script sets `shown` once
+/// its screen is up and `sample` to the screen point the test checks, then asks the host to quit.
+class ShippedGameShot : public ShippedGameDriver {
+public:
+    bool shown = false;
+    glm::vec2 sample{-1.0f};
+
+protected:
+    void OnStarted(Engine::CancellationToken ct) override { StopGuidanceAsync(ct).Forget(); }
 
 private:
     /// The pictures are of what the guided chain does not touch: the first level's runner is
@@ -66,8 +101,6 @@ private:
             co_await Engine::Yield(ct);
         }
     }
-
-    Engine::CancellationTokenSource _cts;
 };
 
 /// A screen point inside a part of a view under the HUD's overlay canvas (its world corners are

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "app/AppHost.h"
-#include "app/IGame.h"
-#include "app/game/TarnvaleGame.h"
 #include "engine/async/Awaiters.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/di/DiContainer.h"
@@ -27,6 +25,7 @@
 #include "game/presentation/ui/GameplayScreenPopups.h"
 #include "game/presentation/ui/ScreenFactory.h"
 #include "game/startup/GameStartup.h"
+#include "tests/game/presentation/screenshot/ShippedGameShot.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -86,24 +85,15 @@ struct Samples {
 /// The shipped game in a fresh data folder: once Level_1 runs, a speech bubble over the Sawmill,
 /// a progress popup at 0.6 over the TradePost, a health popup at 70 % with a shield over Rock_1
 /// and the boss bar; the run ends once the bubble has faded in.
-class WorldPopupsGame : public App::IGame {
+class WorldPopupsGame : public Testing::ShippedGameDriver {
 public:
-    void Start(App::AppHost& host) override {
-        _host = &host;
-        _shipped.Start(host);
-        RunAsync(_source.Token()).Forget();
-    }
-
-    void Stop() override {
-        _source.Cancel();
-        _boss.reset();
-        _shipped.Stop();
-    }
 
     Samples samples;
 
 private:
-    Engine::Task<> RunAsync(Engine::CancellationToken ct) {
+    void Close() override { _boss.reset(); }
+
+    Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         std::shared_ptr<Hud::GameplayScreenPresenter> hud;
         Engine::Transform* sawmill = nullptr;
         Engine::Transform* tradePost = nullptr;
@@ -154,9 +144,6 @@ private:
         _host->RequestQuit();
     }
 
-    App::AppHost* _host = nullptr;
-    App::TarnvaleGame _shipped;
-    Engine::CancellationTokenSource _source;
     BossHealth _bossHealth;
     std::unique_ptr<HealthBarPresenter> _boss;
 };
@@ -167,19 +154,7 @@ TEST(WorldPopupsScreenshot, Level1ShowsABubbleAProgressPopupAHealthPopupAndTheBo
     Testing::TempDir dir;
     const fs::path png = dir.Path() / "world-popups-level1.png";
     WorldPopupsGame game;
-    App::AppOptions options;
-    options.Headless = true;
-    options.Frames = 1500;
-    options.Width = 960;
-    options.Height = 540;
-    options.Screenshot = png;
-    options.Content = Testing::SourceDir() / "content";
-    options.DataDir = dir.Path() / "data";
-    int exitCode = -1;
-    {
-        App::AppHost host(options);
-        exitCode = host.Run(game);
-    }
+    const int exitCode = Testing::RunShippedHeadless(game, dir.Path(), png, 1500, {}, {960, 540});
     EXPECT_EQ(exitCode, 0);
     ASSERT_TRUE(game.samples.shown);
     EXPECT_TRUE(game.samples.allActive);
