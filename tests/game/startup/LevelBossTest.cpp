@@ -42,25 +42,12 @@ struct BossCity {
     explicit BossCity(const std::filesystem::path& data) : run(data) {
         run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
         EXPECT_TRUE(run.RunUntilStarted());
-        if (run.SceneName() != "City") {
-            auto load = run.Levels().LoadLevelAllAsync("City");
-            EXPECT_TRUE(run.Complete(load));
-        }
-        EXPECT_EQ(run.SceneName(), "City");
-        EXPECT_TRUE(run.RunUntil([&] { return Player() != nullptr; }, 600));
+        EXPECT_TRUE(run.LoadSceneWithPlayer("City"));
     }
-    PlayerFlow* Player() {
-        Engine::DiContainer* level = run.LevelContainer();
-        auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
-        return world ? world->FindFirstOrDefault<PlayerFlow>() : nullptr;
-    }
+    PlayerFlow* Player() { return run.FindFlow<PlayerFlow>(); }
     Engine::GameObject* Find(const std::string& path) {
-        for (Engine::Scene* scene : run.Scenes().LoadedScenes())
-            for (Engine::GameObject* root : scene->GetRootGameObjects())
-                if (root->Name() == "City")
-                    if (Engine::Transform* found = root->GetTransform()->Find(path))
-                        return found->GetGameObject();
-        return nullptr;
+        Engine::Transform* found = run.FindUnder("City", path);
+        return found ? found->GetGameObject() : nullptr;
     }
     EnemySpawnerFlow* BruteSpawner() {
         Engine::GameObject* object = Find("World/Enemies/BruteSpawner");

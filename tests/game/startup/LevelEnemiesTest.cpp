@@ -43,26 +43,11 @@ struct Mines {
     explicit Mines(const std::filesystem::path& data, std::uint32_t seed = 3) : run(data, seed) {
         run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
         EXPECT_TRUE(run.RunUntilStarted());
-        if (run.SceneName() != "Mines") {
-            auto load = run.Levels().LoadLevelAllAsync("Mines");
-            EXPECT_TRUE(run.Complete(load));
-        }
-        EXPECT_EQ(run.SceneName(), "Mines");
-        EXPECT_TRUE(run.RunUntil([&] { return Player() != nullptr; }, 600));
+        EXPECT_TRUE(run.LoadSceneWithPlayer("Mines"));
         run.Step(10);
     }
-    PlayerFlow* Player() {
-        Engine::DiContainer* level = run.LevelContainer();
-        auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
-        return world ? world->FindFirstOrDefault<PlayerFlow>() : nullptr;
-    }
-    Engine::Transform* Find(const std::string& path) {
-        for (Engine::Scene* scene : run.Scenes().LoadedScenes())
-            for (Engine::GameObject* root : scene->GetRootGameObjects())
-                if (root->Name() == "Mines")
-                    return root->GetTransform()->Find(path);
-        return nullptr;
-    }
+    PlayerFlow* Player() { return run.FindFlow<PlayerFlow>(); }
+    Engine::Transform* Find(const std::string& path) { return run.FindUnder("Mines", path); }
     EnemySpawnerFlow* Spawner(const std::string& name) {
         Engine::Transform* t = Find("World/Zones/Tunnels/Enemies/" + name);
         return t ? t->GetGameObject()->GetComponent<EnemySpawnerFlow>() : nullptr;

@@ -28,6 +28,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/utils/random/EngineRandom.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/player/PlayerFlow.h"
 #include "game/progression/TutorialFlow.h"
 #include "game/progression/screen/TutorialScreen.h"
 #include "game/progression/screen/TutorialScreenFocus.h"
@@ -148,6 +149,31 @@ public:
         if (!flow->IsChainEnded())
             flow->Stop();
         return RunUntil([flow] { return flow->IsChainEnded(); }, 60);
+    }
+    /// The running level's first world object of flow type T; null while no level runs.
+    template <typename T>
+    T* FindFlow() {
+        Engine::DiContainer* level = LevelContainer();
+        auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
+        return world ? world->FindFirstOrDefault<T>() : nullptr;
+    }
+    /// The object at `path` under the loaded scene root named `root`; null when there is none.
+    Engine::Transform* FindUnder(const std::string& root, const std::string& path) {
+        for (Engine::Scene* scene : Scenes().LoadedScenes())
+            for (Engine::GameObject* object : scene->GetRootGameObjects())
+                if (object->Name() == root)
+                    return object->GetTransform()->Find(path);
+        return nullptr;
+    }
+    /// Loads scene `name` unless it runs already, then runs until its player is spawned; false
+    /// when either did not happen.
+    bool LoadSceneWithPlayer(const std::string& name) {
+        if (SceneName() != name) {
+            auto load = Levels().LoadLevelAllAsync(name);
+            if (!Complete(load))
+                return false;
+        }
+        return SceneName() == name && RunUntil([this] { return FindFlow<Gameplay::Player::PlayerFlow>() != nullptr; }, 600);
     }
     /// Runs `task` to its end; false when it did not end.
     bool Complete(Engine::Task<>& task) {
