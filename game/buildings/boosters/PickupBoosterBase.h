@@ -123,10 +123,10 @@ protected:
     /// Hides the shown pickup: true when the player took it.
     bool HideShownPickup() {
         BoosterPickupFlowBase* flow = _shown;
-        _shown = nullptr;
         if (!flow)
             return false;
         flow->SetActive(false);
+        _shown = nullptr;
         return flow->IsUsed();
     }
 

@@ -53,7 +53,7 @@ TEST(HeadlessAdvertRunTest, Level1ShowsTheTimedInterstitialAndGivesTheDrawnRewar
     TempDir data;
     auto clock = std::make_shared<Engine::FakeUtcClock>();
     StartupHarness run(data.Path());
-    run.Start({}, std::make_shared<SoonInterstitialConfigs>(), clock);
+    run.Start({}, SoonInterstitialConfigs(), clock);
     ASSERT_TRUE(run.RunUntilStarted());
     ASSERT_TRUE(run.Startup().IsCompleted());
     ASSERT_EQ(run.SceneName(), "Level_1");

@@ -378,7 +378,7 @@ TEST_F(LevelCheatsTest, UiDisableHidesTheHudLayersAndASecondPressShowsThemAgain)
 TEST_F(LevelCheatsTest, AdDisableKeepsTheDueInterstitialFromShowing) {
     auto clock = std::make_shared<Engine::FakeUtcClock>();
     StartupHarness run(_data.Path());
-    run.Start({}, std::make_shared<SoonInterstitialConfigs>(), clock);
+    run.Start({}, SoonInterstitialConfigs(), clock);
     ASSERT_TRUE(run.RunUntilStarted());
     ASSERT_TRUE(run.RunUntil([&] { return Player(run) != nullptr; }, 600));
     // The interstitial runs once the player carries the level's inventory weapon.

@@ -44,6 +44,7 @@
 #include "game/presentation/widgets/ConsumablesAmountPanel.h"
 #include "game/presentation/widgets/ConsumablesButton.h"
 #include "game/world/WorldObjectsService.h"
+#include "tests/game/startup/EditedShippedConfigs.h"
 #include "tests/game/startup/StartupHarness.h"
 
 namespace Tarnvale::Testing {
@@ -55,23 +56,6 @@ using Gameplay::Buildings::CraftBuildingView;
 using Gameplay::Buildings::GasBuildingView;
 using Gameplay::Buildings::UnlockBuildingFlow;
 
-/// The shipped configs, changed by `edit` before the game reads them.
-class CraftEditedConfigs final : public Engine::IStreamingAssets {
-public:
-    explicit CraftEditedConfigs(std::function<void(nlohmann::json&)> edit) : _edit(std::move(edit)) {}
-    Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken,
-                                            Progress) override {
-        std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto configs = nlohmann::json::parse(text.str());
-        _edit(configs);
-        co_return configs.dump();
-    }
-
-private:
-    std::function<void(nlohmann::json&)> _edit;
-};
 
 /// The shipped Level_1 booted headless with a plot unlocked, so its craft building entered the level.
 class LevelCraftBuildingsTest : public ::testing::Test {
@@ -270,7 +254,7 @@ TEST_F(LevelCraftBuildingsTest, AFinishedBatchOpensItsPopupByItselfAndPointsAtTh
 }
 
 TEST_F(LevelCraftBuildingsTest, AHiddenSpeedUpLeavesTheWorkPanelWithoutItsSkipAndNoAdvertRowsHideTheAdvert) {
-    ASSERT_NO_FATAL_FAILURE(Boot("SawmillPlot", "Sawmill", std::make_shared<CraftEditedConfigs>([](nlohmann::json& configs) {
+    ASSERT_NO_FATAL_FAILURE(Boot("SawmillPlot", "Sawmill", std::make_shared<EditedShippedConfigs>([](nlohmann::json& configs) {
              configs["Sawmill"]["SpeedUpHide"] = true;
              configs["Sawmill"].erase("RewardedAdConsumables");
          })));
@@ -300,7 +284,7 @@ class LevelCraftSlider : public LevelCraftBuildingsTest, public ::testing::WithP
 
 TEST_P(LevelCraftSlider, SpansOneToTheLargestAffordableBatch) {
     const auto& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Boot("SawmillPlot", "Sawmill", std::make_shared<CraftEditedConfigs>([](nlohmann::json& configs) {
+    ASSERT_NO_FATAL_FAILURE(Boot("SawmillPlot", "Sawmill", std::make_shared<EditedShippedConfigs>([](nlohmann::json& configs) {
         configs["Sawmill"]["CraftPrice"] = nlohmann::json::parse(R"([{"Name": "Wood", "Amount": 4}, {"Name": "Stone", "Amount": 6}])");
     })));
     auto* view = _flow->GetGameObject()->GetComponent<CraftBuildingView>();

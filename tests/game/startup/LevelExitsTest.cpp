@@ -25,6 +25,7 @@
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "engine/scene/Transform.h"
 #include "game/world/WorldObjectsService.h"
+#include "tests/game/startup/EditedShippedConfigs.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
 
@@ -37,22 +38,6 @@ using Gameplay::Buildings::UnlockBuildingFlow;
 using Gameplay::Buildings::UnlockExpeditionsBuildingView;
 using States = Gameplay::Buildings::UnlockBuildingStates;
 
-/// The shipped configs, changed by `edit` before the game reads them.
-class ExitsEditedConfigs final : public Engine::IStreamingAssets {
-public:
-    explicit ExitsEditedConfigs(std::function<void(nlohmann::json&)> edit) : _edit(std::move(edit)) {}
-    Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken, Progress) override {
-        std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto configs = nlohmann::json::parse(text.str());
-        _edit(configs);
-        co_return configs.dump();
-    }
-
-private:
-    std::function<void(nlohmann::json&)> _edit;
-};
 
 /// The shipped game booted headless into Level_1, with its garage and its road out.
 class LevelExitsTest : public ::testing::Test {
@@ -149,7 +134,7 @@ protected:
     /// Boots with edited configs and expects RoadOut left out with an error naming it and `error`.
     void ExpectRoadOutLeftOut(std::function<void(nlohmann::json&)> edit, const std::string& error) {
         LogCapture log;
-        ASSERT_NO_FATAL_FAILURE(Boot(std::make_shared<ExitsEditedConfigs>(std::move(edit))));
+        ASSERT_NO_FATAL_FAILURE(Boot(std::make_shared<EditedShippedConfigs>(std::move(edit))));
         bool named = false;
         for (const auto& line : log.Lines())
             named = named || (line.level == Engine::LogLevel::Error && line.text.find("RoadOut") != std::string::npos &&

@@ -21,6 +21,7 @@
 #include "game/player/input/PlayerInputService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/widgets/ConsumablesAmountPanel.h"
+#include "tests/game/startup/EditedShippedConfigs.h"
 #include "tests/game/startup/StartupHarness.h"
 
 namespace Tarnvale::Testing {
@@ -31,32 +32,20 @@ using Gameplay::Expeditions::Ui::ExpeditionHudScreens;
 using Gameplay::Ui::ScreenOpenType;
 
 /// The shipped configs, with the Mines' first expedition needing no combat power when asked.
-class ExpeditionConfigs final : public Engine::IStreamingAssets {
-public:
-    explicit ExpeditionConfigs(bool noCombatPower, bool repeatedKey = false)
-        : _noCombatPower(noCombatPower), _repeatedKey(repeatedKey) {}
-    Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken, Progress) override {
-        std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto configs = nlohmann::json::parse(text.str());
-        if (_noCombatPower && configs.contains("Expeditions_Mines"))
+std::shared_ptr<Engine::IStreamingAssets> ExpeditionConfigs(bool noCombatPower, bool repeatedKey = false) {
+    return std::make_shared<EditedShippedConfigs>([noCombatPower, repeatedKey](nlohmann::json& configs) {
+        if (noCombatPower && configs.contains("Expeditions_Mines"))
             configs["Expeditions_Mines"]["Expeditions"][0]["CombatPower"] = 0;
-        if (_repeatedKey && configs.contains("Expeditions_Mines"))
+        if (repeatedKey && configs.contains("Expeditions_Mines"))
             configs["Expeditions_Mines"]["Expeditions"][1]["LocalizedKey"] = "Mines_1";
-        co_return configs.dump();
-    }
-
-private:
-    bool _noCombatPower;
-    bool _repeatedKey;
-};
+    });
+}
 
 /// The shipped camp booted headless, its expedition screens opened through the HUD's openers.
 class LevelExpeditionScreensTest : public ::testing::Test {
 protected:
     void Boot(bool noCombatPower, bool repeatedKey = false) {
-        _run.Start({}, std::make_shared<ExpeditionConfigs>(noCombatPower, repeatedKey));
+        _run.Start({}, ExpeditionConfigs(noCombatPower, repeatedKey));
         ASSERT_TRUE(_run.RunUntilStarted());
         _level = _run.LevelContainer();
         ASSERT_NE(_level, nullptr);

@@ -16,6 +16,7 @@
 #include "game/world/WorldObjectIdAsset.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
+#include "tests/game/startup/EditedShippedConfigs.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
 
@@ -260,23 +261,16 @@ TEST(LevelExpeditions, TheShippedGroupsNameTheirBuildingsRequirementsConfigsAndL
 }
 
 /// The shipped configs without the Mines' entry record.
-class ConfigsWithoutMines final : public Engine::IStreamingAssets {
-public:
-    Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken,
-                                            Progress) override {
-        std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto configs = nlohmann::json::parse(text.str());
+inline std::shared_ptr<Engine::IStreamingAssets> ConfigsWithoutMines() {
+    return std::make_shared<EditedShippedConfigs>([](nlohmann::json& configs) {
         configs.erase("Expeditions_Mines");
-        co_return configs.dump();
-    }
-};
+    });
+}
 
 TEST(LevelExpeditions, AnEntryWithoutItsConfigRecordStopsTheStartNamingTheIdAndSavesNothingOfIt) {
     TempDir data;
     LogCapture log;
-    CampRun camp(data.Path(), std::make_shared<ConfigsWithoutMines>());
+    CampRun camp(data.Path(), ConfigsWithoutMines());
     EXPECT_TRUE(camp.run.Startup().IsFailed());
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Can not resolve ID = Expeditions_Mines"));
     EXPECT_EQ(LevelExpeditionFile(data.Path()).find(kMinesEntryInFile), std::string::npos);

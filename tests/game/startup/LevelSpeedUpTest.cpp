@@ -26,6 +26,7 @@
 #include "game/presentation/ads/RewardedAdButton.h"
 #include "game/presentation/widgets/ConsumablesButton.h"
 #include "game/services/ads/RewardedAdsService.h"
+#include "tests/game/startup/EditedShippedConfigs.h"
 #include "tests/game/startup/StartupHarness.h"
 
 namespace Tarnvale::Testing {
@@ -39,25 +40,18 @@ using Gameplay::Buildings::UnlockBuildingView;
 
 /// The shipped configs with speed-ups at 10 Crystals per 60 s (an advert still skips 30 s) and a
 /// sawmill plot that counts down 300 s.
-class DearSpeedUpConfigs final : public Engine::IStreamingAssets {
-public:
-    Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken,
-                                            Progress) override {
-        std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto configs = nlohmann::json::parse(text.str());
+inline std::shared_ptr<Engine::IStreamingAssets> DearSpeedUpConfigs() {
+    return std::make_shared<EditedShippedConfigs>([](nlohmann::json& configs) {
         configs["SpeedUpConfig"]["ConsumablesSpeedUpAmount"]["Amount"] = 10;
         configs["SawmillPlot"]["UnlockDuration"] = 300;
-        co_return configs.dump();
-    }
-};
+    });
+}
 
 /// The shipped Level_1 booted headless with its SawmillPlot counting down and its popup open.
 class LevelSpeedUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _run.Start({}, std::make_shared<DearSpeedUpConfigs>());
+        _run.Start({}, DearSpeedUpConfigs());
         ASSERT_TRUE(_run.RunUntilStarted());
         ASSERT_TRUE(_run.Startup().IsCompleted());
         _level = _run.LevelContainer();

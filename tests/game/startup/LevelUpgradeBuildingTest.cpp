@@ -34,6 +34,7 @@
 #include "game/services/ads/RewardedAdsService.h"
 #include "game/world/WorldObjectsService.h"
 #include "game/presentation/ads/RewardedAdButton.h"
+#include "tests/game/startup/EditedShippedConfigs.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
 
@@ -48,22 +49,15 @@ using Gameplay::Ui::ExtraConsumablesScreen;
 using Gameplay::Ui::ExtraConsumablesScreenPresenter;
 
 /// The shipped configs with the Axe's level-2 offers cut to Wood, and no advert amount for Stone.
-class ThinOfferConfigs final : public Engine::IStreamingAssets {
-public:
-    Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken,
-                                            Progress) override {
-        std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto configs = nlohmann::json::parse(text.str());
+inline std::shared_ptr<Engine::IStreamingAssets> ThinOfferConfigs() {
+    return std::make_shared<EditedShippedConfigs>([](nlohmann::json& configs) {
         auto& level = configs["Axe"]["Upgrade"]["Levels"][1];
         level["ConsumablePrices"] = nlohmann::json::parse(
             R"([{"Consumable": {"Name": "Wood", "Amount": 1}, "Price": {"Name": "Coins", "Amount": 1}}])");
         level["RewardedAdConsumablesAmounts"] =
             nlohmann::json::parse(R"([{"Name": "Wood", "Amount": 10}, {"Name": "Coins", "Amount": 5}])");
-        co_return configs.dump();
-    }
-};
+    });
+}
 
 /// The shipped Level_1 booted headless on a fixed clock, its player spawned, with the WeaponBench's
 /// popup and the consumables changes at hand.
@@ -365,7 +359,7 @@ TEST_F(LevelUpgradeBuildingTest, PaySkipAndCollectRaiseTheAxeToLevelTwo) {
 }
 
 TEST_F(LevelUpgradeBuildingTest, AShortRowWithoutAnOfferHidesTheButtonAndAScreenMeetingItLogsAndCloses) {
-    Boot(std::make_shared<ThinOfferConfigs>());
+    Boot(ThinOfferConfigs());
     Set("Wood", 20);
     Set("Coins", 2);
     UpgradeBuildingScreen* popup = Popup();

@@ -42,6 +42,7 @@
 #include "game/presentation/toasts/ConsumableToast.h"
 #include "game/presentation/ui/ScreenBase.h"
 #include "game/world/WorldObjectsService.h"
+#include "tests/game/startup/EditedShippedConfigs.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -56,17 +57,11 @@ using Gameplay::Combat::WeaponAttackTarget;
 using Gameplay::Player::PlayerFlow;
 
 /// The shipped configs with the tree's reward table paying a consumable no level knows.
-class UnknownRewardConfigs final : public Engine::IStreamingAssets {
-public:
-    Engine::Task<std::string> ReadTextAsync(std::string relativePath, double, Engine::CancellationToken, Progress) override {
-        std::ifstream file(SourceDir() / "content" / "StreamingAssets" / relativePath);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto configs = nlohmann::json::parse(text.str());
+inline std::shared_ptr<Engine::IStreamingAssets> UnknownRewardConfigs() {
+    return std::make_shared<EditedShippedConfigs>([](nlohmann::json& configs) {
         configs["Tree"]["Rewards"].push_back({{"Name", "Acorns"}, {"Amount", 5}});
-        co_return configs.dump();
-    }
-};
+    });
+}
 
 /// Every "Weapon" gain of one consumable, in order.
 class WeaponGains {
@@ -257,7 +252,7 @@ TEST_F(LevelWeaponsTest, ASavedUnknownWeaponAndATargetPayingAnUnknownConsumableS
     }
     LogCapture log;
     StartupHarness run(_data.Path());
-    Boot(run, std::make_shared<UnknownRewardConfigs>());
+    Boot(run, UnknownRewardConfigs());
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "'Spear'")) << "the unknown saved weapon";
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "'Tree_1' (config 'Tree') rewards 'Acorns'")) << "the unknown reward";
     WeaponAgent* carrier = Carrier(run);
