@@ -82,15 +82,7 @@ int BuildingsFixture::Amount(const std::string& name) {
 }
 
 UnlockBuildingFlow* BuildingsFixture::MakeBuilding(const std::string& name, const std::string& configId) {
-    auto* object = root->CreateChild(name);
-    auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
-    provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
-    auto* config = object->AddComponent<World::ConfigIdProvider>();
-    config->SetId(configId);
-    auto* flow = object->AddComponent<UnlockBuildingFlow>();
-    flow->SetIdProvider(provider);
-    flow->SetConfigIdProvider(config);
-    return flow;
+    return MakeFlowObject<UnlockBuildingFlow>(name, configId);
 }
 
 } // namespace Tarnvale::Gameplay::Buildings::Testing

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/consumables/ConsumablesService.h"
+#include "game/core/ids/Guid.h"
 #include "game/core/services/configs/IConfigsService.h"
 #include "game/core/services/time/TimeService.h"
 #include "game/persistence/LevelPersistenceService.h"
@@ -24,6 +25,7 @@
 #include "game/presentation/ui/IPlayerInputBlocker.h"
 #include "game/world/ConfigIdProvider.h"
 #include "game/services/notifications/IPushNotificationService.h"
+#include "game/world/WorldObjectId.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "tests/game/LevelSaves.h"
 #include "tests/support/LoopStepper.h"
@@ -86,6 +88,19 @@ protected:
 
     /// An unlockable object named `name` reading config `configId`, with a new id.
     UnlockBuildingFlow* MakeBuilding(const std::string& name, const std::string& configId);
+    /// An object named `name` with a new id and config `configId`, carrying a flow of type Flow.
+    template <typename Flow>
+    Flow* MakeFlowObject(const std::string& name, const std::string& configId) {
+        auto* object = root->CreateChild(name);
+        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+        auto* config = object->AddComponent<World::ConfigIdProvider>();
+        config->SetId(configId);
+        auto* flow = object->AddComponent<Flow>();
+        flow->SetIdProvider(provider);
+        flow->SetConfigIdProvider(config);
+        return flow;
+    }
 
     Tarnvale::Testing::TempDir dir;
     Tarnvale::Testing::LoopStepper loop;

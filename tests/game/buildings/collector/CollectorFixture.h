@@ -36,14 +36,8 @@ protected:
             R"({"Label": "Quarry", "WorkDuration": 20, "Stages": 4, "Reward": [{"Name": "Stone", "Amount": 2}],
                 "ReloadDuration": 120})");
         agent = root->CreateChild("Player")->AddComponent<CollectorTestAgent>();
-        object = root->CreateChild("Quarry");
-        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
-        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
-        auto* config = object->AddComponent<World::ConfigIdProvider>();
-        config->SetId("Quarry");
-        flow = object->AddComponent<CollectorBuildingFlow>();
-        flow->SetIdProvider(provider);
-        flow->SetConfigIdProvider(config);
+        flow = MakeFlowObject<CollectorBuildingFlow>("Quarry", "Quarry");
+        object = flow->GetGameObject();
         zone = object->CreateChild("Zone")->AddComponent<CollectorBuildingInteractable>();
     }
     ~CollectorFixture() override { flow->Clear(); }

@@ -27,14 +27,8 @@ void CraftFixture::OpenCraftContainer() {
 }
 
 CraftBuildingFlow* CraftFixture::MakeCraftBuilding(const std::string& name, const std::string& configId, bool gas) {
-    auto* object = root->CreateChild(name);
-    auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
-    provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
-    auto* config = object->AddComponent<World::ConfigIdProvider>();
-    config->SetId(configId);
-    auto* flow = object->AddComponent<CraftBuildingFlow>();
-    flow->SetIdProvider(provider);
-    flow->SetConfigIdProvider(config);
+    auto* flow = MakeFlowObject<CraftBuildingFlow>(name, configId);
+    Engine::GameObject* object = flow->GetGameObject();
     if (gas)
         object->AddComponent<GasBuildingView>();
     flows.push_back(flow);

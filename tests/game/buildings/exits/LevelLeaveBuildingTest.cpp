@@ -93,14 +93,8 @@ protected:
         world = std::make_shared<World::WorldObjectsService>(args, *container);
         container->Bind<World::WorldObjectsService>().FromInstance(world);
 
-        auto* object = root->CreateChild("RoadOut");
-        auto* id = object->AddComponent<World::WorldObjectIdProvider>();
-        id->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
-        auto* config = object->AddComponent<World::ConfigIdProvider>();
-        config->SetId("RoadOut");
-        flow = object->AddComponent<LevelLeaveBuildingFlow>();
-        flow->SetIdProvider(id);
-        flow->SetConfigIdProvider(config);
+        flow = MakeFlowObject<LevelLeaveBuildingFlow>("RoadOut", "RoadOut");
+        Engine::GameObject* object = flow->GetGameObject();
         view = object->AddComponent<LevelLeaveBuildingView>();
         auto cutscene = std::make_shared<Persistence::PersistenceIdAsset>();
         cutscene->SetGuid("5d7a2c94e1b64f38a0c9e2b7d4f16a51");

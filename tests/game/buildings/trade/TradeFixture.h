@@ -30,14 +30,8 @@ protected:
             {"WeaponLevel": 2, "Rewards": [{"Name": "Wood", "Amount": 30}]}
           ]
         })");
-        object = root->CreateChild("TradePost");
-        auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
-        provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
-        auto* config = object->AddComponent<World::ConfigIdProvider>();
-        config->SetId("Post");
-        flow = object->AddComponent<TradeBuildingFlow>();
-        flow->SetIdProvider(provider);
-        flow->SetConfigIdProvider(config);
+        flow = MakeFlowObject<TradeBuildingFlow>("TradePost", "Post");
+        object = flow->GetGameObject();
         zone = object->CreateChild("Zone")->AddComponent<TradeBuildingInteractables>();
     }
     ~TradeFixture() override { flow->Clear(); }
