@@ -40,6 +40,7 @@
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/SettleWrites.h"
+#include "tests/game/RecordConfigs.h"
 
 using namespace Tarnvale;
 
@@ -47,14 +48,7 @@ namespace {
 
 constexpr int kCountdowns = 500;
 
-class Configs final : public Core::IConfigsService {
-public:
-    nlohmann::json records = nlohmann::json::object();
-    const nlohmann::json* FindRecord(const std::string& configId) const override {
-        auto it = records.find(configId);
-        return it == records.end() ? nullptr : &*it;
-    }
-};
+using Configs = Tarnvale::Testing::RecordConfigs;
 
 class NoBlocks final : public Gameplay::Ui::IPlayerInputBlocker {
 public:

@@ -27,6 +27,7 @@
 #include "game/world/WorldObjectsService.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CountingNew.h"
+#include "tests/game/RecordConfigs.h"
 
 using namespace Tarnvale;
 
@@ -34,14 +35,7 @@ namespace {
 
 constexpr int kKinds = 40;
 
-class BenchConfigs final : public Core::IConfigsService {
-public:
-    nlohmann::json records = nlohmann::json::object();
-    const nlohmann::json* FindRecord(const std::string& configId) const override {
-        auto it = records.find(configId);
-        return it == records.end() ? nullptr : &*it;
-    }
-};
+using BenchConfigs = Tarnvale::Testing::RecordConfigs;
 
 struct InventoryLevel {
     Engine::SceneManager manager;

@@ -29,6 +29,7 @@
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/SettleWrites.h"
+#include "tests/game/RecordConfigs.h"
 
 using namespace Tarnvale;
 
@@ -36,14 +37,7 @@ namespace {
 
 constexpr int kSlots = 8;
 
-class Configs final : public Core::IConfigsService {
-public:
-    nlohmann::json records = nlohmann::json::object();
-    const nlohmann::json* FindRecord(const std::string& configId) const override {
-        auto it = records.find(configId);
-        return it == records.end() ? nullptr : &*it;
-    }
-};
+using Configs = Tarnvale::Testing::RecordConfigs;
 
 class Weapon final : public Shop::IShopWeapon {
 public:

@@ -30,18 +30,12 @@
 #include "tests/game/LevelSaves.h"
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
+#include "tests/game/RecordConfigs.h"
 
 namespace Tarnvale::Gameplay::Buildings::Testing {
 
 /// Config records held in memory, as the game's config file would give them.
-class FakeConfigs : public Core::IConfigsService {
-public:
-    nlohmann::json records = nlohmann::json::object();
-    const nlohmann::json* FindRecord(const std::string& configId) const override {
-        auto it = records.find(configId);
-        return it == records.end() ? nullptr : &*it;
-    }
-};
+using FakeConfigs = Tarnvale::Testing::RecordConfigs;
 
 /// Counts the blocks held; each handle releases once.
 class CountingInputBlocker : public Ui::IPlayerInputBlocker {

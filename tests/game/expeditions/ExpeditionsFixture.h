@@ -23,17 +23,11 @@
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
 #include "tests/game/LevelSaves.h"
+#include "tests/game/RecordConfigs.h"
 
 namespace Tarnvale::Gameplay::Expeditions::Testing {
 
-class FakeConfigs : public Core::IConfigsService {
-public:
-    nlohmann::json records = nlohmann::json::object();
-    const nlohmann::json* FindRecord(const std::string& configId) const override {
-        auto it = records.find(configId);
-        return it == records.end() ? nullptr : &*it;
-    }
-};
+using FakeConfigs = Tarnvale::Testing::RecordConfigs;
 
 /// The level loader: records what it is asked ("leave", "in order 0", "all Mines", "set all 0")
 /// and completes at once.

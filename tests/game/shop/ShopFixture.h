@@ -26,17 +26,11 @@
 #include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
 #include "tests/game/LevelSaves.h"
+#include "tests/game/RecordConfigs.h"
 
 namespace Tarnvale::Shop::Testing {
 
-class FakeConfigs : public Core::IConfigsService {
-public:
-    nlohmann::json records = nlohmann::json::object();
-    const nlohmann::json* FindRecord(const std::string& configId) const override {
-        auto it = records.find(configId);
-        return it == records.end() ? nullptr : &*it;
-    }
-};
+using FakeConfigs = Tarnvale::Testing::RecordConfigs;
 
 /// The player's weapon: owned once `owned` is set, its stored level in `level`.
 class FakeShopWeapon : public IShopWeapon {
