@@ -28,6 +28,7 @@
 #include "game/progression/TutorialInfo.h"
 #include "game/progression/TutorialStepBase.h"
 #include "game/progression/TutorialStepContext.h"
+#include "game/progression/TutorialStepInfo.h"
 #include "game/progression/screen/TutorialScreen.h"
 #include "game/progression/screen/TutorialScreenFocus.h"
 #include "game/progression/screen/TutorialScreenPresenter.h"
@@ -126,6 +127,10 @@ TEST_P(PlayerMoveStepTest, TheOverlayGoesWithTheFirstMoveAndTheStepEndsTheDelayL
         _run.Keyboard().SetKey("W", true);
         ASSERT_TRUE(_run.RunUntil([&] { return Player()->Motion()->IsMoving().Value(); }, 30));
     }
+    int events = 0;
+    auto count = [&events](const Utils::Tutorial::TutorialStepInfo&) { ++events; };
+    auto starts = Runner()->OnTutorialStepStartAsObservable().Subscribe(count);
+    auto ends = Runner()->OnTutorialStepEndAsObservable().Subscribe(count);
     RunStep(*step);
     _run.Step(3);
     EXPECT_EQ(overlay->ActiveSelf(), !c.movingBefore) << "shown, and hidden at once for a player already moving";
@@ -139,6 +144,9 @@ TEST_P(PlayerMoveStepTest, TheOverlayGoesWithTheFirstMoveAndTheStepEndsTheDelayL
     _run.Keyboard().SetKey("W", false);
     // A player moving before the run passed the wait in the 3 frames above.
     const int frames = FramesUntilDone(300) + (c.movingBefore ? 3 : 0);
+    starts->Dispose();
+    ends->Dispose();
+    EXPECT_EQ(events, 0) << "the lesson reports nothing";
     EXPECT_GE(frames, c.atLeast);
     EXPECT_LE(frames, c.atMost);
     const std::string taskAfter = Screen().Screen().Task().TaskText ? Screen().Screen().Task().TaskText->GetText() : "";
