@@ -14,7 +14,10 @@
 #include "game/progression/steps/ExpeditionChestsCollectTutorialStep.h"
 #include "game/progression/steps/ExpeditionCompleteTutorialStep.h"
 #include "game/progression/steps/ExpeditionTutorialStep.h"
+#include "game/progression/steps/GasolineTutorialStep.h"
+#include "game/progression/steps/LevelLeaveTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
+#include "game/progression/steps/PlayerMoveTutorialStep.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
 #include "game/progression/steps/UpgradeTutorialStep.h"
@@ -44,6 +47,9 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<EnemiesKillTutorialStep>("EnemiesKillTutorialStep");
     components.RegisterOnce<EquipmentsTutorialStep>("EquipmentsTutorialStep");
     components.RegisterOnce<DoorTutorialStep>("DoorTutorialStep");
+    components.RegisterOnce<GasolineTutorialStep>("GasolineTutorialStep");
+    components.RegisterOnce<PlayerMoveTutorialStep>("PlayerMoveTutorialStep");
+    components.RegisterOnce<LevelLeaveTutorialStep>("LevelLeaveTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -81,7 +81,8 @@ foreach(line IN LISTS calls)
   expect_value("${line}" "${what}" "main" args parameters common_payload level_type)
   expect_value("${line}" "${what}" "Level_1" args parameters common_payload world)
   json_get(level "${line}" "${what}" args parameters common_payload level_name)
-  if(NOT level MATCHES "^LVL 1: .")
+  # The mission may be empty: the chain opens with the joystick's lesson, which names none.
+  if(NOT level MATCHES "^LVL 1: ")
     message(FATAL_ERROR "${what}: level_name '${level}' is not Level_1's:\n${line}")
   endif()
   # Present, whatever the step: the level's number and the common payload's own keys.

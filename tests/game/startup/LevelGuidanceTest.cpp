@@ -160,13 +160,14 @@ TEST_F(LevelGuidanceTest, TheRunnerSavesItsPositionOnItsOwnIdAndOpensAndHidesThe
     auto level = _run.Resolve<Persistence::LevelPersistenceService>();
     auto state = Persistence::PersistenceServiceExtension::GetComponent<Persistence::TutorialPersistentComponent>(
         *level, *Runner()->Id());
-    EXPECT_EQ(state->Step(), 0);
+    // Past the joystick's lesson, which shows no task, to the first step that shows one.
+    EXPECT_EQ(state->Step(), 1);
     EXPECT_EQ(state->Progress(), 0);
-    // The chain opened the task screen (its focus exists) on its first step.
+    // The chain opened the task screen (its focus exists) on that step.
     auto presenter = _run.LevelContainer()->Resolve<Gameplay::Tutorial::TutorialScreenPresenter>();
     EXPECT_NE(presenter->ScreenFocus(), nullptr);
     EXPECT_TRUE(presenter->Screen().IsShowing());
-    EXPECT_EQ(Runner()->CurrentTutorialStepIndex(), 0);
+    EXPECT_EQ(Runner()->CurrentTutorialStepIndex(), 1);
 }
 
 TEST_F(LevelGuidanceTest, AStepEndSavesBothStorages) {

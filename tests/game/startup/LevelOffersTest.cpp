@@ -45,6 +45,7 @@
 #include "game/presentation/widgets/HardCurrencyView.h"
 #include "game/progression/TutorialCheatData.h"
 #include "game/progression/TutorialFlow.h"
+#include "game/progression/TutorialStepContext.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/TempDir.h"
@@ -79,12 +80,18 @@ public:
     void SetAmount(const std::string& name, int amount) {
         Ledger().ChangeAmount(name, amount - Amount(name), Consumables::TransactionSource("Test", "Test"));
     }
-    /// The runner's next step is chain slot `slot`, as the debug panel moves it.
-    void RunSlot(int slot) {
+    /// The runner's next step is the chain's step object `name`, as the debug panel moves it.
+    void RunSlot(const std::string& name) {
+        auto* flow = World().FindFirstOrDefault<Utils::Tutorial::TutorialFlow>();
+        const auto& steps = flow->Steps();
+        int slot = 0;
+        while (slot < static_cast<int>(steps.size()) && steps[static_cast<size_t>(slot)]->GetGameObject()->Name() != name)
+            ++slot;
+        ASSERT_LT(slot, static_cast<int>(steps.size())) << name;
         Project::Cheats::TutorialCheatData data;
         data.OverideStep = true;
         data.OverrideIndex = slot - 1;
-        World().FindFirstOrDefault<Utils::Tutorial::TutorialFlow>()->SkipCurrentStep(std::move(data)).Forget();
+        flow->SkipCurrentStep(std::move(data)).Forget();
     }
     /// The first offer's consumable once it stands at a spot; null until then.
     ConsumableStatus* Placed() {
@@ -128,7 +135,7 @@ TEST(LevelOffersTest, TheSawmillStepsOfferStandsAtItsSpotComesBackAfterARestartA
         EXPECT_EQ(offers->SavedCount(), 0);
 
         // "Build the sawmill" asks for Wood: the offer is placed at the free spot nearest its marker.
-        level.RunSlot(4);
+        level.RunSlot("UnlockBuilding_Sawmill");
         ASSERT_TRUE(level.Run().RunUntil([&] { return level.Placed() != nullptr; }, 2000)) << "an offer is placed";
         ConsumableStatus* wood = level.Placed();
         EXPECT_EQ(wood->View()->GetGameObject(), level.Spot("Spot_Sawmill"));
@@ -162,7 +169,7 @@ TEST(LevelOffersTest, TheSawmillStepsOfferStandsAtItsSpotComesBackAfterARestartA
     EXPECT_EQ(wood->RecordId(), recordId);
     EXPECT_EQ(wood->View()->GetGameObject(), level.Spot("Spot_Sawmill"));
 
-    level.RunSlot(4);
+    level.RunSlot("UnlockBuilding_Sawmill");
     ASSERT_TRUE(level.Run().RunUntil([&] { return level.Placed() == wood; }, 60));
     PickupOneTimeResourceView* view = wood->View();
     level.StandAt(view->Position());

@@ -36,6 +36,8 @@ protected:
         ASSERT_TRUE(run.RunUntilStarted());
         ASSERT_TRUE(run.Startup().IsCompleted());
         ASSERT_TRUE(run.RunUntil([&] { return FindPlayer(run) != nullptr; }, 600));
+        _spawn = FindPlayer(run)->GetTransform()->Position();
+        // The chain's joystick lesson is passed with a short walk.
         ASSERT_TRUE(run.RunUntilGuidanceSettled());
         run.Step(10);
     }
@@ -53,6 +55,7 @@ protected:
     }
 
     TempDir _data;
+    glm::vec3 _spawn{0.0f};
 };
 
 TEST_F(LevelPlayerTest, TheWalkSpeedFollowsTheLevelsSpeedUpgradeAndItsRaiseIsKept) {
@@ -80,8 +83,8 @@ TEST_F(LevelPlayerTest, ThePointerHeldAboveItsPressWalksThePlayerAwayFromTheCame
     Boot(run);
     PlayerFlow* player = FindPlayer(run);
     const glm::vec3 start = player->GetTransform()->Position();
-    EXPECT_NEAR(start.x, 0.0f, 0.05f) << "spawned at the camp";
-    EXPECT_NEAR(start.z, 0.0f, 0.05f);
+    EXPECT_NEAR(_spawn.x, 0.0f, 0.05f) << "spawned at the camp";
+    EXPECT_NEAR(_spawn.z, 0.0f, 0.05f);
     auto cameras = run.LevelContainer()->Resolve<Gameplay::Interaction::CameraProvider>();
     EXPECT_EQ(cameras->PlayerCamera()->Follow(), player->GetTransform());
     // Placed on the player with the offset it had to its anchor (the brain moves it in a window).

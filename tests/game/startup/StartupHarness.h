@@ -29,10 +29,13 @@
 #include "game/core/utils/random/EngineRandom.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/player/PlayerFlow.h"
+#include "game/player/PlayerMotion.h"
 #include "game/progression/TutorialFlow.h"
+#include "game/progression/TutorialStepContext.h"
 #include "game/progression/screen/TutorialScreen.h"
 #include "game/progression/screen/TutorialScreenFocus.h"
 #include "game/progression/screen/TutorialScreenPresenter.h"
+#include "game/progression/steps/PlayerMoveTutorialStep.h"
 #include "game/world/WorldObjectsService.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/levels/LevelsLoadService.h"
@@ -112,10 +115,12 @@ public:
     }
     /// Steps until the level's guided chain has ended or shows its step's task with no start focus
     /// running (a focus holds the player's input for its second), as a player waits for it. The
-    /// harness draws no frames, so the camera's blend to the focus is moved on here.
+    /// harness draws no frames, so the camera's blend to the focus is moved on here. The joystick's
+    /// lesson, which shows no task, is passed as a player does: W held until the player moves.
     bool RunUntilGuidanceSettled() {
-        return RunUntil(
-            [this] {
+        bool moved = false;
+        const bool settled = RunUntil(
+            [this, &moved] {
                 AdvanceCameraBlends();
                 Engine::DiContainer* level = LevelContainer();
                 auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
@@ -124,12 +129,28 @@ public:
                     return false;
                 if (flow->IsChainEnded())
                     return true;
+                if (!moved && IsJoystickLesson(*flow)) {
+                    auto* player = world->FindFirstOrDefault<Gameplay::Player::PlayerFlow>();
+                    moved = player && player->Motion() && player->Motion()->IsMoving().Value();
+                    _keyboard.SetKey("W", !moved);
+                    return false;
+                }
                 auto presenter = level->TryResolve<Gameplay::Tutorial::TutorialScreenPresenter>();
                 if (!presenter || !presenter->Screen().IsShowing())
                     return false;
                 return !presenter->ScreenFocus() || !presenter->ScreenFocus()->IsFocused();
             },
             600);
+        if (!moved)
+            _keyboard.SetKey("W", false);
+        return settled;
+    }
+    /// The runner's current step is the joystick's first lesson.
+    static bool IsJoystickLesson(const Utils::Tutorial::TutorialFlow& flow) {
+        const int index = flow.CurrentTutorialStepIndex();
+        const auto& steps = flow.Steps();
+        return index >= 0 && index < static_cast<int>(steps.size()) && steps[static_cast<size_t>(index)] &&
+               dynamic_cast<Gameplay::Tutorial::PlayerMoveTutorialStep*>(steps[static_cast<size_t>(index)]->Step()) != nullptr;
     }
     /// For tests of what the chain does not touch: the level's runner is stopped as its first step
     /// begins (the task screen open for the focuses others ask of it), before that step asks for
