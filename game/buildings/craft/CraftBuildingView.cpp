@@ -63,25 +63,9 @@ void CraftBuildingView::OnStateChanged(CraftBuildingStates state) {
     AddIndicator(_offscreenIndicatorId, data ? data->Sprite() : std::string());
 }
 
-void CraftBuildingView::ShowPopup(bool skipAgent) {
-    if (!_flow)
-        return;
-    if (IsPopupShown()) {
-        UpdatePopup(_flow->GetState(), skipAgent);
-        return;
-    }
-    Engine::Transform* point = _craftBuildingInteractable ? _craftBuildingInteractable->GetGameObject()->GetTransform()
-                                                          : GetGameObject()->GetTransform();
-    CreatePopup(point, skipAgent);
-}
-
-void CraftBuildingView::HidePopup() {
-    if (!_flow)
-        return;
-    if (_flow->GetState() == CraftBuildingStates::Done)
-        UpdatePopup(CraftBuildingStates::Done, false);
-    else
-        DestroyPopup();
+Engine::Transform* CraftBuildingView::PopupPoint() const {
+    return _craftBuildingInteractable ? _craftBuildingInteractable->GetGameObject()->GetTransform()
+                                      : GetGameObject()->GetTransform();
 }
 
 void CraftBuildingView::CreatePopup(Engine::Transform* popupPoint, bool) {

@@ -35,12 +35,8 @@ public:
     void CreatePopup(Engine::Transform* popupPoint, bool skipAgent) override;
     void DestroyPopup() override;
     void UpdatePopup(CraftBuildingStates state, bool skipAgent) override;
-    /// Refreshes a shown popup, or opens one over the zone.
-    virtual void ShowPopup(bool skipAgent);
-    /// In Done the popup stays (refreshed, without its collect button); otherwise it closes.
-    virtual void HidePopup();
 
-    CraftBuildingFlow* Flow() const { return _flow; }
+    CraftBuildingFlow* Flow() const override { return _flow; }
     CraftBuildingInteractable* Interactable() const { return _craftBuildingInteractable; }
     CraftBuildingScreenPresenter* Presenter() const { return _craftBuildingScreenPresenter.get(); }
     /// The presenter's current screen; null without presenter or screen.
@@ -54,6 +50,7 @@ public:
 protected:
     void OnInit() override;
     void OnClear() override;
+    Engine::Transform* PopupPoint() const override;
 
     /// A hook for views derived in other features; this view neither sets nor calls it.
     std::function<void()> _fromDialogFlow;

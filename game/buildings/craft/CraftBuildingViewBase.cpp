@@ -85,4 +85,25 @@ void CraftBuildingViewBase::ShowProductToast(CraftBuildingFlow& flow, int amount
     toasts->ShowConsumableToast(args);
 }
 
+void CraftBuildingViewBase::ShowPopup(bool skipAgent) {
+    CraftBuildingFlow* flow = Flow();
+    if (!flow)
+        return;
+    if (IsPopupShown()) {
+        UpdatePopup(flow->GetState(), skipAgent);
+        return;
+    }
+    CreatePopup(PopupPoint(), skipAgent);
+}
+
+void CraftBuildingViewBase::HidePopup() {
+    CraftBuildingFlow* flow = Flow();
+    if (!flow)
+        return;
+    if (flow->GetState() == CraftBuildingStates::Done)
+        UpdatePopup(CraftBuildingStates::Done, false);
+    else
+        DestroyPopup();
+}
+
 } // namespace Tarnvale::Gameplay::Buildings

@@ -33,6 +33,13 @@ public:
     virtual void CreatePopup(Engine::Transform* popupPoint, bool skipAgent) = 0;
     virtual void DestroyPopup() = 0;
     virtual void UpdatePopup(CraftBuildingStates state, bool skipAgent) = 0;
+    virtual CraftBuildingFlow* Flow() const = 0;
+
+    /// Refreshes a shown popup, or opens one over the zone (over the view without one).
+    void ShowPopup(bool skipAgent);
+    /// In Done the popup stays, refreshed (the craft view's without its collect button); otherwise
+    /// it closes.
+    void HidePopup();
 
     /// Switch the animation when there is one; nothing otherwise.
     void PlayIdle();
@@ -50,6 +57,8 @@ protected:
 
     void OnCopied(const Engine::CopyMap& map) override;
     void OnClear() override;
+    /// Where the popup opens.
+    virtual Engine::Transform* PopupPoint() const = 0;
     std::span<Engine::MeshRenderer* const> GetSkinRenderers() override;
 
     /// Adds the indicator of kind `kindGuid` (GUID text; empty: none) over this view with the

@@ -115,25 +115,9 @@ void GasBuildingView::ShowToast(int amount) {
     ShowProductToast(*_flow, amount);
 }
 
-void GasBuildingView::ShowPopup(bool skipAgent) {
-    if (!_flow)
-        return;
-    if (IsPopupShown()) {
-        UpdatePopup(_flow->GetState(), skipAgent);
-        return;
-    }
-    Engine::Transform* point = _craftBuildingInteractable ? _craftBuildingInteractable->GetGameObject()->GetTransform()
-                                                          : GetGameObject()->GetTransform();
-    CreatePopup(point, skipAgent);
-}
-
-void GasBuildingView::HidePopup() {
-    if (!_flow)
-        return;
-    if (_flow->GetState() == CraftBuildingStates::Done)
-        UpdatePopup(CraftBuildingStates::Done, false);
-    else
-        DestroyPopup();
+Engine::Transform* GasBuildingView::PopupPoint() const {
+    return _craftBuildingInteractable ? _craftBuildingInteractable->GetGameObject()->GetTransform()
+                                      : GetGameObject()->GetTransform();
 }
 
 void GasBuildingView::CreatePopup(Engine::Transform* popupPoint, bool) {

@@ -39,10 +39,6 @@ public:
     void CreatePopup(Engine::Transform* popupPoint, bool skipAgent) override;
     void DestroyPopup() override;
     void UpdatePopup(CraftBuildingStates state, bool skipAgent) override;
-    /// Refreshes a shown popup, or opens one over the zone.
-    virtual void ShowPopup(bool skipAgent);
-    /// In Done the popup stays (refreshed); otherwise it closes.
-    virtual void HidePopup();
 
     /// Begins a batch of ten: amount 10, then Work.
     void StartCraft();
@@ -55,7 +51,7 @@ public:
     /// The level can open the "get" screen.
     bool CanGetConsumables() const { return _simpleGetScreens != nullptr; }
 
-    CraftBuildingFlow* Flow() const { return _flow; }
+    CraftBuildingFlow* Flow() const override { return _flow; }
     GasBuildingScreenPresenter* Presenter() const { return _gasBuildingScreenPresenter.get(); }
     /// The presenter's current screen; null without presenter or screen.
     GasBuildingScreen* Screen() const;
@@ -70,6 +66,7 @@ public:
 protected:
     void OnInit() override;
     void OnClear() override;
+    Engine::Transform* PopupPoint() const override;
 
 private:
     void OnStateChanged(CraftBuildingStates state);
