@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/utils/ScriptProbes.h"
 #include "game/progression/TutorialFlow.h"
+#include "game/progression/dialogs/DialogScreen.h"
+#include "game/progression/dialogs/DialogView.h"
 #include "game/progression/TutorialInstaller.h"
 #include "game/progression/TutorialStepContext.h"
 #include "game/progression/offers/TargetResourceFlow.h"
@@ -34,6 +36,8 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<TutorialScreenFocusButton>("TutorialScreenFocusButton");
     components.RegisterOnce<TutorialUiInstaller>("TutorialUiInstaller");
     components.RegisterOnce<TutorialView>("TutorialView");
+    components.RegisterOnce<DialogRequests::DialogView>("DialogView");
+    components.RegisterOnce<DialogRequests::DialogScreen>("DialogScreen");
     RegisterStepKinds(components);
     // The running slot's index (from 0); none before the first step or in a level without a runner.
     Utils::ScriptProbes::Register("TutorialSlot", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
