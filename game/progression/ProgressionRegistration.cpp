@@ -11,7 +11,14 @@
 #include "engine/ui/Text.h"
 #include "game/core/utils/ScriptProbes.h"
 #include "game/progression/TutorialFlow.h"
+#include "game/progression/dialogs/CraftBuildingDialogInteractable.h"
+#include "game/progression/dialogs/CraftDialogView.h"
+#include "game/progression/dialogs/DialogFlow.h"
+#include "game/progression/dialogs/DialogFlowView.h"
+#include "game/progression/dialogs/DialogPopupScreen.h"
 #include "game/progression/dialogs/DialogScreen.h"
+#include "game/progression/dialogs/DialogueRewardView.h"
+#include "game/progression/dialogs/UnlockDialogView.h"
 #include "game/progression/dialogs/DialogView.h"
 #include "game/progression/TutorialInstaller.h"
 #include "game/progression/TutorialStepContext.h"
@@ -38,6 +45,13 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<TutorialView>("TutorialView");
     components.RegisterOnce<DialogRequests::DialogView>("DialogView");
     components.RegisterOnce<DialogRequests::DialogScreen>("DialogScreen");
+    components.RegisterOnce<DialogRequests::DialogPopupScreen>("DialogPopupScreen");
+    components.RegisterOnce<DialogRequests::DialogFlow>("DialogFlow");
+    components.RegisterOnce<DialogRequests::DialogFlowView>("DialogFlowView");
+    components.RegisterOnce<DialogRequests::CraftBuildingDialogInteractable>("CraftBuildingDialogInteractable");
+    components.RegisterOnce<DialogRequests::CraftDialogView>("CraftDialogView");
+    components.RegisterOnce<DialogRequests::UnlockDialogView>("UnlockDialogView");
+    components.RegisterOnce<DialogRequests::DialogueRewardView>("DialogueRewardView");
     RegisterStepKinds(components);
     // The running slot's index (from 0); none before the first step or in a level without a runner.
     Utils::ScriptProbes::Register("TutorialSlot", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {

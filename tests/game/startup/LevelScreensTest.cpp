@@ -155,8 +155,8 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 35},
-                                           LevelCase{"second_base_level", "Level_2", 35},
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 36},
+                                           LevelCase{"second_base_level", "Level_2", 36},
                                            LevelCase{"expedition", "Mines", 26}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
