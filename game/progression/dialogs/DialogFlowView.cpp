@@ -113,15 +113,9 @@ void DialogFlowView::OnStop() {
         _speechScreenPresenter->Stop();
 }
 
-bool DialogFlowView::IsFirstInteraction() const {
-    const auto* flags = _dialogView ? _dialogView->DialogPersistence() : nullptr;
-    return flags && flags->FirstInteraction;
-}
+bool DialogFlowView::IsFirstInteraction() const { return _dialogView && _dialogView->IsFirstInteraction(); }
 
-bool DialogFlowView::IsCompleted() const {
-    const auto* flags = _dialogView ? _dialogView->DialogPersistence() : nullptr;
-    return flags && flags->IsCompleted;
-}
+bool DialogFlowView::IsCompleted() const { return _dialogView && _dialogView->IsCompleted(); }
 
 void DialogFlowView::SetCompleted(bool value) {
     if (auto* flags = _dialogView->DialogPersistence())
@@ -268,12 +262,7 @@ void DialogFlowView::ShowFinalWords() {
 Engine::Task<> DialogFlowView::CheckOutOfDistance(Engine::CancellationToken ct) {
     try {
         while (!ct.IsCancellationRequested() && IsCompleted() && _dialogFlow->DeactiveOnFinish()) {
-            World::WorldObjectFlow* player = nullptr;
-            for (World::WorldObjectFlow* flow : _worldObjectsService->GetObjects())
-                if (dynamic_cast<World::IPlayerFlow*>(flow)) {
-                    player = flow;
-                    break;
-                }
+            auto* player = dynamic_cast<World::WorldObjectFlow*>(_worldObjectsService->FindFirstOrDefault<World::IPlayerFlow>());
             if (player) {
                 Engine::Transform* playerTransform = player->GetTransform();
                 Engine::Transform* own = GetTransform();

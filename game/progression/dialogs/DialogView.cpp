@@ -42,6 +42,12 @@ void DialogView::OnCopied(const Engine::CopyMap& map) {
     _configId = map.MapAs(_configId);
 }
 
+bool DialogView::IsFirstInteraction() const {
+    return _dialogPersistentComponent && _dialogPersistentComponent->FirstInteraction;
+}
+
+bool DialogView::IsCompleted() const { return _dialogPersistentComponent && _dialogPersistentComponent->IsCompleted; }
+
 std::string DialogView::DialogName() const {
     if (_configId && !_configId->Id().empty())
         return _configId->Id();

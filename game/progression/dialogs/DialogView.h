@@ -55,6 +55,9 @@ public:
     /// replaces it). Without a record it warns and completes at once.
     void RunDialog(std::function<void()> onComplete) override;
     Persistence::DialogPersistentComponent* DialogPersistence() const override { return _dialogPersistentComponent.get(); }
+    /// The saved flags as the dialog points read them; false without saved flags.
+    bool IsFirstInteraction() const;
+    bool IsCompleted() const;
 
     /// The dialog's record; none when no config id is given.
     const std::optional<DialogContainer>& Config() const { return _config; }

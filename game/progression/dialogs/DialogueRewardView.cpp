@@ -46,15 +46,9 @@ void DialogueRewardView::OnInit() {
     _dialogView->Init(*_flow);
 }
 
-bool DialogueRewardView::IsFirstInteraction() const {
-    const auto* flags = _dialogView ? _dialogView->DialogPersistence() : nullptr;
-    return flags && flags->FirstInteraction;
-}
+bool DialogueRewardView::IsFirstInteraction() const { return _dialogView && _dialogView->IsFirstInteraction(); }
 
-bool DialogueRewardView::IsCompleted() const {
-    const auto* flags = _dialogView ? _dialogView->DialogPersistence() : nullptr;
-    return flags && flags->IsCompleted;
-}
+bool DialogueRewardView::IsCompleted() const { return _dialogView && _dialogView->IsCompleted(); }
 
 void DialogueRewardView::ShowDialogue() {
     auto life = GetHandle();
@@ -80,12 +74,7 @@ void DialogueRewardView::Refresh() {
 }
 
 void DialogueRewardView::GiveRewards(const std::vector<Consumables::RewardAmountConfig>& rewards, int maxFlyups) {
-    World::WorldObjectFlow* player = nullptr;
-    for (World::WorldObjectFlow* flow : _world->GetObjects())
-        if (dynamic_cast<World::IPlayerFlow*>(flow)) {
-            player = flow;
-            break;
-        }
+    auto* player = dynamic_cast<World::WorldObjectFlow*>(_world->FindFirstOrDefault<World::IPlayerFlow>());
     const Consumables::TransactionSource source(_flow->GetGameObject()->Name(), "Expedition");
     std::vector<std::pair<const Consumables::ConsumableData*, int>> granted;
     for (const auto& row : rewards) {

@@ -8,8 +8,6 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "game/buildings/ui/UnlockBuildingScreen.h"
-#include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
-#include "game/buildings/ui/UnlockProgressPanel.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/persistence/catalogue/ProgressionPersistentComponents.h"
 #include "game/progression/dialogs/DialogView.h"
@@ -37,15 +35,9 @@ void UnlockDialogView::OnInit() {
     _dialogView->Init(*Flow());
 }
 
-bool UnlockDialogView::IsFirstInteraction() const {
-    const auto* flags = _dialogView ? _dialogView->DialogPersistence() : nullptr;
-    return flags && flags->FirstInteraction;
-}
+bool UnlockDialogView::IsFirstInteraction() const { return _dialogView && _dialogView->IsFirstInteraction(); }
 
-bool UnlockDialogView::IsCompleted() const {
-    const auto* flags = _dialogView ? _dialogView->DialogPersistence() : nullptr;
-    return flags && flags->IsCompleted;
-}
+bool UnlockDialogView::IsCompleted() const { return _dialogView && _dialogView->IsCompleted(); }
 
 void UnlockDialogView::UpdatePopup(UnlockBuildingStates state) {
     // Without a dialog record this is a plain unlock view (a free one keeps its complete button).
@@ -57,16 +49,8 @@ void UnlockDialogView::UpdatePopup(UnlockBuildingStates state) {
         AfterDialog(state);
         return;
     }
-    if (auto* screen = Screen()) {
-        if (auto* rows = screen->ConsumablesPanel())
-            rows->Hide();
-        if (auto* progress = screen->ProgressPanel())
-            progress->Hide();
-        if (auto* claim = screen->ClaimPanel())
-            claim->Hide();
-        if (auto* empty = screen->EmptyCompleteButtonContainer())
-            empty->SetActive(false);
-    }
+    if (auto* screen = Screen())
+        screen->HidePanels();
     if (auto* flags = _dialogView->DialogPersistence())
         flags->FirstInteraction = true;
     auto life = GetHandle();
