@@ -22,17 +22,21 @@ void CraftDialogView::UpdateDialogCraftPopup(Gameplay::Buildings::CraftBuildingS
 void CraftDialogView::SetDialogHeaders(const std::string& title, const std::string& icon) {
     if (!Screen())
         return;
-    _fromDialogFlow = [this, title, icon] {
-        Gameplay::Buildings::CraftBuildingScreen* screen = Screen();
-        if (!screen)
-            return;
-        if (auto* idle = screen->CraftPanel()) {
-            idle->SetTitleImage(title, icon);
-            idle->DisableSlider();
-        }
-        if (auto* work = screen->CraftWorkPanel())
-            work->SetTitleImage(title, icon);
-    };
+    // Same-sized texts are copied into the buffers they already have.
+    _dialogTitle = title;
+    _dialogIcon = icon;
+    if (!_fromDialogFlow)
+        _fromDialogFlow = [this] {
+            Gameplay::Buildings::CraftBuildingScreen* screen = Screen();
+            if (!screen)
+                return;
+            if (auto* idle = screen->CraftPanel()) {
+                idle->SetTitleImage(_dialogTitle, _dialogIcon);
+                idle->DisableSlider();
+            }
+            if (auto* work = screen->CraftWorkPanel())
+                work->SetTitleImage(_dialogTitle, _dialogIcon);
+        };
     _fromDialogFlow();
 }
 

@@ -25,6 +25,12 @@ public:
     void SetDialogHeaders(const std::string& title, const std::string& icon);
 
     static const Engine::FieldList<CraftDialogView>& Fields();
+
+private:
+    /// The headers last put on the popup: the talk point sets them every frame of a visit, so
+    /// the hook is made once and reads these.
+    std::string _dialogTitle;
+    std::string _dialogIcon;
 };
 
 } // namespace Tarnvale::DialogRequests
