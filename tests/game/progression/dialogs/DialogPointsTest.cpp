@@ -8,10 +8,14 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "game/core/ids/Guid.h"
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/catalogue/ProgressionPersistentComponents.h"
+#include "game/buildings/craft/CraftBuildingFlow.h"
+#include "game/progression/dialogs/CraftBuildingDialogInteractable.h"
 #include "game/progression/dialogs/DialogFlow.h"
+#include "game/progression/dialogs/DialogFlowView.h"
 #include "game/progression/dialogs/DialogView.h"
 #include "game/progression/dialogs/DialogueRewardView.h"
 #include "game/world/ConfigIdProvider.h"
@@ -26,7 +30,12 @@ namespace {
 /// reward record: Coins 12 always, Crystals 2 at the row's chance.
 class DialogPointsTest : public Gameplay::Tutorial::Testing::ProgressionFixture {
 protected:
-    DialogPointsTest() { container->Bind<World::WorldObjectsService>().FromInstance(world); }
+    DialogPointsTest() {
+        container->Bind<World::WorldObjectsService>().FromInstance(world);
+        auto* player = root->GetTransform()->Find("Player")->GetGameObject()->GetComponent<Gameplay::Tutorial::Testing::FakePlayer>();
+        if (!world->Contains(*player))
+            world->AddObject(*player);
+    }
 
     std::shared_ptr<World::WorldObjectId> NewId() { return World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()); }
 
@@ -82,6 +91,40 @@ TEST_F(DialogPointsTest, AnIdListedTwiceFailsTheInitNamingBothPlaces) {
         EXPECT_NE(std::string(e.what()).find("lists id " + id->GetGuid().ToString() + " twice, at 0 and 2"),
                   std::string::npos)
             << e.what();
+    }
+}
+
+TEST_F(DialogPointsTest, ACompletedNpcGoesOnceThePlayerIsTwentyFiveUnitsAway) {
+    configs->records["Dialog_Warden"] =
+        nlohmann::json::parse(R"({"Title": "Warden", "Primary": [{"UserId": 1, "Text": "Halt."}]})");
+    struct Case {
+        float distance;
+        bool gone;
+    };
+    for (const Case& c : {Case{24.9f, false}, Case{25.0f, true}}) {
+        auto id = NewId();
+        Flags(*id).FirstInteraction = true;
+        Flags(*id).IsCompleted = true;
+        DialogFlow* flow = MakeNpc("Warden", id, {id});
+        flow->SetDeactiveOnFinish(true);
+        flow->GetTransform()->SetPosition({c.distance, 0.0f, 0.0f});
+        Engine::GameObject* object = flow->GetGameObject();
+        auto* config = object->AddComponent<World::ConfigIdProvider>();
+        config->SetId("Dialog_Warden");
+        auto* view = object->AddComponent<DialogView>();
+        view->SetConfigIdProvider(config);
+        view->SetIcons({"Icon_Player", "Icon_Warden"});
+        Engine::GameObject* bench = root->CreateChild("Bench");
+        auto* zone = bench->CreateChild("Point")->AddComponent<CraftBuildingDialogInteractable>();
+        Engine::GameObject* lines = bench->CreateChild("Lines");
+        object->AddComponent<DialogFlowView>()->SetParts(bench->AddComponent<Gameplay::Buildings::CraftBuildingFlow>(), zone,
+                                                       lines, view);
+        Start(flow);
+        loop.Step(5);
+        EXPECT_EQ(Flags(*id).IsDeactive, c.gone) << "at " << c.distance;
+        EXPECT_EQ(object->ActiveSelf(), !c.gone) << "at " << c.distance;
+        EXPECT_FALSE(lines->ActiveSelf());
+        world->RemoveObject(*flow);
     }
 }
 
