@@ -8,6 +8,7 @@
 #include "game/progression/steps/CraftTutorialStep.h"
 #include "game/progression/steps/CutSceneTutorialStep.h"
 #include "game/progression/steps/DamageTutorialSteps.h"
+#include "game/progression/steps/DialogueTutorialStep.h"
 #include "game/progression/steps/EnemyKillTutorialSteps.h"
 #include "game/progression/steps/EquipmentsTutorialStep.h"
 #include "game/progression/steps/ExpeditionBossTutorialStep.h"
@@ -44,6 +45,7 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<EnemiesKillTutorialStep>("EnemiesKillTutorialStep");
     components.RegisterOnce<EquipmentsTutorialStep>("EquipmentsTutorialStep");
     components.RegisterOnce<DoorTutorialStep>("DoorTutorialStep");
+    components.RegisterOnce<DialogueTutorialStep>("DialogueTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial
