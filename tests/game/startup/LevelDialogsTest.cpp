@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/buildings/ui/UnlockBuildingScreen.h"
+#include "game/buildings/ui/UnlockConsumablesPopupPanel.h"
+#include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/progression/dialogs/DialogFlow.h"
 #include "game/progression/dialogs/DialogScreen.h"
 #include "game/progression/dialogs/DialogueRewardView.h"
+#include "game/progression/dialogs/UnlockDialogView.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 
@@ -78,6 +83,60 @@ TEST_F(LevelDialogsTest, TheSkippersRewardDialogGrantsItsCoinsWhenTappedThrough)
     int after = 0;
     ledger->TryGetAmount(coinsId, after);
     EXPECT_EQ(after, coins + 20);
+}
+
+/// The shipped Level_1 booted headless with its chain stopped: the quarry gate's popup plays the
+/// gate's dialog before its price row, once.
+class LevelGateDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _run.Start();
+        ASSERT_TRUE(_run.RunUntilStarted());
+        ASSERT_TRUE(_run.StopGuidance());
+        for (Engine::Scene* scene : _run.Scenes().LoadedScenes())
+            if (auto* found = scene->Find("Level_1/World/QuarryGate"))
+                _gate = found->GetComponent<DialogRequests::UnlockDialogView>();
+        ASSERT_NE(_gate, nullptr);
+        _hud = _run.LevelContainer()->Resolve<Gameplay::Hud::GameplayScreenPresenter>();
+    }
+
+    DialogRequests::DialogScreen* OpenDialog() const {
+        const auto& presenter = _hud->Presenter(Gameplay::Hud::HudScreenKind::Dialog);
+        return presenter ? dynamic_cast<DialogRequests::DialogScreen*>(presenter->Screen()) : nullptr;
+    }
+    bool RowsShown() const {
+        auto* screen = _gate->IsPopupShown() ? _gate->Screen() : nullptr;
+        auto* rows = screen ? screen->ConsumablesPanel() : nullptr;
+        return rows && rows->GetGameObject()->ActiveInHierarchy();
+    }
+
+    TempDir _data;
+    StartupHarness _run{_data.Path()};
+    DialogRequests::UnlockDialogView* _gate = nullptr;
+    std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> _hud;
+};
+
+TEST_F(LevelGateDialogTest, TheFirstVisitTalksBeforeThePriceAndALaterVisitShowsThePriceAtOnce) {
+    EXPECT_FALSE(_gate->IsFirstInteraction());
+    _gate->ShowPopup();
+    DialogRequests::DialogScreen* screen = nullptr;
+    ASSERT_TRUE(_run.RunUntil([&] { return (screen = OpenDialog()) != nullptr; }, 60));
+    EXPECT_TRUE(_gate->IsFirstInteraction()) << "the popup started the dialog";
+    EXPECT_FALSE(RowsShown()) << "the price waits for the dialog";
+    for (int tap = 0; tap < 2; ++tap) {
+        screen->SkipAreaButton()->InvokeClick();
+        _run.Step(1);
+    }
+    ASSERT_TRUE(_run.RunUntil([&] { return RowsShown(); }, 60));
+    EXPECT_TRUE(_gate->IsCompleted());
+    EXPECT_EQ(OpenDialog(), nullptr);
+
+    _gate->HidePopup();
+    _run.Step(2);
+    _gate->ShowPopup();
+    ASSERT_TRUE(_run.RunUntil([&] { return RowsShown(); }, 60));
+    EXPECT_EQ(OpenDialog(), nullptr) << "a completed dialog does not play again";
+    EXPECT_EQ(_gate->Flow()->GetState(), Gameplay::Buildings::UnlockBuildingStates::Idle);
 }
 
 } // namespace
