@@ -12,6 +12,15 @@
 #include "game/core/utils/ScriptProbes.h"
 #include "game/progression/TutorialFlow.h"
 #include "game/progression/TutorialNotificationComponent.h"
+#include "game/progression/dialogs/CraftBuildingDialogInteractable.h"
+#include "game/progression/dialogs/CraftDialogView.h"
+#include "game/progression/dialogs/DialogFlow.h"
+#include "game/progression/dialogs/DialogFlowView.h"
+#include "game/progression/dialogs/DialogPopupScreen.h"
+#include "game/progression/dialogs/DialogScreen.h"
+#include "game/progression/dialogs/DialogueRewardView.h"
+#include "game/progression/dialogs/UnlockDialogView.h"
+#include "game/progression/dialogs/DialogView.h"
 #include "game/progression/TutorialInstaller.h"
 #include "game/progression/TutorialStepContext.h"
 #include "game/progression/offers/TargetResourceFlow.h"
@@ -52,6 +61,15 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<TutorialScreenRequredTrade>("TutorialScreenRequredTrade");
     components.RegisterOnce<TutorialScreenRequiredUpgrade>("TutorialScreenRequiredUpgrade");
     components.RegisterOnce<TutorialScreenRequiredWeapon>("TutorialScreenRequiredWeapon");
+    components.RegisterOnce<DialogRequests::DialogView>("DialogView");
+    components.RegisterOnce<DialogRequests::DialogScreen>("DialogScreen");
+    components.RegisterOnce<DialogRequests::DialogPopupScreen>("DialogPopupScreen");
+    components.RegisterOnce<DialogRequests::DialogFlow>("DialogFlow");
+    components.RegisterOnce<DialogRequests::DialogFlowView>("DialogFlowView");
+    components.RegisterOnce<DialogRequests::CraftBuildingDialogInteractable>("CraftBuildingDialogInteractable");
+    components.RegisterOnce<DialogRequests::CraftDialogView>("CraftDialogView");
+    components.RegisterOnce<DialogRequests::UnlockDialogView>("UnlockDialogView");
+    components.RegisterOnce<DialogRequests::DialogueRewardView>("DialogueRewardView");
     RegisterStepKinds(components);
     // The running slot's index (from 0); none before the first step or in a level without a runner.
     Utils::ScriptProbes::Register("TutorialSlot", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {

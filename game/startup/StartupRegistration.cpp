@@ -32,7 +32,6 @@
 #include "game/startup/project/TarnProjectContext.h"
 #include "game/startup/project/TarnSceneObjectContext.h"
 #include "game/startup/standins/LevelCatalogues.h"
-#include "game/startup/standins/DialogView.h"
 #include "game/startup/standins/LevelStandinsInstaller.h"
 #include "game/startup/standins/ProjectStandinsInstaller.h"
 #include "game/world/WorldObjectIdAsset.h"
@@ -57,7 +56,6 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<VibrationInstaller>("VibrationInstaller");
     components.RegisterOnce<HudInstaller>("HudInstaller");
     components.RegisterOnce<Standins::LevelStandinsInstaller>("LevelStandinsInstaller");
-    components.RegisterOnce<Standins::DialogView>("DialogView");
     components.RegisterOnce<Persistence::PersistenceIdProvider>("PersistenceIdProvider");
     components.RegisterOnce<Utils::SingleInstanceLight>("SingleInstanceLight");
     components.RegisterOnce<Utils::SingleInstanceAudioListener>("SingleInstanceAudioListener");

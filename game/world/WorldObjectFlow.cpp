@@ -56,6 +56,7 @@ void WorldObjectFlow::Init(Engine::IResolver& container) {
     _componentsInited = 0;
     OnInit();
     CollectComponents();
+    OnComponentsCollected();
     for (auto* component : _components) {
         ++_componentsInited;
         component->Init(*this);

@@ -28,7 +28,8 @@ class WorldObjectsService;
 ///   new --Init--> initialised --RunAsync--> running --Stop--> initialised --Clear--> cleared
 ///
 /// - Init(container): once until Clear. Stores the container, calls OnInit, collects the active
-///   components below (nested world objects with another id keep theirs), then inits them in order.
+///   components below (nested world objects with another id keep theirs), calls
+///   OnComponentsCollected, then inits them in order.
 /// - RunAsync(): does nothing while running; otherwise OnRun on the components, a fresh run token,
 ///   then awaits OnRunAsync(token). The flow counts as running until Stop.
 /// - Stop(): OnStop on the flow, then on the components, then cancels the run token.
@@ -130,6 +131,9 @@ protected:
     }
 
     virtual void OnInit() {}
+    /// After Init has collected the components, before their init: a flow that hides its own
+    /// object does it here, or the collection (active components only) would miss them.
+    virtual void OnComponentsCollected() {}
     virtual Engine::Task<> OnRunAsync(Engine::CancellationToken ct);
     virtual void OnStop() {}
     virtual void OnClear() {}

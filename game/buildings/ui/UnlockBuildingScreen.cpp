@@ -58,6 +58,17 @@ void UnlockBuildingScreen::Init() {
         field.SetLocalizedText();
 }
 
+void UnlockBuildingScreen::HidePanels() {
+    if (_unlockConsumablesPanel)
+        _unlockConsumablesPanel->Hide();
+    if (_unlockProgressPanel)
+        _unlockProgressPanel->Hide();
+    if (_unlockClaimPanel)
+        _unlockClaimPanel->Hide();
+    if (_emptyCompleteButtonContainer)
+        _emptyCompleteButtonContainer->SetActive(false);
+}
+
 void UnlockBuildingScreen::SetTitle(const Localization::DynamicLocalizationBinding& binding, const std::string& titleText) {
     const bool fallbackToDefault = titleText.empty();
     if (!fallbackToDefault)

@@ -39,6 +39,8 @@ public:
     /// Every title label from `binding` with `titleText` as fallback; an empty `titleText` uses the
     /// default title, fallback "UNLOCK".
     void SetTitle(const Localization::DynamicLocalizationBinding& binding, const std::string& titleText);
+    /// Hides the price rows, the countdown and the claim panels and the empty-complete button.
+    void HidePanels();
     /// Rebuilds the layout root at once.
     void RebuildLayout();
     Engine::Observable<Engine::Unit> OnEmptyCompleteButtonClickAsObservable() const;

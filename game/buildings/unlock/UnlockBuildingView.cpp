@@ -294,14 +294,7 @@ void UnlockBuildingView::UpdatePopup(UnlockBuildingStates state) {
     // The speed-up screen belongs to the countdown panel.
     if (state != UnlockBuildingStates::Progress)
         CancelSpeedUp();
-    if (auto* rows = screen->ConsumablesPanel())
-        rows->Hide();
-    if (auto* progress = screen->ProgressPanel())
-        progress->Hide();
-    if (auto* claim = screen->ClaimPanel())
-        claim->Hide();
-    if (auto* empty = screen->EmptyCompleteButtonContainer())
-        empty->SetActive(false);
+    screen->HidePanels();
     screen->SetTitle(_tileLocalized, _titleText);
 
     switch (state) {

@@ -10,8 +10,8 @@
 #include "game/consumables/ConsumableData.h"
 #include "game/consumables/ConsumablePersistenceIdAsset.h"
 #include "game/core/utils/collections/StringBuilderExtensions.h"
-#include "game/progression/IDialogueFlowView.h"
 #include "game/progression/StepTargetScope.h"
+#include "game/progression/dialogs/IDialogueFlowView.h"
 #include "game/progression/TutorialCheatData.h"
 #include "game/world/WorldObjectIdAsset.h"
 
@@ -36,18 +36,18 @@ std::vector<TutorialSubStep> CraftTutorialStep::CreateSubSteps(Engine::Cancellat
     return {[this, ct] { return CraftAsync(ct); }};
 }
 
-IDialogueFlowView* CraftTutorialStep::DialogFlowView() const {
+DialogRequests::IDialogueFlowView* CraftTutorialStep::DialogFlowView() const {
     if (!_unlockWorldId || !_unlockWorldId->Id())
         return nullptr;
     World::WorldObjectFlow* object = GetObject(*_unlockWorldId->Id());
-    IDialogueFlowView* view = nullptr;
+    DialogRequests::IDialogueFlowView* view = nullptr;
     return object && object->TryGet(view) ? view : nullptr;
 }
 
 bool CraftTutorialStep::CheckUnlock() const {
     if (!_unlockWorldId || !_unlockWorldId->Id())
         return false;
-    if (IDialogueFlowView* view = DialogFlowView())
+    if (DialogRequests::IDialogueFlowView* view = DialogFlowView())
         return view->IsCompleted();
     return IsUnlockBuildingUnlocked();
 }
@@ -88,7 +88,7 @@ Engine::Task<> CraftTutorialStep::CraftAsync(Engine::CancellationToken ct) {
         co_return;
     }
 
-    IDialogueFlowView* dialog = DialogFlowView();
+    DialogRequests::IDialogueFlowView* dialog = DialogFlowView();
     auto state = [building] { return building->GetState(); };
     while (_craftInfo.CurrentAmountToCollect() < amountToCollect && !(dialog && dialog->IsCompleted())) {
         if (Stock() >= amountToCollect) {

@@ -13,9 +13,11 @@
 #include "game/progression/offers/IOneTimeResourceStep.h"
 #include "game/progression/steps/CraftStepBase.h"
 
-namespace Tarnvale::Gameplay::Tutorial {
-
+namespace Tarnvale::DialogRequests {
 class IDialogueFlowView;
+}
+
+namespace Tarnvale::Gameplay::Tutorial {
 
 /// Make a consumable at its craft building, following its states: the ingredients guided while it
 /// is idle, the collect task while units wait, only units the player takes in the step's own
@@ -51,7 +53,7 @@ protected:
 private:
     Engine::Task<> CraftAsync(Engine::CancellationToken ct);
     /// The dialog point on the _unlockWorldId object; null for none.
-    IDialogueFlowView* DialogFlowView() const;
+    DialogRequests::IDialogueFlowView* DialogFlowView() const;
     bool CheckUnlock() const;
 
     bool _oneTimeResourceActive = false;

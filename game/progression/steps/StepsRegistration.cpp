@@ -8,6 +8,7 @@
 #include "game/progression/steps/CraftTutorialStep.h"
 #include "game/progression/steps/CutSceneTutorialStep.h"
 #include "game/progression/steps/DamageTutorialSteps.h"
+#include "game/progression/steps/DialogueTutorialStep.h"
 #include "game/progression/steps/EnemyKillTutorialSteps.h"
 #include "game/progression/steps/EquipmentsTutorialStep.h"
 #include "game/progression/steps/ExpeditionBossTutorialStep.h"
@@ -50,6 +51,7 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<GasolineTutorialStep>("GasolineTutorialStep");
     components.RegisterOnce<PlayerMoveTutorialStep>("PlayerMoveTutorialStep");
     components.RegisterOnce<LevelLeaveTutorialStep>("LevelLeaveTutorialStep");
+    components.RegisterOnce<DialogueTutorialStep>("DialogueTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -30,6 +30,7 @@
 #include "game/presentation/inventory/PlayerInventoryScreen.h"
 #include "game/presentation/ui/ScreenFactory.h"
 #include "game/presentation/upgrades/WeaponUpgradeScreenResult.h"
+#include "game/progression/dialogs/DialogScreen.h"
 #include "game/presentation/ui/SimplePopupScreen.h"
 #include "game/world/pools/GameplayPoolsService.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -121,8 +122,10 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Info::CombatPowerRequirementScreen>(*factory, "combat power requirement");
     ExpectAView<Gameplay::Info::TutorialStepScreen>(*factory, "tutorial step");
     ExpectAView<Gameplay::Upgrades::WeaponUpgradeScreenResult>(*factory, "weapon upgrade result");
-    if (GetParam().scene != "Mines") // the base levels craft; an expedition does not
+    if (GetParam().scene != "Mines") { // the base levels craft and talk; an expedition does not
         ExpectAView<Gameplay::Ui::CraftStatusScreen>(*factory, "craft status");
+        ExpectAView<DialogRequests::DialogScreen>(*factory, "dialog");
+    }
 }
 
 TEST_P(LevelScreensTest, AResourcePopupRunsOverItsPointWithItsSpriteUntilStopped) {
@@ -152,8 +155,8 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 35},
-                                           LevelCase{"second_base_level", "Level_2", 35},
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 37},
+                                           LevelCase{"second_base_level", "Level_2", 37},
                                            LevelCase{"expedition", "Mines", 26}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 

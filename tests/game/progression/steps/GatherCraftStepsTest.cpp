@@ -8,7 +8,7 @@
 #include "game/buildings/craft/CraftBuildingFlow.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/consumables/ConsumableData.h"
-#include "game/progression/IDialogueFlowView.h"
+#include "game/progression/dialogs/IDialogueFlowView.h"
 #include "game/progression/steps/BringConsumablesUnlockTutorialStep.h"
 #include "game/progression/steps/CollectConsumableTutorialStep.h"
 #include "game/progression/steps/CraftSpecialTutorialStep.h"
@@ -24,7 +24,7 @@ using Buildings::CraftBuildingStates;
 using Buildings::UnlockBuildingStates;
 
 /// A talk point's dialog as the craft step reads it.
-class FakeDialogView : public World::WorldObjectComponentBase, public IDialogueFlowView {
+class FakeDialogView : public World::WorldObjectComponentBase, public DialogRequests::IDialogueFlowView {
 public:
     bool completed = false;
     Buildings::CraftBuildingFlow* CraftBuildingFlow() const override { return nullptr; }
