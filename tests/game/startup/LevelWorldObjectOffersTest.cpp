@@ -317,13 +317,17 @@ TEST(LevelWorldObjectOffersTest, AmountsAndFiltersDecideWhatIsOffered) {
         std::function<void(nlohmann::json&)> edit;
         int amount;
         bool recorded;
+        bool spawns;
         int toasts;
+        std::vector<Gameplay::OneTimeResource::Consumable::OneTimeResourceReward> overrides = {};
     };
     const std::vector<Case> cases = {
-        {"amount 0 still offers, with no toasts", [](nlohmann::json&) {}, 0, true, 0},
-        {"amount 12 shows MaxFlyups toasts", [](nlohmann::json&) {}, 12, true, 5},
-        {"a reward outside ResourceTypes makes no record", [](nlohmann::json& r) { r["ResourceTypes"] = {"Wood"}; }, 5, false, 0},
-        {"MaxDestroyResources 0 evicts nothing", [](nlohmann::json& r) { r["MaxDestroyResources"] = 0; }, 3, true, 3},
+        {"amount 0 still offers, with no toasts", [](nlohmann::json&) {}, 0, true, true, 0},
+        {"amount 12 shows MaxFlyups toasts", [](nlohmann::json&) {}, 12, true, true, 5},
+        {"a reward outside ResourceTypes makes no record", [](nlohmann::json& r) { r["ResourceTypes"] = {"Wood"}; }, 5, false, false, 0},
+        {"MaxDestroyResources 0 evicts nothing", [](nlohmann::json& r) { r["MaxDestroyResources"] = 0; }, 3, true, true, 3},
+        {"a reward the catalogue lacks is recorded but spawns nothing",
+         [](nlohmann::json& r) { r["ResourceTypes"].push_back("Moonstone"); }, 5, true, false, 0, {{"Moonstone", 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +335,7 @@ TEST(LevelWorldObjectOffersTest, AmountsAndFiltersDecideWhatIsOffered) {
         Camp camp(data.Path(), std::make_shared<WithoutOffersConfig>());
         ASSERT_TRUE(camp.Boot());
         auto* view = camp.Object("Rock_2")->GetGameObject()->GetComponent<OneTimeWorldObjectView>();
-        view->Set(true, {0.0f, -1.0f, 3.0f}, c.amount);
+        view->Set(true, {0.0f, -1.0f, 3.0f}, c.amount, c.overrides);
         view->Init(camp.Object("Rock_2")->GetTransform()->Position(),
                    *camp.Object("Rock_2")->GetGameObject()->GetComponent<Gameplay::Combat::WeaponAttackTarget>());
         SecondService second(camp, c.edit);
@@ -340,7 +344,7 @@ TEST(LevelWorldObjectOffersTest, AmountsAndFiltersDecideWhatIsOffered) {
         ASSERT_EQ(record != nullptr, c.recorded);
         camp.Break("Rock_2");
         camp.Run().Step(kFlightFrames);
-        if (!c.recorded) {
+        if (!c.spawns) {
             EXPECT_TRUE(offers.Spawned().empty());
             continue;
         }
