@@ -115,11 +115,7 @@ Engine::Task<> OneTimeResourceWorldObjectService::RunAsync(Engine::CancellationT
     if (!_on)
         co_return;
     while (!_playerFlow) {
-        for (auto* flow : _world->GetObjects())
-            if (dynamic_cast<World::IPlayerFlow*>(flow)) {
-                _playerFlow = flow;
-                break;
-            }
+        _playerFlow = dynamic_cast<World::WorldObjectFlow*>(_world->FindFirstOrDefault<World::IPlayerFlow>());
         co_await Engine::Delay(kUpdateSeconds, ct);
     }
     _worldObjects.clear();
