@@ -6,8 +6,9 @@
 
 namespace Tarnvale::Gameplay::OneTimeResource::Consumable {
 
-/// Level object scope of every level: one OneTimeResourceService over the authored args, under
-/// itself and its interfaces, disposed with the scope.
+/// Level object scope of every level: one OneTimeResourceService and one
+/// OneTimeResourceWorldObjectService over the same authored args, each under itself and its
+/// interfaces, disposed with the scope.
 class OneTimeResourceInstaller : public Engine::ComponentInstaller {
 public:
     OneTimeResourceInstaller() = default;

@@ -12,6 +12,7 @@
 #include "game/combat/targets/WeaponAttackTargetConfig.h"
 #include "game/presentation/audio/SoundId.h"
 #include "game/presentation/vfx/VfxId.h"
+#include "game/world/IOneTimeWorldObjectView.h"
 #include "game/world/WorldObjectComponentBase.h"
 #include "game/world/WorldObjectId.h"
 
@@ -39,7 +40,7 @@ class WeaponFlow;
 /// of hazards without a weapon (HitFromLevel), and a reward table rolled once per life. The view's
 /// state changes pay the rewards in shares ("Weapon" transactions, a fly toast per unit); the
 /// last unit of each reward waits for the destruction. Main thread.
-class WeaponAttackTarget : public World::WorldObjectComponentBase {
+class WeaponAttackTarget : public World::WorldObjectComponentBase, public World::IWeaponAttackTarget {
 public:
     /// The physics layer of every attack target.
     static constexpr int Layer = 13;

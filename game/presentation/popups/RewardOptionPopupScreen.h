@@ -61,34 +61,34 @@ public:
 
     /// Stores what the buttons of the next run use; `rewardAdId` marks this popup's adverts.
     void Init(std::shared_ptr<Hud::GameplayScreenPresenter> gameplayScreenPresenter,
-              std::shared_ptr<Consumables::ConsumablesService> consumablesService,
+              std::shared_ptr<::Tarnvale::Consumables::ConsumablesService> consumablesService,
               std::shared_ptr<Services::Ads::RewardedAdsService> rewardedAdsService, const Core::ScriptableId& rewardAdId);
     /// Shows the item's name (`label`, or `fallback` without a text). With `isNoAds` only the free
     /// button shows and its click calls `onSuccess`; otherwise the advert button for `location`,
     /// whose successful advert calls `onSuccess` once per press, and the price button.
     void Run(const Localization::DynamicLocalizationBinding* label, const std::string& fallback,
-             const Consumables::RewardAmountConfig& price, const std::string& location, std::function<void()> onSuccess,
+             const ::Tarnvale::Consumables::RewardAmountConfig& price, const std::string& location, std::function<void()> onSuccess,
              bool isNoAds);
     /// The consumables form: the label shows the first reward's amount beside its icon; a successful advert for
     /// `location` gives one reward (the only one, else drawn at random) under ("RewardedAd", "RV")
     /// and then calls `onSuccess`, once per press; the price button gives every reward under
     /// ("RewardedAd", "RV") before it withdraws the price and calls `onSuccess`.
-    void Run(const Consumables::ConsumablesData& consumablesData, std::vector<Consumables::RewardAmountConfig> rewards,
-             const Consumables::RewardAmountConfig& price, const std::string& location, std::function<void()> onSuccess,
+    void Run(const ::Tarnvale::Consumables::ConsumablesData& consumablesData, std::vector<::Tarnvale::Consumables::RewardAmountConfig> rewards,
+             const ::Tarnvale::Consumables::RewardAmountConfig& price, const std::string& location, std::function<void()> onSuccess,
              bool isNoAds);
     /// The draw of the advert's reward among several; without one the first reward is given.
     void SetRandom(std::shared_ptr<Utils::Random::IRandom> random) { _random = std::move(random); }
     /// Ends the run's buttons and subscriptions.
     void Clear();
     /// The rewards of the consumables form's run; empty for the named-item form.
-    const std::vector<Consumables::RewardAmountConfig>& Rewards() const { return _rewards; }
+    const std::vector<::Tarnvale::Consumables::RewardAmountConfig>& Rewards() const { return _rewards; }
 
     Engine::Text* Label() const { return _label; }
     Engine::Image* RewardIcon() const { return _rewardIcon; }
     Engine::Button* FreeButton() const { return _freeButton; }
     Ads::RewardedAdButton* RewardedAdButton() const { return _rewardedAdButton; }
     HardCurrencyView* PriceButton() const { return _priceButton; }
-    const Consumables::RewardAmountConfig& Price() const { return _price; }
+    const ::Tarnvale::Consumables::RewardAmountConfig& Price() const { return _price; }
 
     void OnCopied(const Engine::CopyMap& map) override;
     static const Engine::FieldList<RewardOptionPopupScreen>& Fields();
@@ -99,10 +99,10 @@ protected:
 private:
     std::size_t DrawReward() const;
     /// Shows `consumable`'s icon beside the label; hides it for none (the named-item form).
-    void ShowRewardIcon(const Consumables::ConsumableData* consumable);
+    void ShowRewardIcon(const ::Tarnvale::Consumables::ConsumableData* consumable);
     /// Shows the price button (or hides it with `isNoAds`) and calls `callback` after a paid click
     /// that first gave `rewards`.
-    void RunPrice(const Consumables::ConsumablesData* consumablesData, std::vector<Consumables::RewardAmountConfig> rewards,
+    void RunPrice(const ::Tarnvale::Consumables::ConsumablesData* consumablesData, std::vector<::Tarnvale::Consumables::RewardAmountConfig> rewards,
                   bool isNoAds, std::shared_ptr<std::function<void()>> callback);
 
     Engine::Text* _label = nullptr;
@@ -113,12 +113,12 @@ private:
     HardCurrencyView* _priceButton = nullptr;
 
     std::shared_ptr<Hud::GameplayScreenPresenter> _gameplayScreenPresenter;
-    std::shared_ptr<Consumables::ConsumablesService> _consumablesService;
+    std::shared_ptr<::Tarnvale::Consumables::ConsumablesService> _consumablesService;
     std::shared_ptr<Services::Ads::RewardedAdsService> _rewardedAdsService;
     Core::ScriptableId _rewardAdId;
     Localization::DynamicLocalizationBinding _labelBinding;
-    Consumables::RewardAmountConfig _price;
-    std::vector<Consumables::RewardAmountConfig> _rewards;
+    ::Tarnvale::Consumables::RewardAmountConfig _price;
+    std::vector<::Tarnvale::Consumables::RewardAmountConfig> _rewards;
     std::shared_ptr<Utils::Random::IRandom> _random;
     Engine::CompositeDisposable _disposables;
 };

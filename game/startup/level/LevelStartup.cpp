@@ -25,7 +25,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Gameplay::Quests::QuestsService> questsService, std::shared_ptr<Shop::ShopService> shopService,
     std::shared_ptr<Gameplay::Audio::SoundsData> soundsData, std::shared_ptr<Gameplay::Buildings::BoosterService> boosterService,
     std::shared_ptr<Gameplay::OneTimeResource::Consumable::IOneTimeResourceService> oneTimeResourceService,
-    std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
+    std::shared_ptr<Gameplay::OneTimeResource::WorldObject::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
     std::shared_ptr<Standins::IWeaponOneTimeService> weaponOneTimeService,
     std::shared_ptr<Standins::ITurretsSerivce> turretsService,
     std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,

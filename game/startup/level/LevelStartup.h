@@ -26,7 +26,7 @@
 #include "game/services/ratings/IRateUsService.h"
 #include "game/startup/standins/ILiveopsService.h"
 #include "game/offers/IOneTimeResourceService.h"
-#include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
+#include "game/offers/IOneTimeResourceWorldObjectService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
@@ -53,7 +53,7 @@ public:
         Engine::All<Services::Analytics::IAnalyticsTracker>, Gameplay::Audio::SoundService, World::WorldObjectsService,
         Cutscene::CutsceneService, Gameplay::Indicators::OffscreenIndicatorsService, Core::VibrationService,
         Gameplay::Combat::EquipmentsService, Gameplay::Quests::QuestsService, Engine::Optional<Shop::ShopService>, Gameplay::Audio::SoundsData,
-        Gameplay::Buildings::BoosterService, Gameplay::OneTimeResource::Consumable::IOneTimeResourceService, Standins::IOneTimeResourceWorldObjectService,
+        Gameplay::Buildings::BoosterService, Gameplay::OneTimeResource::Consumable::IOneTimeResourceService, Gameplay::OneTimeResource::WorldObject::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Services::Ads::IInterstitialsRewardedAdsService,
         Persistence::IExtraAutoSaveService, Services::Ratings::IRateUsService,
         Standins::ILiveopsService>;
@@ -78,7 +78,7 @@ public:
                  std::shared_ptr<Shop::ShopService> shopService, std::shared_ptr<Gameplay::Audio::SoundsData> soundsData,
                  std::shared_ptr<Gameplay::Buildings::BoosterService> boosterService,
                  std::shared_ptr<Gameplay::OneTimeResource::Consumable::IOneTimeResourceService> oneTimeResourceService,
-                 std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
+                 std::shared_ptr<Gameplay::OneTimeResource::WorldObject::IOneTimeResourceWorldObjectService> oneTimeResourceWorldObjectService,
                  std::shared_ptr<Standins::IWeaponOneTimeService> weaponOneTimeService,
                  std::shared_ptr<Standins::ITurretsSerivce> turretsService,
                  std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
@@ -111,7 +111,7 @@ private:
     std::shared_ptr<Gameplay::Audio::SoundsData> _soundsData;
     std::shared_ptr<Gameplay::Buildings::BoosterService> _boosterService;
     std::shared_ptr<Gameplay::OneTimeResource::Consumable::IOneTimeResourceService> _oneTimeResourceService;
-    std::shared_ptr<Standins::IOneTimeResourceWorldObjectService> _oneTimeResourceWorldObjectService;
+    std::shared_ptr<Gameplay::OneTimeResource::WorldObject::IOneTimeResourceWorldObjectService> _oneTimeResourceWorldObjectService;
     std::shared_ptr<Standins::IWeaponOneTimeService> _weaponOneTimeService;
     std::shared_ptr<Standins::ITurretsSerivce> _turretsService;
     std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> _interstitialsRewardedAdsService;

@@ -5,7 +5,6 @@
 #include "game/startup/level/SurvivorExpeditions.h"
 #include "game/startup/level/ExtraAutoSaveSources.h"
 #include "game/startup/standins/ILiveopsService.h"
-#include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
@@ -20,7 +19,6 @@ const Engine::FieldList<LevelStandinsInstaller>& LevelStandinsInstaller::Fields(
 
 void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
-    container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
     container.BindInterfacesAndSelfTo<TurretsService>();
     container.BindInterfacesAndSelfTo<LiveopsService>();

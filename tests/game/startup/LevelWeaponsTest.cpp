@@ -387,7 +387,7 @@ TEST_P(EveryLevel, HoldsEveryWeaponsUpgradeAndTemplateAndItsBreakablesWithFiveSt
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
                          ::testing::Values(LevelBreakables{"Level_1", 14, 3, 3}, LevelBreakables{"Level_2", 10, 3, 3},
-                                           LevelBreakables{"Mines", 0, 0, 0}, LevelBreakables{"City", 0, 0, 0}),
+                                           LevelBreakables{"Mines", 0, 0, 0}, LevelBreakables{"City", 0, 2, 0}),
                          [](const auto& info) { return info.param.scene; });
 
 } // namespace

@@ -92,9 +92,9 @@ const std::vector<std::string> kRunWideOrder = {
 
 // The level's stand-in services, in the order the level's start-up calls them.
 const std::vector<std::string> kLevelOrder = {
-    "OneTimeResourceWorldObjectService.Init", "WeaponOneTimeService.Init", "TurretsService.Init",
+    "WeaponOneTimeService.Init", "TurretsService.Init",
     "LiveopsService.RunAsync",
-    "OneTimeResourceWorldObjectService.RunAsync", "WeaponOneTimeService.RunAsync",
+    "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync",
 };
 
