@@ -4,7 +4,6 @@
 #include "engine/reflect/FieldList.h"
 #include "game/startup/level/SurvivorExpeditions.h"
 #include "game/startup/level/ExtraAutoSaveSources.h"
-#include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/IOneTimeResourceWorldObjectService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
@@ -23,7 +22,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<OneTimeResourceWorldObjectService>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
     container.BindInterfacesAndSelfTo<TurretsService>();
-    container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<Startup::ExtraAutoSaveSources>();
 }
 

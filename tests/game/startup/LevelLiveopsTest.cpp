@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/di/DiContainer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/hud/HudButtons.h"
+#include "game/shop/liveops/InAppOfferScreen.h"
+#include "game/shop/liveops/LiveopsOneTimeTriggerFlow.h"
+#include "game/shop/liveops/LiveopsService.h"
+#include "game/world/WorldObjectsService.h"
+#include "tests/game/startup/StartupHarness.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace Tarnvale::Testing {
+namespace {
+
+/// The shipped Level_1 booted headless, its live-ops trigger by the garage fired by hand.
+class LevelLiveopsTest : public ::testing::Test {
+protected:
+    static void Boot(StartupHarness& run) {
+        run.Start();
+        ASSERT_TRUE(run.RunUntilStarted());
+        ASSERT_TRUE(run.Startup().IsCompleted());
+        auto service = Liveops(run);
+        // The definitions are built once their pictures are found, one per update.
+        ASSERT_TRUE(run.RunUntil([&] { return service->TotalPackCount() == 12; }, 600));
+    }
+    static std::shared_ptr<Shop::Liveops::LiveopsService> Liveops(StartupHarness& run) {
+        return run.LevelContainer()->Resolve<Shop::Liveops::LiveopsService>();
+    }
+    static Shop::Liveops::LiveopsOneTimeTriggerFlow* Trigger(StartupHarness& run) {
+        return run.LevelContainer()->Resolve<World::WorldObjectsService>()->FindFirstOrDefault<Shop::Liveops::LiveopsOneTimeTriggerFlow>();
+    }
+    static Engine::GameObject* Visual(Shop::Liveops::LiveopsOneTimeTriggerFlow& trigger) {
+        return trigger.GetGameObject()->GetTransform()->Find("Visual")->GetGameObject();
+    }
+    TempDir _data;
+};
+
+TEST_F(LevelLiveopsTest, TheGarageTriggerFiresOnceOpensTheOfferAndStaysHiddenAfterARestart) {
+    {
+        StartupHarness run(_data.Path());
+        Boot(run);
+        auto service = Liveops(run);
+        auto* trigger = Trigger(run);
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->LiveopsPackId(), "firsttimebonus");
+        EXPECT_TRUE(Visual(*trigger)->ActiveSelf());
+        std::vector<std::string> fired;
+        auto subscription = trigger->OnTriggeredAsObservable().Subscribe([&](const std::string& id) { fired.push_back(id); });
+
+        trigger->TriggerManually();
+        trigger->TriggerManually();
+        run.Step(2);
+        EXPECT_EQ(fired, std::vector<std::string>{"firsttimebonus"});
+        EXPECT_TRUE(trigger->IsTriggered());
+        EXPECT_FALSE(Visual(*trigger)->ActiveSelf());
+        EXPECT_TRUE(service->IsPackActive("firsttimebonus"));
+        ASSERT_NE(service->OfferScreenPresenter(), nullptr);
+        EXPECT_TRUE(service->OfferScreenPresenter()->IsRunning());
+        auto* button = run.LevelContainer()->Resolve<Gameplay::Hud::GameplayScreen>()->InAppOfferButton();
+        EXPECT_TRUE(button->GetGameObject()->ActiveSelf());
+        EXPECT_EQ(button->Image()->SpriteName(), "Pack_firsttimebonus");
+
+        // Reset: it fires again at once, but the active pack opens no second screen.
+        service->OfferScreenPresenter()->Stop();
+        run.Step(2);
+        trigger->ResetTriggerState();
+        EXPECT_TRUE(Visual(*trigger)->ActiveSelf());
+        LogCapture log;
+        trigger->TriggerManually();
+        EXPECT_EQ(fired.size(), 2u);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Info,
+                                 "[LiveopsOneTimeTrigger] Liveops pack was not activated, skipping auto-show: firsttimebonus"));
+        EXPECT_FALSE(service->OfferScreenPresenter()->IsRunning());
+        subscription->Dispose();
+    }
+    StartupHarness again(_data.Path());
+    Boot(again);
+    auto* trigger = Trigger(again);
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->IsTriggered());
+    EXPECT_FALSE(Visual(*trigger)->ActiveSelf()) << "a fired trigger stays hidden in a later game";
+    EXPECT_TRUE(Liveops(again)->IsPackActive("firsttimebonus")) << "the active pack is kept in the shared storage";
+}
+
+} // namespace
+} // namespace Tarnvale::Testing
