@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/presentation/hud/GameplayScreen.h"
+#include "game/consumables/ConsumablesData.h"
+#include "game/consumables/ConsumablesService.h"
 #include "game/presentation/hud/HudButtons.h"
+#include "game/presentation/ui/ScreenFactory.h"
+#include "game/shop/liveops/InAppOfferRootView.h"
+#include "game/shop/liveops/InAppOfferView.h"
+#include "game/shop/screens/ShopScreenPresenter.h"
+#include "game/shop/service/ShopService.h"
 #include "game/shop/liveops/InAppOfferScreen.h"
 #include "game/shop/liveops/LiveopsOneTimeTriggerFlow.h"
 #include "game/shop/liveops/LiveopsService.h"
@@ -87,6 +95,45 @@ TEST_F(LevelLiveopsTest, TheGarageTriggerFiresOnceOpensTheOfferAndStaysHiddenAft
     EXPECT_TRUE(trigger->IsTriggered());
     EXPECT_FALSE(Visual(*trigger)->ActiveSelf()) << "a fired trigger stays hidden in a later game";
     EXPECT_TRUE(Liveops(again)->IsPackActive("firsttimebonus")) << "the active pack is kept in the shared storage";
+}
+
+TEST_F(LevelLiveopsTest, TheShopListsTheActivePacksUnderTheRootOfTheirTypeWhileItRuns) {
+    StartupHarness run(_data.Path());
+    Boot(run);
+    Engine::DiContainer& level = *run.LevelContainer();
+    auto service = Liveops(run);
+    ASSERT_TRUE(service->ActivatePack("firsttimebonus"));
+    ASSERT_TRUE(service->ActivatePack("newstartpack"));
+    ASSERT_TRUE(service->ActivatePack("bosspack"));
+
+    Shop::Screens::ShopScreenServices services;
+    services.Shop = level.Resolve<Shop::ShopService>();
+    services.Consumables = level.Resolve<Consumables::ConsumablesService>();
+    services.ConsumablesData = level.Resolve<Consumables::ConsumablesData>();
+    services.Liveops = service;
+    Shop::Screens::ShopScreenPresenter presenter(*level.Resolve<Gameplay::Ui::ScreenFactory>(), services);
+    Engine::CancellationTokenSource close;
+    auto shown = presenter.RunAsync(Gameplay::Ui::ScreenOpenType::Auto, close.Token());
+    run.Step(2);
+    ASSERT_NE(presenter.Screen(), nullptr);
+    auto& roots = presenter.Screen()->InAppOfferRoots();
+    ASSERT_EQ(roots.size(), 3u);
+    std::map<std::string, Shop::Liveops::InAppOfferRootView*> byType;
+    for (auto& root : roots)
+        byType[root.Type()] = &root;
+    EXPECT_TRUE(byType["starter"]->Root()->ActiveSelf());
+    EXPECT_TRUE(byType["starter"]->Arrow()->ActiveSelf()) << "two starter packs";
+    EXPECT_EQ(byType["starter"]->Content()->ChildCount(), 2);
+    EXPECT_TRUE(byType["base"]->Root()->ActiveSelf());
+    EXPECT_FALSE(byType["base"]->Arrow()->ActiveSelf());
+    EXPECT_FALSE(byType["expedition"]->Root()->ActiveSelf());
+    EXPECT_EQ(service->SpawnedViews().size(), 3u);
+    EXPECT_EQ(byType["base"]->Header()->GetText(), "Base offers");
+
+    presenter.Stop();
+    run.Step(2);
+    EXPECT_TRUE(service->SpawnedViews().empty()) << "the cards go back with the roots";
+    close.Dispose();
 }
 
 } // namespace
