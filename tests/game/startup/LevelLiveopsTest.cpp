@@ -6,7 +6,10 @@
 
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/async/Cancellation.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/presentation/hud/GameplayScreen.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
