@@ -5,6 +5,11 @@
 #include "engine/reflect/FieldList.h"
 #include "game/shop/ShopData.h"
 #include "game/shop/ShopInstaller.h"
+#include "game/shop/liveops/InAppOfferScreen.h"
+#include "game/shop/liveops/InAppOfferView.h"
+#include "game/shop/liveops/LiveopsInstaller.h"
+#include "game/shop/liveops/LiveopsOneTimeTriggerFlow.h"
+#include "game/shop/liveops/LiveopsStartup.h"
 #include "game/shop/screens/CrystalSpecialScreen.h"
 #include "game/shop/screens/ShopHardCurrencyPanelView.h"
 #include "game/shop/screens/ShopScreen.h"
@@ -19,6 +24,12 @@ void RegisterShopComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Screens::ShopHardCurrencyPanelView>("ShopHardCurrencyPanelView");
     components.RegisterOnce<Screens::ShopHardCurrencyPanelItem>("ShopHardCurrencyPanelItem");
     components.RegisterOnce<Screens::CrystalSpecialScreen>("CrystalSpecialScreen");
+    components.RegisterOnce<Liveops::LiveopsInstaller>("LiveopsInstaller");
+    components.RegisterOnce<Liveops::LiveopsStartupInstaller>("LiveopsStartupInstaller");
+    components.RegisterOnce<Liveops::LiveopsStartup>("LiveopsStartup");
+    components.RegisterOnce<Liveops::InAppOfferView>("InAppOfferView");
+    components.RegisterOnce<Liveops::InAppOfferScreen>("InAppOfferScreen");
+    components.RegisterOnce<Liveops::LiveopsOneTimeTriggerFlow>("LiveopsOneTimeTriggerFlow");
 }
 
 } // namespace Tarnvale::Shop

@@ -13,6 +13,7 @@
 #include "engine/content/AssetTypeRegistry.h"
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/render/SpriteAddresses.h"
 #include "engine/core/Exceptions.h"
 #include "engine/di/DiContainer.h"
 #include "engine/platform/Application.h"
@@ -189,6 +190,8 @@ void GameStartup::Start(GameStartupArgs args) {
     engine->Bind<Engine::ContentDatabase>().FromInstance(Borrowed(args.Content));
     engine->Bind<Engine::Application>().FromInstance(Borrowed(args.Application));
     engine->Bind<Engine::IUtcClock>().FromInstance(args.UtcClock);
+    if (args.Content)
+        engine->Bind<Engine::ISpriteAddresses>().FromInstance(std::make_shared<Engine::SpriteAddresses>(*args.Content));
     engine->Bind<Engine::IHaptics>().FromInstance(args.Haptics);
     engine->Bind<Engine::IStreamingAssets>().FromInstance(args.StreamingAssets);
     engine->Bind<Engine::PlayerPrefs>().FromInstance(args.Prefs);

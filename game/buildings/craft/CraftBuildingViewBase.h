@@ -36,10 +36,10 @@ public:
     virtual CraftBuildingFlow* Flow() const = 0;
 
     /// Refreshes a shown popup, or opens one over the zone (over the view without one).
-    void ShowPopup(bool skipAgent);
+    virtual void ShowPopup(bool skipAgent);
     /// In Done the popup stays, refreshed (the craft view's without its collect button); otherwise
     /// it closes.
-    void HidePopup();
+    virtual void HidePopup();
 
     /// Switch the animation when there is one; nothing otherwise.
     void PlayIdle();

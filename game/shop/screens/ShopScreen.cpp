@@ -18,7 +18,8 @@ using Gameplay::Ui::ConsumablesAmountPanel;
 
 ShopScreen::ShopScreen(const ShopScreen& other)
     : Gameplay::Ui::ScreenBase(other), _consumablePanelsRoot(other._consumablePanelsRoot), _scrollRect(other._scrollRect),
-      _hardCurrencyPanel(other._hardCurrencyPanel), _localizedLabels(other._localizedLabels) {}
+      _hardCurrencyPanel(other._hardCurrencyPanel), _localizedLabels(other._localizedLabels),
+      _inAppOfferRoots(other._inAppOfferRoots) {}
 
 const Engine::FieldList<ShopScreen>& ShopScreen::Fields() {
     using S = ShopScreen;
@@ -27,7 +28,8 @@ const Engine::FieldList<ShopScreen>& ShopScreen::Fields() {
                                                    .Field("_consumablePanelsRoot", &S::_consumablePanelsRoot)
                                                    .Field("_scrollRect", &S::_scrollRect)
                                                    .Field("_hardCurrencyPanel", &S::_hardCurrencyPanel)
-                                                   .Field("_localizedLabels", &S::_localizedLabels);
+                                                   .Field("_localizedLabels", &S::_localizedLabels)
+                                                   .Field("_inAppOfferRoots", &S::_inAppOfferRoots);
     return fields;
 }
 

@@ -8,6 +8,7 @@
 #include "game/localization/DynamicLocalizedField.h"
 #include "game/presentation/ui/ScreenBase.h"
 #include "game/presentation/ui/ScreenName.h"
+#include "game/shop/liveops/InAppOfferRootView.h"
 
 namespace Engine {
 class RectTransform;
@@ -51,6 +52,8 @@ public:
 
     Engine::ScrollRect* ScrollRect() const { return _scrollRect; }
     ShopHardCurrencyPanelView* HardCurrencyPanel() const { return _hardCurrencyPanel; }
+    /// The live-ops offer roots, one per offer type; the presenter registers the valid ones.
+    std::vector<Liveops::InAppOfferRootView>& InAppOfferRoots() { return _inAppOfferRoots; }
 
     static const Engine::FieldList<ShopScreen>& Fields();
 
@@ -59,6 +62,7 @@ private:
     Engine::ScrollRect* _scrollRect = nullptr;
     ShopHardCurrencyPanelView* _hardCurrencyPanel = nullptr;
     std::vector<Localization::DynamicLocalizedField> _localizedLabels;
+    std::vector<Liveops::InAppOfferRootView> _inAppOfferRoots;
 
     std::vector<Gameplay::Ui::ConsumablesAmountPanel*> _consumablePanels;
     bool _collected = false;

@@ -1,3 +1,5 @@
+#include "game/shop/liveops/ILiveopsService.h"
+#include "game/shop/liveops/InAppOfferRootView.h"
 #include "game/shop/screens/ShopScreenPresenter.h"
 
 #include <string>
@@ -46,6 +48,7 @@ void ShopScreenPresenter::OnRun(Engine::CancellationToken ct) {
         _services.SetIndicatorsVisible(false);
     AddHardCounter();
     AddSoftCounter();
+    RegisterInAppOfferRoots();
     _itemFlyersPool = _services.ItemFlyersPool ? _services.ItemFlyersPool() : nullptr;
     RunHardCurrencyPanelAsync(ct).Forget();
 }
@@ -180,9 +183,30 @@ void ShopScreenPresenter::MoveScrollToTarget(ShopScreenParameters shopScreenPara
     throw Engine::ArgumentOutOfRangeException("shopScreenParameters " + std::to_string(static_cast<int>(shopScreenParameters)));
 }
 
+void ShopScreenPresenter::RegisterInAppOfferRoots() {
+    if (!_services.Liveops)
+        return;
+    for (Liveops::InAppOfferRootView& root : Screen()->InAppOfferRoots()) {
+        if (!root.IsValid())
+            continue;
+        root.ResetScrollPosition();
+        _services.Liveops->RegisterInAppOfferRoot(&root);
+    }
+}
+
+void ShopScreenPresenter::UnregisterInAppOfferRoots() {
+    ShopScreen* screen = Screen();
+    if (!_services.Liveops || !screen)
+        return;
+    for (Liveops::InAppOfferRootView& root : screen->InAppOfferRoots())
+        if (root.IsValid())
+            _services.Liveops->UnregisterInAppOfferRoot(&root);
+}
+
 void ShopScreenPresenter::OnStop() {
     if (_services.SetIndicatorsVisible)
         _services.SetIndicatorsVisible(true);
+    UnregisterInAppOfferRoots();
     if (ShopScreen* screen = Screen()) {
         screen->ClearConsumablePanels();
         if (ShopHardCurrencyPanelView* panel = screen->HardCurrencyPanel())

@@ -23,6 +23,10 @@ namespace Tarnvale::Gameplay::Ui {
 class IPlayerInputBlocker;
 }
 
+namespace Tarnvale::Shop::Liveops {
+class ILiveopsService;
+}
+
 namespace Tarnvale::Shop::Screens {
 
 /// What the shop screen runs on; the level owns all of them and they outlive the presenter.
@@ -34,6 +38,8 @@ struct ShopScreenServices {
     /// The level's item flyers, looked up at each opening; null: nothing flies.
     std::function<Pools::ISceneObjectPool*()> ItemFlyersPool;
     std::function<void(bool)> SetIndicatorsVisible;
+    /// Lists its packs under the screen's offer roots while the screen runs; null: the roots stay hidden.
+    std::shared_ptr<Liveops::ILiveopsService> Liveops;
 };
 
 /// Runs the "shop" screen: blocks the player's input and hides the off-screen indicators while it
@@ -55,6 +61,8 @@ protected:
 private:
     void AddHardCounter();
     void AddSoftCounter();
+    void RegisterInAppOfferRoots();
+    void UnregisterInAppOfferRoots();
     Engine::Task<> RunHardCurrencyPanelAsync(Engine::CancellationToken ct);
     void RefreshHardCurrencyPanel();
     void OnClickHardCurrencyBuyAction(const HardCurrencyBuyInfo& itemInfo);

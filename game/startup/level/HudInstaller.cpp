@@ -284,7 +284,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
             auto interstitials = c.Resolve<IHudInterstitials>();
             // Live-ops may be absent from a level: the in-app button is then left alone.
             std::shared_ptr<HudLiveops> liveops;
-            if (auto service = c.TryResolve<Standins::ILiveopsService>())
+            if (auto service = c.TryResolve<Shop::Liveops::ILiveopsService>())
                 liveops = std::make_shared<HudLiveops>(std::move(service));
             Gameplay::Hud::HudServices services;
             services.World = world.get();

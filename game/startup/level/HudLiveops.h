@@ -3,9 +3,8 @@
 #include <memory>
 
 #include "engine/core/Exceptions.h"
-#include "engine/di/Inject.h"
 #include "game/presentation/hud/IHudServices.h"
-#include "game/startup/standins/ILiveopsService.h"
+#include "game/shop/liveops/ILiveopsService.h"
 
 namespace Tarnvale::Startup {
 
@@ -13,17 +12,16 @@ namespace Tarnvale::Startup {
 /// live-ops service.
 class HudLiveops final : public Gameplay::Hud::IHudLiveops {
 public:
-    using Inject = Engine::Inject<Standins::ILiveopsService>;
-    explicit HudLiveops(std::shared_ptr<Standins::ILiveopsService> liveops) : _liveops(std::move(liveops)) {
+    explicit HudLiveops(std::shared_ptr<Shop::Liveops::ILiveopsService> liveops) : _liveops(std::move(liveops)) {
         if (!_liveops)
             throw Engine::ArgumentNullException("liveops");
     }
 
-    void AttachInAppOfferPanel(Gameplay::Hud::InAppButton& button) override { _liveops->AttachInAppOfferPanel(button); }
-    void DetachInAppOfferPanel(Gameplay::Hud::InAppButton& button) override { _liveops->DetachInAppOfferPanel(button); }
+    void AttachInAppOfferPanel(Gameplay::Hud::InAppButton& button) override { _liveops->AttachInAppOfferPanel(&button); }
+    void DetachInAppOfferPanel(Gameplay::Hud::InAppButton& button) override { _liveops->DetachInAppOfferPanel(&button); }
 
 private:
-    std::shared_ptr<Standins::ILiveopsService> _liveops;
+    std::shared_ptr<Shop::Liveops::ILiveopsService> _liveops;
 };
 
 } // namespace Tarnvale::Startup

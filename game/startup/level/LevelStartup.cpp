@@ -30,7 +30,7 @@ LevelStartup::LevelStartup(
     std::shared_ptr<Standins::ITurretsSerivce> turretsService,
     std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
     std::shared_ptr<Persistence::IExtraAutoSaveService> extraAutoSaveService,
-    std::shared_ptr<Services::Ratings::IRateUsService> rateUsService, std::shared_ptr<Standins::ILiveopsService> liveopsService)
+    std::shared_ptr<Services::Ratings::IRateUsService> rateUsService, std::shared_ptr<Shop::Liveops::ILiveopsService> liveopsService)
     : _gameplayPoolsService(std::move(gameplayPoolsService)), _consumablesService(std::move(consumablesService)),
       _expeditionsService(std::move(expeditionsService)), _gameplayScreenPresenter(std::move(gameplayScreenPresenter)),
       _playerInputService(std::move(playerInputService)), _playerInputPresenter(std::move(playerInputPresenter)),
@@ -77,7 +77,8 @@ Engine::Task<> LevelStartup::InitAsync(Engine::CancellationToken ct) {
 Engine::Task<> LevelStartup::RunAsync(Engine::CancellationToken ct) {
     co_await _cutsceneService->RunAsync(ct);
     _worldObjectsService->Run();
-    _liveopsService->RunAsync(ct).Forget();
+    if (_liveopsService)
+        _liveopsService->RunAsync(ct).Forget();
     _gameplayScreenPresenter->Run();
     _playerInventoryService->Run();
     _playerInputService->RunAsync().Forget();

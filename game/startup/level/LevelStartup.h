@@ -24,7 +24,7 @@
 #include "game/services/analytics/IAnalyticsTracker.h"
 #include "game/services/ads/IInterstitialsRewardedAdsService.h"
 #include "game/services/ratings/IRateUsService.h"
-#include "game/startup/standins/ILiveopsService.h"
+#include "game/shop/liveops/ILiveopsService.h"
 #include "game/offers/IOneTimeResourceService.h"
 #include "game/offers/IOneTimeResourceWorldObjectService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
@@ -56,7 +56,7 @@ public:
         Gameplay::Buildings::BoosterService, Gameplay::OneTimeResource::Consumable::IOneTimeResourceService, Gameplay::OneTimeResource::WorldObject::IOneTimeResourceWorldObjectService,
         Standins::IWeaponOneTimeService, Standins::ITurretsSerivce, Services::Ads::IInterstitialsRewardedAdsService,
         Persistence::IExtraAutoSaveService, Services::Ratings::IRateUsService,
-        Standins::ILiveopsService>;
+        Engine::Optional<Shop::Liveops::ILiveopsService>>;
 
     LevelStartup(std::shared_ptr<World::GameplayPoolsService> gameplayPoolsService,
                  std::shared_ptr<Consumables::ConsumablesService> consumablesService,
@@ -84,7 +84,7 @@ public:
                  std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> interstitialsRewardedAdsService,
                  std::shared_ptr<Persistence::IExtraAutoSaveService> extraAutoSaveService,
                  std::shared_ptr<Services::Ratings::IRateUsService> rateUsService,
-                 std::shared_ptr<Standins::ILiveopsService> liveopsService);
+                 std::shared_ptr<Shop::Liveops::ILiveopsService> liveopsService);
 
     Engine::Task<> InitAsync(Engine::CancellationToken ct) override;
     Engine::Task<> RunAsync(Engine::CancellationToken ct) override;
@@ -117,7 +117,7 @@ private:
     std::shared_ptr<Services::Ads::IInterstitialsRewardedAdsService> _interstitialsRewardedAdsService;
     std::shared_ptr<Persistence::IExtraAutoSaveService> _extraAutoSaveService;
     std::shared_ptr<Services::Ratings::IRateUsService> _rateUsService;
-    std::shared_ptr<Standins::ILiveopsService> _liveopsService;
+    std::shared_ptr<Shop::Liveops::ILiveopsService> _liveopsService;
 };
 
 } // namespace Tarnvale::Startup

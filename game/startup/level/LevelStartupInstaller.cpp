@@ -6,6 +6,8 @@
 #include "game/persistence/ExtraAutoSaveService.h"
 #include "game/startup/level/AnalyticsLevel.h"
 #include "game/startup/level/AnalyticsLiveops.h"
+#include "game/startup/level/CheatsLiveops.h"
+#include "game/startup/level/LiveopsLevels.h"
 #include "game/startup/level/BuildingExits.h"
 #include "game/startup/level/CheatCutscenes.h"
 #include "game/startup/level/ExpeditionLevels.h"
@@ -56,6 +58,8 @@ void LevelStartupInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<Services::Analytics::ITutorialAnalyticsFlows>().To<TutorialAnalyticsFlows>();
     container.Bind<Services::Analytics::IAnalyticsLevel>().To<AnalyticsLevel>();
     container.Bind<Services::Analytics::IAnalyticsLiveops>().To<AnalyticsLiveops>();
+    container.Bind<Project::Cheats::ILiveopsPacks>().To<CheatsLiveops>();
+    container.Bind<Shop::Liveops::ILiveopsLevels>().To<LiveopsLevels>();
     container.Bind<Project::Cheats::ICheatCutscenes>().To<CheatCutscenes>();
     container.BindInterfacesAndSelfTo<LevelStartup>();
 }

@@ -11,6 +11,7 @@
 #include "game/presentation/indicators/OffscreenIndicatorsService.h"
 #include "game/presentation/ui/IPlayerInputBlocker.h"
 #include "game/presentation/ui/ScreenFactory.h"
+#include "game/shop/liveops/ILiveopsService.h"
 #include "game/shop/screens/CrystalSpecialScreen.h"
 #include "game/shop/screens/ShopScreenPresenter.h"
 #include "game/shop/service/ShopService.h"
@@ -45,6 +46,7 @@ std::shared_ptr<ShopHudScreens> MakeShopHudScreens(Engine::DiContainer& c) {
     services.Shop = shop;
     services.Consumables = c.Resolve<Consumables::ConsumablesService>();
     services.ConsumablesData = c.Resolve<Consumables::ConsumablesData>();
+    services.Liveops = c.TryResolve<Shop::Liveops::ILiveopsService>();
     services.ItemFlyersPool = [pools = std::weak_ptr(pools)]() -> Pools::ISceneObjectPool* {
         auto alive = pools.lock();
         return alive ? &alive->Get<Pools::ItemFlyersPool>() : nullptr;

@@ -4,7 +4,6 @@
 #include "engine/reflect/FieldList.h"
 #include "game/startup/level/SurvivorExpeditions.h"
 #include "game/startup/level/ExtraAutoSaveSources.h"
-#include "game/startup/standins/ILiveopsService.h"
 #include "game/startup/standins/ITurretsSerivce.h"
 #include "game/startup/standins/IWeaponOneTimeService.h"
 #include "game/interaction/cameras/ICameraTargetingService.h"
@@ -21,7 +20,6 @@ void LevelStandinsInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<Startup::SurvivorExpeditions, Gameplay::Combat::ISurvivorExpeditions>().To<Startup::SurvivorExpeditions>();
     container.BindInterfacesAndSelfTo<WeaponOneTimeService>();
     container.BindInterfacesAndSelfTo<TurretsService>();
-    container.BindInterfacesAndSelfTo<LiveopsService>();
     container.BindInterfacesTo<Startup::ExtraAutoSaveSources>();
 }
 

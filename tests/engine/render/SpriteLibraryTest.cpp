@@ -10,13 +10,16 @@
 #include "engine/content/ComponentTypeRegistry.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Exceptions.h"
+#include "engine/async/Cancellation.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/render/SpriteAddresses.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/TextureFile.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopStepper.h"
 #include "tests/support/TempDir.h"
 
 using namespace Engine;
@@ -188,3 +191,30 @@ TEST(SpriteLibrary, AMissingSpriteIsLoggedOnceForEachNameWithTheObjectsPath) {
 }
 
 } // namespace
+
+TEST(SpriteAddresses, AnAddressResolvesOnTheNextUpdateAndAnUnknownOneFailsWithItsName) {
+    AtlasFixture f;
+    f.WriteTexture();
+    f.WriteAtlas(kTwoSprites);
+    Tarnvale::Testing::LoopStepper loop;
+    SpriteAddresses addresses(f.content);
+    auto found = addresses.LoadSpriteAsync("Panel", {});
+    EXPECT_FALSE(found.IsCompleted()) << "answered on the update step, as a loader would";
+    auto builtIn = addresses.LoadSpriteAsync("Circle", {});
+    auto missing = addresses.LoadSpriteAsync("Pack_none", {});
+    CancellationTokenSource cancel;
+    auto cancelled = addresses.LoadSpriteAsync("Panel", cancel.Token());
+    cancel.Cancel();
+    loop.Step(1);
+    ASSERT_TRUE(found.IsCompleted() && builtIn.IsCompleted() && missing.IsCompleted() && cancelled.IsCompleted());
+    EXPECT_EQ(found.GetResult(), "Panel");
+    EXPECT_EQ(builtIn.GetResult(), "Circle");
+    try {
+        missing.GetResult();
+        ADD_FAILURE() << "an unknown address resolved";
+    } catch (const KeyNotFoundException& e) {
+        EXPECT_STREQ(e.what(), "No sprite at address 'Pack_none'");
+    }
+    EXPECT_THROW(cancelled.GetResult(), OperationCanceledException);
+    cancel.Dispose();
+}

@@ -20,6 +20,7 @@
 #include "engine/platform/FakeUtcClock.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/rx/Disposable.h"
+#include "game/shop/liveops/ILiveopsService.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/cheats/CheatOptions.h"
 #include "game/cheats/PlayerCheat.h"
@@ -50,7 +51,6 @@
 #include "engine/scene/Transform.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/player/PlayerMotion.h"
-#include "game/startup/standins/StandinCallLog.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/SoonInterstitialConfigs.h"
 #include "tests/game/startup/StartupHarness.h"
@@ -160,13 +160,12 @@ TEST_F(LevelCheatsTest, ConsumableButtonsChangeTheLedgerWithoutASource) {
 TEST_F(LevelCheatsTest, LiveopsAndTutorialButtonsReachTheirServices) {
     StartupHarness run(_data.Path());
     Boot(run);
-    auto calls = run.Resolve<Standins::StandinCallLog>();
-    const size_t before = calls->Calls().size();
+    auto liveops = run.LevelContainer()->Resolve<Shop::Liveops::ILiveopsService>();
     Press(run, "Liveops_Activate_AllPacks");
-    std::vector<std::string> asked(calls->Calls().begin() + long(before), calls->Calls().end());
-    ASSERT_EQ(asked.size(), 12u);
-    EXPECT_EQ(asked.front(), "LiveopsService.ActivatePack(firsttimebonus)");
-    EXPECT_EQ(asked.back(), "LiveopsService.ActivatePack(junkyardpack)");
+    const auto active = liveops->GetActivePacks();
+    ASSERT_EQ(active.size(), 12u);
+    EXPECT_EQ(active.front().PackId, "firsttimebonus");
+    EXPECT_EQ(active.back().PackId, "junkyardpack");
 
     Press(run, "TimeScale_Change");
     Press(run, "TimeScale_Change");

@@ -35,7 +35,7 @@
 #include "game/presentation/widgets/TimeProgressPanel.h"
 #include "game/combat/creatures/IEnemyIndicators.h"
 #include "engine/ui/Image.h"
-#include "game/startup/standins/ILiveopsService.h"
+#include "game/shop/liveops/LiveopsService.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdProvider.h"
 #include "game/world/WorldObjectsService.h"
@@ -241,7 +241,7 @@ TEST_F(LevelHudTest, TheBaseLevelWiresItsButtonsAndServicesAtStartWithoutAPlayer
     EXPECT_FALSE(_screen->GetCraftStatusButton()->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(_screen->AdOfferButton()->GetGameObject()->ActiveSelf());
 
-    auto liveops = _level->Resolve<Standins::LiveopsService>();
+    auto liveops = _level->Resolve<Shop::Liveops::LiveopsService>();
     ASSERT_NE(_screen->InAppOfferButton(), nullptr);
     EXPECT_EQ(liveops->AttachedButton(), _screen->InAppOfferButton());
 

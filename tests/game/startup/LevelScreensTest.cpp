@@ -8,6 +8,7 @@
 #include "engine/async/Cancellation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/shop/liveops/InAppOfferScreen.h"
 #include "game/buildings/SpeedUpScreen.h"
 #include "game/presentation/ads/RateUsScreen.h"
 #include "game/presentation/menus/PauseScreen.h"
@@ -122,6 +123,7 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Info::CombatPowerRequirementScreen>(*factory, "combat power requirement");
     ExpectAView<Gameplay::Info::TutorialStepScreen>(*factory, "tutorial step");
     ExpectAView<Gameplay::Upgrades::WeaponUpgradeScreenResult>(*factory, "weapon upgrade result");
+    ExpectAView<Shop::Liveops::InAppOfferScreen>(*factory, "live-ops offer");
     if (GetParam().scene != "Mines") { // the base levels craft and talk; an expedition does not
         ExpectAView<Gameplay::Ui::CraftStatusScreen>(*factory, "craft status");
         ExpectAView<DialogRequests::DialogScreen>(*factory, "dialog");
@@ -155,9 +157,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 37},
-                                           LevelCase{"second_base_level", "Level_2", 37},
-                                           LevelCase{"expedition", "Mines", 26}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 38},
+                                           LevelCase{"second_base_level", "Level_2", 38},
+                                           LevelCase{"expedition", "Mines", 27}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/di/IInstaller.h"
 #include "engine/platform/IStreamingAssets.h"
+#include "game/shop/liveops/LiveopsSessionCounter.h"
 #include "game/core/services/configs/RemoteConfigsService.h"
 #include "game/startup/project/ProjectConfigInstaller.h"
 #include "engine/sdk/AttributionStandIn.h"
@@ -93,7 +94,6 @@ const std::vector<std::string> kRunWideOrder = {
 // The level's stand-in services, in the order the level's start-up calls them.
 const std::vector<std::string> kLevelOrder = {
     "WeaponOneTimeService.Init", "TurretsService.Init",
-    "LiveopsService.RunAsync",
     "WeaponOneTimeService.RunAsync",
     "TurretsService.RunAsync",
 };
@@ -121,6 +121,21 @@ TEST_F(ProjectStartupTest, AFreshInstallRunsEveryStepInOrderAndPlaysBaseLevelZer
     EXPECT_EQ(run.Resolve<Engine::AttributionStandIn>()->CustomerUserId(), "user-42");
     EXPECT_TRUE(run.Resolve<Engine::SocialStandIn>()->IsInitialized()) << "the run-wide tree starts the social bridge";
     EXPECT_TRUE(std::filesystem::exists(_data / "save_levels_1_WorldObject.json"));
+}
+
+TEST_F(ProjectStartupTest, EachRunCountsOneLiveopsSessionOnTheLoadedSharedStorageBeforeTheLevelRuns) {
+    for (int session = 1; session <= 2; ++session) {
+        StartupHarness run(_data.Path());
+        run.Start({RecordingOskele()});
+        // Counted from the run-wide tree before the first level runs, so the level's live-ops
+        // service sees this session at its start.
+        ASSERT_TRUE(run.RunUntil([&] { return run.Levels().IsLoading() || run.Startup().IsCompleted(); }));
+        EXPECT_EQ(run.Resolve<Shop::Liveops::LiveopsSessionCounter>()->Sessions(), session);
+        ASSERT_TRUE(run.RunUntilStarted());
+        // Counted after the shared storage was read: a count taken before would be lost by the
+        // read, and the next run would start from 1 again.
+        EXPECT_EQ(run.Resolve<Shop::Liveops::LiveopsSessionCounter>()->Sessions(), session);
+    }
 }
 
 TEST_F(ProjectStartupTest, AUserIdRequestThatThrowsCountsAsAFailedOneAndTheLevelStillLoads) {
