@@ -12,6 +12,7 @@
 #include "engine/render/CameraBrain.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/timeline/PlayableDirector.h"
@@ -32,50 +33,50 @@ namespace Tarnvale::Cutscene {
 namespace {
 
 /// Puts back what one play changed, however the play ends: the director off, the carried
-/// interaction object parked, the hidden objects on, the clock back.
+/// interaction object parked, the hidden objects on, the clock back. It holds handles: a level
+/// stopped mid-play frees its objects before the cancelled play unwinds.
 struct PlayRestore {
-    Engine::PlayableDirector* director = nullptr;
-    const std::vector<Engine::GameObject*>* deactivated = nullptr;
-    World::WorldObjectFlow* interaction = nullptr;
-    Engine::Transform* interactionParent = nullptr;
+    Engine::Handle<Engine::PlayableDirector> director;
+    std::vector<Engine::Handle<Engine::GameObject>> deactivated;
+    Engine::Handle<World::WorldObjectFlow> interaction;
+    Engine::Handle<Engine::Transform> interactionParent;
     bool inPause = false;
 
     ~PlayRestore() {
-        if (director) {
-            director->Stop();
-            director->GetGameObject()->SetActive(false);
+        if (auto* played = director.Get()) {
+            played->Stop();
+            played->GetGameObject()->SetActive(false);
         }
-        if (interaction) {
-            interaction->GetTransform()->SetParent(interactionParent);
-            interaction->GetTransform()->SetPosition(glm::vec3(1000.0f));
-            interaction->Stop();
+        if (auto* carried = interaction.Get()) {
+            carried->GetTransform()->SetParent(interactionParent.Get());
+            carried->GetTransform()->SetPosition(glm::vec3(1000.0f));
+            carried->Stop();
         }
-        if (deactivated)
-            for (auto* object : *deactivated)
-                if (object)
-                    object->SetActive(true);
+        for (const auto& handle : deactivated)
+            if (auto* object = handle.Get())
+                object->SetActive(true);
         if (inPause) {
             if (auto* loop = Engine::PlayerLoop::Current())
                 loop->SetTimeScale(1.0f);
-            if (director)
-                director->SetTimeUpdateMode(Engine::DirectorUpdateMode::GameTime);
+            if (auto* played = director.Get())
+                played->SetTimeUpdateMode(Engine::DirectorUpdateMode::GameTime);
         }
     }
 };
 
 /// Undoes a start cutscene's sky, camera brain and hidden weapon, however its play ends.
 struct StartRestore {
-    Engine::CameraBrain* brain = nullptr;
+    Engine::Handle<Engine::CameraBrain> brain;
     const std::shared_ptr<Engine::Material>* initSkybox = nullptr;
-    World::WorldObjectFlow* weaponCollect = nullptr;
+    Engine::Handle<World::WorldObjectFlow> weaponCollect;
 
     ~StartRestore() {
-        if (brain)
-            brain->SetEnabled(true);
+        if (auto* held = brain.Get())
+            held->SetEnabled(true);
         if (initSkybox && *initSkybox)
             Engine::RenderSettings::SetSkybox(*initSkybox);
-        if (weaponCollect)
-            weaponCollect->GetGameObject()->SetActive(true);
+        if (auto* weapon = weaponCollect.Get())
+            weapon->GetGameObject()->SetActive(true);
     }
 };
 
@@ -115,18 +116,20 @@ Engine::Task<> CutsceneService::RunAsync(Engine::CancellationToken ct) {
                                           : nullptr;
         if (_startCutsceneWeaponCollect) {
             _startCutsceneWeaponCollect->GetGameObject()->SetActive(false);
-            restore.weaponCollect = _startCutsceneWeaponCollect;
+            restore.weaponCollect = _startCutsceneWeaponCollect->GetHandleAs<World::WorldObjectFlow>();
         }
         if (info.SkyBox)
             Engine::RenderSettings::SetSkybox(info.SkyBox);
         if (info.DisableGameCameraBrain && _cameraProvider && _cameraProvider->GameCamera())
             if (auto* brain = _cameraProvider->GameCamera()->GetGameObject()->GetComponent<Engine::CameraBrain>()) {
                 brain->SetEnabled(false);
-                restore.brain = brain;
+                restore.brain = brain->GetHandleAs<Engine::CameraBrain>();
             }
         if (!info.Id)
             throw Engine::InvalidOperationException("CutsceneService: a start cutscene has no id.");
         co_await PlayCutsceneAsync(info.Id->Id(), linked, info.DontSave, false);
+        // A level ended mid-cutscene counts it as played but starts nothing more of the level.
+        ct.ThrowIfCancellationRequested();
     }
     RunZoneRoofs(linked).Forget();
 }
@@ -179,17 +182,20 @@ Engine::Task<> CutsceneService::PlayCutscene(const Persistence::PersistenceId& c
     }
     auto* provider = director->GetGameObject()->GetComponentInChildren<Gameplay::Player::PlayerAnimatorProvider>(true);
     if (World::WorldObjectFlow* interaction = _args.CutSceneInteraction; interaction && provider) {
-        restore.interaction = interaction;
-        restore.interactionParent = interaction->GetTransform()->Parent();
+        restore.interaction = interaction->GetHandleAs<World::WorldObjectFlow>();
+        if (Engine::Transform* parent = interaction->GetTransform()->Parent())
+            restore.interactionParent = parent->GetHandleAs<Engine::Transform>();
         interaction->GetTransform()->SetParent(provider->GetTransform(), false);
         interaction->GetTransform()->SetLocalPosition(glm::vec3(0.0f));
         interaction->RunAsync().Forget();
     }
-    restore.deactivated = &info->ObjectsDeactivate;
+    restore.deactivated.reserve(info->ObjectsDeactivate.size());
     for (auto* object : info->ObjectsDeactivate)
-        if (object)
+        if (object) {
+            restore.deactivated.push_back(object->GetHandle());
             object->SetActive(false);
-    restore.director = director;
+        }
+    restore.director = director->GetHandleAs<Engine::PlayableDirector>();
     director->GetGameObject()->SetActive(true);
     director->Play();
 

@@ -17,6 +17,7 @@
 #include "engine/reflect/FieldList.h"
 #include "engine/render/DebugLines.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/Rotation.h"
 #include "engine/scene/Transform.h"
 #include "engine/timeline/PlayableDirector.h"
@@ -42,20 +43,21 @@ glm::vec3 FlatDirection(const glm::vec3& from, const glm::vec3& to) {
 }
 
 /// Puts back what a play changed on every way out: the director stopped and off, the model
-/// shown, the camera request finished, the input block released.
+/// shown, the camera request finished, the input block released. It holds handles: a level
+/// stopped mid-play frees its objects before the cancelled play unwinds.
 struct PlayRestore {
-    Engine::PlayableDirector* director = nullptr;
-    Engine::GameObject* skin = nullptr;
+    Engine::Handle<Engine::PlayableDirector> director;
+    Engine::Handle<Engine::GameObject> skin;
     std::shared_ptr<Interaction::ICameraTargetingHandle> camera;
     std::shared_ptr<Engine::IDisposable> block;
 
     ~PlayRestore() {
-        if (director) {
-            director->Stop();
-            director->GetGameObject()->SetActive(false);
+        if (auto* played = director.Get()) {
+            played->Stop();
+            played->GetGameObject()->SetActive(false);
         }
-        if (skin)
-            skin->SetActive(true);
+        if (auto* model = skin.Get())
+            model->SetActive(true);
         if (camera)
             camera->Finish();
         if (block)
@@ -148,12 +150,12 @@ Engine::Task<> CutSceneTutorialStep::PlayCutSceneAsync(Engine::CancellationToken
                 interaction->ExitInteract();
         if (skin) {
             skin->GetGameObject()->SetActive(false);
-            restore.skin = skin->GetGameObject();
+            restore.skin = skin->GetGameObject()->GetHandle();
         }
     }
 
     _director->GetGameObject()->SetActive(true);
-    restore.director = _director;
+    restore.director = _director->GetHandleAs<Engine::PlayableDirector>();
     if (_character)
         restore.camera = ChangeCameraTarget(_character);
     const double duration = _director->Duration();

@@ -242,6 +242,9 @@ Engine::Task<> DoorTutorialStep::PuzzleStepAsync(Engine::CancellationToken ct) {
         throw Engine::InvalidOperationException("Step '" + Path() + "': _doorFlowId is not set.");
     Expeditions::DoorFlow* door = co_await GetObjectAsync<Expeditions::DoorFlow>(_doorFlowId->Id(), ct);
     SendStepStartAnalytics(&_info);
+    // A door stays open for good: a later run passes it without showing its task or a banner.
+    if (door->IsComplete())
+        co_return;
     ShowScreen(_info, nullptr, false, nullptr);
     if (_info.FocusOnStart())
         FocusTargetAsync(door->GetTransform());

@@ -5,8 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/combat/equipment/EquipmentId.h"
@@ -26,6 +31,8 @@
 #include "game/progression/TutorialStepContext.h"
 #include "game/progression/steps/EquipmentsTutorialStep.h"
 #include "game/player/input/PlayerInputService.h"
+#include "game/presentation/indicators/UiArrowView.h"
+#include "game/progression/TutorialInfo.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/TempDir.h"
@@ -115,6 +122,16 @@ TEST_F(LevelEquipmentsStepTest, TheButtonIsLiftedAboveTheHiderAndASkipThereGives
     EXPECT_TRUE(CanvasOf(screen->InventoryButton())->Enabled());
     EXPECT_TRUE(CanvasOf(screen->InventoryButton())->OverrideSorting());
     EXPECT_TRUE(input->IsBlocked());
+    // The authored arrow height counts in twentieths: the shipped 5 stands the arrow 0.25 above.
+    ASSERT_EQ(step->Info().ArrowPositionY(), 5);
+    std::vector<Gameplay::Indicators::UiArrowView*> shown;
+    for (auto* arrow : _run.Scenes().FindObjectsOfType<Gameplay::Indicators::UiArrowView>())
+        if (arrow->GetGameObject()->ActiveInHierarchy())
+            shown.push_back(arrow);
+    ASSERT_EQ(shown.size(), 1u) << "one screen arrow, over the button";
+    const glm::vec3 offset = shown.front()->GetTransform()->Position() - screen->InventoryButton()->GetTransform()->Position();
+    EXPECT_NEAR(offset.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(offset.y, 0.25f, 1e-4f);
     SkipAndExpectEverythingBack("at the inventory button");
 }
 

@@ -17,6 +17,7 @@
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MinesEntranceDoor.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Testing {
@@ -31,6 +32,7 @@ TEST(LevelExpeditionBossZone, TheMinesBossExpeditionShowsTheCavernFightFromTheBa
     StartupHarness run(data.Path());
     run.Start({}, nullptr, std::make_shared<Engine::FakeUtcClock>());
     ASSERT_TRUE(run.RunUntilStarted());
+    OpenMinesEntranceDoor(*run.LevelContainer());
     auto expeditions = run.LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>();
     expeditions->LoadExpedition(1, Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kMinesBossEntryGuid),
                                                                               Persistence::PersistenceType::Expedition));
@@ -69,6 +71,7 @@ struct CavernFight {
 
 CavernFight EnterTheCavern(StartupHarness& run) {
     CavernFight fight;
+    OpenMinesEntranceDoor(*run.LevelContainer());
     EXPECT_TRUE(run.EnterExpedition(1));
     if (run.SceneName() != "Mines")
         return fight;

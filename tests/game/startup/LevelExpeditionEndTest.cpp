@@ -44,6 +44,7 @@
 #include "game/world/WorldObjectId.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
+#include "tests/support/MinesEntranceDoor.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Testing {
@@ -66,6 +67,7 @@ protected:
         ASSERT_TRUE(_run.RunUntilStarted());
     }
     void EnterMines() {
+        OpenMinesEntranceDoor(*_run.LevelContainer());
         ASSERT_TRUE(_run.EnterExpedition(0));
         Bind();
     }

@@ -47,6 +47,7 @@
 #include "game/world/WorldObjectIdAsset.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/startup/StartupHarness.h"
+#include "tests/support/MinesEntranceDoor.h"
 #include "tests/support/TempDir.h"
 
 namespace Tarnvale::Testing {
@@ -69,6 +70,8 @@ public:
             if (!run.Complete(load))
                 return false;
         }
+        if (baseLevel == 0)
+            OpenMinesEntranceDoor(*run.LevelContainer());
         if (!run.EnterExpedition(index))
             return false;
         level = run.LevelContainer();

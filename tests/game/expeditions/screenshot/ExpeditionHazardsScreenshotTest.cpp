@@ -25,6 +25,7 @@
 #include "game/startup/project/ProjectStartup.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/presentation/screenshot/ShippedGameShot.h"
+#include "tests/support/MinesEntranceDoor.h"
 
 namespace Tarnvale::Gameplay::Expeditions {
 namespace {
@@ -60,6 +61,7 @@ private:
     Engine::Task<> ScriptAsync(Engine::CancellationToken ct) override {
         while (!_shipped.Game().Startup().IsCompleted() || !FindPlayer())
             co_await Engine::Yield(ct);
+        ::Tarnvale::Testing::OpenMinesEntranceDoor(*Level());
         Level()->Resolve<ExpeditionsService>()->LoadExpedition(
             _expedition, Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kMinesEntryGuid),
                                                                     Persistence::PersistenceType::Expedition));

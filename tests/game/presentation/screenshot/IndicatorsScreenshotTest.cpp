@@ -32,6 +32,7 @@
 #include "game/player/PlayerMotion.h"
 #include "game/world/WorldObjectsService.h"
 #include "tests/game/presentation/screenshot/ShippedGameShot.h"
+#include "tests/support/MinesEntranceDoor.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempDir.h"
 
@@ -73,6 +74,7 @@ private:
             co_await Engine::Yield(ct);
         // Entered as a player enters them, through the camp's expeditions: off-screen indicators show
         // on an expedition only.
+        ::Tarnvale::Testing::OpenMinesEntranceDoor(*_shipped.Game().LevelContainer());
         auto expeditions = _shipped.Game().LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>();
         expeditions->LoadExpedition(0, expeditions->GetExpeditionsFlowFirst()->GetId());
         expeditions.reset();

@@ -215,6 +215,30 @@ TEST_F(CutsceneServiceTest, CheatCancelCountsTheRunningAndTheRemainingStartCutsc
     EXPECT_FALSE(roofs->IsRunning());
 }
 
+TEST_F(CutsceneServiceTest, ALevelEndedMidStartCutsceneCountsItPlayedStartsNothingMoreAndTouchesNoFreedObject) {
+    args._startCutsceneInfos = {StartOf(Info("First"), dusk, true), Info("Second")};
+    args._startCutsceneWeaponCollectId = weaponId;
+    Make();
+    Run();
+    loop.Step(3);
+    const auto& infos = service->Args().StartCutsceneInfos();
+    ASSERT_TRUE(infos[0].Cutscene->IsActive());
+    // The level's scene goes first, then its cancelled waits unwind.
+    Engine::GameObject::Destroy(infos[0].Cutscene->GetGameObject());
+    Engine::GameObject::Destroy(hidden);
+    Engine::GameObject::Destroy(axe->GetGameObject());
+    Engine::GameObject::Destroy(brain->GetGameObject());
+    loop.Step(1);
+    source.Cancel();
+    loop.Step(2);
+    ASSERT_TRUE(running->IsCompleted());
+    EXPECT_THROW(running->GetResult(), Engine::OperationCanceledException) << "the level's start goes no further";
+    EXPECT_TRUE(Played(infos[0]));
+    EXPECT_FALSE(Recorded(infos[1])) << "the next one never began";
+    EXPECT_FALSE(infos[1].Cutscene->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(Engine::RenderSettings::Skybox(), valley);
+}
+
 TEST_F(CutsceneServiceTest, FailedPlaysReachTheCallerWithTheFlagTheObjectsAndTheDirectorRestored) {
     args._cutsceneInfos = {Info("DriveOut")};
     Make();

@@ -493,5 +493,23 @@ TEST_F(CombatStepsTest, ADoorIsWaitedForThenPointedAtUntilItIsOpen) {
     EXPECT_EQ(ends.size(), 1u);
 }
 
+TEST_F(CombatStepsTest, ADoorOpenedOnAnEarlierRunEndsAtTheFirstPollWithoutItsTask) {
+    auto* step = AddStep<DoorTutorialStep>("Door");
+    auto* object = root->CreateChild("EntranceDoor");
+    auto* provider = object->AddComponent<World::WorldObjectIdProvider>();
+    provider->SetId(World::WorldObjectId::CreateWorldObjectWithGuid(Core::Guid::NewGuid()));
+    auto* door = object->AddComponent<Expeditions::DoorFlow>();
+    door->SetIdProvider(provider);
+    step->SetDoor(Asset(*provider->Id()));
+    step->Info() = Info("Open the mine gate", R"({"_focusOnStart": true})");
+    world->AddObject(*door);
+    Persistence::PersistenceServiceExtension::GetOrAddComponent<Persistence::DoorPersistentComponent>(*level, *door->Id())->SetValue(true);
+    Start(3);
+    EXPECT_EQ(starts.size(), 1u);
+    EXPECT_EQ(ends.size(), 1u);
+    EXPECT_EQ(presenter->Count("Show Open the mine gate"), 0) << "no task for a door already open";
+    EXPECT_EQ(presenter->Count("FocusTarget"), 0);
+}
+
 } // namespace
 } // namespace Tarnvale::Gameplay::Tutorial::Testing
