@@ -79,6 +79,15 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
             return std::nullopt;
         return nlohmann::json(flow->CurrentTutorialStepIndex());
     });
+    // The running slot's step object by name, which stays right as slots are added before it.
+    Utils::ScriptProbes::Register("TutorialStep", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
+        auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
+        auto* flow = world ? world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>() : nullptr;
+        const TutorialStepContext* step = flow ? flow->CurrentTutorialStepContext() : nullptr;
+        if (!step || !step->GetGameObject())
+            return std::nullopt;
+        return nlohmann::json(step->GetGameObject()->Name());
+    });
     // The task card's text while it shows, the counter while it shows, and whether a focus runs.
     Utils::ScriptProbes::Register("TutorialTask", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
         auto presenter = level ? level->TryResolve<TutorialScreenPresenter>() : nullptr;
