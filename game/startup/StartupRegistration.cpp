@@ -32,6 +32,7 @@
 #include "game/startup/project/TarnProjectContext.h"
 #include "game/startup/project/TarnSceneObjectContext.h"
 #include "game/startup/standins/LevelCatalogues.h"
+#include "game/startup/standins/DialogFlowView.h"
 #include "game/startup/standins/DialogView.h"
 #include "game/startup/standins/LevelStandinsInstaller.h"
 #include "game/startup/standins/ProjectStandinsInstaller.h"
@@ -58,6 +59,7 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<HudInstaller>("HudInstaller");
     components.RegisterOnce<Standins::LevelStandinsInstaller>("LevelStandinsInstaller");
     components.RegisterOnce<Standins::DialogView>("DialogView");
+    components.RegisterOnce<Standins::DialogFlowView>("DialogFlowView");
     components.RegisterOnce<Persistence::PersistenceIdProvider>("PersistenceIdProvider");
     components.RegisterOnce<Utils::SingleInstanceLight>("SingleInstanceLight");
     components.RegisterOnce<Utils::SingleInstanceAudioListener>("SingleInstanceAudioListener");

@@ -14,7 +14,10 @@
 #include "game/progression/steps/ExpeditionChestsCollectTutorialStep.h"
 #include "game/progression/steps/ExpeditionCompleteTutorialStep.h"
 #include "game/progression/steps/ExpeditionTutorialStep.h"
+#include "game/progression/steps/MoveInteractableStep.h"
+#include "game/progression/steps/MysteryTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
+#include "game/progression/steps/PuzzleTutorialSteps.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
 #include "game/progression/steps/UpgradeTutorialStep.h"
@@ -44,6 +47,12 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<EnemiesKillTutorialStep>("EnemiesKillTutorialStep");
     components.RegisterOnce<EquipmentsTutorialStep>("EquipmentsTutorialStep");
     components.RegisterOnce<DoorTutorialStep>("DoorTutorialStep");
+    components.RegisterOnce<PuzzleElevatorDoorTutorialStep>("PuzzleElevatorDoorTutorialStep");
+    components.RegisterOnce<PuzzleElevatorGeneratorTutorialStep>("PuzzleElevatorGeneratorTutorialStep");
+    components.RegisterOnce<PuzzleTutorialStep>("PuzzleTutorialStep");
+    components.RegisterOnce<PuzzleCompleteTutorialStep>("PuzzleCompleteTutorialStep");
+    components.RegisterOnce<MoveInteractableStep>("MoveInteractableStep");
+    components.RegisterOnce<MysteryTutorialStep>("MysteryTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial
