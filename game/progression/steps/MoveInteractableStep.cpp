@@ -7,10 +7,12 @@
 
 #include "engine/async/Awaiters.h"
 #include "engine/async/WhenAny.h"
+#include "engine/core/Exceptions.h"
 #include "engine/di/Construct.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/rx/IReadOnlyReactiveProperty.h"
 #include "engine/rx/ObservableTasks.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/buildings/unlock/UnlockBuildingFlow.h"
 #include "game/consumables/ConsumablePersistenceIdAsset.h"
@@ -18,11 +20,10 @@
 #include "game/core/utils/collections/StringBuilderExtensions.h"
 #include "game/interaction/agents/IInteractAgent.h"
 #include "game/interaction/interactables/InteractableBase.h"
-#include "game/player/PlayerFlow.h"
-#include "game/player/PlayerInteraction.h"
 #include "game/progression/StepTargetScope.h"
 #include "game/progression/steps/AuthoredIds.h"
 #include "game/progression/steps/LinkedWaitScope.h"
+#include "game/world/IPlayerWorldObject.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdAsset.h"
 
@@ -113,8 +114,11 @@ Engine::Task<> MoveInteractableStep::MoveInteractableAsync(Engine::CancellationT
     if (_info.FocusOnStart())
         FocusTargetAsync(target);
 
-    auto* player = co_await GetObjectFirstAsync<Player::PlayerFlow>(ct);
-    Interaction::IInteractAgent* agent = player->Get<Player::PlayerInteraction>();
+    // The player's world object and its interaction agent (the player module's PlayerInteraction).
+    auto* player = dynamic_cast<World::WorldObjectFlow*>(co_await GetObjectFirstAsync<World::IPlayerFlow>(ct));
+    auto* agent = dynamic_cast<Interaction::IInteractAgent*>(player->GetGameObject()->GetComponent<Interaction::IPlayerInteractAgent>());
+    if (!agent && interactable && !_onlyDistance)
+        throw Engine::InvalidOperationException("Step '" + Path() + "': the player has no interaction agent.");
     {
         LinkedWaitScope race(ct);
         co_await Engine::WhenAny(ArrivalAsync(player->GetTransform(), agent, interactable, target, race.Token()),

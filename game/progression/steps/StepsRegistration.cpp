@@ -14,6 +14,7 @@
 #include "game/progression/steps/ExpeditionChestsCollectTutorialStep.h"
 #include "game/progression/steps/ExpeditionCompleteTutorialStep.h"
 #include "game/progression/steps/ExpeditionTutorialStep.h"
+#include "game/progression/steps/MapTutorialStep.h"
 #include "game/progression/steps/MoveInteractableStep.h"
 #include "game/progression/steps/MysteryTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
@@ -53,6 +54,7 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<PuzzleCompleteTutorialStep>("PuzzleCompleteTutorialStep");
     components.RegisterOnce<MoveInteractableStep>("MoveInteractableStep");
     components.RegisterOnce<MysteryTutorialStep>("MysteryTutorialStep");
+    components.RegisterOnce<MapTutorialStep>("MapTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial
