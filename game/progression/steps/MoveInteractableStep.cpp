@@ -48,7 +48,8 @@ void MoveInteractableStep::Construct(std::shared_ptr<Consumables::ConsumablesSer
 }
 
 void MoveInteractableStep::OnConstruct(Engine::IResolver& resolver) {
-    Engine::DiDetail::CallConstruct(*this, &MoveInteractableStep::Construct, resolver);
+    if (!_consumablesService)
+        Engine::DiDetail::CallConstruct(*this, &MoveInteractableStep::Construct, resolver);
 }
 
 std::vector<TutorialSubStep> MoveInteractableStep::CreateSubSteps(Engine::CancellationToken ct) {
