@@ -14,6 +14,7 @@
 #include "engine/rx/IReadOnlyReactiveProperty.h"
 #include "engine/rx/ObservableTasks.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
@@ -35,14 +36,18 @@ namespace Tarnvale::Gameplay::Tutorial {
 
 /// What the second sub-step changes on the HUD and the minimap, put back on every way out (its
 /// end, a debug skip, a failure) so the hider never stays over the HUD. Each part goes back once.
+/// A level unloaded under the routine has destroyed the HUD, the arrows and the step with it: then
+/// nothing is touched.
 class MapTutorialStep::MapLessonScope {
 public:
-    MapLessonScope(std::shared_ptr<Engine::IDisposable> inputBlock, IHighlightInfoComponent* highlight)
-        : _inputBlock(std::move(inputBlock)) {
+    MapLessonScope(MapTutorialStep& step, std::shared_ptr<Engine::IDisposable> inputBlock, IHighlightInfoComponent* highlight)
+        : _stepHandle(step.GetHandle()), _inputBlock(std::move(inputBlock)) {
         if (highlight)
             _arrow.emplace(*highlight, true);
     }
     ~MapLessonScope() {
+        if (_stepHandle.IsDestroyed())
+            return;
         RestoreHud();
         StopHand();
         ClearText();
@@ -90,6 +95,7 @@ public:
     }
 
 private:
+    Engine::Handle<Engine::Component> _stepHandle;
     std::shared_ptr<Engine::IDisposable> _inputBlock;
     std::optional<TargetUIArrowStateDispose> _arrow;
     Engine::GameObject* _hider = nullptr;
@@ -153,7 +159,7 @@ Engine::Task<> MapTutorialStep::PickupMapAsync(Engine::CancellationToken ct) {
 }
 
 Engine::Task<> MapTutorialStep::MapAsync(Engine::CancellationToken ct) {
-    MapLessonScope lesson(BlockPlayerInput(), HighlightInfoComponent());
+    MapLessonScope lesson(*this, BlockPlayerInput(), HighlightInfoComponent());
     ShowScreen(_mapInfo, nullptr, true, nullptr);
     // An expedition's HUD makes no minimap: waiting for one would keep input blocked for good.
     if (IsExpedition() || !GameplayScreenPresenter() || !_gameplayScreen) {
