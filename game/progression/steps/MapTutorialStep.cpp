@@ -66,13 +66,17 @@ public:
             _hider->SetActive(true);
         _canvas = button ? button->GetGameObject()->GetComponent<Engine::Canvas>() : nullptr;
         if (_canvas) {
+            // Authored off, so the HUD lays the button out as any other until the lesson needs it.
+            _canvas->SetEnabled(true);
             _canvas->SetOverrideSorting(true);
             _canvas->SetSortingOrder(kButtonSortingOrder);
         }
     }
     void RestoreHud() {
-        if (Engine::Canvas* canvas = std::exchange(_canvas, nullptr))
+        if (Engine::Canvas* canvas = std::exchange(_canvas, nullptr)) {
             canvas->SetOverrideSorting(false);
+            canvas->SetEnabled(false);
+        }
         if (Engine::GameObject* hider = std::exchange(_hider, nullptr))
             hider->SetActive(false);
         if (_arrow)
