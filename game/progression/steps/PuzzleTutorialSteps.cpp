@@ -44,13 +44,12 @@ Puzzles::PuzzleWorkBase& FindWork(Puzzles::PuzzleFlow& puzzle, const std::shared
                        (id ? id->GetGuid().ToString() : std::string("(unset)")) + "."));
 }
 
-/// The work's saved done flag; a work without tutorial id keeps none.
-const Persistence::PuzzleWorkPersistentComponent& DoneFlag(const Puzzles::PuzzleWorkBase& work, const std::string& path) {
-    const auto& flag = work.TutorialView().Persistence;
-    if (!flag)
+/// A work without tutorial id keeps no saved done flag to wait for. The flag itself is read through
+/// the work at each check: a puzzle that starts again may bind a new one.
+void RequireDoneFlag(const Puzzles::PuzzleWorkBase& work, const std::string& path) {
+    if (!work.TutorialView().Persistence)
         throw Engine::InvalidOperationException(
             Fail(path, "puzzle work '" + work.GetGameObject()->Name() + "' has no tutorial id, so no done flag."));
-    return *flag;
 }
 
 /// Puts the first view of `state` into the task block.
@@ -121,14 +120,14 @@ Engine::Task<> PuzzleElevatorDoorTutorialStep::PuzzleStepAsync(Engine::Cancellat
     SendStepStartAnalytics(&_info);
     if (!work)
         co_return;
-    const Persistence::PuzzleWorkPersistentComponent* done = &DoneFlag(*work, Path());
+    RequireDoneFlag(*work, Path());
     States current = States::Green;
     ShowState(current);
     Engine::Transform* const startTarget = work->GetTarget();
     if (_info.FocusOnStart())
         FocusTargetAsync(startTarget);
     SetFocusTarget(startTarget);
-    while (!done->Value()) {
+    while (!work->IsDone()) {
         if (work->State != current) {
             current = work->State;
             if (current != States::Green && current != States::Blue)
@@ -141,7 +140,7 @@ Engine::Task<> PuzzleElevatorDoorTutorialStep::PuzzleStepAsync(Engine::Cancellat
             SetFocusTarget(work->GetTarget());
         co_await Engine::Delay(kStatePollSeconds, ct);
     }
-    auto finished = [done] { return done->Value(); };
+    auto finished = [work] { return work->IsDone(); };
     co_await Engine::WaitUntil(finished, ct);
 }
 
@@ -180,12 +179,12 @@ Engine::Task<> PuzzleElevatorGeneratorTutorialStep::PuzzleStepAsync(Engine::Canc
     if (!work)
         throw Engine::InvalidOperationException(
             Fail(Path(), "puzzle work '" + found.GetGameObject()->Name() + "' is not a generators-and-lift work."));
-    const Persistence::PuzzleWorkPersistentComponent* done = &DoneFlag(*work, Path());
+    RequireDoneFlag(*work, Path());
     if (_info.FocusOnStart())
         FocusTargetAsync(work->GetTarget());
     SetFocusTarget(work->GetTarget());
     States current = States::FixCable;
-    while (!done->Value()) {
+    while (!work->IsDone()) {
         if (work->State != current) {
             // Enemies switching a lever off send the player back from the platform: no banner for that.
             if (!(current == States::MoveToPlatform && work->State == States::TurnLever))
@@ -198,7 +197,7 @@ Engine::Task<> PuzzleElevatorGeneratorTutorialStep::PuzzleStepAsync(Engine::Canc
         SetFocusTarget(work->GetTarget());
         co_await Engine::Delay(kStatePollSeconds, ct);
     }
-    auto finished = [done] { return done->Value(); };
+    auto finished = [work] { return work->IsDone(); };
     co_await Engine::WaitUntil(finished, ct);
 }
 
@@ -229,8 +228,9 @@ Engine::Task<> PuzzleTutorialStep::PuzzleStepAsync(Engine::CancellationToken ct)
     if (_info.FocusOnStart())
         FocusTargetAsync(focus);
     SetFocusTarget(focus);
-    const Persistence::PuzzleWorkPersistentComponent* done = &DoneFlag(work, Path());
-    auto finished = [done] { return done->Value(); };
+    RequireDoneFlag(work, Path());
+    Puzzles::PuzzleWorkBase* followed = &work;
+    auto finished = [followed] { return followed->IsDone(); };
     co_await Engine::WaitUntil(finished, ct);
 }
 
@@ -254,11 +254,10 @@ Engine::Task<> PuzzleCompleteTutorialStep::PuzzleCompleteAsync(Engine::Cancellat
     auto* puzzle = co_await GetObjectAsync<Puzzles::PuzzleFlow>(_puzzleId->Id(), ct);
     ShowScreen(_info, nullptr, false, nullptr);
     SendStepStartAnalytics(&_info);
-    const Persistence::PuzzlePersistentComponent* solved = puzzle->PuzzlePersistentComponent().get();
-    if (!solved)
+    if (!puzzle->PuzzlePersistentComponent())
         throw Engine::InvalidOperationException(
             Fail(Path(), "puzzle '" + puzzle->GetGameObject()->Name() + "' has no solved flag yet."));
-    auto finished = [solved] { return solved->Value(); };
+    auto finished = [puzzle] { return puzzle->IsSolved(); };
     co_await Engine::WaitUntil(finished, ct);
 }
 
