@@ -32,6 +32,7 @@
 #include "game/startup/project/TarnProjectContext.h"
 #include "game/startup/project/TarnSceneObjectContext.h"
 #include "game/startup/standins/LevelCatalogues.h"
+#include "game/startup/standins/DialogFlowView.h"
 #include "game/startup/standins/LevelStandinsInstaller.h"
 #include "game/startup/standins/ProjectStandinsInstaller.h"
 #include "game/world/WorldObjectIdAsset.h"
@@ -56,6 +57,8 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     components.RegisterOnce<VibrationInstaller>("VibrationInstaller");
     components.RegisterOnce<HudInstaller>("HudInstaller");
     components.RegisterOnce<Standins::LevelStandinsInstaller>("LevelStandinsInstaller");
+    // The hermit's dialog has no lines yet: its least form keeps a name of its own beside the real view.
+    components.RegisterOnce<Standins::DialogFlowView>("StandinDialogFlowView");
     components.RegisterOnce<Persistence::PersistenceIdProvider>("PersistenceIdProvider");
     components.RegisterOnce<Utils::SingleInstanceLight>("SingleInstanceLight");
     components.RegisterOnce<Utils::SingleInstanceAudioListener>("SingleInstanceAudioListener");

@@ -19,6 +19,11 @@
 #include "game/progression/steps/LevelLeaveTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
 #include "game/progression/steps/PlayerMoveTutorialStep.h"
+#include "game/progression/steps/MapTutorialStep.h"
+#include "game/progression/steps/MoveInteractableStep.h"
+#include "game/progression/steps/MysteryTutorialStep.h"
+#include "game/progression/steps/PickupTutorialStep.h"
+#include "game/progression/steps/PuzzleTutorialSteps.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
 #include "game/progression/steps/UpgradeTutorialStep.h"
@@ -52,6 +57,13 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<PlayerMoveTutorialStep>("PlayerMoveTutorialStep");
     components.RegisterOnce<LevelLeaveTutorialStep>("LevelLeaveTutorialStep");
     components.RegisterOnce<DialogueTutorialStep>("DialogueTutorialStep");
+    components.RegisterOnce<PuzzleElevatorDoorTutorialStep>("PuzzleElevatorDoorTutorialStep");
+    components.RegisterOnce<PuzzleElevatorGeneratorTutorialStep>("PuzzleElevatorGeneratorTutorialStep");
+    components.RegisterOnce<PuzzleTutorialStep>("PuzzleTutorialStep");
+    components.RegisterOnce<PuzzleCompleteTutorialStep>("PuzzleCompleteTutorialStep");
+    components.RegisterOnce<MoveInteractableStep>("MoveInteractableStep");
+    components.RegisterOnce<MysteryTutorialStep>("MysteryTutorialStep");
+    components.RegisterOnce<MapTutorialStep>("MapTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -37,6 +37,8 @@ TEST(LevelExpeditionBossZone, TheMinesBossExpeditionShowsTheCavernFightFromTheBa
     expeditions->LoadExpedition(1, Persistence::PersistenceId::CreateWithGuid(*Core::Guid::TryParse(kMinesBossEntryGuid),
                                                                               Persistence::PersistenceType::Expedition));
     ASSERT_TRUE(run.RunUntil([&] { return run.SceneName() == "Mines" && !run.Levels().IsLoading() && run.LevelContainer(); }));
+    // The chain's puzzle slots wait for puzzles the fight does not play.
+    ASSERT_TRUE(run.StartChainAt("Expedition"));
     auto& world = *run.LevelContainer()->Resolve<World::WorldObjectsService>();
     auto* zones = world.FindRegisteredFirstOrDefault<Gameplay::Expeditions::ExpeditionZoneSelectionFlow>();
     ASSERT_NE(zones, nullptr);
@@ -75,6 +77,8 @@ CavernFight EnterTheCavern(StartupHarness& run) {
     EXPECT_TRUE(run.EnterExpedition(1));
     if (run.SceneName() != "Mines")
         return fight;
+    // The chain's puzzle slots wait for puzzles the fight does not play.
+    EXPECT_TRUE(run.StartChainAt("Expedition"));
     auto& world = *run.LevelContainer()->Resolve<World::WorldObjectsService>();
     fight.zone = world.FindRegisteredFirstOrDefault<ExpeditionsBossZoneFlowMilitary>();
     if (!fight.zone)

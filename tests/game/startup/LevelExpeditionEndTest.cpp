@@ -69,6 +69,8 @@ protected:
     void EnterMines() {
         OpenMinesEntranceDoor(*_run.LevelContainer());
         ASSERT_TRUE(_run.EnterExpedition(0));
+        // The chain's puzzle slots wait for puzzles these runs do not play.
+        ASSERT_TRUE(_run.StartChainAt("Expedition"));
         Bind();
     }
     void Bind() {

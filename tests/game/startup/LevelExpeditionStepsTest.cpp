@@ -80,7 +80,13 @@ public:
         overlay = level->Resolve<Gameplay::Expeditions::Ui::ExpeditionTutorialScreen>();
         screen = &level->Resolve<Gameplay::Tutorial::TutorialScreenPresenter>()->Screen();
         runner = world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>();
-        return runner != nullptr;
+        if (!runner)
+            return false;
+        // The puzzle slots ahead of the Mines run's own step wait for puzzles these tests do not
+        // play: the chain starts at the run's step.
+        if (run.SceneName() == "Mines")
+            return run.StartChainAt("Expedition");
+        return true;
     }
     template <typename T>
     T* Step() const {

@@ -28,6 +28,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/utils/random/EngineRandom.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/persistence/catalogue/ProgressionPersistentComponents.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerMotion.h"
 #include "game/progression/TutorialFlow.h"
@@ -203,6 +204,24 @@ public:
     /// Enters expedition `index` of the running level's first expedition entry, as its enter
     /// button does, and runs until that scene plays; false when it never did.
     /// The way out shows the going-to-expeditions cutscene after the camera's blend to the car.
+    /// Before the level's guided runner starts (its start delay): it starts at the slot named
+    /// `name`, as with the slots before it done. False without a runner, such a slot, or once the
+    /// runner has started.
+    bool StartChainAt(const std::string& name) {
+        Engine::DiContainer* level = LevelContainer();
+        auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
+        auto* flow = world ? world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>() : nullptr;
+        if (!flow || !flow->State() || flow->CurrentTutorialStepContext())
+            return false;
+        const auto& steps = flow->Steps();
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (steps[i] && steps[i]->GetGameObject()->Name() == name) {
+                flow->State()->SetStep(static_cast<int>(i));
+                flow->State()->SetProgress(0);
+                return true;
+            }
+        return false;
+    }
     bool EnterExpedition(int index = 0) {
         auto expeditions = LevelContainer()->Resolve<Gameplay::Expeditions::ExpeditionsService>();
         auto* entry = expeditions->GetExpeditionsFlowFirst();
