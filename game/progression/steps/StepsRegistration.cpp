@@ -13,8 +13,10 @@
 #include "game/progression/steps/ExpeditionBossTutorialStep.h"
 #include "game/progression/steps/ExpeditionChestsCollectTutorialStep.h"
 #include "game/progression/steps/ExpeditionCompleteTutorialStep.h"
+#include "game/progression/steps/ExpeditionTargetTutorialStep.h"
 #include "game/progression/steps/ExpeditionTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
+#include "game/progression/steps/SurvivorsTutorialSteps.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
 #include "game/progression/steps/UpgradeTutorialStep.h"
@@ -44,6 +46,9 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<EnemiesKillTutorialStep>("EnemiesKillTutorialStep");
     components.RegisterOnce<EquipmentsTutorialStep>("EquipmentsTutorialStep");
     components.RegisterOnce<DoorTutorialStep>("DoorTutorialStep");
+    components.RegisterOnce<ExpeditionTargetTutorialStep>("ExpeditionTargetTutorialStep");
+    components.RegisterOnce<SurvivorsTutorialStep>("SurvivorsTutorialStep");
+    components.RegisterOnce<SurvivorsInExpeditionTutorialStep>("SurvivorsInExpeditionTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial
