@@ -49,6 +49,7 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<ExpeditionTargetTutorialStep>("ExpeditionTargetTutorialStep");
     components.RegisterOnce<SurvivorsTutorialStep>("SurvivorsTutorialStep");
     components.RegisterOnce<SurvivorsInExpeditionTutorialStep>("SurvivorsInExpeditionTutorialStep");
+    components.RegisterOnce<PickupWithExpeditionsTutorialStep>("PickupWithExpeditionsTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

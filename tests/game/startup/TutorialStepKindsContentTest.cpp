@@ -188,7 +188,7 @@ TEST_P(TutorialStepKindsContentTest, EveryStepsIdsNameObjectsOfTheirKind) {
 INSTANTIATE_TEST_SUITE_P(Levels, TutorialStepKindsContentTest, ::testing::Values("Level_1", "Level_2"),
                          [](const auto& info) { return std::string(info.param); });
 
-// The survivor and expedition-target steps wait on what they name: a wrong id holds the chain for good.
+// The survivor, expedition-target and expedition-find steps wait on what they name: a wrong id holds the chain for good.
 class ExpeditionStepKindsContentTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ExpeditionStepKindsContentTest, SurvivorAndTargetStepsNameObjectsOfTheirKind) {
@@ -215,10 +215,20 @@ TEST_P(ExpeditionStepKindsContentTest, SurvivorAndTargetStepsNameObjectsOfTheirK
         EXPECT_NE(target->GetGameObject()->GetComponent<World::ITargetDescriptionTutorialComponent>(), nullptr)
             << step->GetGameObject()->Path() << ": the target tells whether its goal is done";
     }
-    EXPECT_EQ(survivors.size() + cars.size() + targets.size(), std::string(GetParam()) == "Mines" ? 2u : 1u);
+    auto consumables = level.Catalogue<Consumables::ConsumablesData>("bff2f7a6816c4733bde1083e53751374");
+    ASSERT_TRUE(consumables);
+    std::vector<T::PickupWithExpeditionsTutorialStep*> finds;
+    level.root->GetComponentsInChildren(finds, true);
+    for (const auto* step : finds) {
+        EXPECT_TRUE(step->PickupableId() && consumables->GetData(*step->PickupableId())) << step->GetGameObject()->Path();
+        EXPECT_TRUE(!step->WorldObjectId() || level.Names<World::WorldObjectFlow>(step->WorldObjectId())) << step->GetGameObject()->Path();
+    }
+    const std::string name = GetParam();
+    EXPECT_EQ(survivors.size() + cars.size() + targets.size(), name == "Mines" ? 2u : name == "Level_1" ? 1u : 0u);
+    EXPECT_EQ(finds.size(), name == "Level_2" ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ExpeditionStepKindsContentTest, ::testing::Values("Level_1", "Mines"),
+INSTANTIATE_TEST_SUITE_P(Levels, ExpeditionStepKindsContentTest, ::testing::Values("Level_1", "Level_2", "Mines"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/persistence/PersistenceServiceExtension.h"
 #include "game/persistence/catalogue/CombatPersistentComponents.h"
 #include "game/progression/steps/ExpeditionTargetTutorialStep.h"
+#include "game/progression/steps/PickupTutorialStep.h"
 #include "game/progression/steps/SurvivorsTutorialSteps.h"
 #include "game/world/ConfigIdProvider.h"
 #include "game/world/WorldObjectIdProvider.h"
@@ -179,6 +180,68 @@ TEST_F(ExpeditionStepKindsTest, TheTargetStepInTheBaseLevelShowsNothingAndReport
     EXPECT_TRUE(starts.empty());
     EXPECT_TRUE(ends.empty());
     EXPECT_EQ(highlight->shown, 0);
+}
+
+// ---- Pickup with expeditions -----------------------------------------------------------------
+
+enum class Goal { Stock, Craft, Unlock };
+
+struct PickupGoalCase {
+    const char* name;
+    Goal goal;
+};
+
+class PickupWithExpeditionsGoalTest : public ExpeditionStepKindsTest, public ::testing::WithParamInterface<PickupGoalCase> {};
+
+TEST_P(PickupWithExpeditionsGoalTest, TheStepHoldsUntilItsGoalHoldsWithTheStockCountedFromTheStart) {
+    const auto& c = GetParam();
+    Give("Stone", 3);
+    auto* plot = Plot("Depot", "Free");
+    auto* step = AddStep<PickupWithExpeditionsTutorialStep>("Card");
+    step->SetPickupable(ConsumableAsset("Stone"));
+    step->SetCraftConsumable(ConsumableAsset("Coins"));
+    step->SetUnlockWorld(Asset(*plot->Id()));
+    step->SetWorldObject(Asset(*plot->Id()));
+    step->Info() = Info("Find the card", R"({"_maxAmountToCollect": 1})");
+    Start(5);
+    EXPECT_EQ(presenter->Count("Show Find the card"), 1);
+    EXPECT_EQ(presenter->Count("SubscribeFocusPanelClick"), 1);
+    EXPECT_EQ(Arrows(), 1) << "the world arrow on the target";
+    EXPECT_EQ(Indicators(), 1);
+    loop.Step(10);
+    EXPECT_TRUE(ends.empty()) << "the 3 held count for nothing";
+    switch (c.goal) {
+    case Goal::Stock:
+        Give("Stone", 1);
+        break;
+    case Goal::Craft:
+        Give("Coins", 1);
+        break;
+    case Goal::Unlock:
+        plot->ForceUnlock();
+        break;
+    }
+    loop.Step(3);
+    EXPECT_EQ(ends.size(), 1u);
+    EXPECT_EQ(Arrows(), 0);
+    EXPECT_EQ(Indicators(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PickupWithExpeditionsGoalTest,
+                         ::testing::Values(PickupGoalCase{"stock_3_to_4", Goal::Stock}, PickupGoalCase{"craft_consumable_owned", Goal::Craft},
+                                           PickupGoalCase{"unlock_building_unlocked", Goal::Unlock}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExpeditionStepKindsTest, APickupWithExpeditionsStepOnHeldStockEndsAtOnceWhenTheStockCounts) {
+    Give("Stone", 2);
+    auto* step = AddStep<PickupWithExpeditionsTutorialStep>("Card");
+    step->SetPickupable(ConsumableAsset("Stone"));
+    step->SetUseExistingAmount(true);
+    step->Info() = Info("Find the card", R"({"_maxAmountToCollect": 2})");
+    Start(5);
+    EXPECT_EQ(starts.size(), 1u);
+    EXPECT_EQ(ends.size(), 1u);
+    EXPECT_EQ(presenter->Count("Show Find the card"), 0);
 }
 
 } // namespace
