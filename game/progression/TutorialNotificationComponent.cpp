@@ -76,7 +76,8 @@ void TutorialNotificationComponent::OnStepStart() {
     if (!step)
         return;
     // The exact kind only: a kind derived from it asks for something else.
-    if (typeid(*step) == typeid(Gameplay::Tutorial::PickupTutorialStep)) {
+    if (typeid(*step) == typeid(Gameplay::Tutorial::PickupTutorialStep) ||
+        typeid(*step) == typeid(Gameplay::Tutorial::PickupWithExpeditionsTutorialStep)) {
         const auto& pickup = static_cast<const Gameplay::Tutorial::PickupTutorialStep&>(*step);
         if (pickup.PickupableId() && pickup.WorldObjectId())
             TryExpeditionPickupableEvent(*pickup.PickupableId(), *pickup.WorldObjectId());

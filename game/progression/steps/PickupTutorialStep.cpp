@@ -1,8 +1,10 @@
 #include "game/progression/steps/PickupTutorialStep.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/async/Awaiters.h"
+#include "engine/core/Log.h"
 #include "engine/core/Exceptions.h"
 #include "engine/di/Construct.h"
 #include "engine/reflect/FieldList.h"
@@ -15,13 +17,18 @@
 #include "game/consumables/ConsumablePersistenceIdAsset.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/expeditions/ExpeditionsArgsData.h"
+#include "game/expeditions/ExpeditionsFlow.h"
 #include "game/expeditions/ExpeditionsService.h"
+#include "game/expeditions/ui/ExpeditionHudScreens.h"
+#include "game/expeditions/ui/ExpeditionsScreen.h"
+#include "game/expeditions/ui/ExpeditionsSelectionScreen.h"
 #include "game/interaction/pickups/PickupFlow.h"
 #include "game/persistence/catalogue/ValuePersistentComponents.h"
 #include "game/player/PlayerFlow.h"
 #include "game/player/PlayerInteraction.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/ui/ScreenOpenType.h"
+#include "game/progression/IHighlightInfoComponent.h"
 #include "game/progression/RequiredItemType.h"
 #include "game/progression/StepTargetScope.h"
 #include "game/progression/TutorialCheatData.h"
@@ -37,6 +44,14 @@ const World::WorldObjectId* IdOf(const std::shared_ptr<World::WorldObjectIdAsset
 
 const Consumables::ConsumablePersistenceId* IdOf(const std::shared_ptr<Consumables::ConsumablePersistenceIdAsset>& asset) {
     return asset && asset->Id() ? asset->Id().get() : nullptr;
+}
+
+/// The group whose expeditions yield the consumable, or null when none does.
+const Expeditions::ExpeditionsInfoArgsList* YieldingGroup(Expeditions::ExpeditionsService& expeditions,
+                                                          const Consumables::ConsumablePersistenceId& id) {
+    const Persistence::PersistenceId* expedition = expeditions.GetExpeditionByPickupId(id);
+    const auto& args = expeditions.GetServiceArgs();
+    return expedition && args ? args->GetExpeditionsInfoArgsListById(*expedition) : nullptr;
 }
 
 } // namespace
@@ -117,11 +132,9 @@ void PickupTutorialStep::OpenExpeditionSelection() {
     const Consumables::ConsumablePersistenceId* id = PickupableId();
     if (!expeditions || !id || !GameplayScreenPresenter())
         return;
-    const Persistence::PersistenceId* expedition = expeditions->GetExpeditionByPickupId(*id);
-    if (!expedition)
+    if (!expeditions->GetExpeditionByPickupId(*id))
         return;
-    const auto& args = expeditions->GetServiceArgs();
-    const Expeditions::ExpeditionsInfoArgsList* group = args ? args->GetExpeditionsInfoArgsListById(*expedition) : nullptr;
+    const Expeditions::ExpeditionsInfoArgsList* group = YieldingGroup(*expeditions, *id);
     GameplayScreenPresenter()->RunExpeditionsSelectionScreen(Ui::ScreenOpenType::Auto, id, group ? group->Name : std::string());
 }
 
@@ -174,6 +187,164 @@ void PickupTutorialStep::CheatSkip(const Project::Cheats::TutorialCheatData& che
 void PickupTutorialStep::CheatUndo(const Project::Cheats::TutorialCheatData&) {
     if (const Consumables::ConsumablePersistenceId* id = PickupableId())
         ChangeCheatAmount(*id, _info.MaxAmountToCollect() - 1);
+}
+
+// ---- PickupWithExpeditionsTutorialStep ----------------------------------------------------
+
+/// The UI arrow over a selection tile, hidden at once by any way out of the wait.
+class PickupWithExpeditionsTutorialStep::TileArrow {
+public:
+    explicit TileArrow(PickupWithExpeditionsTutorialStep& step) : _step(&step), _stepHandle(step.GetHandle()) {}
+    ~TileArrow() { Hide(); }
+    TileArrow(const TileArrow&) = delete;
+    TileArrow& operator=(const TileArrow&) = delete;
+
+    void Show(Engine::Transform* tile, float offsetY) {
+        Hide();
+        if (IHighlightInfoComponent* highlight = _step->HighlightInfoComponent())
+            _arrow = highlight->ShowTargetUiArrow(tile, -offsetY, true);
+    }
+    void Hide() {
+        Indicators::IArrowHandle* arrow = std::exchange(_arrow, nullptr);
+        if (!arrow || _stepHandle.IsDestroyed())
+            return;
+        if (IHighlightInfoComponent* highlight = _step->HighlightInfoComponent())
+            highlight->HideTargetUIArrow(arrow, true);
+    }
+
+private:
+    PickupWithExpeditionsTutorialStep* _step;
+    Engine::Handle<Engine::Component> _stepHandle;
+    Indicators::IArrowHandle* _arrow = nullptr;
+};
+
+const Engine::FieldList<PickupWithExpeditionsTutorialStep>& PickupWithExpeditionsTutorialStep::Fields() {
+    static const Engine::FieldList<PickupWithExpeditionsTutorialStep> fields =
+        Engine::FieldList<PickupWithExpeditionsTutorialStep>("PickupWithExpeditionsTutorialStep").Base(PickupTutorialStep::Fields());
+    return fields;
+}
+
+void PickupWithExpeditionsTutorialStep::Construct(std::shared_ptr<Expeditions::Ui::ExpeditionHudScreens> expeditionScreens) {
+    _expeditionScreens = std::move(expeditionScreens);
+}
+
+void PickupWithExpeditionsTutorialStep::OnConstruct(Engine::IResolver& resolver) {
+    // An expedition level has no selection screen: the step ends there before it would look.
+    Construct(resolver.TryResolve<Expeditions::Ui::ExpeditionHudScreens>());
+}
+
+std::vector<TutorialSubStep> PickupWithExpeditionsTutorialStep::CreateSubSteps(Engine::CancellationToken ct) {
+    return {[this, ct] { return PickupWorldObjectAsync(ct); }};
+}
+
+bool PickupWithExpeditionsTutorialStep::IsGoalReached(int amount) {
+    if (const Consumables::ConsumablePersistenceId* craft = IdOf(_craftConsumableId))
+        if (GetConsumableAmountProp(*craft).Value() > 0)
+            return true;
+    if (GetConsumableAmountProp(RequirePickupableId()).Value() >= amount)
+        return true;
+    const World::WorldObjectId* unlockId = IdOf(_unlockWorldId);
+    auto* building = unlockId ? GetObject<Buildings::UnlockBuildingFlow>(*unlockId) : nullptr;
+    return building && building->GetState() == Buildings::UnlockBuildingStates::Unlocked;
+}
+
+int PickupWithExpeditionsTutorialStep::YieldingEntryIndex(const std::string& pickupName) const {
+    Expeditions::ExpeditionsService* expeditions = ExpeditionsService();
+    const Persistence::PersistenceId* yielding = expeditions ? expeditions->GetExpeditionByPickupName(pickupName) : nullptr;
+    if (!yielding)
+        return -1;
+    const auto flows = expeditions->GetAllExpeditionsFlows();
+    for (size_t i = 0; i < flows.size(); ++i)
+        if (&flows[i]->GetId() == yielding)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool PickupWithExpeditionsTutorialStep::SelectionShowsTiles() const {
+    const auto* selection = _expeditionScreens ? _expeditionScreens->Selection().get() : nullptr;
+    if (!selection || !selection->IsRunning() || selection->SelectionPanels().empty())
+        return false;
+    // The focus button's pickup opens the yielding entry's list over the tiles: the arrow waits
+    // for the list to close rather than pointing at a tile the list hides.
+    const auto* list = selection->ExpeditionsScreenPresenter();
+    return !list || !list->IsRunning();
+}
+
+void PickupWithExpeditionsTutorialStep::OpenYieldingSelection() {
+    Expeditions::ExpeditionsService* service = ExpeditionsService();
+    const Expeditions::ExpeditionsInfoArgsList* group = service ? YieldingGroup(*service, RequirePickupableId()) : nullptr;
+    // No yielding group: the button stays inert rather than opening a selection of nothing.
+    if (!group || !GameplayScreenPresenter()) {
+        if (!std::exchange(_badTileLogged, true))
+            Engine::Log::Error("[Tutorial] Step '{}': no expedition yields its consumable; the focus button opens nothing", Path());
+        return;
+    }
+    GameplayScreenPresenter()->RunExpeditionsSelectionScreen(Ui::ScreenOpenType::Auto, PickupableId(), group->Name);
+}
+
+Engine::Task<> PickupWithExpeditionsTutorialStep::PointAtTileAsync(int entryIndex, int required, Engine::CancellationToken ct) {
+    const auto& tiles = _expeditionScreens->Selection()->SelectionPanels();
+    TileArrow arrow(*this);
+    // The index counts every group's entries but the screen shows one group: an index past its
+    // tiles (or no yielding entry) leaves the screen without an arrow rather than pointing anywhere.
+    if (entryIndex >= 0 && entryIndex < static_cast<int>(tiles.size()) && tiles[static_cast<size_t>(entryIndex)]) {
+        arrow.Show(tiles[static_cast<size_t>(entryIndex)]->GetTransform(), static_cast<float>(_info.ArrowPositionY()) / 20.0f);
+    } else if (!std::exchange(_badTileLogged, true)) {
+        Engine::Log::Error("[Tutorial] Step '{}': the selection shows {} tiles and the yielding entry is {}; no arrow",
+                           Path(), tiles.size(), entryIndex);
+    }
+    auto closed = [this, required] { return !SelectionShowsTiles() || IsGoalReached(required); };
+    co_await Engine::WaitUntil(closed, ct);
+}
+
+Engine::Task<> PickupWithExpeditionsTutorialStep::PickupWorldObjectAsync(Engine::CancellationToken ct) {
+    const Consumables::ConsumablePersistenceId* id = &RequirePickupableId();
+    const Consumables::ConsumableData* data = GetConsumableData(*id);
+    if (!data)
+        throw Engine::InvalidOperationException("Step '" + Path() + "': _pickupableId " + id->GetGuid().ToString() +
+                                                " names no consumable of the catalogue.");
+    const Engine::IReadOnlyReactiveProperty<int>& stock = GetConsumableAmountProp(*id);
+    SendStepStartAnalytics(&_info);
+    DisposeBag();
+    _compositeDisposable = std::make_unique<Engine::CompositeDisposable>();
+    _badTileLogged = false;
+    if (_useExistingAmount && IsGoalReached(_info.MaxAmountToCollect()))
+        co_return;
+
+    Engine::Transform* target = nullptr;
+    if (WorldObjectId())
+        target = GetTargetPoint(co_await GetObjectAsync<World::WorldObjectFlow>(_worldObjectId->Id(), ct));
+    Expeditions::ExpeditionsService* expeditions = ExpeditionsService();
+    if (expeditions && expeditions->GetExpeditionByPickupName(data->Name())) {
+        _info.SetConsumableId(_pickupableId->Id());
+        _info.UpdateRequirement(RequiredItemType::Expedition);
+    }
+    ShowScreen(_info, target, false, nullptr);
+    if (IsSavedGoalReached(IdOf(_pickupWorldObjectId)))
+        co_return;
+    _compositeDisposable->Add(SubscribeFocusPanelClick([this] { OpenYieldingSelection(); }));
+
+    StepTargetScope scope(*this);
+    scope.ShowArrow(target, _info.ArrowPositionY());
+    if (target) {
+        scope.ShowIndicator(target, _info.Icon());
+        if (_info.FocusOnStart())
+            FocusTargetAsync(target);
+    }
+    if (_useExistingAmount && IsGoalReached(_info.MaxAmountToCollect()))
+        co_return;
+    const int required = stock.Value() + _info.MaxAmountToCollect();
+    if (IsExpedition())
+        co_return;
+    const int entryIndex = YieldingEntryIndex(data->Name());
+    while (!IsGoalReached(required)) {
+        co_await Engine::Yield(ct);
+        auto ready = [this, required] { return IsGoalReached(required) || SelectionShowsTiles(); };
+        co_await Engine::WaitUntil(ready, ct);
+        if (IsGoalReached(required))
+            break;
+        co_await PointAtTileAsync(entryIndex, required, ct);
+    }
 }
 
 // ---- PickupEquipmentTutorialStep -----------------------------------------------------------

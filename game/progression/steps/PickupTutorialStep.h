@@ -17,6 +17,9 @@ namespace Tarnvale::Gameplay::Combat {
 class EquipmentIdAsset;
 class EquipmentsService;
 } // namespace Tarnvale::Gameplay::Combat
+namespace Tarnvale::Gameplay::Expeditions::Ui {
+class ExpeditionHudScreens;
+}
 namespace Tarnvale::World {
 class WorldObjectIdAsset;
 }
@@ -59,12 +62,8 @@ protected:
     void OnSubStepComplete() override;
     std::vector<TutorialSubStep> CreateSubSteps(Engine::CancellationToken ct) override;
 
-private:
-    Engine::Task<> PickupWorldObjectAsync(Engine::CancellationToken ct);
-    bool CheckConsumable(int amount);
-    const Consumables::ConsumablePersistenceId& RequirePickupableId() const;
-    void OpenExpeditionSelection();
     void DisposeBag();
+    const Consumables::ConsumablePersistenceId& RequirePickupableId() const;
 
     std::shared_ptr<World::WorldObjectIdAsset> _worldObjectId;
     std::shared_ptr<World::WorldObjectIdAsset> _pickupWorldObjectId;
@@ -74,6 +73,45 @@ private:
     TutorialInfo _info;
     bool _useExistingAmount = false;
     std::unique_ptr<Engine::CompositeDisposable> _compositeDisposable;
+
+private:
+    Engine::Task<> PickupWorldObjectAsync(Engine::CancellationToken ct);
+    bool CheckConsumable(int amount);
+    void OpenExpeditionSelection();
+};
+
+/// Gain MaxAmountToCollect more units of a consumable an expedition yields. In the base level the
+/// focus button opens the selection on the yielding group and a UI arrow points at its tile each
+/// time the selection is open; in an expedition the step ends once its task is shown.
+class PickupWithExpeditionsTutorialStep : public PickupTutorialStep {
+public:
+    PickupWithExpeditionsTutorialStep() = default;
+    /// The authored fields; a copy holds nothing of a run.
+    PickupWithExpeditionsTutorialStep(const PickupWithExpeditionsTutorialStep& other) : PickupTutorialStep(other) {}
+
+    void Construct(std::shared_ptr<Expeditions::Ui::ExpeditionHudScreens> expeditionScreens);
+
+    static const Engine::FieldList<PickupWithExpeditionsTutorialStep>& Fields();
+
+protected:
+    void OnConstruct(Engine::IResolver& resolver) override;
+    std::vector<TutorialSubStep> CreateSubSteps(Engine::CancellationToken ct) override;
+
+private:
+    class TileArrow;
+
+    Engine::Task<> PickupWorldObjectAsync(Engine::CancellationToken ct);
+    Engine::Task<> PointAtTileAsync(int entryIndex, int required, Engine::CancellationToken ct);
+    /// Owning any of the craft consumable, `amount` of the consumable, or the unlock building Unlocked.
+    bool IsGoalReached(int amount);
+    /// The position, over all groups' entries, of the first whose expeditions yield the consumable; -1 for none.
+    int YieldingEntryIndex(const std::string& pickupName) const;
+    bool SelectionShowsTiles() const;
+    void OpenYieldingSelection();
+
+    std::shared_ptr<Expeditions::Ui::ExpeditionHudScreens> _expeditionScreens;
+    /// A tile the shown group lacks is said once per run, not every time the selection opens.
+    bool _badTileLogged = false;
 };
 
 /// Obtain a piece of equipment: owned (level 0 or more), its craft consumable in stock, or its

@@ -14,6 +14,7 @@
 #include "game/progression/steps/ExpeditionBossTutorialStep.h"
 #include "game/progression/steps/ExpeditionChestsCollectTutorialStep.h"
 #include "game/progression/steps/ExpeditionCompleteTutorialStep.h"
+#include "game/progression/steps/ExpeditionTargetTutorialStep.h"
 #include "game/progression/steps/ExpeditionTutorialStep.h"
 #include "game/progression/steps/GasolineTutorialStep.h"
 #include "game/progression/steps/LevelLeaveTutorialStep.h"
@@ -24,6 +25,7 @@
 #include "game/progression/steps/MysteryTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
 #include "game/progression/steps/PuzzleTutorialSteps.h"
+#include "game/progression/steps/SurvivorsTutorialSteps.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
 #include "game/progression/steps/UpgradeTutorialStep.h"
@@ -64,6 +66,10 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<MoveInteractableStep>("MoveInteractableStep");
     components.RegisterOnce<MysteryTutorialStep>("MysteryTutorialStep");
     components.RegisterOnce<MapTutorialStep>("MapTutorialStep");
+    components.RegisterOnce<ExpeditionTargetTutorialStep>("ExpeditionTargetTutorialStep");
+    components.RegisterOnce<SurvivorsTutorialStep>("SurvivorsTutorialStep");
+    components.RegisterOnce<SurvivorsInExpeditionTutorialStep>("SurvivorsInExpeditionTutorialStep");
+    components.RegisterOnce<PickupWithExpeditionsTutorialStep>("PickupWithExpeditionsTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/combat/enemies/EnemySpawnerFlow.h"
+#include "game/combat/health/DropPickupableOnDeath.h"
 #include "game/combat/health/Health.h"
 #include "game/combat/survivors/SurvivorFlow.h"
 #include "game/consumables/ConsumablesData.h"
@@ -220,6 +221,15 @@ INSTANTIATE_TEST_SUITE_P(
                      for (auto* pickup : r.world->GetObjects<Gameplay::Pickup::PickupFlow>())
                          if (auto* flag = pickup->IsDeactivatePersistence())
                              flag->SetValue(true);
+                     // A crate's drop counts among the level's pickups before it falls: its saved flag says taken.
+                     auto storage = r.level->Resolve<Persistence::LevelPersistenceService>();
+                     for (auto* object : r.world->GetObjects<World::WorldObjectFlow>()) {
+                         Gameplay::Combat::DropPickupableOnDeath* drop = nullptr;
+                         if (object->TryGet(drop) && drop->PickupFlow() && drop->PickupFlow()->TryGetId())
+                             Persistence::PersistenceServiceExtension::GetOrAddComponent<Persistence::PickupPersistentComponent>(
+                                 *storage, *drop->PickupFlow()->TryGetId())
+                                 ->SetValue(true);
+                     }
                  },
                  {}, 0, false, false, false},
         GoalCase{"a_row_already_taken_counts_with_a_banner_then_the_flag",

@@ -14,6 +14,7 @@
 #include "game/combat/enemies/EnemySpawnerFlow.h"
 #include "game/combat/equipment/EquipmentId.h"
 #include "game/combat/equipment/EquipmentsData.h"
+#include "game/combat/survivors/SurvivorFlow.h"
 #include "game/combat/upgrades/UpgradeFlow.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/interaction/pickups/PickupFlow.h"
@@ -21,11 +22,14 @@
 #include "game/progression/steps/DamageTutorialSteps.h"
 #include "game/progression/steps/EnemyKillTutorialSteps.h"
 #include "game/progression/steps/EquipmentsTutorialStep.h"
+#include "game/progression/steps/ExpeditionTargetTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
+#include "game/progression/steps/SurvivorsTutorialSteps.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
 #include "game/progression/steps/UpgradeTutorialStep.h"
 #include "game/startup/GameStartup.h"
+#include "game/world/ITargetDescriptionTutorialComponent.h"
 #include "game/world/WorldObjectFlow.h"
 #include "game/world/WorldObjectIdAsset.h"
 #include "tests/support/TempDir.h"
@@ -64,6 +68,18 @@ public:
     template <typename A>
     std::shared_ptr<A> Catalogue(const char* guid) {
         return _content.FindAsset<A>(guid);
+    }
+
+    /// The first object of kind K with the id, or null.
+    template <typename K>
+    K* Find(const World::WorldObjectId* id) const {
+        if (!id)
+            return nullptr;
+        auto [first, last] = _byId.equal_range(id->GetGuid().ToString());
+        for (auto it = first; it != last; ++it)
+            if (auto* typed = dynamic_cast<K*>(it->second))
+                return typed;
+        return nullptr;
     }
 
     Engine::GameObject* root = nullptr;
@@ -170,6 +186,49 @@ TEST_P(TutorialStepKindsContentTest, EveryStepsIdsNameObjectsOfTheirKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TutorialStepKindsContentTest, ::testing::Values("Level_1", "Level_2"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The survivor, expedition-target and expedition-find steps wait on what they name: a wrong id holds the chain for good.
+class ExpeditionStepKindsContentTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ExpeditionStepKindsContentTest, SurvivorAndTargetStepsNameObjectsOfTheirKind) {
+    ShippedLevel level(GetParam());
+    ASSERT_NE(level.root, nullptr);
+    std::vector<T::SurvivorsTutorialStep*> survivors;
+    level.root->GetComponentsInChildren(survivors, true);
+    for (const auto* step : survivors) {
+        EXPECT_FALSE(step->SurvivorIds().empty()) << step->GetGameObject()->Path();
+        for (const auto& id : step->SurvivorIds())
+            EXPECT_TRUE(id && level.Names<Gameplay::Combat::SurvivorFlow>(id->Id().get())) << step->GetGameObject()->Path();
+    }
+    std::vector<T::SurvivorsInExpeditionTutorialStep*> cars;
+    level.root->GetComponentsInChildren(cars, true);
+    for (const auto* step : cars) {
+        EXPECT_TRUE(level.Names<World::WorldObjectFlow>(step->ExpeditionCarId())) << step->GetGameObject()->Path();
+        EXPECT_TRUE(level.Names<Gameplay::Combat::SurvivorFlow>(step->SurvivorId())) << step->GetGameObject()->Path();
+    }
+    std::vector<T::ExpeditionTargetTutorialStep*> targets;
+    level.root->GetComponentsInChildren(targets, true);
+    for (const auto* step : targets) {
+        auto* target = level.Find<World::WorldObjectFlow>(step->TargetObjectId());
+        ASSERT_NE(target, nullptr) << step->GetGameObject()->Path();
+        EXPECT_NE(target->GetGameObject()->GetComponent<World::ITargetDescriptionTutorialComponent>(), nullptr)
+            << step->GetGameObject()->Path() << ": the target tells whether its goal is done";
+    }
+    auto consumables = level.Catalogue<Consumables::ConsumablesData>("bff2f7a6816c4733bde1083e53751374");
+    ASSERT_TRUE(consumables);
+    std::vector<T::PickupWithExpeditionsTutorialStep*> finds;
+    level.root->GetComponentsInChildren(finds, true);
+    for (const auto* step : finds) {
+        EXPECT_TRUE(step->PickupableId() && consumables->GetData(*step->PickupableId())) << step->GetGameObject()->Path();
+        EXPECT_TRUE(!step->WorldObjectId() || level.Names<World::WorldObjectFlow>(step->WorldObjectId())) << step->GetGameObject()->Path();
+    }
+    const std::string name = GetParam();
+    EXPECT_EQ(survivors.size() + cars.size() + targets.size(), name == "Mines" ? 2u : name == "Level_1" ? 1u : 0u);
+    EXPECT_EQ(finds.size(), name == "Level_2" ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ExpeditionStepKindsContentTest, ::testing::Values("Level_1", "Level_2", "Mines"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace
