@@ -18,6 +18,7 @@
 #include "game/progression/steps/LevelLeaveTutorialStep.h"
 #include "game/progression/steps/PickupTutorialStep.h"
 #include "game/progression/steps/PlayerMoveTutorialStep.h"
+#include "game/progression/steps/TradeTutorialStep.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
 #include "game/progression/steps/UpgradeTutorialStep.h"
@@ -50,6 +51,7 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<GasolineTutorialStep>("GasolineTutorialStep");
     components.RegisterOnce<PlayerMoveTutorialStep>("PlayerMoveTutorialStep");
     components.RegisterOnce<LevelLeaveTutorialStep>("LevelLeaveTutorialStep");
+    components.RegisterOnce<TradeTutorialStep>("TradeTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial
