@@ -6,6 +6,7 @@
 #include "game/presentation/indicators/UiArrowsPool.h"
 #include "game/progression/guidance/HighlightInfoComponent.h"
 #include "game/progression/screen/TutorialScreenPresenter.h"
+#include "game/progression/steps/TradeTutorialStep.h"
 #include "game/world/ILevelRun.h"
 
 namespace Tarnvale::Gameplay::Tutorial {
@@ -18,6 +19,8 @@ const Engine::FieldList<TutorialInstaller>& TutorialInstaller::Fields() {
 void TutorialInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesAndSelfTo<TutorialScreenPresenter>();
     container.BindInterfacesTo<HighlightInfoComponent>();
+    // The trade screen asks it whether the running step opens a tutorial-locked offer.
+    container.BindInterfacesTo<TradeTutorialSteps>();
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

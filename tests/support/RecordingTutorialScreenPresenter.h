@@ -25,6 +25,7 @@ public:
     bool waitClickPanel = false;
     std::string lastIcon;
     std::vector<std::function<void(Engine::Transform*)>> focusStarts;
+    std::vector<std::function<void()>> focusClicks;
 
     int Count(const std::string& call) const {
         int n = 0;
@@ -58,9 +59,17 @@ public:
     void SetFocusProvider(std::shared_ptr<Gameplay::Tutorial::ITutorialTargetProvider>) override {
         calls.push_back("SetFocusProvider");
     }
-    std::shared_ptr<Engine::IDisposable> SubscribeFocusPanelClick(std::function<void()>) override {
+    std::shared_ptr<Engine::IDisposable> SubscribeFocusPanelClick(std::function<void()> onClick) override {
         calls.push_back("SubscribeFocusPanelClick");
-        return Engine::Disposable::Empty();
+        focusClicks.push_back(std::move(onClick));
+        return Engine::Disposable::Create([this, index = focusClicks.size() - 1] { focusClicks[index] = nullptr; });
+    }
+    /// The focus-button subscribers still live.
+    int LiveFocusClicks() const {
+        int live = 0;
+        for (const auto& onClick : focusClicks)
+            live += onClick ? 1 : 0;
+        return live;
     }
     std::shared_ptr<Engine::IDisposable> SubscribeFocusEnd(std::function<void()>) override {
         calls.push_back("SubscribeFocusEnd");

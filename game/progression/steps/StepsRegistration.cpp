@@ -26,6 +26,7 @@
 #include "game/progression/steps/PickupTutorialStep.h"
 #include "game/progression/steps/PuzzleTutorialSteps.h"
 #include "game/progression/steps/SurvivorsTutorialSteps.h"
+#include "game/progression/steps/TradeTutorialStep.h"
 #include "game/progression/steps/UnlockAnyBuildingTutorialStep.h"
 #include "game/progression/steps/UnlockBuildingTutorialStep.h"
 #include "game/progression/steps/UpgradeTutorialStep.h"
@@ -70,6 +71,7 @@ void RegisterStepKinds(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<SurvivorsTutorialStep>("SurvivorsTutorialStep");
     components.RegisterOnce<SurvivorsInExpeditionTutorialStep>("SurvivorsInExpeditionTutorialStep");
     components.RegisterOnce<PickupWithExpeditionsTutorialStep>("PickupWithExpeditionsTutorialStep");
+    components.RegisterOnce<TradeTutorialStep>("TradeTutorialStep");
 }
 
 } // namespace Tarnvale::Gameplay::Tutorial

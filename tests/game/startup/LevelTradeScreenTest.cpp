@@ -32,6 +32,8 @@
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/ui/IPlayerInputBlocker.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
+#include "game/progression/TutorialFlow.h"
+#include "game/progression/TutorialStepContext.h"
 #include "game/services/ads/RewardedAdsService.h"
 #include "game/world/WorldObjectsService.h"
 #include "game/world/pools/GameplayPoolsService.h"
@@ -256,6 +258,36 @@ TEST_F(LevelTradeScreenTest, ATradeStepForTheRowsResultOpensIt) {
     ASSERT_NE(Open(), nullptr);
     EXPECT_FALSE(Shown(Row("Fuel")->TutorialLockedPanel()));
     EXPECT_TRUE(Entry("Fuel").TutorialUnlocked);
+}
+
+// The level's own binding answers the runner's step: nothing on a fresh chain, the trade step at its slot.
+TEST_F(LevelTradeScreenTest, TheShippedTradeSlotOpensTheFuelOfferAndAFreshChainDoesNot) {
+    auto steps = _level->Resolve<ITradeTutorialSteps>();
+    ASSERT_NE(steps, nullptr);
+    auto* runner = _level->Resolve<World::WorldObjectsService>()->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(steps->CurrentTradeStep(), nullptr) << "the chain starts on the joystick lesson";
+    UseTutorial(steps);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(Shown(Row("Fuel")->TutorialLockedPanel()));
+    Close();
+
+    Utils::Tutorial::TutorialStepContext* trade = nullptr;
+    for (auto* slot : runner->Steps())
+        if (slot->GetGameObject()->Name() == "Trade_Fuel")
+            trade = slot;
+    ASSERT_NE(trade, nullptr);
+    auto* previous = runner->CurrentTutorialStepContext();
+    runner->SetCurrentTutorialStepContext(trade);
+    const ITradeTutorialStep* step = steps->CurrentTradeStep();
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(step->TradeRewardId(), nullptr);
+    EXPECT_TRUE(step->TradeRewardId()->Equals(*_ledger->Data().GetData("Fuel")->Id()));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(Shown(Row("Fuel")->TutorialLockedPanel()));
+    EXPECT_TRUE(Entry("Fuel").TutorialUnlocked);
+    Close();
+    runner->SetCurrentTutorialStepContext(previous);
 }
 
 TEST_F(LevelTradeScreenTest, AdvertRowsFollowThePlayersExactWeaponLevel) {
