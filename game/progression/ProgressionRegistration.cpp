@@ -83,7 +83,7 @@ void RegisterProgressionTypes(Engine::ComponentTypeRegistry& components) {
     Utils::ScriptProbes::Register("TutorialStep", [](Engine::DiContainer* level) -> std::optional<nlohmann::json> {
         auto world = level ? level->TryResolve<World::WorldObjectsService>() : nullptr;
         auto* flow = world ? world->FindFirstOrDefault<Utils::Tutorial::TutorialFlow>() : nullptr;
-        const TutorialStepContext* step = flow ? flow->CurrentTutorialStepContext() : nullptr;
+        const Utils::Tutorial::TutorialStepContext* step = flow ? flow->CurrentTutorialStepContext() : nullptr;
         if (!step || !step->GetGameObject())
             return std::nullopt;
         return nlohmann::json(step->GetGameObject()->Name());
