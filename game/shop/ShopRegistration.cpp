@@ -5,6 +5,7 @@
 #include "engine/reflect/FieldList.h"
 #include "game/shop/ShopData.h"
 #include "game/shop/ShopInstaller.h"
+#include "game/shop/offers/InterstitialScreen.h"
 #include "game/shop/screens/CrystalSpecialScreen.h"
 #include "game/shop/screens/ShopHardCurrencyPanelView.h"
 #include "game/shop/screens/ShopScreen.h"
@@ -19,6 +20,7 @@ void RegisterShopComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Screens::ShopHardCurrencyPanelView>("ShopHardCurrencyPanelView");
     components.RegisterOnce<Screens::ShopHardCurrencyPanelItem>("ShopHardCurrencyPanelItem");
     components.RegisterOnce<Screens::CrystalSpecialScreen>("CrystalSpecialScreen");
+    components.RegisterOnce<Offers::InterstitialScreen>("InterstitialScreen");
 }
 
 } // namespace Tarnvale::Shop
