@@ -5,6 +5,8 @@
 #include "engine/reflect/FieldList.h"
 #include "game/shop/ShopData.h"
 #include "game/shop/ShopInstaller.h"
+#include "game/shop/NoAdsItem.h"
+#include "game/shop/offers/InterstitialPromoScreen.h"
 #include "game/shop/offers/InterstitialScreen.h"
 #include "game/shop/screens/CrystalSpecialScreen.h"
 #include "game/shop/screens/ShopHardCurrencyPanelView.h"
@@ -21,6 +23,8 @@ void RegisterShopComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Screens::ShopHardCurrencyPanelItem>("ShopHardCurrencyPanelItem");
     components.RegisterOnce<Screens::CrystalSpecialScreen>("CrystalSpecialScreen");
     components.RegisterOnce<Offers::InterstitialScreen>("InterstitialScreen");
+    components.RegisterOnce<NoAdsItem>("NoAdsItem");
+    components.RegisterOnce<Offers::InterstitialPromoScreen>("InterstitialPromoScreen");
 }
 
 } // namespace Tarnvale::Shop

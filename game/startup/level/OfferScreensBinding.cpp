@@ -9,7 +9,16 @@
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/hud/IHudServices.h"
 #include "game/presentation/ui/ScreenFactory.h"
+#include "game/shop/offers/InterstitialPromoScreen.h"
 #include "game/shop/offers/InterstitialScreen.h"
+#include "game/shop/service/ShopService.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/consumables/ConsumablesService.h"
+#include "game/interaction/cameras/CameraProvider.h"
+#include "game/presentation/audio/SoundServiceBase.h"
+#include "game/presentation/toasts/ToastsService.h"
+#include "game/presentation/ui/IPlayerInputBlocker.h"
+#include "game/services/ads/IInterstitialsRewardedAdsService.h"
 
 namespace Tarnvale::Startup {
 
@@ -40,6 +49,29 @@ std::shared_ptr<OfferHudScreens> MakeOfferHudScreens(Engine::DiContainer& c) {
             return std::make_shared<Shop::Offers::InterstitialScreenPresenter>(
                 *held->Factory, std::make_pair(seconds, std::move(config)), held->ConsumablesData);
         });
+    // The promo sells the shop's second no-ads item: a level without a shop opens none.
+    auto shop = c.TryResolve<Shop::ShopService>();
+    auto interstitials = c.TryResolve<Services::Ads::IInterstitialsRewardedAdsService>();
+    if (!shop || !interstitials)
+        return screens;
+    Shop::Offers::InterstitialPromoServices promo;
+    promo.Interstitials = interstitials;
+    promo.Shop = shop;
+    promo.ConsumablesData = screens->ConsumablesData;
+    promo.Consumables = c.Resolve<Consumables::ConsumablesService>();
+    promo.Sounds = c.TryResolve<Gameplay::Audio::SoundServiceBase>();
+    promo.Toasts = c.TryResolve<Gameplay::Toasts::ToastsService>();
+    promo.PlayerInput = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
+    promo.ToastTarget = [cameras = std::weak_ptr(c.TryResolve<Gameplay::Interaction::CameraProvider>())]() -> Engine::Transform* {
+        auto alive = cameras.lock();
+        return alive && alive->PlayerCamera() ? alive->PlayerCamera()->Follow() : nullptr;
+    };
+    hud->SetPresenterFactory(Gameplay::Hud::HudScreenKind::InterstitialPromo, [weak, promo]() -> std::shared_ptr<AnyScreenPresenter> {
+        auto held = weak.lock();
+        if (!held)
+            return nullptr;
+        return std::make_shared<Shop::Offers::InterstitialPromoScreenPresenter>(*held->Factory, promo);
+    });
     return screens;
 }
 } // namespace

@@ -32,6 +32,7 @@
 #include "game/presentation/upgrades/WeaponUpgradeScreenResult.h"
 #include "game/presentation/ui/SimplePopupScreen.h"
 #include "game/world/pools/GameplayPoolsService.h"
+#include "game/shop/offers/InterstitialPromoScreen.h"
 #include "game/shop/offers/InterstitialScreen.h"
 #include "tests/game/startup/StartupHarness.h"
 
@@ -116,6 +117,7 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Menus::PauseScreen>(*factory, "pause screen");
     ExpectAView<Gameplay::Ui::Ads::RateUsScreen>(*factory, "rate-us screen");
     ExpectAView<Shop::Offers::InterstitialScreen>(*factory, "interstitial pre-roll");
+    ExpectAView<Shop::Offers::InterstitialPromoScreen>(*factory, "no-ads promo");
     ExpectAView<Gameplay::Minimap::MinimapScreen>(*factory, "minimap");
     ExpectAView<Gameplay::Inventory::PlayerInventoryScreen>(*factory, "inventory");
     ExpectAView<Gameplay::Info::FindsScreen>(*factory, "finds picture");
@@ -154,9 +156,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 36},
-                                           LevelCase{"second_base_level", "Level_2", 36},
-                                           LevelCase{"expedition", "Mines", 27}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 37},
+                                           LevelCase{"second_base_level", "Level_2", 37},
+                                           LevelCase{"expedition", "Mines", 28}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace
