@@ -6,6 +6,8 @@
 #include "game/shop/ShopData.h"
 #include "game/shop/ShopInstaller.h"
 #include "game/shop/NoAdsItem.h"
+#include "game/shop/offers/AdOfferData.h"
+#include "game/shop/offers/AdOfferScreen.h"
 #include "game/shop/offers/InterstitialPromoScreen.h"
 #include "game/shop/offers/InterstitialScreen.h"
 #include "game/shop/screens/CrystalSpecialScreen.h"
@@ -14,7 +16,10 @@
 
 namespace Tarnvale::Shop {
 
-void RegisterShopTypes(Engine::AssetTypeRegistry& assets) { assets.RegisterOnce<ShopData>(ShopData::kAssetTypeName); }
+void RegisterShopTypes(Engine::AssetTypeRegistry& assets) {
+    assets.RegisterOnce<ShopData>(ShopData::kAssetTypeName);
+    assets.RegisterOnce<Offers::AdOfferData>(Offers::AdOfferData::kAssetTypeName);
+}
 
 void RegisterShopComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<ShopInstaller>("ShopInstaller");
@@ -25,6 +30,7 @@ void RegisterShopComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Offers::InterstitialScreen>("InterstitialScreen");
     components.RegisterOnce<NoAdsItem>("NoAdsItem");
     components.RegisterOnce<Offers::InterstitialPromoScreen>("InterstitialPromoScreen");
+    components.RegisterOnce<Offers::AdOfferScreen>("AdOfferScreen");
 }
 
 } // namespace Tarnvale::Shop

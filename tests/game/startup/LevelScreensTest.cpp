@@ -156,8 +156,8 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 37},
-                                           LevelCase{"second_base_level", "Level_2", 37},
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 38},
+                                           LevelCase{"second_base_level", "Level_2", 38},
                                            LevelCase{"expedition", "Mines", 28}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
