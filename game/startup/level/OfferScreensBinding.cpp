@@ -112,6 +112,33 @@ void BindAdOffer(Engine::DiContainer& c, GameplayScreenPresenter& hud, const std
     hud.SetPresenter(Gameplay::Hud::HudScreenKind::AdOffer, presenter);
 }
 
+} // namespace
+
+std::optional<Shop::Offers::InterstitialPromoServices> MakeInterstitialPromoServices(Engine::DiContainer& c) {
+    // The promo sells the shop's second no-ads item: a level without a shop has none.
+    auto shop = c.TryResolve<Shop::ShopService>();
+    auto interstitials = c.TryResolve<Services::Ads::IInterstitialsRewardedAdsService>();
+    auto consumables = c.TryResolve<Consumables::ConsumablesService>();
+    auto data = c.TryResolve<Consumables::ConsumablesData>();
+    if (!shop || !interstitials || !consumables || !data)
+        return std::nullopt;
+    Shop::Offers::InterstitialPromoServices promo;
+    promo.Interstitials = interstitials;
+    promo.Shop = shop;
+    promo.ConsumablesData = data;
+    promo.Consumables = consumables;
+    promo.Sounds = c.TryResolve<Gameplay::Audio::SoundServiceBase>();
+    promo.Toasts = c.TryResolve<Gameplay::Toasts::ToastsService>();
+    promo.PlayerInput = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
+    promo.ToastTarget = [cameras = std::weak_ptr(c.TryResolve<Gameplay::Interaction::CameraProvider>())]() -> Engine::Transform* {
+        auto alive = cameras.lock();
+        return alive && alive->PlayerCamera() ? alive->PlayerCamera()->Follow() : nullptr;
+    };
+    return promo;
+}
+
+namespace {
+
 std::shared_ptr<OfferHudScreens> MakeOfferHudScreens(Engine::DiContainer& c) {
     auto screens = std::make_shared<OfferHudScreens>();
     auto hud = c.Resolve<GameplayScreenPresenter>();
@@ -130,29 +157,6 @@ std::shared_ptr<OfferHudScreens> MakeOfferHudScreens(Engine::DiContainer& c) {
             return std::make_shared<Shop::Offers::InterstitialScreenPresenter>(
                 *held->Factory, std::make_pair(seconds, std::move(config)), held->ConsumablesData);
         });
-    // The promo sells the shop's second no-ads item: a level without a shop opens none.
-    auto shop = c.TryResolve<Shop::ShopService>();
-    auto interstitials = c.TryResolve<Services::Ads::IInterstitialsRewardedAdsService>();
-    if (!shop || !interstitials)
-        return screens;
-    Shop::Offers::InterstitialPromoServices promo;
-    promo.Interstitials = interstitials;
-    promo.Shop = shop;
-    promo.ConsumablesData = screens->ConsumablesData;
-    promo.Consumables = c.Resolve<Consumables::ConsumablesService>();
-    promo.Sounds = c.TryResolve<Gameplay::Audio::SoundServiceBase>();
-    promo.Toasts = c.TryResolve<Gameplay::Toasts::ToastsService>();
-    promo.PlayerInput = c.TryResolve<Gameplay::Ui::IPlayerInputBlocker>();
-    promo.ToastTarget = [cameras = std::weak_ptr(c.TryResolve<Gameplay::Interaction::CameraProvider>())]() -> Engine::Transform* {
-        auto alive = cameras.lock();
-        return alive && alive->PlayerCamera() ? alive->PlayerCamera()->Follow() : nullptr;
-    };
-    hud->SetPresenterFactory(Gameplay::Hud::HudScreenKind::InterstitialPromo, [weak, promo]() -> std::shared_ptr<AnyScreenPresenter> {
-        auto held = weak.lock();
-        if (!held)
-            return nullptr;
-        return std::make_shared<Shop::Offers::InterstitialPromoScreenPresenter>(*held->Factory, promo);
-    });
     return screens;
 }
 } // namespace

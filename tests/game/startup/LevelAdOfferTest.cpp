@@ -13,13 +13,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/combat/weapons/WeaponAgent.h"
 #include "game/consumables/ConsumablesChangeAmount.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
 #include "game/core/services/time/TimeService.h"
 #include "game/core/utils/random/IRandom.h"
-#include "game/player/PlayerFlow.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/presentation/ads/AdOfferScreenRewardPanel.h"
 #include "game/presentation/ads/RewardedAdButton.h"
@@ -28,7 +26,7 @@
 #include "game/presentation/hud/HudButtons.h"
 #include "game/shop/offers/AdOfferData.h"
 #include "game/shop/offers/AdOfferScreen.h"
-#include "game/world/WorldObjectsService.h"
+#include "tests/game/startup/PlayerWeapon.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -124,14 +122,8 @@ protected:
         ASSERT_TRUE(_run.RunUntilStarted());
         ASSERT_TRUE(_run.Startup().IsCompleted());
         ASSERT_TRUE(_run.StopGuidance());
+        ASSERT_TRUE(GivePlayerWeapon(_run, "Axe"));
         Engine::DiContainer& level = *_run.LevelContainer();
-        Gameplay::Player::PlayerFlow* player = nullptr;
-        ASSERT_TRUE(_run.RunUntil(
-            [&] { return (player = level.Resolve<World::WorldObjectsService>()->FindFirstOrDefault<Gameplay::Player::PlayerFlow>()); },
-            600));
-        Gameplay::Combat::WeaponAgent* carrier = nullptr;
-        ASSERT_TRUE(player->TryGet(carrier));
-        ASSERT_TRUE(carrier->TryAddWeapon("Axe"));
         _hud = level.Resolve<Gameplay::Hud::GameplayScreenPresenter>();
         _button = level.Resolve<Gameplay::Hud::GameplayScreen>()->AdOfferButton();
         _time = level.Resolve<Core::TimeService>();

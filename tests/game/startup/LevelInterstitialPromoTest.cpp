@@ -12,13 +12,10 @@
 #include "engine/sdk/StorePurchaseStandIn.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/combat/weapons/WeaponAgent.h"
 #include "game/consumables/ConsumablesChangeAmount.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/consumables/ConsumablesService.h"
-#include "game/player/PlayerFlow.h"
 #include "game/player/input/PlayerInputService.h"
-#include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/hud/GameplayUiInstaller.h"
 #include "game/presentation/items/UiConsumableItemInfo.h"
 #include "game/presentation/toasts/ConsumableFlyToast.h"
@@ -29,7 +26,8 @@
 #include "game/shop/ShopData.h"
 #include "game/shop/offers/InterstitialPromoScreen.h"
 #include "game/shop/service/ShopService.h"
-#include "game/world/WorldObjectsService.h"
+#include "game/startup/level/OfferScreensBinding.h"
+#include "tests/game/startup/PlayerWeapon.h"
 #include "tests/game/startup/StartupHarness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -37,11 +35,10 @@
 namespace Tarnvale::Testing {
 namespace {
 
-using Gameplay::Hud::HudScreenKind;
 using Shop::Offers::InterstitialPromoScreen;
 
 /// Level_1 booted headless with the Axe in the player's hands, so the shop lists its no-ads items;
-/// the promo opens through the HUD, as the interstitial service and the no-ads button open it.
+/// the promo runs over the level's services and screens.
 class LevelInterstitialPromoTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,17 +46,10 @@ protected:
         ASSERT_TRUE(_run.RunUntilStarted());
         ASSERT_TRUE(_run.Startup().IsCompleted());
         ASSERT_TRUE(_run.StopGuidance());
+        ASSERT_TRUE(GivePlayerWeapon(_run, "Axe"));
         Engine::DiContainer& level = *_run.LevelContainer();
-        Gameplay::Player::PlayerFlow* player = nullptr;
-        ASSERT_TRUE(_run.RunUntil(
-            [&] { return (player = level.Resolve<World::WorldObjectsService>()->FindFirstOrDefault<Gameplay::Player::PlayerFlow>()); },
-            600));
-        Gameplay::Combat::WeaponAgent* carrier = nullptr;
-        ASSERT_TRUE(player->TryGet(carrier));
-        ASSERT_TRUE(carrier->TryAddWeapon("Axe"));
         _shop = level.Resolve<Shop::ShopService>();
         ASSERT_TRUE(_run.RunUntil([&] { return _shop->ShopNoAdsItemsDatas().size() >= 2; }, 120));
-        _hud = level.Resolve<Gameplay::Hud::GameplayScreenPresenter>();
         _ledger = level.Resolve<Consumables::ConsumablesService>();
         _catalogue = level.Resolve<Consumables::ConsumablesData>();
         _input = level.Resolve<Gameplay::Player::PlayerInputService>();
@@ -77,20 +67,25 @@ protected:
         if (_changes)
             _changes->Dispose();
         _actions.reset();
-        _hud.reset();
+        if (_presenter)
+            _presenter->Stop();
+        _run.Step(2);
+        _presenter.reset();
         _run.Step(3);
     }
 
-    bool IsOpen() const {
-        const auto& presenter = _hud->Presenter(HudScreenKind::InterstitialPromo);
-        return presenter && presenter->IsRunning();
-    }
+    bool IsOpen() const { return _presenter && _presenter->IsRunning(); }
     InterstitialPromoScreen* Open() {
-        _hud->ShowInterstitialPromo();
+        auto services = Startup::MakeInterstitialPromoServices(*_run.LevelContainer());
+        if (!services)
+            return nullptr;
+        _presenter = std::make_shared<Shop::Offers::InterstitialPromoScreenPresenter>(
+            *_run.LevelContainer()->Resolve<Gameplay::Ui::ScreenFactory>(), std::move(*services));
+        _presenter->RunAsync(Gameplay::Ui::ScreenOpenType::Auto, {}).Forget();
         _run.Step(1);
         if (!IsOpen())
             return nullptr;
-        auto* screen = dynamic_cast<InterstitialPromoScreen*>(_hud->Presenter(HudScreenKind::InterstitialPromo)->Screen());
+        auto* screen = _presenter->Screen();
         if (screen)
             _actions = screen->OnScreenActionAsObservable().Subscribe(
                 [this](const Gameplay::Ui::ScreenActionInfo& info) { actions.push_back(info.ActionName()); });
@@ -108,7 +103,7 @@ protected:
     TempDir _data;
     StartupHarness _run{_data.Path()};
     std::shared_ptr<Shop::ShopService> _shop;
-    std::shared_ptr<Gameplay::Hud::GameplayScreenPresenter> _hud;
+    std::shared_ptr<Shop::Offers::InterstitialPromoScreenPresenter> _presenter;
     std::shared_ptr<Consumables::ConsumablesService> _ledger;
     std::shared_ptr<Consumables::ConsumablesData> _catalogue;
     std::shared_ptr<Gameplay::Player::PlayerInputService> _input;
