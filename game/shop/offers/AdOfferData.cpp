@@ -70,10 +70,12 @@ std::optional<std::string> FindAdOfferConfigError(const AdOfferConfig& config, c
                 return tier + " is empty";
             if (std::none_of(tiers[t].begin(), tiers[t].end(), [](const auto& reward) { return reward.Amount > 0; }))
                 return tier + " has no amount above 0";
+        }
+        // The shape first: a name is looked at only in a row whose tiers can all be drawn.
+        for (std::size_t t = 0; t < tiers.size(); ++t)
             for (const auto& reward : tiers[t])
                 if (!consumables.Contains(reward.Name))
-                    return tier + " names '" + reward.Name + "', which the level's catalogue lacks";
-        }
+                    return row + "[" + std::to_string(t) + "] names '" + reward.Name + "', which the level's catalogue lacks";
     }
     return std::nullopt;
 }
