@@ -50,6 +50,8 @@ void CreativesCheat::UIDisable() {
         booster->VfxEnabled(_uiDisabled);
     if (auto* shop = _screen->ShopButton())
         shop->VfxEnabled(_uiDisabled);
+    if (auto* adOffer = _screen->AdOfferButton())
+        adOffer->VfxEnabled(_uiDisabled);
     _uiDisabled = !_uiDisabled;
 }
 

@@ -10,13 +10,21 @@
 #include "game/shop/liveops/LiveopsInstaller.h"
 #include "game/shop/liveops/LiveopsOneTimeTriggerFlow.h"
 #include "game/shop/liveops/LiveopsStartup.h"
+#include "game/shop/NoAdsItem.h"
+#include "game/shop/offers/AdOfferData.h"
+#include "game/shop/offers/AdOfferScreen.h"
+#include "game/shop/offers/InterstitialPromoScreen.h"
+#include "game/shop/offers/InterstitialScreen.h"
 #include "game/shop/screens/CrystalSpecialScreen.h"
 #include "game/shop/screens/ShopHardCurrencyPanelView.h"
 #include "game/shop/screens/ShopScreen.h"
 
 namespace Tarnvale::Shop {
 
-void RegisterShopTypes(Engine::AssetTypeRegistry& assets) { assets.RegisterOnce<ShopData>(ShopData::kAssetTypeName); }
+void RegisterShopTypes(Engine::AssetTypeRegistry& assets) {
+    assets.RegisterOnce<ShopData>(ShopData::kAssetTypeName);
+    assets.RegisterOnce<Offers::AdOfferData>(Offers::AdOfferData::kAssetTypeName);
+}
 
 void RegisterShopComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<ShopInstaller>("ShopInstaller");
@@ -30,6 +38,10 @@ void RegisterShopComponents(Engine::ComponentTypeRegistry& components) {
     components.RegisterOnce<Liveops::InAppOfferView>("InAppOfferView");
     components.RegisterOnce<Liveops::InAppOfferScreen>("InAppOfferScreen");
     components.RegisterOnce<Liveops::LiveopsOneTimeTriggerFlow>("LiveopsOneTimeTriggerFlow");
+    components.RegisterOnce<Offers::InterstitialScreen>("InterstitialScreen");
+    components.RegisterOnce<NoAdsItem>("NoAdsItem");
+    components.RegisterOnce<Offers::InterstitialPromoScreen>("InterstitialPromoScreen");
+    components.RegisterOnce<Offers::AdOfferScreen>("AdOfferScreen");
 }
 
 } // namespace Tarnvale::Shop

@@ -31,7 +31,6 @@
 #include "game/startup/project/ProjectStartupInstaller.h"
 #include "game/startup/project/TarnProjectContext.h"
 #include "game/startup/project/TarnSceneObjectContext.h"
-#include "game/startup/standins/LevelCatalogues.h"
 #include "game/startup/standins/DialogFlowView.h"
 #include "game/startup/standins/LevelStandinsInstaller.h"
 #include "game/startup/standins/ProjectStandinsInstaller.h"
@@ -70,7 +69,6 @@ void RegisterStartupContent(Engine::ComponentTypeRegistry& components, Engine::A
     assets.RegisterOnce<Levels::ExpeditionLevelData>(Levels::ExpeditionLevelData::kAssetTypeName);
     assets.RegisterOnce<Levels::LevelDataAdditional>(Levels::LevelDataAdditional::kAssetTypeName);
     assets.RegisterOnce<Levels::LevelsData>(Levels::LevelsData::kAssetTypeName);
-    assets.RegisterOnce<Standins::AdOfferData>("AdOfferData");
 }
 
 void RegisterStartupInstallers() {

@@ -2,7 +2,11 @@
 
 #include "engine/reflect/FieldList.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/TextFormat.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/utils/numbers/AcronymedPrint.h"
+#include "game/presentation/ui/PlayerInputBlock.h"
 #include "game/presentation/widgets/TimeProgressPanel.h"
 
 namespace Tarnvale::Gameplay::Hud {
@@ -39,8 +43,35 @@ const Engine::FieldList<InAppButton>& InAppButton::Fields() {
 const Engine::FieldList<AdOfferButton>& AdOfferButton::Fields() {
     static const Engine::FieldList<AdOfferButton> fields = Engine::FieldList<AdOfferButton>("AdOfferButton")
                                                                .Base(Ui::BaseButton::Fields())
-                                                               .Field("_timeProgressPanel", &AdOfferButton::_timeProgressPanel);
+                                                               .Field("_timeProgressPanel", &AdOfferButton::_timeProgressPanel)
+                                                               .Field("_icon", &AdOfferButton::_icon)
+                                                               .Field("_amountText", &AdOfferButton::_amountText)
+                                                               .Field("_vfxObject", &AdOfferButton::_vfxObject);
     return fields;
+}
+
+void AdOfferButton::SetActive(bool active) {
+    Ui::BaseButton::SetActive(active);
+    if (auto* block = GetGameObject()->GetComponent<Ui::ButtonsPlayerInputBlock>())
+        block->SetEnabled(active);
+}
+
+void AdOfferButton::SetIcon(const std::string& sprite) {
+    if (_icon)
+        _icon->SetSpriteName(sprite);
+}
+
+void AdOfferButton::SetAmount(int amount) {
+    if (!_amountText)
+        return;
+    if (_amountTextLabelFormat.empty())
+        _amountTextLabelFormat = _amountText->GetText();
+    _amountText->SetText(Engine::TextFormat::Format(_amountTextLabelFormat, Utils::AcronymedPrint::ToString(amount)));
+}
+
+void AdOfferButton::VfxEnabled(bool active) {
+    if (_vfxObject)
+        _vfxObject->SetActive(active);
 }
 
 const Engine::FieldList<PauseButton>& PauseButton::Fields() {

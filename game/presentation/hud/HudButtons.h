@@ -8,6 +8,7 @@
 namespace Engine {
 class GameObject;
 class Image;
+class Text;
 } // namespace Engine
 
 namespace Tarnvale::Gameplay::Ui {
@@ -48,19 +49,38 @@ private:
     Engine::Image* _image = nullptr;
 };
 
-/// The rewarded-ad offer button, with the time-progress panel of its offer cycle.
+/// The rewarded-ad offer button, with the time-progress panel of its offer cycle, the offered
+/// consumable's icon and amount and an effect.
 class AdOfferButton : public Ui::BaseButton {
 public:
     AdOfferButton() = default;
-    AdOfferButton(const AdOfferButton& other) = default;
+    /// The authored fields only.
+    AdOfferButton(const AdOfferButton& other)
+        : Ui::BaseButton(other), _timeProgressPanel(other._timeProgressPanel), _icon(other._icon), _amountText(other._amountText),
+          _vfxObject(other._vfxObject) {}
+
+    /// Shows or hides the button, and switches its object's ButtonsPlayerInputBlock with it.
+    void SetActive(bool active) override;
+    void SetIcon(const std::string& sprite);
+    /// The amount text's authored format ("{0}") filled with the amount in short form ("1.5k").
+    void SetAmount(int amount);
+    /// Shows or hides the effect.
+    void VfxEnabled(bool active);
 
     /// The panel of the offer's timer; null when the button has none.
     Ui::TimeProgressPanel* TimeProgressPanel() const { return _timeProgressPanel; }
     void SetTimeProgressPanel(Ui::TimeProgressPanel* panel) { _timeProgressPanel = panel; }
+    Engine::Image* Icon() const { return _icon; }
+    Engine::Text* AmountText() const { return _amountText; }
+    Engine::GameObject* VfxObject() const { return _vfxObject; }
     static const Engine::FieldList<AdOfferButton>& Fields();
 
 private:
     Ui::TimeProgressPanel* _timeProgressPanel = nullptr;
+    Engine::Image* _icon = nullptr;
+    Engine::Text* _amountText = nullptr;
+    Engine::GameObject* _vfxObject = nullptr;
+    std::string _amountTextLabelFormat;
 };
 
 /// Opens the pause screen.

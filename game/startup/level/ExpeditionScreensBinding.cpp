@@ -10,7 +10,7 @@
 #include "game/expeditions/ui/ExpeditionReviveScreen.h"
 #include "game/presentation/hud/IHudWorld.h"
 #include "game/startup/levels/LevelData.h"
-#include "game/startup/standins/LevelCatalogues.h"
+#include "game/shop/offers/AdOfferData.h"
 #include "game/persistence/LevelPersistenceService.h"
 #include "game/player/input/PlayerInputService.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
@@ -65,9 +65,8 @@ std::shared_ptr<ExpeditionHudScreens> MakeExpeditionHudScreens(Engine::DiContain
     // under the empty id.
     Core::ScriptableId adOfferId;
     if (auto levelData = c.TryResolve<Levels::LevelData>())
-        if (auto offer = levelData->AdOfferData())
-            if (auto guid = Core::Guid::TryParse(offer->Guid()))
-                adOfferId = Core::ScriptableId(*guid);
+        if (auto offer = levelData->AdOfferData(); offer && offer->AdOfferId)
+            adOfferId = Core::ScriptableId(offer->AdOfferId->GetGuid());
     Gameplay::Expeditions::Ui::ExpeditionReviveServices revive;
     revive.RewardedAds = adverts;
     revive.Expeditions = expeditions;

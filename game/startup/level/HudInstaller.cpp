@@ -56,6 +56,7 @@
 #include "game/startup/level/EnemyIndicators.h"
 #include "game/startup/level/ExpeditionScreensBinding.h"
 #include "game/startup/level/ShopScreensBinding.h"
+#include "game/startup/level/OfferScreensBinding.h"
 #include "game/startup/level/HudResourcePopups.h"
 #include "game/startup/level/HudSpeechBubbles.h"
 #include "game/startup/level/PickupFeedback.h"
@@ -361,6 +362,7 @@ void HudInstaller::InstallBindings(Engine::DiContainer& container) {
     });
     BindExpeditionScreens(container);
     BindShopScreens(container);
+    BindOfferScreens(container);
 }
 
 } // namespace Tarnvale::Startup

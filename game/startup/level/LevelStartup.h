@@ -12,7 +12,6 @@
 #include "game/startup/level/ILevelStartup.h"
 #include "game/buildings/boosters/BoosterService.h"
 #include "game/consumables/ConsumablesService.h"
-#include "game/startup/standins/LevelCatalogues.h"
 #include "game/progression/cutscenes/CutsceneService.h"
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/world/pools/GameplayPoolsService.h"

@@ -29,7 +29,7 @@ public:
     std::shared_ptr<Gameplay::Combat::WeaponsData> WeaponsData() const { return Get(&LevelDataAdditional::WeaponsData); }
     std::shared_ptr<Gameplay::Audio::SoundsData> SoundsData() const { return Get(&LevelDataAdditional::SoundsData); }
     std::shared_ptr<Shop::ShopData> ShopData() const { return Get(&LevelDataAdditional::ShopData); }
-    std::shared_ptr<Standins::AdOfferData> AdOfferData() const { return Get(&LevelDataAdditional::AdOfferData); }
+    std::shared_ptr<Shop::Offers::AdOfferData> AdOfferData() const { return Get(&LevelDataAdditional::AdOfferData); }
     std::string SpeedUpConfigId() const { return _levelDataAdditional ? _levelDataAdditional->SpeedUpConfigId() : ""; }
 
     /// Authoring, for levels made by code.

@@ -7,7 +7,7 @@
 #include "engine/reflect/FieldListFwd.h"
 #include "game/combat/equipment/EquipmentsData.h"
 #include "game/combat/weapons/WeaponsData.h"
-#include "game/startup/standins/LevelCatalogues.h"
+#include "game/shop/offers/AdOfferData.h"
 #include "game/consumables/ConsumablesData.h"
 #include "game/presentation/audio/SoundsData.h"
 #include "game/shop/ShopData.h"
@@ -27,7 +27,7 @@ public:
     const std::shared_ptr<Gameplay::Audio::SoundsData>& SoundsData() const { return _soundsData; }
     const std::string& SpeedUpConfigId() const { return _speedUpConfigId; }
     const std::shared_ptr<Shop::ShopData>& ShopData() const { return _shopData; }
-    const std::shared_ptr<Standins::AdOfferData>& AdOfferData() const { return _adOfferData; }
+    const std::shared_ptr<Shop::Offers::AdOfferData>& AdOfferData() const { return _adOfferData; }
 
     static const Engine::FieldList<LevelDataAdditional>& Fields();
 
@@ -39,7 +39,7 @@ private:
     std::shared_ptr<Gameplay::Audio::SoundsData> _soundsData;
     std::string _speedUpConfigId;
     std::shared_ptr<Shop::ShopData> _shopData;
-    std::shared_ptr<Standins::AdOfferData> _adOfferData;
+    std::shared_ptr<Shop::Offers::AdOfferData> _adOfferData;
 };
 
 } // namespace Tarnvale::Levels

@@ -35,6 +35,7 @@
 #include "game/expeditions/ExpeditionsService.h"
 #include "game/player/input/PlayerInputPresenter.h"
 #include "game/presentation/hud/GameplayScreen.h"
+#include "game/presentation/hud/HudButtons.h"
 #include "game/presentation/hud/GameplayScreenPresenter.h"
 #include "game/presentation/indicators/ArrowsPool.h"
 #include "game/presentation/ui/JoystickInputView.h"
@@ -356,12 +357,16 @@ TEST_F(LevelCheatsTest, UiDisableHidesTheHudLayersAndASecondPressShowsThemAgain)
     Engine::CanvasGroup* joystick = level.Resolve<Gameplay::Player::PlayerInputPresenter>()->View().CanvasGroup();
     Engine::Transform* arrows = level.Resolve<Gameplay::Indicators::ArrowsPool>()->DefaultParentWhenShowed();
     ASSERT_TRUE(hud && task && joystick && arrows) << bool(hud) << bool(task) << bool(joystick) << bool(arrows);
+    Engine::GameObject* adOfferVfx = level.Resolve<Gameplay::Hud::GameplayScreen>()->AdOfferButton()->VfxObject();
+    ASSERT_NE(adOfferVfx, nullptr);
     Press(run, "UI_Disable");
+    EXPECT_FALSE(adOfferVfx->ActiveSelf()) << "the ad offer's effect goes with the HUD";
     EXPECT_EQ(hud->Alpha(), 0.0f);
     EXPECT_EQ(task->Alpha(), 0.0f);
     EXPECT_EQ(joystick->Alpha(), 0.0f);
     EXPECT_FALSE(arrows->GetGameObject()->ActiveSelf());
     Press(run, "UI_Disable");
+    EXPECT_TRUE(adOfferVfx->ActiveSelf());
     EXPECT_EQ(hud->Alpha(), 1.0f);
     EXPECT_EQ(task->Alpha(), 1.0f);
     EXPECT_EQ(joystick->Alpha(), 1.0f);

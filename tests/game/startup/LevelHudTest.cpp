@@ -239,7 +239,7 @@ TEST_F(LevelHudTest, TheBaseLevelWiresItsButtonsAndServicesAtStartWithoutAPlayer
     _run.Step(3);
     EXPECT_TRUE(_screen->GetMinimapButton()->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(_screen->GetCraftStatusButton()->GetGameObject()->ActiveSelf());
-    EXPECT_TRUE(_screen->AdOfferButton()->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(_screen->AdOfferButton()->GetGameObject()->ActiveSelf()) << "the ad offer's cycle hides it until its first offer";
 
     auto liveops = _level->Resolve<Shop::Liveops::LiveopsService>();
     ASSERT_NE(_screen->InAppOfferButton(), nullptr);

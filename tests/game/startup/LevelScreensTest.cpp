@@ -34,6 +34,8 @@
 #include "game/progression/dialogs/DialogScreen.h"
 #include "game/presentation/ui/SimplePopupScreen.h"
 #include "game/world/pools/GameplayPoolsService.h"
+#include "game/shop/offers/InterstitialPromoScreen.h"
+#include "game/shop/offers/InterstitialScreen.h"
 #include "tests/game/startup/StartupHarness.h"
 
 namespace Tarnvale::Testing {
@@ -116,6 +118,8 @@ TEST_P(LevelScreensTest, EveryWorldPopupAndTheBossBarComeFromTheLevelsScreensPoo
     ExpectAView<Gameplay::Buildings::SpeedUpScreen>(*factory, "speed-up screen");
     ExpectAView<Gameplay::Menus::PauseScreen>(*factory, "pause screen");
     ExpectAView<Gameplay::Ui::Ads::RateUsScreen>(*factory, "rate-us screen");
+    ExpectAView<Shop::Offers::InterstitialScreen>(*factory, "interstitial pre-roll");
+    ExpectAView<Shop::Offers::InterstitialPromoScreen>(*factory, "no-ads promo");
     ExpectAView<Gameplay::Minimap::MinimapScreen>(*factory, "minimap");
     ExpectAView<Gameplay::Inventory::PlayerInventoryScreen>(*factory, "inventory");
     ExpectAView<Gameplay::Info::FindsScreen>(*factory, "finds picture");
@@ -157,9 +161,9 @@ TEST_P(LevelScreensTest, TheToastPoolsAreAuthoredUnderTheLevelsPools) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScreensTest,
                          // A base level holds its garage's out-of-fuel popup out of the pool at the start.
-                         ::testing::Values(LevelCase{"base_level", "Level_1", 38},
-                                           LevelCase{"second_base_level", "Level_2", 38},
-                                           LevelCase{"expedition", "Mines", 27}),
+                         ::testing::Values(LevelCase{"base_level", "Level_1", 41},
+                                           LevelCase{"second_base_level", "Level_2", 41},
+                                           LevelCase{"expedition", "Mines", 29}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 } // namespace
