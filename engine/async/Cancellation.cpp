@@ -132,7 +132,10 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(const C
 void CancellationTokenSource::Cancel() {
     if (IsDisposed())
         throw ObjectDisposedException("CancellationTokenSource");
-    Detail::CancellationState::Of(_state).Cancel();
+    // A callback may dispose or destroy this source (a runner replacing the source it cancels):
+    // the state lives until its callbacks have run.
+    const auto state = _state;
+    Detail::CancellationState::Of(state).Cancel();
 }
 
 bool CancellationTokenSource::IsCancellationRequested() const noexcept {

@@ -91,13 +91,19 @@ Engine::Task<> ShopScreenPresenter::RunHardCurrencyPanelAsync(Engine::Cancellati
         co_return;
     panel->GetGameObject()->SetActive(false);
     const std::shared_ptr<bool> alive = _alive;
-    ShopService* shop = _services.Shop.get();
+    // The service may go with the level while this waits (a level torn down with the shop open).
+    const std::weak_ptr<ShopService> weakShop = _services.Shop;
+    auto loadedOrGone = [weakShop] {
+        const auto service = weakShop.lock();
+        return !service || service->GetHardCurrencyItems() != nullptr;
+    };
     try {
-        co_await Engine::WaitUntil([shop] { return shop->GetHardCurrencyItems() != nullptr; }, ct);
+        co_await Engine::WaitUntil(loadedOrGone, ct);
     } catch (const Engine::OperationCanceledException&) {
         co_return;
     }
-    if (!*alive || !IsRunning() || Screen() != screen || !_disposable)
+    const std::shared_ptr<ShopService> shop = weakShop.lock();
+    if (!shop || !*alive || !IsRunning() || Screen() != screen || !_disposable)
         co_return;
     RefreshHardCurrencyPanel();
     _disposable->Add(shop->OnHardCurrencyItemsUpdateAsObservable().Subscribe([this](const Engine::Unit&) { RefreshHardCurrencyPanel(); }));

@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,22 @@ TEST(Cancellation, CancelRunsCallbacksInsideTheCallInRegistrationOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(token.IsCancellationRequested());
     EXPECT_THROW(token.ThrowIfCancellationRequested(), OperationCanceledException);
+}
+
+// A runner replaces the source it cancels from one of that source's own callbacks: the rest still
+// run, and nothing of the freed source is read (the sanitizer run caught the read).
+TEST(Cancellation, ASourceDestroyedByItsOwnCallbackFinishesItsCancel) {
+    auto source = std::make_unique<CancellationTokenSource>();
+    std::vector<int> order;
+    source->Token().Register([&] {
+        order.push_back(1);
+        source->Dispose();
+        source.reset();
+    });
+    source->Token().Register([&] { order.push_back(2); });
+    source->Cancel();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(source, nullptr);
 }
 
 TEST(Cancellation, CancellingTwiceRunsCallbacksOnce) {
